@@ -2,7 +2,8 @@
 
 namespace devices {
 
-LineBuffer::LineBuffer(qsizetype longestLine, bool startSeen) : m_longest(longestLine)
+LineBuffer::LineBuffer(qsizetype longestLine, bool startSeen, bool keepOverlong)
+    : m_longest(longestLine), m_keepOverlong(keepOverlong)
 {
     restart(startSeen);
 }
@@ -20,9 +21,10 @@ QList<QByteArray> LineBuffer::take(const QByteArray &bytes)
         if (byte != '\r' && byte != '\n') {
             if (m_dropping)
                 continue;
-            m_pending += byte;
             // A sender that never ends its line cannot fill the memory.
-            if (m_pending.size() > m_longest) {
+            if (m_pending.size() <= m_longest)
+                m_pending += byte;
+            if (m_pending.size() > m_longest && !m_keepOverlong) {
                 m_pending.clear();
                 m_dropping = true;
             }

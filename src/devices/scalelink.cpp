@@ -4,6 +4,8 @@
 #include "core/settingsstore.h"
 #include "devices/scalenumbers.h"
 
+#include <algorithm>
+
 namespace devices {
 
 namespace {
@@ -51,7 +53,7 @@ bool ScaleLink::start(const ScaleLinkConfig &config)
     if (!m_config.hasScale())
         return false;
     m_running = true;
-    m_pollTimer.start(scale::pollIntervalMs(m_config.model));
+    m_pollTimer.start(scale::modelRow(m_config.model).pollMs);
     return open;
 }
 
@@ -155,18 +157,18 @@ void ScaleLink::poll()
         if (!sendNow(retried))
             report(commandName(retried) + QStringLiteral(" yeniden denendi, teraziye yine ulaşılamadı."));
     }
-    if (!m_port.isOpen() || !scale::pollReads(m_config.model)) {
+    const scale::ModelRow &model = scale::modelRow(m_config.model);
+    if (!m_port.isOpen() || !model.polled) {
         finishPoll();
         return;
     }
-    m_port.write(scale::pollRequest(m_config.model));
-    const std::optional<int> wait = scale::waitCount(m_config.model);
-    if (!wait) {
-        readPoll();
+    m_port.write(model.request);
+    if (!model.waitCount) {
+        readLines();
         finishPoll();
         return;
     }
-    if (bufferedMoreThan(*wait) && readPoll()) {
+    if (bufferedMoreThan(*model.waitCount) && readLines()) {
         finishPoll();
         return;
     }
@@ -181,11 +183,11 @@ bool ScaleLink::bufferedMoreThan(int count) const
 
 void ScaleLink::onReadyRead()
 {
-    // A waiting poll ends once a whole frame has come.
+    // A waiting poll ends once a whole line has come.
     if (!m_waiting)
         return;
-    const std::optional<int> wait = scale::waitCount(m_config.model);
-    if ((wait && !bufferedMoreThan(*wait)) || !readPoll())
+    const std::optional<int> wait = scale::modelRow(m_config.model).waitCount;
+    if ((wait && !bufferedMoreThan(*wait)) || !readLines())
         return;
     m_waiting = false;
     m_waitTimer.stop();
@@ -194,7 +196,7 @@ void ScaleLink::onReadyRead()
 
 void ScaleLink::onWaitOver()
 {
-    // No whole frame in time: this poll ends without a reading, keeping
+    // No whole line in time: this poll ends without a reading, keeping
     // whatever piece has come.
     if (!m_waiting)
         return;
@@ -207,35 +209,26 @@ void ScaleLink::finishPoll()
     m_tickRunning = false;
     emit pollFinished();
     if (m_running && !m_pollTimer.isActive())
-        m_pollTimer.start(scale::pollIntervalMs(m_config.model));
+        m_pollTimer.start(scale::modelRow(m_config.model).pollMs);
 }
 
-bool ScaleLink::readPoll()
+bool ScaleLink::readLines()
 {
-    // Only a whole frame counts as an answer; a piece or garbage leaves the
-    // display as it is.
-    const std::optional<scale::Reading> reading = m_frames.take(m_port.readAll());
-    if (!reading)
+    // Every whole line is news for the display; only a frame shows that the
+    // scale answers. A piece of a line changes nothing.
+    const QList<scale::Reading> readings = m_frames.take(m_port.readAll());
+    if (readings.isEmpty())
         return false;
-    frameHeard();
-    if (m_config.model == scale::kReplyBoxModel) {
-        emit replyRead(reading->frame);
-        if (reading->frame == scale::kEmptyScaleReply)
-            emit liveWeightRead(QStringLiteral("0,000"));
-    } else {
-        emit netRead(reading->net);
-    }
+    if (std::any_of(readings.cbegin(), readings.cend(), [](const scale::Reading &r) { return r.isFrame(); }))
+        frameHeard();
+    emit read(readings.last());
     return true;
 }
 
 void ScaleLink::readReply()
 {
-    if (!m_port.isOpen() || !scale::readsReplyBoxes(m_config.model))
-        return;
-    if (const std::optional<scale::Reading> reading = m_frames.take(m_port.readAll())) {
-        frameHeard();
-        emit replyRead(reading->frame);
-    }
+    if (m_port.isOpen() && scale::modelRow(m_config.model).replyLayout)
+        readLines();
 }
 
 void ScaleLink::tareOnceOpen()

@@ -13,12 +13,12 @@
 #include <optional>
 
 // The live link to the serial scale beside the till: opens its port, polls
-// it on a timer by the model's rules and hands on the reading of each whole
-// frame; the bytes of a frame not yet ended wait for the next read, and a
-// poll that completes no frame changes nothing. A poll never nests the event
-// loop: a model that waits for its bytes ends its poll when a whole frame
-// has come or when the wait limit (about a second) has passed, and the next
-// poll is timed from there, so polls never overlap.
+// it on a timer by the model's rules and hands on the reading of the last
+// whole line of each read; the bytes of a line not yet ended wait for the
+// next read, and a poll that completes no line changes nothing. A poll never
+// nests the event loop: a model that waits for its bytes ends its poll when
+// a whole line has come or when the wait limit (about a second) has passed,
+// and the next poll is timed from there, so polls never overlap.
 namespace devices {
 
 // Time without a whole frame from an open port before the scale counts as
@@ -73,8 +73,8 @@ public:
     void tareOnceOpen();
 
     // The reply of a scale read through the reply boxes (after a tare, a
-    // zero or an added line): its last whole frame, if one has come. A
-    // streaming scale's frames are left for the poll.
+    // zero or an added line): its last whole line, if one has come. A
+    // streaming scale's lines are left for the poll.
     void readReply();
 
     // How long a waiting model's poll waits for its bytes.
@@ -84,15 +84,11 @@ public:
     ScaleState state() const { return m_shownState; }
     // Whether the scale sends its weight at every poll; the others answer a
     // command only, and their weight stands until the next reply.
-    bool streamsWeight() const { return scale::pollReads(m_config.model); }
+    bool streamsWeight() const { return scale::modelRow(m_config.model).polled; }
 
 signals:
-    // A whole frame for the reply boxes (models 0, 10 and 11), trimmed.
-    void replyRead(const QString &reply);
-    // A new text for the live-weight box.
-    void liveWeightRead(const QString &weight);
-    // A new caption for the net-weight display.
-    void netRead(const QString &net);
+    // The last whole line a read brought: a weight, or why there is none.
+    void read(const devices::scale::Reading &reading);
     // A poll has ended, with or without a reading.
     void pollFinished();
     // Green only once the scale has sent a whole frame through the open
@@ -108,8 +104,8 @@ private:
     void showLamp(ScaleState state);
     void report(const QString &message);
     void finishPoll();
-    // Reads the port into the frames; true when a whole frame came.
-    bool readPoll();
+    // Reads the port into lines; true when a whole line came.
+    bool readLines();
     bool bufferedMoreThan(int count) const;
     void onReadyRead();
     void onWaitOver();

@@ -3,111 +3,15 @@
 #include "core/weighing.h"
 #include "devices/scalenumbers.h"
 #include "platform/codepage1254.h"
+#include "platform/turkishtext.h"
 
 #include <QRegularExpression>
 
-#include <cmath>
-#include <functional>
+#include <algorithm>
 
 namespace devices::scale {
 
 namespace {
-
-using namespace scalenumbers;
-
-// A marker test at a 1-based position of the reply.
-using Marker = std::function<bool(const QString &, int)>;
-// The field a marker match offers; empty when it is not taken.
-using Take = std::function<std::optional<QString>(const QString &, int)>;
-
-bool textAt(const QString &reply, int position, QStringView wanted)
-{
-    return QStringView(reply).mid(position - 1, wanted.size()) == wanted;
-}
-
-Marker at(const QString &wanted)
-{
-    return [wanted](const QString &reply, int i) { return textAt(reply, i, wanted); };
-}
-
-Marker after(const QString &wanted, int minimum)
-{
-    return [wanted, minimum](const QString &reply, int i) { return i > minimum && textAt(reply, i, wanted); };
-}
-
-bool stableOrUnstable(const QString &reply, int i)
-{
-    return textAt(reply, i, u"S") || textAt(reply, i, u"U");
-}
-
-// The trimmed characters at start, when all of them lie in the frame and
-// they are a number.
-std::optional<QString> numberField(const QString &frame, int start, int length)
-{
-    const std::optional<QString> field = wholeField(frame, start, length);
-    if (!field)
-        return std::nullopt;
-    const QString trimmed = field->trimmed();
-    if (!regionalNumber(trimmed))
-        return std::nullopt;
-    return trimmed;
-}
-
-Take numberAt(int offset, int length)
-{
-    return [offset, length](const QString &frame, int i) { return numberField(frame, i + offset, length); };
-}
-
-// Every position is visited from left to right and every match that offers
-// a field replaces the one before, so the last one wins. None when no match
-// offers one: the line is no frame of the model.
-std::optional<QString> lastField(const QString &frame, const Marker &marker, const Take &take)
-{
-    std::optional<QString> field;
-    for (int i = 1; i <= frame.size(); ++i) {
-        if (!marker(frame, i))
-            continue;
-        if (std::optional<QString> taken = take(frame, i))
-            field = std::move(taken);
-    }
-    return field;
-}
-
-// A reading through one of the display formats; none when the field holds
-// no scale number.
-std::optional<QString> shown(const std::optional<double> &value, QString (*format)(double))
-{
-    if (!value)
-        return std::nullopt;
-    return format(*value);
-}
-
-// The leading number of a field's first 9 characters (taken only when they
-// are wholly a scale's number) in a display format.
-std::optional<QString> leading(const std::optional<QString> &field, QString (*format)(double))
-{
-    if (!field)
-        return std::nullopt;
-    return shown(leadingNumber9(*field), format);
-}
-
-QString f3Comma(double value)
-{
-    return dotToComma(f3(value));
-}
-
-QString gramsComma(double grams)
-{
-    return dotToComma(gramText(grams));
-}
-
-// A field in grams as kilograms.
-std::optional<QString> regionalGrams(const std::optional<QString> &field)
-{
-    if (!field)
-        return std::nullopt;
-    return shown(regionalNumber(*field), gramsComma);
-}
 
 const QByteArray kKey17 = QByteArrayLiteral("KEY17\xAF\r\n");
 const QByteArray kKey32 = QByteArrayLiteral("KEY32\xB2\r\n");
@@ -134,266 +38,238 @@ QList<CommandStep> afterPause(const QByteArray &bytes)
     return {{bytes, kTarePauseMs}};
 }
 
-struct CommandRow {
-    QList<CommandStep> tare;
-    QList<CommandStep> mixedModeTare;
-    QList<CommandStep> afterSaleTare;
-    QList<CommandStep> leaveMixedMode;
-    QList<CommandStep> zero;
-    QList<CommandStep> productPicked;
-};
-
-CommandRow commandRow(int model)
+// Command rows several models share: the key commands tare and zero, the
+// tare button adding a T, or the T alone.
+CommandRow keyTares()
 {
-    switch (model) {
-    case 0:
-        return {now(kKey17), twiceWithPause(kKey17), now(kKey17), now(kKey17), {}, now(kWeigh)};
-    case 1:
-        return {now(kT), now(kT), now(kT), now(kT), now(kKey32), {}};
-    case 2:
-    case 5:
-        return {now(kKey17), twiceWithPause(kKey17), now(kKey17), now(kKey17), now(kKey32), {}};
-    case 3:
-        return {{}, afterPause(kKey17), {}, {}, {}, {}};
-    case 4:
-        return {now(kKey17 + kT), twiceWithPause(kKey17), now(kKey17), now(kKey17), now(kKey32), {}};
-    case 6:
-        return {now(kKey17), {}, {}, now(kKey17), {}, {}};
-    case 7:
-    case 8:
-        return {now(kT), now(kT), {}, now(kT), {}, {}};
-    case 10:
-        return {{}, {}, {}, {}, {}, now(kWeigh)};
-    case 11:
-        return {{}, {}, {}, {}, {}, now(kDollar)};
-    case 14:
-        return {now(kKey17 + kT), {}, {}, now(kKey17), {}, {}};
-    case 15:
-    case 16:
-    case 18:
-    case 19:
-        return {now(kKey17 + kT), twiceWithPause(kKey17), {}, now(kKey17), now(kKey32), {}};
-    case 17:
-        return {now(kKey17 + kT), twiceWithPause(kKey17), {}, now(kKey17 + kT), now(kKey32), {}};
-    case 20:
-        return {now(kT + kKey17), now(kT), now(kKey17 + kT), now(kT), now(kT), {}};
-    case 21:
-        return {now(kTk), afterPause(kTk), now(kTk), now(kTk), now(kZk), {}};
-    default:  // 9, 12, 13, 22 and anything unknown write nothing
-        return {};
-    }
+    return {now(kKey17), twiceWithPause(kKey17), now(kKey17), now(kKey17), now(kKey32), {}};
 }
 
-}  // namespace
-
-int pollIntervalMs(int model)
+CommandRow keyTaresWithT()
 {
-    return model == 0 ? 100 : 300;
+    return {now(kKey17 + kT), twiceWithPause(kKey17), {}, now(kKey17), now(kKey32), {}};
 }
 
-std::optional<int> waitCount(int model)
+CommandRow tOnly()
 {
-    switch (model) {
-    case 1: case 17: case 20: case 21: case 22:
-        return 16;
-    case 2: case 5: case 7:
-        return 15;
-    case 9:
-        return 9;
-    case 12:
-        return 20;
-    case 13: case 14: case 18:
-        return 0;
-    default:
-        return std::nullopt;
-    }
+    return {now(kT), now(kT), {}, now(kT), {}, {}};
 }
 
-QByteArray pollRequest(int model)
+// Frame layouts several models share.
+FrameLayout stableOrMoving()  // "S 01.250kg"
 {
-    if (model == 0)
-        return kWeigh;
-    if (model == 8)
-        return kDollarLine;
-    return {};
+    return {0, {QStringLiteral("S"), QStringLiteral("U")}, 0, 7, QStringLiteral("kg")};
 }
 
-bool pollReads(int model)
+FrameLayout grossBeforeT(Figures figures)  // "X  01.250 kg    t"
 {
-    return model != 10 && model != 11;
+    return {1, {}, 0, 8, QStringLiteral(" kg    t"), figures};
 }
 
-bool readsReplyBoxes(int model)
+QList<ModelRow> makeTable()
 {
-    return model == kReplyBoxModel || !pollReads(model);
+    using F = Figures;
+    QList<ModelRow> rows(kModelCount);
+    const auto row = [&rows](int model) -> ModelRow & { return rows[model]; };
+    // A frame of 1,250 kg stands above each layout of a model's own.
+    // "ST N 012 01.250 0020.00 0025.00"
+    row(0) = {.replyLayout = true, .request = kWeigh, .pollMs = 100,
+              .commands = {now(kKey17), twiceWithPause(kKey17), now(kKey17), now(kKey17), {}, now(kWeigh)}};
+    row(1) = {.frame = stableOrMoving(), .waitCount = 16, .mixedModeKey = false,
+              .commands = {now(kT), now(kT), now(kT), now(kT), now(kKey32), {}}};
+    // "NET.: 01.250 kg"
+    row(2) = {.frame = {3, {QStringLiteral(".:")}, 0, 7, QStringLiteral(" kg")}, .waitCount = 15,
+              .tareKey = false, .mixedModeKey = false, .commands = keyTares()};
+    row(3) = {.frame = grossBeforeT(F::Grams), .commands = {{}, afterPause(kKey17), {}, {}, {}, {}}};
+    row(4) = {.frame = grossBeforeT(F::Grams),
+              .commands = {now(kKey17 + kT), twiceWithPause(kKey17), now(kKey17), now(kKey17), now(kKey32), {}}};
+    // "W 0001250 g     "
+    row(5) = {.frame = {1, {QStringLiteral(" ")}, 0, 7, QStringLiteral(" g"), F::Grams}, .waitCount = 15,
+              .commands = keyTares()};
+    // "ST,NT,0000 +0001250   "
+    row(6) = {.frame = {11, {QStringLiteral("+")}, 0, 10, {}, F::Grams}, .tareKey = false, .mixedModeKey = false,
+              .commands = {now(kKey17), {}, {}, now(kKey17), {}, {}}};
+    // "ST,GS, 001250 kg"
+    row(7) = {.frame = {6, {}, 0, 7, QStringLiteral(" kg"), F::Grams}, .waitCount = 15, .commands = tOnly()};
+    // "001250"
+    row(8) = {.frame = {0, {}, 0, 6, {}, F::Grams}, .request = kDollarLine, .commands = tOnly()};
+    // "@ 01.250  "
+    row(9) = {.frame = {0, {QStringLiteral("@")}, 1, 8, {}}, .waitCount = 9, .tareKey = false,
+              .mixedModeKey = false};
+    row(10) = {.replyLayout = true, .polled = false, .tareKey = false, .mixedModeKey = false,
+               .commands = {{}, {}, {}, {}, {}, now(kWeigh)}};
+    row(11) = {.replyLayout = true, .polled = false, .tareKey = false, .mixedModeKey = false,
+               .commands = {{}, {}, {}, {}, {}, now(kDollar)}};
+    // "ST,+ 01.250g"
+    row(12) = {.frame = {4, {}, 0, 7, QStringLiteral("g"), F::KilogramsPoint, 2}, .waitCount = 20,
+               .tareKey = false, .mixedModeKey = false};
+    // "ST,GS, 01.250kg"
+    row(13) = {.frame = {0, {QStringLiteral("ST"), QStringLiteral("US")}, 4, 7, QStringLiteral("kg")},
+               .waitCount = 0, .tareKey = false, .mixedModeKey = false};
+    // "S,G, +01.250kg"
+    row(14) = {.frame = {0, {QStringLiteral("S,G")}, 2, 7, QStringLiteral("kg")}, .waitCount = 0,
+               .commands = {now(kKey17 + kT), {}, {}, now(kKey17), {}, {}}};
+    // "W 01.250 kg"
+    row(15) = {.frame = {1, {QStringLiteral(" ")}, 0, 6, QStringLiteral(" kg")}, .commands = keyTaresWithT()};
+    row(16) = {.frame = grossBeforeT(F::Grams), .commands = keyTaresWithT()};
+    row(17) = {.frame = stableOrMoving(), .waitCount = 16,
+               .commands = {now(kKey17 + kT), twiceWithPause(kKey17), {}, now(kKey17 + kT), now(kKey32), {}}};
+    // "+  01.250  "
+    row(18) = {.frame = {0, {QStringLiteral("+")}, 0, 10, {}}, .waitCount = 0, .commands = keyTaresWithT()};
+    row(19) = {.frame = grossBeforeT(F::KilogramsPoint), .commands = keyTaresWithT()};
+    row(20) = {.frame = stableOrMoving(), .waitCount = 16,
+               .commands = {now(kT + kKey17), now(kT), now(kKey17 + kT), now(kT), now(kT), {}}};
+    row(21) = {.frame = stableOrMoving(), .waitCount = 16,
+               .commands = {now(kTk), afterPause(kTk), now(kTk), now(kTk), now(kZk), {}}};
+    // "ST,GS,  1,250KG"
+    row(22) = {.frame = {6, {}, 0, 7, QStringLiteral("KG"), F::KilogramsComma, 2}, .waitCount = 16};
+    return rows;
 }
 
-namespace {
-
-// The caption a model's rules make of a frame, before it is checked.
-std::optional<QString> captionFromFrame(int model, const QString &frame)
+const QList<ModelRow> &table()
 {
-    const Marker tAfter16 = after(QStringLiteral("t"), 16);
-    switch (model) {
-    case 1:
-        return leading(lastField(frame, stableOrUnstable, numberAt(1, 7)), f3Comma);
-    case 2: {
-        // The field has no number test of its own: its first 9 characters
-        // must be wholly a scale's number.
-        const QString trimmed = frame.trimmed();
-        const Take nine = [](const QString &text, int i) { return wholeField(text, i + 2, 9); };
-        return leading(lastField(trimmed, at(QStringLiteral(".:")), nine), f3);
-    }
-    case 3:
-    case 4:
-    case 16:
-        return regionalGrams(lastField(frame, tAfter16, numberAt(-15, 8)));
-    case 5: {
-        // The field is taken when the characters one further on are a number.
-        const Take take = [](const QString &text, int i) -> std::optional<QString> {
-            if (!numberField(text, i + 2, 7))
-                return std::nullopt;
-            return wholeField(text, i + 1, 7).value_or(QString()).trimmed();
-        };
-        return leading(lastField(frame, at(QStringLiteral(" ")), take), gramsComma);
-    }
-    case 6:
-        return regionalGrams(lastField(frame, after(QStringLiteral("+"), 11), numberAt(1, 10)));
-    case 7:
-        return leading(lastField(frame, at(QStringLiteral("kg")), numberAt(-8, 7)), gramsComma);
-    case 8:
-        return shown(regionalNumber(frame), gramsComma);
-    case 9:
-        return leading(lastField(frame, at(QStringLiteral("@")), numberAt(2, 8)), f3Comma);
-    case 12:
-        return leading(lastField(frame, at(QStringLiteral("g")), numberAt(-7, 6)), f2);
-    case 13: {
-        const Marker marker = [](const QString &text, int i) { return textAt(text, i, u"ST") || textAt(text, i, u"US"); };
-        const Take take = [](const QString &text, int i) {
-            const std::optional<QString> second = numberField(text, i + 7, 7);
-            return second ? second : numberField(text, i + 6, 7);
-        };
-        return leading(lastField(frame, marker, take), f3);
-    }
-    case 14:
-        return leading(lastField(frame, at(QStringLiteral("S,G")), numberAt(5, 7)), f3);
-    case 15:
-        return netFromBlankSeparatedText(frame.trimmed());
-    case 17:
-    case 20:
-    case 21: {
-        const Marker marker = [](const QString &text, int i) {
-            return stableOrUnstable(text, i) && textAt(text, i + 8, u"k");
-        };
-        return leading(lastField(frame, marker, numberAt(1, 7)), f3Comma);
-    }
-    case 18:
-        return leading(lastField(frame, at(QStringLiteral("+")), numberAt(1, 10)), f3Plain);
-    case 19: {
-        const std::optional<QString> field = lastField(frame, tAfter16, numberAt(-15, 8));
-        if (!field)
+    static const QList<ModelRow> rows = makeTable();
+    return rows;
+}
+
+bool isPrintable(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar ch) { return ch.isPrint(); });
+}
+
+bool isBlanks(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar ch) { return ch == QLatin1Char(' '); });
+}
+
+// A field's number in thousandths of a kilogram: blanks around it, an
+// optional sign, then the figures; none for anything else.
+std::optional<Quantity> fieldQuantity(QStringView field, Figures figures, int decimals)
+{
+    if (figures == Figures::Grams) {
+        static const QRegularExpression grams(QStringLiteral("^ *([+-]?)([0-9.]*[0-9][0-9.]*) *$"));
+        const QRegularExpressionMatch match = grams.match(field);
+        if (!match.hasMatch())
             return std::nullopt;
-        return dotToComma(*field);
+        const qint64 value = match.captured(2).remove(QLatin1Char('.')).toLongLong();
+        return Quantity::fromThousandths(match.captured(1) == QLatin1String("-") ? -value : value);
     }
-    case 22: {
-        const std::optional<QString> field = lastField(frame, at(QStringLiteral("KG")), numberAt(-7, 6));
-        if (!field)
-            return std::nullopt;
-        return shown(regionalNumber(field->left(9)), f3Comma);
-    }
-    default:  // 0, 10, 11 are read through the reply boxes
+    static const QRegularExpression point(QStringLiteral("^ *([+-]?)([0-9]*)(?:\\.([0-9]*))? *$"));
+    static const QRegularExpression comma(QStringLiteral("^ *([+-]?)([0-9]*)(?:,([0-9]*))? *$"));
+    const QRegularExpressionMatch match = (figures == Figures::KilogramsComma ? comma : point).match(field);
+    if (!match.hasMatch() || match.capturedLength(2) + match.capturedLength(3) == 0)
         return std::nullopt;
-    }
+    const QString fraction = match.captured(3).left(decimals).leftJustified(3, QLatin1Char('0'));
+    const qint64 value = match.captured(2).toLongLong() * 1000 + fraction.toLongLong();
+    return Quantity::fromThousandths(match.captured(1) == QLatin1String("-") ? -value : value);
 }
 
-}  // namespace
-
-bool isShownWeight(const QString &caption)
+// A weight as a frame gives it: more than a till scale weighs is said so.
+ScaleWeight weightOf(Quantity kilograms)
 {
-    const std::optional<double> kilograms = regionalNumber(caption);
-    return kilograms && weighing::isWeighable(*kilograms);
+    if (qAbs(kilograms.thousandths()) >= weighing::kHeaviestThousandths)
+        return {ScaleWeight::State::OverRange, {}};
+    return ScaleWeight::of(kilograms);
 }
 
-std::optional<QString> netFromFrame(int model, const QString &frame)
+Reading readFrame(const FrameLayout &layout, const QString &line)
 {
-    std::optional<QString> caption = captionFromFrame(model, frame);
-    if (caption && !isShownWeight(*caption))
-        return std::nullopt;
-    return caption;
-}
-
-std::optional<QString> netFromBlankSeparatedText(const QString &text)
-{
-    constexpr int kShortest = 7;
-    if (text.size() < kShortest)
-        return std::nullopt;
-    int a = 0;
-    int b = 0;
-    for (int p = 1; p <= text.size(); ++p) {
-        const bool blank = text.at(p - 1) == QLatin1Char(' ');
-        if (blank && a == 0)
-            a = p;
-        if (blank && a > 0 && b == 0)
-            b = p;
-        const int gap = b - a;
-        if (gap > 4 && gap < 10) {
-            if (mid(text, a + 5, b).value_or(QString()).trimmed().size() < 16) {
-                const QString taken = mid(text, a, 7).value_or(QString()).trimmed();
-                const QString caption = dotToComma(taken).trimmed();
-                if (!scaleNumber(taken) || !isShownWeight(caption))
-                    return std::nullopt;
-                return caption;
-            }
-        } else {
-            b = 0;
-        }
+    Reading reading{line};
+    const QStringView text(line);
+    if (layout.fieldWidth == 0 || text.size() < layout.lead || !isPrintable(text.left(layout.lead)))
+        return reading;
+    qsizetype at = layout.lead;
+    if (!layout.markers.isEmpty()) {
+        const auto marker = std::find_if(layout.markers.cbegin(), layout.markers.cend(),
+                                         [&](const QString &wanted) { return text.mid(at).startsWith(wanted); });
+        if (marker == layout.markers.cend())
+            return reading;
+        at += marker->size();
     }
-    return std::nullopt;
-}
-
-std::optional<ReplyBoxReading> readReplyBoxes(const QString &reply)
-{
-    constexpr int kLayoutLength = 31;
-    static const QRegularExpression threeDigits(QStringLiteral("^[0-9]{3}$"));
-    QString line = reply;
-    while (!line.isEmpty() && line.back().isSpace())
-        line.chop(1);
-    if (line.size() != kLayoutLength)
-        return std::nullopt;
-    ReplyBoxReading reading;
-    if (line.startsWith(QLatin1Char('S')))
-        reading.stable = true;
-    else if (!line.startsWith(QLatin1Char('N')))
-        return std::nullopt;
-    const auto field = [&line](int start, int length) { return mid(line, start, length).value_or(QString()).trimmed(); };
-    const QString weight = field(10, 6);
-    const QString price = field(17, 8);
-    const std::optional<double> kilograms = scaleNumber(weight);
-    const std::optional<double> unitPrice = scaleNumber(price);
-    if (!kilograms || !weighing::isWeighable(*kilograms) || !unitPrice || *unitPrice < 0)
-        return std::nullopt;
-    reading.weight = dotToComma(weight);
-    reading.unitPrice = dotToComma(price);
-    if (reading.stable) {
-        reading.plu = field(6, 3);
-        if (!threeDigits.match(reading.plu).hasMatch())
-            return std::nullopt;
-        reading.tareFlag = mid(line, 4, 1).value_or(QString());
-    }
+    if (text.size() < at + layout.gap + layout.fieldWidth + layout.unit.size()
+        || !isPrintable(text.mid(at, layout.gap)))
+        return reading;
+    at += layout.gap;
+    const QStringView field = text.mid(at, layout.fieldWidth);
+    at += layout.fieldWidth;
+    if (text.mid(at, layout.unit.size()) != layout.unit || !isBlanks(text.mid(at + layout.unit.size())))
+        return reading;
+    if (const std::optional<Quantity> kilograms = fieldQuantity(field, layout.figures, layout.decimals))
+        reading.weight = weightOf(*kilograms);
     return reading;
 }
 
-namespace {
+// Model 0's reply by position: "ST N 012 01.250 0020.00 0025.00", "S"
+// stable or "N" moving, the tare flag, the product number, the weight, the
+// unit price and the total, parted by blanks; blanks may follow it.
+Reading readReply(const QString &line)
+{
+    constexpr int kLayoutLength = 31;
+    Reading reading{line};
+    QStringView text(line);
+    while (!text.isEmpty() && text.back() == QLatin1Char(' '))
+        text.chop(1);
+    static const QRegularExpression layout(
+        QStringLiteral("^([SN]). (.) ([0-9]{3}) (.{6}) (.{8})(.{7})$"));
+    const QRegularExpressionMatch match = layout.match(text);
+    if (text.size() != kLayoutLength || !match.hasMatch() || !isPrintable(text))
+        return reading;
+    const std::optional<Quantity> kilograms = fieldQuantity(match.capturedView(4), Figures::KilogramsPoint, 3);
+    const std::optional<double> unitPrice = scalenumbers::scaleNumber(match.captured(5));
+    const std::optional<Money> price = unitPrice && *unitPrice >= 0 ? Money::fromDouble(*unitPrice) : std::nullopt;
+    if (!kilograms || !price || !scalenumbers::scaleNumber(match.captured(6)))
+        return reading;
+    reading.weight = weightOf(*kilograms);
+    if (!reading.weight.isWeight())
+        return reading;
+    ReplyFields &fields = reading.reply.emplace();
+    fields.stable = match.captured(1) == QLatin1String("S");
+    fields.tareFlag = match.captured(2);
+    fields.plu = fields.stable ? match.captured(3) : QString();
+    fields.unitPrice = *price;
+    return reading;
+}
 
 // A scale that answers a request starts each reply afresh.
 bool isAsked(int model)
 {
-    return !pollRequest(model).isEmpty() || readsReplyBoxes(model);
+    const ModelRow &row = modelRow(model);
+    return !row.request.isEmpty() || row.replyLayout;
 }
 
 }  // namespace
 
-FrameReader::FrameReader(int model) : m_model(model), m_lines(kLongestFrame, isAsked(model)) {}
+QString kilogramText(Quantity kilograms)
+{
+    return trtext::formatScaled(kilograms.thousandths(), 3, QStringLiteral("#,##0.000"));
+}
+
+QString weightCaption(const ScaleWeight &weight)
+{
+    switch (weight.state) {
+    case ScaleWeight::State::OverRange:
+        return kOverRangeCaption;
+    case ScaleWeight::State::Unreadable:
+        return kUnreadableCaption;
+    case ScaleWeight::State::Weight:
+        break;
+    }
+    return kilogramText(weight.kilograms);
+}
+
+const ModelRow &modelRow(int model)
+{
+    static const ModelRow none{.polled = false};
+    return model >= 0 && model < table().size() ? table().at(model) : none;
+}
+
+Reading readLine(int model, const QString &line)
+{
+    const ModelRow &row = modelRow(model);
+    return row.replyLayout ? readReply(line) : readFrame(row.frame, line);
+}
+
+FrameReader::FrameReader(int model) : m_model(model), m_lines(kLongestFrame, isAsked(model), true) {}
 
 void FrameReader::restart(int model)
 {
@@ -401,19 +277,15 @@ void FrameReader::restart(int model)
     m_lines.restart(isAsked(model));
 }
 
-std::optional<Reading> FrameReader::take(const QByteArray &bytes)
+QList<Reading> FrameReader::take(const QByteArray &bytes)
 {
-    std::optional<Reading> last;
+    QList<Reading> readings;
     for (const QByteArray &line : m_lines.take(bytes)) {
-        const QString frame = cp1254::decode(line);
-        if (readsReplyBoxes(m_model)) {
-            if (const std::optional<ReplyBoxReading> reply = readReplyBoxes(frame))
-                last = Reading{frame.trimmed(), reply->weight};
-        } else if (const std::optional<QString> net = netFromFrame(m_model, frame)) {
-            last = Reading{frame, *net};
-        }
+        const QString text = cp1254::decode(line);
+        if (!isBlanks(text))
+            readings.append(readLine(m_model, text));
     }
-    return last;
+    return readings;
 }
 
 bool readsAfterwards(Command command)
@@ -423,7 +295,7 @@ bool readsAfterwards(Command command)
 
 QList<CommandStep> commandSteps(int model, Command command)
 {
-    const CommandRow row = commandRow(model);
+    const CommandRow &row = modelRow(model).commands;
     switch (command) {
     case Command::Tare:
         return row.tare;

@@ -1,22 +1,27 @@
 #pragma once
 
 #include "devices/linebuffer.h"
+#include "platform/money.h"
 
 #include <QByteArray>
 #include <QList>
+#include <QMetaType>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
 // The serial scale models the till can read, by their position in the
-// model list of the settings (0 .. 22): what a poll sends and waits for,
-// how a frame becomes the caption of the net-weight display, and the bytes
+// model list of the settings (0 .. 22): each one row of a table saying what
+// a poll sends and waits for, where a frame holds its weight, and the bytes
 // of the tare and zero commands. Pure rules, apart from the port.
 //
-// A weight is read only from a whole frame: a line ended by CR or LF whose
-// start was seen, in which the model's marker stands with every character
-// of its field, and the field is wholly the model's number. A line without
-// that (a piece, garbage, an exponent) is no frame and changes nothing.
+// A whole line from the scale is news. It is a frame only when its whole
+// layout matches: what stands before the marker, the marker, the field,
+// the unit and the line end, with nothing after them but blanks; a frame
+// gives the weight in its field, or, when that is more than a till scale
+// weighs, says so. A whole line that is no frame clears the weight too.
+// Only the bytes of a line not yet ended change nothing.
 namespace devices::scale {
 
 inline constexpr int kModelCount = 23;
@@ -27,79 +32,45 @@ inline constexpr int kLongestFrame = 128;
 // The reply of an empty model-0 scale.
 inline const QString kEmptyScaleReply = QStringLiteral("ST N 000 00.000 0000.00 0000.00");
 
-// Poll interval of the model: 100 ms for model 0, else 300 ms.
-int pollIntervalMs(int model);
+// What the net display shows in place of a weight.
+inline const QString kOverRangeCaption = QStringLiteral("AŞIRI YÜK");
+inline const QString kUnreadableCaption = QStringLiteral("OKUNAMADI");
 
-// Number of buffered bytes the poll waits to be exceeded before it reads;
-// empty for a model that reads whatever is there at once. A waiting poll
-// then goes on waiting until a whole frame has come.
-std::optional<int> waitCount(int model);
+// The weight the scale said, in kilograms (thousandths are grams), or why
+// it said none.
+struct ScaleWeight {
+    enum class State { Weight, OverRange, Unreadable };
+    State state = State::Weight;
+    Quantity kilograms;
 
-// Bytes the poll writes at the start of every tick; empty for none.
-QByteArray pollRequest(int model);
-
-// Models 10 and 11 are read only through the reply boxes.
-bool pollReads(int model);
-
-// Models whose frames are model 0's reply layout: 0 itself, and 10 and 11,
-// whose replies reach the display only through the reply boxes.
-bool readsReplyBoxes(int model);
-
-// Whether the displays may show the caption as a weight: a number of less
-// than the heaviest weighing.
-bool isShownWeight(const QString &caption);
-
-// What the net display shows after a whole frame (one line, without its line
-// end) of `model`; none when the line is no frame of the model or gives no
-// weight (garbage, an exponent, a weight out of range). Not for models 0,
-// 10 and 11.
-std::optional<QString> netFromFrame(int model, const QString &frame);
-
-// Model 15: the net caption found in one trimmed text, or none.
-std::optional<QString> netFromBlankSeparatedText(const QString &text);
-
-// A reply of model 0, read: one line of exactly 31 characters by position
-// ("ST N 012 01.250 0020.00 0025.00"), "S" stable or "N" moving; weight and
-// unit price with a decimal comma.
-struct ReplyBoxReading {
-    bool stable = false;
-    QString plu;        // treaziplu: three digits, stable replies only
-    QString weight;     // teraziagirlik, or teraziagirlikhareketli when moving
-    QString tareFlag;   // terazidara
-    QString unitPrice;  // terazibirimfiyat, or terazibirimfiyathareketli
-};
-// None for any other text: another first letter, a line shorter or longer
-// than the layout (a reply cut short is no reply), a product number that is
-// not three digits, a weight or unit price that is no scale's number or lies
-// out of range.
-std::optional<ReplyBoxReading> readReplyBoxes(const QString &reply);
-
-// The last whole frame of what a scale has sent so far.
-struct Reading {
-    QString frame;  // the line, as read
-    QString net;    // the caption it gives the net display
-    bool operator==(const Reading &) const = default;
+    static ScaleWeight of(Quantity kilograms) { return {State::Weight, kilograms}; }
+    bool isWeight() const { return state == State::Weight; }
+    bool operator==(const ScaleWeight &) const = default;
 };
 
-// Gathers what the port brings into frames of one model. The bytes of a
-// frame not yet ended are kept for the next read. A scale that is asked
-// (models 0, 8, 10, 11) starts its replies afresh; one that streams may be
-// in the middle of a frame when reading begins, so its first line is not
-// taken.
-class FrameReader {
-public:
-    explicit FrameReader(int model = kReplyBoxModel);
-    // The port was opened again: nothing kept.
-    void restart(int model);
-    // Takes what one read brought: the last whole frame it completes, or
-    // none while it completes none.
-    std::optional<Reading> take(const QByteArray &bytes);
-    // Bytes kept: the start of a frame not yet ended.
-    qsizetype pendingSize() const { return m_lines.rest().size(); }
+// Kilograms as the displays write them: "1,250", "-0,015".
+QString kilogramText(Quantity kilograms);
+// The caption of the net display: the weight, or why there is none.
+QString weightCaption(const ScaleWeight &weight);
 
-private:
-    int m_model;
-    LineBuffer m_lines;
+// How a field writes its number.
+enum class Figures {
+    KilogramsPoint,  // kilograms with a decimal point: " 01.250"
+    KilogramsComma,  // kilograms with a decimal comma: "  1,250"
+    Grams,           // whole grams, "." between thousands: "0001250", "01.250"
+};
+
+// Where a frame holds its weight. A frame is: `lead` printable characters
+// of any kind (status fields), one of the markers, `gap` printable
+// characters, the field, the unit text, and blanks up to the line end.
+struct FrameLayout {
+    int lead = 0;
+    QStringList markers;  // none: the field follows the lead
+    int gap = 0;
+    int fieldWidth = 0;   // 0: the model has no frames of its own
+    QString unit;
+    Figures figures = Figures::KilogramsPoint;
+    int decimals = 3;     // of a kilogram field, those read; a further one the scale sends is not
 };
 
 // The operations that write to the scale.
@@ -112,9 +83,6 @@ enum class Command {
     ProductPicked,   // a product picked on a quick key for weighing
 };
 
-// Tare and zero read the port into the reply boxes after writing.
-bool readsAfterwards(Command command);
-
 // One write of a command, made `pauseBeforeMs` after the previous one.
 struct CommandStep {
     QByteArray bytes;
@@ -122,7 +90,88 @@ struct CommandStep {
     bool operator==(const CommandStep &) const = default;
 };
 
+// The writes of each command; empty where the model has none.
+struct CommandRow {
+    QList<CommandStep> tare;
+    QList<CommandStep> mixedModeTare;
+    QList<CommandStep> afterSaleTare;
+    QList<CommandStep> leaveMixedMode;
+    QList<CommandStep> zero;
+    QList<CommandStep> productPicked;
+};
+
+// One scale model.
+struct ModelRow {
+    // Model 0's reply of 31 characters by position, read into the reply
+    // boxes; else the frame layout.
+    bool replyLayout = false;
+    FrameLayout frame;
+    // Models 10 and 11 are read only through the replies of commands.
+    bool polled = true;
+    // Number of buffered bytes the poll waits to be exceeded before it
+    // reads, going on until a whole line has come; none: it reads whatever
+    // is there at once.
+    std::optional<int> waitCount;
+    QByteArray request;  // written at the start of every poll
+    int pollMs = 300;
+    // Which of the panel's keys the model has.
+    bool tareKey = true;
+    bool mixedModeKey = true;
+    CommandRow commands;
+};
+
+// The row of a model; a position outside the list has no frames, request
+// or commands.
+const ModelRow &modelRow(int model);
+
+// Tare and zero read the port into the reply boxes after writing.
+bool readsAfterwards(Command command);
 // The writes of a command for the model; empty when the model has none.
 QList<CommandStep> commandSteps(int model, Command command);
 
+// What a reply of model 0's layout says besides its weight.
+struct ReplyFields {
+    bool stable = false;  // "S" stable, "N" moving
+    QString plu;          // three digits, stable replies only
+    QString tareFlag;
+    Money unitPrice;
+    bool operator==(const ReplyFields &) const = default;
+};
+
+// What one whole line from the scale says.
+struct Reading {
+    QString line;                      // as read, without its line end
+    ScaleWeight weight{ScaleWeight::State::Unreadable, {}};
+    std::optional<ReplyFields> reply;  // a whole reply of model 0's layout
+
+    // A frame of the model, whatever its weight: the scale is answering.
+    bool isFrame() const { return weight.state != ScaleWeight::State::Unreadable; }
+    bool operator==(const Reading &) const = default;
+};
+
+// Reads one whole line (without its line end) of the model.
+Reading readLine(int model, const QString &line);
+
+// Gathers what the port brings into the lines of one model. The bytes of a
+// line not yet ended are kept for the next read. A scale that is asked
+// (models 0, 8, 10, 11) starts its replies afresh; one that streams may be
+// in the middle of a line when reading begins, so that piece is not read.
+class FrameReader {
+public:
+    explicit FrameReader(int model = kReplyBoxModel);
+    // The port was opened again: nothing kept.
+    void restart(int model);
+    // Takes what one read brought: the readings of the whole lines it
+    // completes, oldest first (lines of blanks alone carry nothing).
+    QList<Reading> take(const QByteArray &bytes);
+    // Bytes kept: the start of a line not yet ended.
+    qsizetype pendingSize() const { return m_lines.rest().size(); }
+
+private:
+    int m_model;
+    LineBuffer m_lines;
+};
+
 }  // namespace devices::scale
+
+Q_DECLARE_METATYPE(devices::scale::Reading)

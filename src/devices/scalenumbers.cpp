@@ -6,20 +6,6 @@
 
 namespace devices::scalenumbers {
 
-std::optional<QString> mid(const QString &text, int start, int length)
-{
-    if (start < 1)
-        return std::nullopt;
-    return text.mid(start - 1, length);
-}
-
-std::optional<QString> wholeField(const QString &frame, int start, int length)
-{
-    if (start < 1 || start - 1 + length > frame.size())
-        return std::nullopt;
-    return frame.mid(start - 1, length);
-}
-
 double leadingNumber(const QString &text)
 {
     QString digits;
@@ -48,12 +34,10 @@ double leadingNumber(const QString &text)
     return ok ? value : 0;
 }
 
-std::optional<double> scaleNumber(const QString &text, bool unitAllowed)
+std::optional<double> scaleNumber(const QString &text)
 {
     static const QRegularExpression bare(QStringLiteral("^\\s*([+-]?(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+))\\s*$"));
-    static const QRegularExpression withUnit(
-        QStringLiteral("^\\s*([+-]?(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+))\\s*(?:[Kk][Gg]?|[Gg])?\\s*$"));
-    const QRegularExpressionMatch match = (unitAllowed ? withUnit : bare).match(text);
+    const QRegularExpressionMatch match = bare.match(text);
     if (!match.hasMatch())
         return std::nullopt;
     bool ok = false;
@@ -61,14 +45,6 @@ std::optional<double> scaleNumber(const QString &text, bool unitAllowed)
     if (!ok)
         return std::nullopt;
     return value;
-}
-
-std::optional<double> leadingNumber9(const QString &field)
-{
-    const QString first = field.left(9);
-    if (!scaleNumber(first, true))
-        return std::nullopt;
-    return leadingNumber(first);
 }
 
 std::optional<double> regionalNumber(const QString &text)
@@ -110,28 +86,6 @@ std::optional<double> regionalNumber(const QString &text)
 QString f3(double value)
 {
     return trtext::formatNumber(value, QStringLiteral("#,##0.000"));
-}
-
-QString f3Plain(double value)
-{
-    return trtext::formatNumber(value, QStringLiteral("0.000"));
-}
-
-QString f2(double value)
-{
-    return trtext::formatNumber(value, QStringLiteral("#,##0.00"));
-}
-
-QString gramText(double grams)
-{
-    return trtext::formatNumber(grams, QStringLiteral("0,000"));
-}
-
-QString dotToComma(const QString &text)
-{
-    QString out = text;
-    out.replace(QLatin1Char('.'), QLatin1Char(','));
-    return out;
 }
 
 }  // namespace devices::scalenumbers

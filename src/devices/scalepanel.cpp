@@ -1,6 +1,5 @@
 #include "devices/scalepanel.h"
 
-#include "core/weighing.h"
 #include "devices/scalelink.h"
 #include "devices/scalenumbers.h"
 #include "platform/turkishtext.h"
@@ -36,9 +35,7 @@ ScalePanel::ScalePanel(QObject *parent) : QObject(parent) {}
 
 void ScalePanel::attach(ScaleLink &link)
 {
-    connect(&link, &ScaleLink::replyRead, this, &ScalePanel::takeReply);
-    connect(&link, &ScaleLink::liveWeightRead, this, &ScalePanel::takeLiveWeight);
-    connect(&link, &ScaleLink::netRead, this, &ScalePanel::takeNet);
+    connect(&link, &ScaleLink::read, this, &ScalePanel::take);
     connect(&link, &ScaleLink::pollFinished, this, &ScalePanel::finishPoll);
     connect(this, &ScalePanel::commandRequested, &link, &ScaleLink::run);
     connect(this, &ScalePanel::replyReadRequested, &link, &ScaleLink::readReply);
@@ -50,31 +47,49 @@ void ScalePanel::attach(ScaleLink &link)
     connect(&link, &ScaleLink::failed, this, &ScalePanel::scaleFailed);
 }
 
-void ScalePanel::takeReply(const QString &reply)
+void ScalePanel::take(const scale::Reading &reading)
 {
-    // Only a text that differs from the last one is read; one that is no
-    // reading changes none of the boxes.
-    if (reply == m_boxes.reply)
+    if (reading.reply) {
+        takeReply(reading);
         return;
-    m_boxes.reply = reply;
-    const std::optional<scale::ReplyBoxReading> reading = scale::readReplyBoxes(reply);
-    if (!reading)
+    }
+    // A line that gave no weight takes the last one away, reply boxes and
+    // all, so that nothing sells it.
+    if (!reading.weight.isWeight()) {
+        m_boxes = ReplyBoxes{};
+        m_boxes.reply = reading.line;
+    }
+    m_net = reading.weight;
+    updatePriceTotal();
+    emit displaysChanged();
+}
+
+void ScalePanel::takeReply(const scale::Reading &reading)
+{
+    // Only a text that differs from the last one is read.
+    if (reading.line == m_boxes.reply)
         return;
-    if (reading->stable) {
+    m_boxes.reply = reading.line;
+    const scale::ReplyFields &reply = *reading.reply;
+    const Quantity weight = reading.weight.kilograms;
+    if (reply.stable) {
         m_boxes.state = kStable;
-        m_boxes.plu = reading->plu;
-        if (m_lineMadeFor && (m_lineMadeFor->first != m_boxes.plu || m_lineMadeFor->second != reading->weight))
+        m_boxes.plu = reply.plu;
+        if (m_lineMadeFor && (m_lineMadeFor->first != m_boxes.plu || m_lineMadeFor->second != weight))
             m_lineMadeFor.reset();
-        setWeight(reading->weight);
-        m_boxes.tareFlag = reading->tareFlag;
-        m_boxes.unitPrice = reading->unitPrice;
+        setWeight(weight);
+        // The empty scale shows 0 even when the stable weight was 0 before.
+        if (reading.line == scale::kEmptyScaleReply)
+            setLiveWeight(weight);
+        m_boxes.tareFlag = reply.tareFlag;
+        m_boxes.unitPrice = reply.unitPrice;
         addAutomaticLine();
     } else {
         m_boxes.state = kMoving;
-        if (m_lineMadeFor && m_lineMadeFor->second != reading->weight)
+        if (m_lineMadeFor && m_lineMadeFor->second != weight)
             m_lineMadeFor.reset();
-        setLiveWeight(reading->weight);
-        m_boxes.liveUnitPrice = reading->unitPrice;
+        setLiveWeight(weight);
+        m_boxes.liveUnitPrice = reply.unitPrice;
     }
 }
 
@@ -82,79 +97,72 @@ void ScalePanel::clearReading()
 {
     // The next reply is read as new even when it repeats the last one.
     m_boxes = ReplyBoxes{};
-    m_net = kZeroWeight;
+    m_net = {};
     updatePriceTotal();
     emit displaysChanged();
 }
 
-void ScalePanel::setWeight(const QString &weight)
+void ScalePanel::setWeight(Quantity weight)
 {
     if (weight == m_boxes.weight)
         return;
     m_boxes.weight = weight;
-    setLiveWeight(weight.trimmed());
+    setLiveWeight(weight);
     emit displaysChanged();
 }
 
-void ScalePanel::takeLiveWeight(const QString &weight)
-{
-    setLiveWeight(weight);
-}
-
-void ScalePanel::setLiveWeight(const QString &weight)
+void ScalePanel::setLiveWeight(Quantity weight)
 {
     if (weight == m_boxes.liveWeight)
         return;
     m_boxes.liveWeight = weight;
-    m_net = weight;
+    m_net = scale::ScaleWeight::of(weight);
     updatePriceTotal();
     emit displaysChanged();
-}
-
-void ScalePanel::takeNet(const QString &net)
-{
-    m_net = net;
 }
 
 void ScalePanel::addAutomaticLine()
 {
     // One line per stable weighing of something on the scale: the same
     // product and weight again adds nothing until either has changed.
-    const std::optional<double> weight = regionalNumber(m_boxes.weight);
-    if (!m_scaleSaleMode || !weight || *weight <= 0 || m_boxes.state != kStable || m_lineMadeFor)
+    const Quantity weight = m_boxes.weight.value_or(Quantity());
+    if (!m_scaleSaleMode || weight <= Quantity() || m_boxes.state != kStable || m_lineMadeFor)
         return;
-    m_lineMadeFor = std::make_pair(m_boxes.plu, m_boxes.weight);
+    m_lineMadeFor = std::make_pair(m_boxes.plu, weight);
     ScaleSaleLine line;
     line.code = QString::number(m_boxes.plu.toInt());
-    line.quantityText = m_boxes.weight;
+    line.quantity = weight;
     line.unitPrice = lineUnitPrice();
     emit lineRequested(line);
+}
+
+double ScalePanel::shownKilograms() const
+{
+    // A display without a weight counts as nothing on the scale.
+    return m_net.isWeight() ? m_net.kilograms.toDouble() : 0.0;
 }
 
 void ScalePanel::finishPoll()
 {
     updatePriceTotal();
     emit displaysChanged();
-    const std::optional<double> weight = regionalNumber(m_net);
-    if (m_saleTotalZero && weight && *weight < 0)
+    if (m_saleTotalZero && m_net.isWeight() && m_net.kilograms.isNegative())
         emit commandRequested(scale::Command::Zero);
 }
 
 void ScalePanel::updatePriceTotal()
 {
-    // A display that does not read as a number leaves the total as it is.
-    const std::optional<double> weight = regionalNumber(m_net);
+    // A unit price that does not read as a number leaves the total as it is.
+    const double weight = shownKilograms();
     const std::optional<double> price = regionalNumber(m_unitPrice);
-    if (!weight || !price)
+    if (!price)
         return;
     if (m_countMode) {
         if (*price != 0)
-            m_priceTotal = wholePieces(*weight, *price);
+            m_priceTotal = wholePieces(weight, *price);
         return;
     }
-    if (!weighing::isWeighable(*weight))
-        return;
-    if (const std::optional<double> total = regionalNumber(plainDecimal(*weight * *price).left(kCaptionCut)))
+    if (const std::optional<double> total = regionalNumber(plainDecimal(weight * *price).left(kCaptionCut)))
         m_priceTotal = trtext::formatNumber(*total, QStringLiteral("0.00"));
 }
 
@@ -218,13 +226,13 @@ QString ScalePanel::pressKey(const QString &caption, const QString &typedQuantit
     } else {
         m_unitPrice += caption;
         const std::optional<double> price = regionalNumber(m_unitPrice);
-        const std::optional<double> weight = regionalNumber(m_net);
+        const double weight = shownKilograms();
         if (!price)
             m_priceTotal = kZeroAmount;
-        else if (weight && !m_countMode)
-            m_priceTotal = f3(*weight * *price).left(kCaptionCut);
-        else if (weight && *price != 0)
-            m_priceTotal = wholePieces(*weight, *price);
+        else if (!m_countMode)
+            m_priceTotal = f3(weight * *price).left(kCaptionCut);
+        else if (*price != 0)
+            m_priceTotal = wholePieces(weight, *price);
     }
     emit displaysChanged();
     return typedQuantity;
@@ -234,26 +242,25 @@ QString ScalePanel::confirmWeighing(const QString &typedQuantity)
 {
     if (m_weighedCode == kNothingWeighed)
         return {};
-    std::optional<double> quantity;
-    if (m_net != kZeroWeight) {
+    std::optional<Quantity> quantity;
+    if (m_net != scale::ScaleWeight{}) {
         // The fixed tare comes off the weight on the free-price path as well.
-        const std::optional<double> weight = regionalNumber(m_net);
-        if (!weight)
+        if (m_net.state == scale::ScaleWeight::State::Unreadable)
             return kWeightUnreadable;
-        if (*weight <= 0)
-            return kNothingOnScale;
-        if (!weighing::isWeighable(*weight))
+        if (m_net.state == scale::ScaleWeight::State::OverRange)
             return kWeightTooHeavy;
-        quantity = *weight - regionalNumber(m_fixedTare).value_or(0);
-        if (*quantity <= 0)
+        if (m_net.kilograms <= Quantity())
+            return kNothingOnScale;
+        quantity = m_net.kilograms - Quantity::parse(m_fixedTare).value_or(Quantity());
+        if (*quantity <= Quantity())
             return kTareNotBelowWeight;
     } else {
-        quantity = regionalNumber(typedQuantity);
-        if (!quantity || *quantity <= 0)
+        quantity = Quantity::parse(typedQuantity);
+        if (!quantity || *quantity <= Quantity())
             return kNothingOnScale;
     }
     ScaleSaleLine line;
-    line.quantityText = f3(*quantity);
+    line.quantity = *quantity;
     if (m_freePrice) {
         const std::optional<double> price = regionalNumber(m_unitPrice);
         if (!price || *price <= 0)
@@ -292,11 +299,8 @@ std::optional<Money> ScalePanel::lineUnitPrice() const
     if (m_freePrice)
         return Money::fromDouble(regionalNumber(m_unitPrice).value_or(0));
     // A free item without a price of the scale sells at the product's.
-    if (m_scaleSaleMode && m_boxes.plu == kFreeItemPlu) {
-        const double scalePrice = regionalNumber(m_boxes.unitPrice).value_or(0);
-        if (scalePrice > 0)
-            return Money::fromDouble(scalePrice);
-    }
+    if (m_scaleSaleMode && m_boxes.plu == kFreeItemPlu && m_boxes.unitPrice > Money())
+        return m_boxes.unitPrice;
     return std::nullopt;
 }
 
@@ -306,7 +310,7 @@ void ScalePanel::lineAdded()
     m_unitPrice = kZeroAmount;
     m_priceTotal = kZeroAmount;
     m_productName.clear();
-    m_net = kZeroWeight;
+    m_net = {};
     m_picture = PanelPicture::Empty;
     emit displaysChanged();
     if (m_mixedMode)

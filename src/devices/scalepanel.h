@@ -35,11 +35,11 @@ inline const QString kUnitPriceUnreadable =
     QStringLiteral("Birim fiyat sıfırdan büyük bir sayı olmalıdır. Ürün eklenmedi.");
 
 // A line the panel asks the sale for: the code goes into the code box, the
-// quantity text into the quantity box; a unit price, when given, replaces
-// the product's price.
+// quantity (kilograms) into the quantity box; a unit price, when given,
+// replaces the product's price.
 struct ScaleSaleLine {
     QString code;
-    QString quantityText;
+    Quantity quantity;
     std::optional<Money> unitPrice;
     bool operator==(const ScaleSaleLine &) const = default;
 };
@@ -54,14 +54,14 @@ struct WeighedProduct {
 
 // What the last reply of the scale said (model-0 layout).
 struct ReplyBoxes {
-    QString reply;          // terazidengelen
-    QString state;          // terazidurumu: "ST" or "NS"
-    QString plu;            // treaziplu
-    QString weight;         // teraziagirlik
-    QString tareFlag;       // terazidara
-    QString unitPrice;      // terazibirimfiyat
-    QString liveWeight;     // teraziagirlikhareketli
-    QString liveUnitPrice;  // terazibirimfiyathareketli
+    QString reply;                      // terazidengelen
+    QString state;                      // terazidurumu: "ST" or "NS"
+    QString plu;                        // treaziplu
+    std::optional<Quantity> weight;     // teraziagirlik
+    QString tareFlag;                   // terazidara
+    Money unitPrice;                    // terazibirimfiyat
+    std::optional<Quantity> liveWeight; // teraziagirlikhareketli
+    Money liveUnitPrice;                // terazibirimfiyathareketli
 };
 
 enum class PanelPicture { Empty, Product, FreePrice };
@@ -75,7 +75,7 @@ public:
     // link's state and problems are told on by the panel.
     void attach(ScaleLink &link);
 
-    QString net() const { return m_net; }
+    scale::ScaleWeight net() const { return m_net; }
     QString unitPrice() const { return m_unitPrice; }
     QString priceTotal() const { return m_priceTotal; }
     QString fixedTare() const { return m_fixedTare; }
@@ -93,10 +93,10 @@ public:
     // the scale at the end of every poll.
     void setSaleTotalZero(bool zero) { m_saleTotalZero = zero; }
 
-    // From the link.
-    void takeReply(const QString &reply);
-    void takeLiveWeight(const QString &weight);
-    void takeNet(const QString &net);
+    // From the link: the last whole line a read brought. A reply of model
+    // 0's layout fills the reply boxes; a weight of another model goes to
+    // the net display; a line that gave no weight clears it, saying why.
+    void take(const scale::Reading &reading);
     void finishPoll();
     // The scale went silent or its port closed: its last weight is no longer
     // shown.
@@ -153,12 +153,14 @@ signals:
     void scaleFailed(const QString &message);
 
 private:
-    void setWeight(const QString &weight);
-    void setLiveWeight(const QString &weight);
+    void takeReply(const scale::Reading &reading);
+    void setWeight(Quantity weight);
+    void setLiveWeight(Quantity weight);
+    double shownKilograms() const;
     void updatePriceTotal();
     void addAutomaticLine();
 
-    QString m_net = kZeroWeight;
+    scale::ScaleWeight m_net;
     QString m_unitPrice = kZeroAmount;
     QString m_priceTotal = kZeroAmount;
     QString m_fixedTare = kZeroWeight;
@@ -175,7 +177,7 @@ private:
     bool m_saleTotalZero = true;
 
     // The stable weighing that already made its line: product and weight.
-    std::optional<std::pair<QString, QString>> m_lineMadeFor;
+    std::optional<std::pair<QString, Quantity>> m_lineMadeFor;
 };
 
 }  // namespace devices

@@ -103,16 +103,18 @@ private slots:
     {
         QVERIFY(addProduct({.barcode = "0", .name = "SERBEST ÜRÜN"}));
         devices::ScalePanel &panel = screen().scalePanel();
-        const auto weighAt = [&](const QString &weight, const QString &price) {
-            panel.takeNet(weight);
+        const auto weighAt = [&](qint64 grams, const QString &price) {
+            devices::scale::Reading reading;
+            reading.weight = devices::scale::ScaleWeight::of(Quantity::fromThousandths(grams));
+            panel.take(reading);
             panel.pressUnitPrice();
             for (const QChar key : price)
                 panel.pressKey(QString(key), QString());
             QCOMPARE(panel.confirmWeighing(QString()), QString());
         };
-        weighAt("0,800", "20");
+        weighAt(800, "20");
         QTRY_COMPARE(sale().lineCount(), 1);
-        weighAt("0,500", "30");
+        weighAt(500, "30");
         QTRY_COMPARE(sale().lineCount(), 2);
         QCOMPARE(lineText(0), QString("0 SERBEST ÜRÜN x0.5 @3000"));
         QCOMPARE(lineText(1), QString("0 SERBEST ÜRÜN x0.8 @2000"));

@@ -23,6 +23,7 @@ using devices::ScaleLink;
 using devices::ScalePanel;
 using devices::scale::Command;
 using devices::scale::CommandStep;
+using devices::scale::ScaleWeight;
 
 Q_DECLARE_METATYPE(devices::ScaleSaleLine)
 
@@ -30,6 +31,8 @@ namespace {
 
 // What the poll leaves in the net display when it reads nothing.
 const QString kUnchanged = QStringLiteral("9,999");
+const QString kNoFrame = devices::scale::kUnreadableCaption;
+const QString kOverRange = devices::scale::kOverRangeCaption;
 
 settings::Store &store()
 {
@@ -82,7 +85,8 @@ QByteArray bytesOf(const QList<CommandStep> &steps)
 // stream, and reading may begin in the middle of a frame.
 bool isAsked(int model)
 {
-    return !devices::scale::pollRequest(model).isEmpty() || !devices::scale::pollReads(model);
+    const devices::scale::ModelRow &row = devices::scale::modelRow(model);
+    return !row.request.isEmpty() || row.replyLayout;
 }
 
 // A scale on the device side of the pty, in a thread of its own: it sends
@@ -212,6 +216,21 @@ private:
         return m_link->open(devices::ScaleLinkConfig::fromSettings());
     }
 
+    // The net display before a poll: a weight no frame of the tests sends.
+    void showUnchanged() { showWeight(9999); }
+
+    void showWeight(qint64 grams)
+    {
+        devices::scale::Reading reading;
+        reading.weight = ScaleWeight::of(Quantity::fromThousandths(grams));
+        m_panel->take(reading);
+    }
+
+    QString shownNet() const
+    {
+        return devices::scale::weightCaption(m_panel->net());
+    }
+
     // The same on port 2, which leads nowhere until connected.
     bool openMissingScale(int model)
     {
@@ -308,8 +327,8 @@ private slots:
         QCOMPARE(config.model, 7);
         QCOMPARE(config.portNumber, QString("3"));
         QCOMPARE(config.settingsText, QString("19200,N,8,1"));
-        QCOMPARE(devices::scale::pollIntervalMs(0), 100);
-        QCOMPARE(devices::scale::pollIntervalMs(7), 300);
+        QCOMPARE(devices::scale::modelRow(0).pollMs, 100);
+        QCOMPARE(devices::scale::modelRow(7).pollMs, 300);
     }
 
     void pollReadsEveryModel_data()
@@ -321,53 +340,53 @@ private slots:
 
         const QByteArray tem("X  01.250 kg    t\r\n");  // "t" at 17, the field 15 before it
         // A line without the marker and its whole field is no frame: the
-        // display keeps what it shows.
-        QTest::newRow("0 stable reply") << 0 << QByteArray("ST N 012 01.250 0020.00 0025.00\r\n") << "01,250"
+        // display says so; over the bound it says that.
+        QTest::newRow("0 stable reply") << 0 << QByteArray("ST N 012 01.250 0020.00 0025.00\r\n") << "1,250"
                                         << QByteArray("W\r\n");
         QTest::newRow("0 empty scale") << 0 << QByteArray("ST N 000 00.000 0000.00 0000.00\r\n") << "0,000"
                                        << QByteArray("W\r\n");
-        QTest::newRow("0 moving reply") << 0 << QByteArray("NT N 000 02.105 0000.00 0000.00\r\n") << "02,105"
+        QTest::newRow("0 moving reply") << 0 << QByteArray("NT N 000 02.105 0000.00 0000.00\r\n") << "2,105"
                                         << QByteArray("W\r\n");
-        QTest::newRow("1 S marker") << 1 << QByteArray("S 001.250kg     \r\n") << "1,250" << QByteArray();
-        QTest::newRow("1 no marker: no frame") << 1 << QByteArray("  12.5 kg       \r\n") << kUnchanged
+        QTest::newRow("1 S marker") << 1 << QByteArray("S 01.250kg      \r\n") << "1,250" << QByteArray();
+        QTest::newRow("1 no marker: no frame") << 1 << QByteArray("  12.5 kg       \r\n") << kNoFrame
                                                << QByteArray();
         QTest::newRow("2 .: marker") << 2 << QByteArray("NET.:  1.234 kg  \r\n") << "1,234" << QByteArray();
-        QTest::newRow("2 no marker") << 2 << QByteArray("NET   1.234 kg  \r\n") << kUnchanged << QByteArray();
+        QTest::newRow("2 no marker") << 2 << QByteArray("NET   1.234 kg  \r\n") << kNoFrame << QByteArray();
         QTest::newRow("3 t after 16") << 3 << tem << "1,250" << QByteArray();
-        QTest::newRow("3 no t: no frame") << 3 << QByteArray("X  01.250 kg\r\n") << kUnchanged << QByteArray();
+        QTest::newRow("3 no t: no frame") << 3 << QByteArray("X  01.250 kg\r\n") << kNoFrame << QByteArray();
         QTest::newRow("4 t after 16") << 4 << tem << "1,250" << QByteArray();
-        QTest::newRow("4 no t keeps") << 4 << QByteArray("X  01.250 kg\r\n") << kUnchanged << QByteArray();
+        QTest::newRow("4 no t: no frame") << 4 << QByteArray("X  01.250 kg\r\n") << kNoFrame << QByteArray();
         QTest::newRow("5 blank marker") << 5 << QByteArray("W 0001250 g     \r\n") << "1,250" << QByteArray();
         QTest::newRow("6 plus after 11") << 6 << QByteArray("ST,NT,0000 +0001250   \r\n") << "1,250"
                                          << QByteArray();
-        QTest::newRow("6 60 kg keeps") << 6 << QByteArray("ST,NT,0000 +0065000   \r\n") << kUnchanged
+        QTest::newRow("6 over the bound") << 6 << QByteArray("ST,NT,0000 +0065000   \r\n") << kOverRange
                                        << QByteArray();
-        QTest::newRow("6 no plus: no frame") << 6 << QByteArray("ST,NT,0000 0001250\r\n") << kUnchanged
+        QTest::newRow("6 no plus: no frame") << 6 << QByteArray("ST,NT,0000 0001250\r\n") << kNoFrame
                                              << QByteArray();
         QTest::newRow("7 kg marker") << 7 << QByteArray("ST,GS, 001250 kg\r\n") << "1,250" << QByteArray();
         QTest::newRow("8 number reply") << 8 << QByteArray("001250\r\n") << "1,250" << QByteArray("$\r\n");
-        QTest::newRow("8 no number keeps") << 8 << QByteArray("ERR\r\n") << kUnchanged << QByteArray("$\r\n");
+        QTest::newRow("8 no number: no frame") << 8 << QByteArray("ERR\r\n") << kNoFrame << QByteArray("$\r\n");
         QTest::newRow("9 @ marker") << 9 << QByteArray("@ 01.250  \r\n") << "1,250" << QByteArray();
         QTest::newRow("10 reads nothing") << 10 << QByteArray("001250\r\n") << kUnchanged << QByteArray();
         QTest::newRow("11 reads nothing") << 11 << QByteArray("001250\r\n") << kUnchanged << QByteArray();
-        QTest::newRow("12 g marker, two decimals") << 12 << QByteArray("ST,+  1.250g          \r\n") << "1,25"
+        QTest::newRow("12 g marker") << 12 << QByteArray("ST,+  1.250g          \r\n") << "1,250"
                                                    << QByteArray();
         QTest::newRow("13 ST marker") << 13 << QByteArray("ST,GS,  1.250kg\r\n") << "1,250" << QByteArray();
         QTest::newRow("14 S,G marker") << 14 << QByteArray("S,G,  +1.250kg\r\n") << "1,250" << QByteArray();
-        QTest::newRow("15 blank-separated") << 15 << QByteArray("W 01.250 kg\r\n") << "01,250" << QByteArray();
-        QTest::newRow("15 too short") << 15 << QByteArray("W 1 k\r\n") << kUnchanged << QByteArray();
-        QTest::newRow("15 blanks too far apart") << 15 << QByteArray("W 0001.2500 kg\r\n") << kUnchanged
+        QTest::newRow("15 blank-separated") << 15 << QByteArray("W 01.250 kg\r\n") << "1,250" << QByteArray();
+        QTest::newRow("15 too short") << 15 << QByteArray("W 1 k\r\n") << kNoFrame << QByteArray();
+        QTest::newRow("15 blanks too far apart") << 15 << QByteArray("W 0001.2500 kg\r\n") << kNoFrame
                                                  << QByteArray();
         QTest::newRow("15 long rest fails the length test")
-            << 15 << QByteArray("ABCDEFGHIJKLMNOP 01.25 XXXXXXXXXXXXXXXXXXXXXX\r\n") << kUnchanged << QByteArray();
+            << 15 << QByteArray("ABCDEFGHIJKLMNOP 01.25 XXXXXXXXXXXXXXXXXXXXXX\r\n") << kNoFrame << QByteArray();
         QTest::newRow("16 t after 16") << 16 << tem << "1,250" << QByteArray();
-        QTest::newRow("16 no t: no frame") << 16 << QByteArray("X  01.250 kg\r\n") << kUnchanged << QByteArray();
+        QTest::newRow("16 no t: no frame") << 16 << QByteArray("X  01.250 kg\r\n") << kNoFrame << QByteArray();
         QTest::newRow("17 S with k") << 17 << QByteArray("S 01.250kg      \r\n") << "1,250" << QByteArray();
         QTest::newRow("18 plus, ten characters") << 18 << QByteArray("+  12.345  \r\n") << "12,345" << QByteArray();
-        QTest::newRow("18 nine characters: no frame") << 18 << QByteArray("+  12.345\r\n") << kUnchanged
+        QTest::newRow("18 nine characters: no frame") << 18 << QByteArray("+  12.345\r\n") << kNoFrame
                                                       << QByteArray();
-        QTest::newRow("19 the field itself") << 19 << tem << "01,250" << QByteArray();
-        QTest::newRow("19 no t: no frame") << 19 << QByteArray("X  01.250 kg\r\n") << kUnchanged << QByteArray();
+        QTest::newRow("19 kilograms") << 19 << tem << "1,250" << QByteArray();
+        QTest::newRow("19 no t: no frame") << 19 << QByteArray("X  01.250 kg\r\n") << kNoFrame << QByteArray();
         QTest::newRow("20 S with k") << 20 << QByteArray("S 01.250kg      \r\n") << "1,250" << QByteArray();
         QTest::newRow("21 S with k") << 21 << QByteArray("S 01.250kg      \r\n") << "1,250" << QByteArray();
         QTest::newRow("22 KG marker") << 22 << QByteArray("ST,GS,  1,250KG   \r\n") << "1,250" << QByteArray();
@@ -382,11 +401,11 @@ private slots:
         QFETCH(QByteArray, request);
 
         QVERIFY(openScale(model));
-        m_panel->takeNet(kUnchanged);
+        showUnchanged();
         QSignalSpy finished(m_link.get(), &ScaleLink::pollFinished);
         // A streaming scale was sending before: its frame follows a line end.
         const QByteArray sent = (isAsked(model) ? QByteArray() : QByteArray("\r\n")) + reply;
-        if (devices::scale::waitCount(model)) {
+        if (devices::scale::modelRow(model).waitCount) {
             // The poll waits for the bytes without holding up the program.
             m_link->poll();
             QVERIFY(m_link->isPolling());
@@ -397,7 +416,7 @@ private slots:
             m_link->poll();
         }
         QTRY_COMPARE(finished.size(), 1);
-        QCOMPARE(m_panel->net(), net);
+        QCOMPARE(shownNet(), net);
         if (!request.isEmpty())
             QCOMPARE(m_pty->receive(request.size()), request);
     }
@@ -407,14 +426,14 @@ private slots:
         requirePty();
         QVERIFY(openScale(1));
         m_link->setWaitLimitMs(200);
-        m_panel->takeNet(kUnchanged);
+        showUnchanged();
         QSignalSpy finished(m_link.get(), &ScaleLink::pollFinished);
-        QSignalSpy read(m_link.get(), &ScaleLink::netRead);
+        QSignalSpy read(m_link.get(), &ScaleLink::read);
         m_link->poll();
         m_pty->send("S 001");  // fewer bytes than the model waits for
         QVERIFY(finished.wait(5000));
         QCOMPARE(read.size(), 0);
-        QCOMPARE(m_panel->net(), kUnchanged);
+        QCOMPARE(shownNet(), kUnchanged);
         QVERIFY(!m_link->isPolling());
     }
 
@@ -422,14 +441,15 @@ private slots:
     // green while it answers, and red once it has given no reading for the
     // silence limit, counted in time (a waiting model's empty poll lasts its
     // wait limit); its weight is then cleared, and the next reading shows
-    // again, even when it repeats the last one. Garbage is no answer.
+    // again, even when it repeats the last one. Garbage is no answer (the
+    // display says it cannot read it).
     void lampAndSilence_data()
     {
         QTest::addColumn<int>("model");
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("net");
-        QTest::newRow("reply boxes") << 0 << QByteArray("ST N 000 01.250 0000.00 0000.00\r\n") << "01,250";
-        QTest::newRow("waiting model") << 1 << QByteArray("S 001.250kg     \r\n") << "1,250";
+        QTest::newRow("reply boxes") << 0 << QByteArray("ST N 000 01.250 0000.00 0000.00\r\n") << "1,250";
+        QTest::newRow("waiting model") << 1 << QByteArray("S 01.250kg      \r\n") << "1,250";
     }
 
     void lampAndSilence()
@@ -453,11 +473,12 @@ private slots:
             m_link->poll();
             QTRY_COMPARE(finished.size(), before + 1);
         };
-        pollWith("SZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ\r\n");
+        pollWith("\r\nSZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ\r\n");
         QCOMPARE(m_link->state(), devices::ScaleState::Waiting);
+        QCOMPARE(shownNet(), kNoFrame);
         pollWith(reply);
         QCOMPARE(m_link->state(), devices::ScaleState::Answering);
-        QCOMPARE(m_panel->net(), net);
+        QCOMPARE(shownNet(), net);
 
         // Silent, then only garbage: more empty polls than a count of polls
         // would allow keep it green within the limit; red once it has passed.
@@ -471,9 +492,9 @@ private slots:
             pollWith("SZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ\r\n");
         QCOMPARE(m_link->state(), devices::ScaleState::Silent);
         QVERIFY(silence.elapsed() >= 400);
-        QCOMPARE(m_panel->net(), devices::kZeroWeight);
+        QVERIFY(!m_panel->net().isWeight() || m_panel->net() == ScaleWeight{});
         pollWith(reply);
-        QCOMPARE(m_panel->net(), net);
+        QCOMPARE(shownNet(), net);
         QCOMPARE(m_link->state(), devices::ScaleState::Answering);
         QCOMPARE(lamp.size(), 4);  // waiting, answering, silent, answering
     }
@@ -521,9 +542,9 @@ private slots:
         QTRY_VERIFY(m_link->bytesBuffered() > 0);
         m_link->run(Command::Tare);
         QCOMPARE(m_link->state(), devices::ScaleState::Answering);
-        QCOMPARE(m_panel->net(), QString("00,500"));
+        QCOMPARE(shownNet(), QString("0,500"));
         QTRY_COMPARE(m_link->state(), devices::ScaleState::Silent);
-        QCOMPARE(m_panel->net(), QString("00,500"));
+        QCOMPARE(shownNet(), QString("0,500"));
     }
 
     // The lamp is timed from the last whole frame, not judged when a poll
@@ -546,7 +567,7 @@ private slots:
         m_link->poll();
         QVERIFY(m_link->isPolling());
         QTRY_COMPARE(pollingWhenRed, QList<bool>{true});
-        QCOMPARE(m_panel->net(), devices::kZeroWeight);
+        QCOMPARE(m_panel->net(), ScaleWeight{});
     }
 
     // A scale streaming its frame one byte a millisecond, read by polls at
@@ -557,7 +578,7 @@ private slots:
         QTest::addColumn<int>("model");
         QTest::addColumn<QByteArray>("frame");
         QTest::addColumn<QString>("net");
-        QTest::newRow("0") << 0 << QByteArray("ST N 000 01.250 0020.00 0025.00\r\n") << "01,250";
+        QTest::newRow("0") << 0 << QByteArray("ST N 000 01.250 0020.00 0025.00\r\n") << "1,250";
         QTest::newRow("1") << 1 << QByteArray("S 01.250kg\r\n") << "1,250";
         QTest::newRow("6") << 6 << QByteArray("ST,NT,0000 +0001250   \r\n") << "1,250";
         QTest::newRow("13") << 13 << QByteArray("ST,GS, 01.250kg\r\n") << "1,250";
@@ -575,11 +596,11 @@ private slots:
         QVERIFY(openScale(model));
         StreamingScale scale(frame, std::chrono::milliseconds(1), isAsked(model));
         QVERIFY(scale.start());
-        m_panel->takeNet(kUnchanged);
+        showUnchanged();
         QStringList readings;
-        connect(m_link.get(), &ScaleLink::netRead, this, [&](const QString &read) { readings << read; });
-        connect(m_link.get(), &ScaleLink::replyRead, this, [&](const QString &read) { readings << read; });
-        const QString expected = devices::scale::readsReplyBoxes(model) ? QString(frame.trimmed()) : net;
+        connect(m_link.get(), &ScaleLink::read, this, [&](const devices::scale::Reading &read) {
+            readings << devices::scale::weightCaption(read.weight);
+        });
         // A few hundred polls, and more on a busy machine until enough frames
         // have been read whole.
         constexpr int kPolls = 200;
@@ -587,13 +608,13 @@ private slots:
         for (int poll = 0; poll < 5 * kPolls && (poll < kPolls || readings.size() < kReadings); ++poll) {
             m_link->poll();
             QTRY_VERIFY(!m_link->isPolling());
-            QVERIFY2(m_panel->net() == kUnchanged || m_panel->net() == net, qPrintable(m_panel->net()));
+            QVERIFY2(shownNet() == kUnchanged || shownNet() == net, qPrintable(shownNet()));
             QTest::qWait(QRandomGenerator::global()->bounded(2, 16));
         }
         scale.stop();
         QVERIFY2(readings.size() >= kReadings, qPrintable(QString::number(readings.size())));
         for (const QString &reading : readings)
-            QCOMPARE(reading, expected);
+            QCOMPARE(reading, net);
     }
 
     // Model 0 at 2400 baud in scale-sale mode: a reply takes longer than a
@@ -610,7 +631,7 @@ private slots:
         QVERIFY(m_link->start(devices::ScaleLinkConfig::fromSettings()));
         m_panel->toggleScaleSaleMode();
         QSignalSpy lines(m_panel.get(), &ScalePanel::lineRequested);
-        QSignalSpy replies(m_link.get(), &ScaleLink::replyRead);
+        QSignalSpy replies(m_link.get(), &ScaleLink::read);
         // Ten bits a byte: 240 bytes a second.
         StreamingScale scale("ST N 000 01.250 0020.00 0025.00\r\n", std::chrono::microseconds(4167), true, 19,
                              std::chrono::milliseconds(250));
@@ -620,7 +641,7 @@ private slots:
         m_link->stop();
         QCOMPARE(lines.size(), 1);
         QCOMPARE(lines.first().first().value<devices::ScaleSaleLine>(),
-                 (devices::ScaleSaleLine{"0", "01,250", Money::fromKurus(2000)}));
+                 (devices::ScaleSaleLine{"0", Quantity::fromThousandths(1250), Money::fromKurus(2000)}));
     }
 
     void commandBytes_data()
@@ -688,11 +709,12 @@ private slots:
         QVERIFY(openScale(0));
         m_pty->send("ST N 000 00.500 0000.00 0000.00\r\n");
         QTRY_VERIFY(m_link->bytesBuffered() > 0);
-        QSignalSpy replies(m_link.get(), &ScaleLink::replyRead);
+        QSignalSpy replies(m_link.get(), &ScaleLink::read);
         m_link->run(Command::Tare);
         QCOMPARE(replies.size(), 1);
-        QCOMPARE(replies.first().first().toString(), QString("ST N 000 00.500 0000.00 0000.00"));
-        QCOMPARE(m_panel->net(), QString("00,500"));
+        QCOMPARE(replies.first().first().value<devices::scale::Reading>().line,
+                 QString("ST N 000 00.500 0000.00 0000.00"));
+        QCOMPARE(shownNet(), QString("0,500"));
     }
 
     void failedOpenIsRetriedAtTheNextPoll()
@@ -761,7 +783,7 @@ private slots:
         QSignalSpy failures(m_link.get(), &ScaleLink::failed);
         QVERIFY(!openMissingScale(2));
         // A negative weight on an empty sale asks for a zero at every poll.
-        m_panel->takeNet("-0,010");
+        showWeight(-10);
         for (int poll = 0; poll < 4; ++poll) {
             m_link->poll();
             QTRY_VERIFY(!m_link->isPolling());

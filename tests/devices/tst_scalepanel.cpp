@@ -1,6 +1,5 @@
 #include "devices/scalemodels.h"
 #include "devices/scalepanel.h"
-#include "platform/codepage1254.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -8,9 +7,11 @@
 using devices::ScalePanel;
 using devices::ScaleSaleLine;
 using devices::scale::Command;
+using devices::scale::ScaleWeight;
 
 Q_DECLARE_METATYPE(devices::ScaleSaleLine)
 Q_DECLARE_METATYPE(devices::scale::Command)
+Q_DECLARE_METATYPE(devices::scale::ScaleWeight)
 
 namespace {
 
@@ -34,6 +35,33 @@ void pick(ScalePanel &panel, const QString &code, const QString &price, bool cou
     panel.pickForWeighing({QStringLiteral("DOMATES"), code, price, countMode}, false);
 }
 
+Quantity grams(qint64 grams)
+{
+    return Quantity::fromThousandths(grams);
+}
+
+ScaleWeight weight(qint64 grams)
+{
+    return ScaleWeight::of(Quantity::fromThousandths(grams));
+}
+
+const ScaleWeight kOverRange{ScaleWeight::State::OverRange, {}};
+const ScaleWeight kNoFrame{ScaleWeight::State::Unreadable, {}};
+
+// A whole line of the model, as the link hands it on.
+void showLine(ScalePanel &panel, const QString &line, int model = 0)
+{
+    panel.take(devices::scale::readLine(model, line));
+}
+
+// A frame of a streaming model that gave the weight.
+void showWeight(ScalePanel &panel, const ScaleWeight &weight)
+{
+    devices::scale::Reading reading;
+    reading.weight = weight;
+    panel.take(reading);
+}
+
 }  // namespace
 
 class tst_scalepanel : public QObject {
@@ -49,49 +77,45 @@ private slots:
     void stableReplyFillsTheBoxes()
     {
         ScalePanel panel;
-        panel.takeReply(kStable012);
+        showLine(panel, kStable012);
         const devices::ReplyBoxes &boxes = panel.replyBoxes();
         QCOMPARE(boxes.state, QString("ST"));
         QCOMPARE(boxes.plu, QString("012"));
-        QCOMPARE(boxes.weight, QString("01,250"));
+        QCOMPARE(boxes.weight, grams(1250));
         QCOMPARE(boxes.tareFlag, QString("N"));
-        QCOMPARE(boxes.unitPrice, QString("0020,00"));
-        QCOMPARE(panel.net(), QString("01,250"));
-
-        // Other texts leave the last reading.
-        panel.takeReply(QStringLiteral("?? garbage"));
-        QCOMPARE(panel.net(), QString("01,250"));
-        QCOMPARE(boxes.state, QString("ST"));
+        QCOMPARE(boxes.unitPrice, Money::fromKurus(2000));
+        QCOMPARE(panel.net(), weight(1250));
+        QCOMPARE(devices::scale::weightCaption(panel.net()), QString("1,250"));
     }
 
     void scaleSaleModeAddsOneLinePerStableWeighing()
     {
         ScalePanel panel;
         QSignalSpy lines(&panel, &ScalePanel::lineRequested);
-        panel.takeReply(kStable012);
+        showLine(panel, kStable012);
         QCOMPARE(lines.size(), 0);  // not in scale-sale mode
 
         panel.toggleScaleSaleMode();
-        panel.takeReply(QString());
-        panel.takeReply(kStable012);
+        showLine(panel, devices::scale::kEmptyScaleReply);
+        showLine(panel, kStable012);
         QCOMPARE(lines.size(), 1);
-        QCOMPARE(lineOf(lines, 0), (ScaleSaleLine{"12", "01,250", std::nullopt}));
+        QCOMPARE(lineOf(lines, 0), (ScaleSaleLine{"12", grams(1250), std::nullopt}));
 
-        // The same reply next tick, the empty text the line add reads, and
-        // the same reply again: nothing more.
+        // The same reply next tick, a line that is no reply, and the same
+        // reply again: nothing more.
         panel.lineAdded();
-        panel.takeReply(kStable012);
-        panel.takeReply(QString());
-        panel.takeReply(kStable012);
+        showLine(panel, kStable012);
+        showLine(panel, QStringLiteral("?? garbage"));
+        showLine(panel, kStable012);
         QCOMPARE(lines.size(), 1);
 
         // Another weight is another weighing.
-        panel.takeReply(QStringLiteral("ST N 012 00.750 0020.00 0015.00"));
+        showLine(panel, QStringLiteral("ST N 012 00.750 0020.00 0015.00"));
         QCOMPARE(lines.size(), 2);
-        QCOMPARE(lineOf(lines, 1).quantityText, QString("00,750"));
+        QCOMPARE(lineOf(lines, 1).quantity, grams(750));
         // So is the same weight after the scale was emptied.
-        panel.takeReply(devices::scale::kEmptyScaleReply);
-        panel.takeReply(QStringLiteral("ST N 012 00.750 0020.00 0015.00"));
+        showLine(panel, devices::scale::kEmptyScaleReply);
+        showLine(panel, QStringLiteral("ST N 012 00.750 0020.00 0015.00"));
         QCOMPARE(lines.size(), 3);
     }
 
@@ -100,101 +124,108 @@ private slots:
         ScalePanel panel;
         panel.toggleScaleSaleMode();
         QSignalSpy lines(&panel, &ScalePanel::lineRequested);
-        panel.takeReply(QStringLiteral("ST N 000 01.250 0020.00 0025.00"));
+        showLine(panel, QStringLiteral("ST N 000 01.250 0020.00 0025.00"));
         QCOMPARE(lines.size(), 1);
-        QCOMPARE(lineOf(lines, 0), (ScaleSaleLine{"0", "01,250", Money::fromKurus(2000)}));
+        QCOMPARE(lineOf(lines, 0), (ScaleSaleLine{"0", grams(1250), Money::fromKurus(2000)}));
         // An empty scale adds nothing.
-        panel.takeReply(devices::scale::kEmptyScaleReply);
+        showLine(panel, devices::scale::kEmptyScaleReply);
         QCOMPARE(lines.size(), 1);
     }
 
-    // What no scale sends as a weight: for every model, garbage, NUL bytes,
-    // an overlong line, signs and exponents add no line and show nothing as
-    // a weight (the display keeps what it showed, or is emptied).
-    void garbageIsNoReading_data()
+    // After a weighing of 1,250 kg, a whole line over the bound or one that
+    // is no frame of the model takes the weight away, reply boxes and all:
+    // the display says why, the price total is cleared, scale-sale mode adds
+    // nothing and the picture sells nothing.
+    void lineWithoutAWeightClearsTheLastOne_data()
     {
         QTest::addColumn<int>("model");
-        QTest::addColumn<QByteArray>("reply");
-        const QByteArray nul(1, '\0');
-        // Model 0's replies by position; the others' read by markers.
-        const QList<std::pair<const char *, QByteArray>> replyBoxes{
-            {"garbage", "SZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ\r\n"},
-            {"NUL bytes", QByteArray(40, '\0')},
-            {"NUL inside the weight", "ST N 012 01" + nul + "250 0020.00 0025.00\r\n"},
-            {"overlong line", "ST N 012 01.250 0020.00 0025.00" + QByteArray(5000, '9') + "\r\n"},
-            {"two signs", "ST N 012 +-1.25 0020.00 0025.00\r\n"},
-            {"sign inside", "ST N 012 01-250 0020.00 0025.00\r\n"},
-            {"exponent", "ST N 7A9 -1.5e9 abc.de 0019.13\r\n"},
-            {"exponent of the weight", "ST N 012 1.5e+3 0020.00 0025.00\r\n"},
-            {"out of range", "ST N 012 99999. 0020.00 0025.00\r\n"},
-        };
-        const QList<std::pair<const char *, QByteArray>> others{
-            {"garbage", "SZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ\r\n"},
-            {"NUL bytes", QByteArray(40, '\0')},
-            {"NUL inside the weight", "S 01" + nul + ".250kg        \r\n"},
-            {"overlong line", QByteArray(5000, '9') + "\r\n"},
-            {"two signs", "S --1.25--kg    \r\n"},
-            {"sign inside", "S 01-250kg      \r\n"},
-            {"exponent", "-1.5e9\r\n"},
-            {"exponent after a marker", "S 1.5E3kg       \r\n"},
-        };
-        for (int model = 0; model < devices::scale::kModelCount; ++model) {
-            for (const auto &[name, bytes] : model == devices::scale::kReplyBoxModel ? replyBoxes : others)
-                QTest::addRow("model %d, %s", model, name) << model << bytes;
-        }
+        QTest::addColumn<QString>("weighing");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("refusal");
+        const QString stable = "ST N 000 01.250 0020.00 0025.00";
+        QTest::newRow("reply over the bound") << 0 << stable << "ST N 000 75.500 0020.00 1510.00"
+                                              << devices::scale::kOverRangeCaption << devices::kWeightTooHeavy;
+        QTest::newRow("reply of garbage") << 0 << stable << "SZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ"
+                                          << devices::scale::kUnreadableCaption << devices::kWeightUnreadable;
+        QTest::newRow("reply cut short") << 0 << stable << "ST N 000 01.250 002"
+                                         << devices::scale::kUnreadableCaption << devices::kWeightUnreadable;
+        QTest::newRow("frame over the bound") << 1 << "S 01.250kg" << "S 75.500kg"
+                                              << devices::scale::kOverRangeCaption << devices::kWeightTooHeavy;
+        QTest::newRow("two senders on one line") << 1 << "S 01.250kg" << "SS  0012..255000kkgg"
+                                                 << devices::scale::kUnreadableCaption << devices::kWeightUnreadable;
+        QTest::newRow("a field and garbage") << 1 << "S 01.250kg" << "S  0012.xyz"
+                                             << devices::scale::kUnreadableCaption << devices::kWeightUnreadable;
     }
 
-    void garbageIsNoReading()
+    void lineWithoutAWeightClearsTheLastOne()
     {
         QFETCH(int, model);
-        QFETCH(QByteArray, reply);
-        const QString text = cp1254::decode(reply);
-        if (devices::scale::readsReplyBoxes(model)) {
-            ScalePanel panel;
-            panel.toggleScaleSaleMode();
-            QSignalSpy lines(&panel, &ScalePanel::lineRequested);
-            panel.takeReply(text.trimmed());
-            QCOMPARE(lines.size(), 0);
-            QCOMPARE(panel.net(), devices::kZeroWeight);
-            QCOMPARE(panel.replyBoxes().weight, QString());
-            QCOMPARE(panel.replyBoxes().plu, QString());
-            return;
-        }
-        const std::optional<QString> net = devices::scale::netFromFrame(model, text.trimmed());
-        QVERIFY2(!net, qPrintable(net.value_or(QString())));
+        QFETCH(QString, weighing);
+        QFETCH(QString, line);
+        QFETCH(QString, caption);
+        QFETCH(QString, refusal);
+        ScalePanel panel;
+        QSignalSpy lines(&panel, &ScalePanel::lineRequested);
+        pick(panel, "8690001", "10,00");
+        showLine(panel, weighing, model);
+        panel.finishPoll();
+        QCOMPARE(panel.net(), weight(1250));
+        QCOMPARE(panel.priceTotal(), QString("12,50"));
+
+        panel.toggleScaleSaleMode();
+        showLine(panel, line, model);
+        panel.finishPoll();
+        QCOMPARE(devices::scale::weightCaption(panel.net()), caption);
+        QCOMPARE(panel.priceTotal(), QString("0,00"));
+        QCOMPARE(panel.replyBoxes().weight, std::nullopt);
+        QCOMPARE(panel.replyBoxes().plu, QString());
+        QCOMPARE(panel.confirmWeighing(QString()), refusal);
+        QCOMPARE(panel.confirmWeighing("1,250"), refusal);
+        QCOMPARE(lines.size(), 0);
+        QCOMPARE(panel.weighedCode(), QString("8690001"));  // kept for the next weighing
+
+        panel.toggleScaleSaleMode();
+        showLine(panel, weighing, model);
+        QCOMPARE(panel.confirmWeighing(QString()), QString());
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lineOf(lines, 0), (ScaleSaleLine{"8690001", grams(1250), std::nullopt}));
     }
 
     // A stable reply is taken only whole: three digits of product number,
-    // a weight and a price that are numbers; no line without a weight.
+    // a weight, a price and a total that are numbers; no line without a
+    // weight.
     void replyBoxesOfModel0_data()
     {
         QTest::addColumn<QString>("reply");
         QTest::addColumn<bool>("read");
-        QTest::addColumn<QString>("weight");
-        QTest::newRow("stable") << "ST N 012 01.250 0020.00 0025.00" << true << "01,250";
-        QTest::newRow("moving") << "NT N 000 02.105 0000.00 0000.00" << true << "02,105";
-        QTest::newRow("negative after a tare") << "ST N 000 -0.015 0000.00 0000.00" << true << "-0,015";
+        QTest::addColumn<qint64>("grams");
+        QTest::newRow("stable") << "ST N 012 01.250 0020.00 0025.00" << true << qint64(1250);
+        QTest::newRow("moving") << "NT N 000 02.105 0000.00 0000.00" << true << qint64(2105);
+        QTest::newRow("negative after a tare") << "ST N 000 -0.015 0000.00 0000.00" << true << qint64(-15);
+        QTest::newRow("blanks after it") << "ST N 000 01.250 0020.00 0025.00   " << true << qint64(1250);
         QTest::newRow("two lines are no reply")
-            << "ST N 012 01.250 0020.00 0025.00\r\nST N 012 00.750 0020.00 0015.00" << false << "";
-        QTest::newRow("cut short") << "ST N 000 01.250 002" << false << "";
-        QTest::newRow("cut short by one") << "ST N 000 01.250 0020.00 0025.0" << false << "";
-        QTest::newRow("60 kg") << "ST N 000 60.000 0020.00 1200.00" << false << "";
-        QTest::newRow("product number of letters") << "ST N ZZZ 01.250 0020.00 0025.00" << false << "";
-        QTest::newRow("product number of two digits") << "ST N  12 01.250 0020.00 0025.00" << false << "";
-        QTest::newRow("price no number") << "ST N 000 01.250 abc.de 0025.00" << false << "";
-        QTest::newRow("longer than the layout") << "ST N 012 01.250 0020.00 0025.00 X" << false << "";
-        QTest::newRow("another first letter") << "XT N 012 01.250 0020.00 0025.00" << false << "";
+            << "ST N 012 01.250 0020.00 0025.00\r\nST N 012 00.750 0020.00 0015.00" << false << qint64(0);
+        QTest::newRow("cut short") << "ST N 000 01.250 002" << false << qint64(0);
+        QTest::newRow("cut short by one") << "ST N 000 01.250 0020.00 0025.0" << false << qint64(0);
+        QTest::newRow("60 kg") << "ST N 000 60.000 0020.00 1200.00" << false << qint64(0);
+        QTest::newRow("product number of letters") << "ST N ZZZ 01.250 0020.00 0025.00" << false << qint64(0);
+        QTest::newRow("product number of two digits") << "ST N  12 01.250 0020.00 0025.00" << false << qint64(0);
+        QTest::newRow("price no number") << "ST N 000 01.250 abc.de 0025.00" << false << qint64(0);
+        QTest::newRow("longer than the layout") << "ST N 012 01.250 0020.00 0025.00 X" << false << qint64(0);
+        QTest::newRow("another first letter") << "XT N 012 01.250 0020.00 0025.00" << false << qint64(0);
+        QTest::newRow("no blank between fields") << "ST N 012 01.250X0020.00 0025.00" << false << qint64(0);
     }
 
     void replyBoxesOfModel0()
     {
         QFETCH(QString, reply);
         QFETCH(bool, read);
-        QFETCH(QString, weight);
-        const std::optional<devices::scale::ReplyBoxReading> reading = devices::scale::readReplyBoxes(reply);
-        QCOMPARE(reading.has_value(), read);
+        QFETCH(qint64, grams);
+        const devices::scale::Reading reading = devices::scale::readLine(0, reply);
+        QCOMPARE(reading.reply.has_value(), read);
         if (read)
-            QCOMPARE(reading->weight, weight);
+            QCOMPARE(reading.weight, weight(grams));
     }
 
     // At a slow line speed a poll may hold a reply cut short: it is no
@@ -206,13 +237,13 @@ private slots:
         panel.toggleScaleSaleMode();
         QSignalSpy lines(&panel, &ScalePanel::lineRequested);
         for (const QString &cut : {QStringLiteral("ST N 000 01.250 002"), QStringLiteral("ST N 000 01.250 00")})
-            panel.takeReply(cut);
+            showLine(panel, cut);
         QCOMPARE(lines.size(), 0);
-        QCOMPARE(panel.net(), devices::kZeroWeight);
-        panel.takeReply(QStringLiteral("ST N 000 01.250 0020.00 0025.00"));
-        panel.takeReply(QStringLiteral("ST N 000 01.250 0020.00 0025.00"));
+        QCOMPARE(panel.net(), kNoFrame);
+        showLine(panel, QStringLiteral("ST N 000 01.250 0020.00 0025.00"));
+        showLine(panel, QStringLiteral("ST N 000 01.250 0020.00 0025.00"));
         QCOMPARE(lines.size(), 1);
-        QCOMPARE(lineOf(lines, 0), (ScaleSaleLine{"0", "01,250", Money::fromKurus(2000)}));
+        QCOMPARE(lineOf(lines, 0), (ScaleSaleLine{"0", grams(1250), Money::fromKurus(2000)}));
     }
 
     void noLineWithoutAWeight()
@@ -220,39 +251,38 @@ private slots:
         ScalePanel panel;
         panel.toggleScaleSaleMode();
         QSignalSpy lines(&panel, &ScalePanel::lineRequested);
-        panel.takeReply(QStringLiteral("ST N 012 00.000 0020.00 0000.00"));
-        panel.takeReply(QStringLiteral("ST N 012 -0.015 0020.00 0000.00"));
+        showLine(panel, QStringLiteral("ST N 012 00.000 0020.00 0000.00"));
+        showLine(panel, QStringLiteral("ST N 012 -0.015 0020.00 0000.00"));
         QCOMPARE(lines.size(), 0);
-        QCOMPARE(panel.net(), QString("-0,015"));
+        QCOMPARE(panel.net(), weight(-15));
         // A free item without the scale's price sells at the product's own.
-        panel.takeReply(QStringLiteral("ST N 000 00.500 0000.00 0000.00"));
+        showLine(panel, QStringLiteral("ST N 000 00.500 0000.00 0000.00"));
         QCOMPARE(lines.size(), 1);
-        QCOMPARE(lineOf(lines, 0), (ScaleSaleLine{"0", "00,500", std::nullopt}));
+        QCOMPARE(lineOf(lines, 0), (ScaleSaleLine{"0", grams(500), std::nullopt}));
     }
 
     void priceTotal_data()
     {
-        QTest::addColumn<QString>("net");
+        QTest::addColumn<qint64>("grams");
         QTest::addColumn<QString>("unitPrice");
         QTest::addColumn<bool>("countMode");
         QTest::addColumn<QString>("total");
-        QTest::newRow("weight times price") << "1,234" << "15,5" << false << "19,13";
-        QTest::newRow("60 kg keeps the total") << "60,000" << "15,5" << false << "0,00";
-        QTest::newRow("empty unit price keeps it") << "1,234" << "" << false << "0,00";
-        QTest::newRow("cut to 7 characters") << "59,999" << "1234,5" << false << "74068,70";
-        QTest::newRow("count of pieces") << "1,250" << "0,120" << true << "10";
-        QTest::newRow("zero piece weight keeps it") << "1,250" << "0" << true << "0,00";
+        QTest::newRow("weight times price") << qint64(1234) << "15,5" << false << "19,13";
+        QTest::newRow("empty unit price keeps it") << qint64(1234) << "" << false << "0,00";
+        QTest::newRow("cut to 7 characters") << qint64(59999) << "1234,5" << false << "74068,70";
+        QTest::newRow("count of pieces") << qint64(1250) << "0,120" << true << "10";
+        QTest::newRow("zero piece weight keeps it") << qint64(1250) << "0" << true << "0,00";
     }
 
     void priceTotal()
     {
-        QFETCH(QString, net);
+        QFETCH(qint64, grams);
         QFETCH(QString, unitPrice);
         QFETCH(bool, countMode);
         QFETCH(QString, total);
         ScalePanel panel;
         pick(panel, "5", unitPrice, countMode);
-        panel.takeNet(net);
+        showWeight(panel, weight(grams));
         panel.finishPoll();
         QCOMPARE(panel.priceTotal(), total);
     }
@@ -261,7 +291,7 @@ private slots:
     {
         ScalePanel panel;
         QSignalSpy commands(&panel, &ScalePanel::commandRequested);
-        panel.takeNet("-0,015");
+        showWeight(panel, weight(-15));
         panel.finishPoll();
         panel.finishPoll();
         QCOMPARE(commandsOf(commands), (QList<Command>{Command::Zero, Command::Zero}));
@@ -269,7 +299,7 @@ private slots:
         panel.setSaleTotalZero(false);
         panel.finishPoll();
         panel.setSaleTotalZero(true);
-        panel.takeNet("0,000");
+        showWeight(panel, weight(0));
         panel.finishPoll();
         QCOMPARE(commands.size(), 2);
     }
@@ -284,9 +314,9 @@ private slots:
         QCOMPARE(commands.size(), 0);  // nothing to the scale
 
         pick(panel, "8690001", "12,00");
-        panel.takeNet("1,500");
+        showWeight(panel, weight(1500));
         QCOMPARE(panel.confirmWeighing(QString()), QString());
-        QCOMPARE(lineOf(lines, 0), (ScaleSaleLine{"8690001", "1,250", std::nullopt}));
+        QCOMPARE(lineOf(lines, 0), (ScaleSaleLine{"8690001", grams(1250), std::nullopt}));
         QCOMPARE(panel.fixedTare(), QString("0,000"));
         QCOMPARE(panel.weighedCode(), devices::kNothingWeighed);
 
@@ -299,7 +329,7 @@ private slots:
     {
         ScalePanel panel;
         QSignalSpy lines(&panel, &ScalePanel::lineRequested);
-        panel.takeNet("1,500");
+        showWeight(panel, weight(1500));
         panel.pressUnitPrice();
         QVERIFY(panel.freePrice());
         QCOMPARE(panel.picture(), devices::PanelPicture::FreePrice);
@@ -308,7 +338,7 @@ private slots:
         QCOMPARE(panel.unitPrice(), QString("12,5"));
         QCOMPARE(panel.priceTotal(), QString("18,750"));
         QCOMPARE(panel.confirmWeighing(QString()), QString());
-        QCOMPARE(lineOf(lines, 0), (ScaleSaleLine{"0", "1,500", Money::fromKurus(1250)}));
+        QCOMPARE(lineOf(lines, 0), (ScaleSaleLine{"0", grams(1500), Money::fromKurus(1250)}));
         QVERIFY(!panel.freePrice());
     }
 
@@ -318,50 +348,46 @@ private slots:
         QSignalSpy lines(&panel, &ScalePanel::lineRequested);
         QVERIFY(panel.pressTare("0,100"));
         pick(panel, "8690001", "9,90");
-        panel.takeNet("1,500");
+        showWeight(panel, weight(1500));
         panel.pressUnitPrice();
         panel.pressKey("8", QString());
         QCOMPARE(panel.confirmWeighing(QString()), QString());
-        QCOMPARE(lineOf(lines, 0), (ScaleSaleLine{"8690001", "1,400", Money::fromKurus(800)}));
+        QCOMPARE(lineOf(lines, 0), (ScaleSaleLine{"8690001", grams(1400), Money::fromKurus(800)}));
     }
 
     void confirmNeedsAProductAndAQuantity()
     {
         ScalePanel panel;
         QSignalSpy lines(&panel, &ScalePanel::lineRequested);
-        panel.takeNet("1,500");
+        showWeight(panel, weight(1500));
         QCOMPARE(panel.confirmWeighing(QString()), QString());  // nothing picked: nothing to say
         QCOMPARE(lines.size(), 0);
         pick(panel, "5", "3,00");
-        panel.takeNet(devices::kZeroWeight);
+        showWeight(panel, weight(0));
         QCOMPARE(panel.confirmWeighing("abc"), devices::kNothingOnScale);
         QCOMPARE(panel.confirmWeighing("2"), QString());  // a typed quantity without weight
-        QCOMPARE(lineOf(lines, 0).quantityText, QString("2,000"));
+        QCOMPARE(lineOf(lines, 0).quantity, grams(2000));
     }
 
-    // EKLE adds nothing while the weight is no positive number, and says
-    // why; an unreadable display never sells 1 kg.
+    // EKLE adds nothing while the display holds no positive weight, and
+    // says why; a display without a weight never sells 1 kg.
     void weighingRefused_data()
     {
-        QTest::addColumn<QString>("net");
+        QTest::addColumn<ScaleWeight>("net");
         QTest::addColumn<QString>("tare");
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("letters") << "AB,CDE" << "" << "12" << devices::kWeightUnreadable;
-        QTest::newRow("all letters") << "AAAAAA" << "" << "12" << devices::kWeightUnreadable;
-        QTest::newRow("exponent") << "-1,5e9" << "" << "12" << devices::kWeightUnreadable;
-        QTest::newRow("empty display") << "" << "" << "12" << devices::kWeightUnreadable;
-        QTest::newRow("negative") << "-0,015" << "" << "12" << devices::kNothingOnScale;
-        QTest::newRow("more than a till scale weighs") << "60,000" << "" << "12" << devices::kWeightTooHeavy;
-        QTest::newRow("the reader's old limit") << "9.999,999" << "" << "12" << devices::kWeightTooHeavy;
-        QTest::newRow("tare not below") << "0,200" << "0,250" << "12" << devices::kTareNotBelowWeight;
-        QTest::newRow("price of two commas") << "1,500" << "" << "12,,5" << devices::kUnitPriceUnreadable;
-        QTest::newRow("price nothing") << "1,500" << "" << "" << devices::kUnitPriceUnreadable;
+        QTest::newRow("a line that is no frame") << kNoFrame << "" << "12" << devices::kWeightUnreadable;
+        QTest::newRow("over the bound") << kOverRange << "" << "12" << devices::kWeightTooHeavy;
+        QTest::newRow("negative") << weight(-15) << "" << "12" << devices::kNothingOnScale;
+        QTest::newRow("tare not below") << weight(200) << "0,250" << "12" << devices::kTareNotBelowWeight;
+        QTest::newRow("price of two commas") << weight(1500) << "" << "12,,5" << devices::kUnitPriceUnreadable;
+        QTest::newRow("price nothing") << weight(1500) << "" << "" << devices::kUnitPriceUnreadable;
     }
 
     void weighingRefused()
     {
-        QFETCH(QString, net);
+        QFETCH(ScaleWeight, net);
         QFETCH(QString, tare);
         QFETCH(QString, price);
         QFETCH(QString, refusal);
@@ -369,7 +395,7 @@ private slots:
         QSignalSpy lines(&panel, &ScalePanel::lineRequested);
         if (!tare.isEmpty())
             QVERIFY(panel.pressTare(tare));
-        panel.takeNet(net);
+        showWeight(panel, net);
         panel.pressUnitPrice();
         panel.pressKey(devices::kClearKey, QString());
         for (const QChar key : price)
@@ -419,7 +445,7 @@ private slots:
         QVERIFY(panel.countMode());
         panel.lineAdded();
         QVERIFY(!panel.countMode());
-        QCOMPARE(panel.net(), devices::kZeroWeight);
+        QCOMPARE(panel.net(), weight(0));
         QCOMPARE(panel.unitPrice(), devices::kZeroAmount);
     }
 };

@@ -7,6 +7,7 @@
 #include "core/settingsstore.h"
 #include "devices/mdlmonitors.h"
 #include "devices/ptypair.h"
+#include "devices/scalemodels.h"
 #include "devices/scalepanel.h"
 #include "devices/ui/monitorarka.h"
 #include "devices/ui/tilldevices.h"
@@ -207,7 +208,7 @@ private slots:
         screen().scalePanel().pickForWeighing({"DANA KIYMA", "12", "20,00"}, false);
         QCOMPARE(child<QLabel>("satilanurun")->text(), QString("DANA KIYMA"));
         m_pty->send(reply("NT", "000", "01.500", "0000.00"));
-        QTRY_COMPARE(button("net")->text(), QString("01,500"));
+        QTRY_COMPARE(button("net")->text(), QString("1,500"));
         QCOMPARE(button("terazitoplam")->text(), QString("30,00"));
 
         QTest::mouseClick(child<QLabel>("satilanresim"), Qt::LeftButton);
@@ -221,6 +222,73 @@ private slots:
         QVERIFY(m_pty->receiveIncluding(kTareBytes));
     }
 
+    // A streaming scale weighs 1,25 kg, then sends a frame over the bound or
+    // a line that is no frame: the display says why at once, and touching
+    // the picture of the picked product sells nothing and says so.
+    void weightAfterALineWithoutOneIsNotSold_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<QByteArray>("weighing");
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("refusal");
+        const QString over = devices::scale::kOverRangeCaption;
+        const QString unreadable = devices::scale::kUnreadableCaption;
+        const QByteArray model1 = "S 01.250kg      ";
+        const QByteArray model2 = "NET.: 01.250 kg";
+        const QByteArray model14 = "S,G, +01.250kg";
+        QTest::newRow("1, 75,5 kg") << 1 << model1 << QByteArray("S 75.500kg      ") << over << devices::kWeightTooHeavy;
+        QTest::newRow("1, two senders") << 1 << model1 << QByteArray("SS  0012..255000kkgg") << unreadable
+                                        << devices::kWeightUnreadable;
+        QTest::newRow("1, letters after the field") << 1 << model1 << QByteArray("S  0012.xyz      ") << unreadable
+                                                    << devices::kWeightUnreadable;
+        QTest::newRow("2, 75,5 kg") << 2 << model2 << QByteArray("NET.: 75.500 kg") << over << devices::kWeightTooHeavy;
+        QTest::newRow("2, letters") << 2 << model2 << QByteArray("NET.: 12abcdefg") << unreadable
+                                    << devices::kWeightUnreadable;
+        QTest::newRow("14, 75,5 kg") << 14 << model14 << QByteArray("S,G, +75.500kg") << over
+                                     << devices::kWeightTooHeavy;
+        QTest::newRow("14, exponent") << 14 << model14 << QByteArray("S,G, +1.5e3kg") << unreadable
+                                      << devices::kWeightUnreadable;
+        QTest::newRow("14, 130 characters") << 14 << model14 << QByteArray(130, '1') << unreadable
+                                            << devices::kWeightUnreadable;
+    }
+
+    void weightAfterALineWithoutOneIsNotSold()
+    {
+        QFETCH(int, model);
+        QFETCH(QByteArray, weighing);
+        QFETCH(QByteArray, line);
+        QFETCH(QString, caption);
+        QFETCH(QString, refusal);
+        setUpScale("3");
+        QVERIFY(store().setPosition(settings::key::ScaleModel, model));
+        QVERIFY(m_pty->connectPort(3));
+        signIn("ALİ", "Personel");
+        screen().scalePanel().pickForWeighing({"DANA KIYMA", "12", "20,00"}, false);
+        // The scale was sending before the port opened; it sends each line
+        // twice, more than the poll waits for.
+        m_pty->send("\r\n" + weighing + "\r\n" + weighing + "\r\n");
+        QTRY_COMPARE(button("net")->text(), QString("1,250"));
+        QCOMPARE(button("terazitoplam")->text(), QString("25,00"));
+
+        m_pty->send(line + "\r\n" + line + "\r\n");
+        QTRY_COMPARE(button("net")->text(), caption);
+        QCOMPARE(button("terazitoplam")->text(), QString("0,00"));
+        testsupport::MessageCatcher messages;
+        QTest::mouseClick(child<QLabel>("satilanresim"), Qt::LeftButton);
+        QTRY_COMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.lastText(), refusal);
+        QTest::qWait(50);
+        QCOMPARE(sale().lineCount(), 0);
+
+        // The next weighing sells as ever.
+        m_pty->send(weighing + "\r\n" + weighing + "\r\n");
+        QTRY_COMPARE(button("net")->text(), QString("1,250"));
+        QTest::mouseClick(child<QLabel>("satilanresim"), Qt::LeftButton);
+        QTRY_COMPARE(sale().lineCount(), 1);
+        QCOMPARE(sale().line(0).quantity.thousandths(), 1250);
+    }
+
     // Free unit price: with nothing picked, the price typed on the keypad
     // sells the free item at the weight on the scale.
     void freeUnitPriceFromTheKeypad()
@@ -229,7 +297,7 @@ private slots:
         QVERIFY(m_pty->connectPort(3));
         signIn("ALİ", "Personel");
         m_pty->send(reply("NT", "000", "02.000", "0000.00"));
-        QTRY_COMPARE(button("net")->text(), QString("02,000"));
+        QTRY_COMPARE(button("net")->text(), QString("2,000"));
 
         button("birimfiyat")->click();
         // The keypad's keys by index: "1".."7" are 0..6, "," is 10, "0" 11, "C" 12, "8" 13, "9" 14.

@@ -207,10 +207,10 @@ checkout::EntryOptions satis::entryOptions() const
 void satis::takeScaleLine(const devices::ScaleSaleLine &line)
 {
     barkod->setText(line.code);
-    adet->setText(line.quantityText);
+    adet->setText(line.quantity.text());
     checkout::EntryOptions options = entryOptions();
     options.freeUnitPrice = line.unitPrice;
-    enterLine(line.code, checkout::entryQuantity(line.quantityText), options);
+    enterLine(line.code, line.quantity, options);
 }
 
 void satis::AddSaleLine(const QString &code, Quantity quantity)

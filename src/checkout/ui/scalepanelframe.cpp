@@ -53,6 +53,8 @@ ScalePanelFrame::ScalePanelFrame(devices::ScalePanel &panel, QWidget *parent)
         figure->setMinimumHeight(screenfit::scaled(44));
         setBoldPointSize(figure, 16);
     }
+    // The weight display may say in words why it shows no weight.
+    screenfit::keepCaptionFitted(net, 16);
     QLabel *unitCaption = namedLabel(QStringLiteral(" Birim / Kg"), {}, this);
     QLabel *weightCaption = namedLabel(QStringLiteral("kg"), {}, this);
     QLabel *tareCaption = namedLabel(QStringLiteral("Dara"), {}, this);
@@ -125,7 +127,8 @@ void ScalePanelFrame::showTotal(Money total)
 void ScalePanelFrame::showPanel()
 {
     birimfiyat->setText(m_panel.unitPrice());
-    net->setText(m_panel.net());
+    net->setText(devices::scale::weightCaption(m_panel.net()));
+    screenfit::fitCaption(net);
     sabitdara->setText(m_panel.fixedTare());
     terazitoplam->setText(m_panel.priceTotal());
     birimfiyat->setChecked(m_panel.freePrice());
@@ -162,21 +165,9 @@ void ScalePanelFrame::useMarketLayout()
 
 void ScalePanelFrame::applyScaleModel(int model)
 {
-    switch (model) {
-    case 1:
-        karisikmod->setEnabled(false);
-        break;
-    case 2: case 6: case 9: case 10: case 11: case 12: case 13:
-        karisikmod->setEnabled(false);
-        dara->setEnabled(false);
-        break;
-    case 21:
-        karisikmod->setEnabled(true);
-        dara->setEnabled(true);
-        break;
-    default:
-        break;
-    }
+    const devices::scale::ModelRow &row = devices::scale::modelRow(model);
+    karisikmod->setEnabled(row.mixedModeKey);
+    dara->setEnabled(row.tareKey);
 }
 
 }  // namespace checkout::ui

@@ -318,7 +318,7 @@ void monitorarka::copyScaleDisplays()
 {
     if (!m_panel || !rules::mirrorsScaleDisplays())
         return;
-    net->setText(m_panel->net());
+    net->setText(devices::scale::weightCaption(m_panel->net()));
     birimfiyat->setText(m_panel->unitPrice());
     terazitoplam->setText(m_panel->priceTotal());
 }
