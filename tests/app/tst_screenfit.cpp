@@ -2,6 +2,8 @@
 #include "core/currentuser.h"
 #include "core/ui/escapeclose.h"
 #include "everyscreen.h"
+#include "products/ui/kisiekle2.h"
+#include "products/ui/urunlistesiyeni.h"
 #include "shopday.h"
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
@@ -11,6 +13,7 @@
 #include <QDateTimeEdit>
 #include <QGuiApplication>
 #include <QHash>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QtTest>
@@ -115,6 +118,28 @@ private slots:
         QVERIFY(pictured);
         if (const auto known = kNotFittedYet.constFind(opened.name); known != kNotFittedYet.constEnd())
             QEXPECT_FAIL("", qPrintable(known.value()), Abort);
+        QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));
+    }
+
+    // The product editor's cost and price boxes, and the figures worked out
+    // from them, show ten-digit amounts whole.
+    void productEditorShowsTenDigitAmounts()
+    {
+        const QSize size = displaySize();
+        urunlistesiyeni::openFromMainMenu();
+        const QPointer<QWidget> shown = &urunlistesiyeni::screen();
+        const auto unload = qScopeGuard([&shown] { delete shown.data(); });
+        QVERIFY(shown && shown->isVisible());
+        QVERIFY(QTest::qWaitFor([&] { return everyscreen::listsRead(shown); }));
+        kisiekle2 *editor = urunlistesiyeni::screen().editor();
+        const auto box = [editor](const char *name) { return editor->findChild<QLineEdit *>(name); };
+        box("gelis")->setText(QStringLiteral("12.345.678,90"));
+        box("satisf")->setText(QStringLiteral("98.765.432,10"));
+        box("birim2")->setText(QStringLiteral("1.222.344,06"));
+        QCOMPARE(box("satis4")->text(), QStringLiteral("98.765.432,10"));
+        QCoreApplication::processEvents();
+        const QStringList unfitted = testsupport::unfittedControls(shown, size);
+        QVERIFY(testsupport::saveScreenshot(shown, QStringLiteral("kisiekle2-ten-digits-%1").arg(size.width())));
         QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));
     }
 

@@ -79,6 +79,8 @@ int lineEditChrome(const QLineEdit *box)
     return frame + 2 * kInnerMargin + margins.left() + margins.right() + kCursor;
 }
 
+const char *const kTextFitterName = "textFitter";
+
 // A shown amount in the largest type up to the box's own that shows it
 // whole, at every change of text or size.
 class TextFitter : public QObject {
@@ -87,6 +89,7 @@ public:
         : QObject(box)
         , m_points(box->font().pointSize())
     {
+        setObjectName(QLatin1String(kTextFitterName));
         box->installEventFilter(this);
         connect(box, &QLineEdit::textChanged, this, [this, box] { fit(box); });
         fit(box);
@@ -117,6 +120,11 @@ private:
             box->setFont(font);
     }
 
+public:
+    // The box's own type, before any fitting.
+    int points() const { return m_points; }
+
+private:
     int m_points;
 };
 
@@ -153,7 +161,12 @@ protected:
 private:
     void apply(QLineEdit *box) const
     {
-        const int text = box->fontMetrics().horizontalAdvance(QString(m_characters, QLatin1Char('0')));
+        // A box whose long amounts take a smaller type keeps the room of its
+        // own type.
+        QFont own = box->font();
+        if (const auto *fitter = box->findChild<QObject *>(QLatin1String(kTextFitterName), Qt::FindDirectChildrenOnly))
+            own.setPointSize(static_cast<const TextFitter *>(fitter)->points());
+        const int text = QFontMetrics(own).horizontalAdvance(QString(m_characters, QLatin1Char('0')));
         const int width = text + lineEditChrome(box);
         if (m_room == Room::Exactly)
             box->setFixedWidth(width);
