@@ -1,6 +1,7 @@
 #include "core/programsetup.h"
 
 #include "core/ayarmodul.h"
+#include "core/backup.h"
 #include "core/database.h"
 #include "core/passwordhash.h"
 #include "core/schema.h"
@@ -9,7 +10,9 @@
 #include "platform/scopedconnection.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 
@@ -26,6 +29,25 @@ const QStringList &mediaFolders()
     static const QStringList folders{QStringLiteral("slayt"), QStringLiteral("resim"),
                                      QStringLiteral("grafik"), platform::TemplatesFolderName};
     return folders;
+}
+
+// The files shipped for the program folder (the staff card's photo
+// placeholder) that the folder lacks; a file of the folder stays as the
+// user left it.
+bool putShippedFiles(const QDir &dir, QString *failedFile, QString *error)
+{
+    for (QDirIterator files(QStringLiteral(":/programfolder"), QDir::Files); files.hasNext();) {
+        const QString source = files.next();
+        const QString target = dir.filePath(QFileInfo(source).fileName());
+        if (QFileInfo::exists(target))
+            continue;
+        *error = backup::copyChecked(source, target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (!error->isEmpty()) {
+            *failedFile = target;
+            return false;
+        }
+    }
+    return true;
 }
 
 QString randomDigits(int count)
@@ -124,6 +146,12 @@ Setup ensureProgramFolder(const QString &folder)
         for (const QString &media : mediaFolders())
             if (dir.exists(media))
                 platform::makePrivateFolder(dir.filePath(media));
+        // A folder made by an earlier version gets what was shipped since;
+        // one that cannot take it still opens, and the card print says
+        // what is missing.
+        QString failedFile;
+        QString error;
+        putShippedFiles(dir, &failedFile, &error);
         return existing();
     }
 
@@ -135,6 +163,9 @@ Setup ensureProgramFolder(const QString &folder)
     }
 
     QString error;
+    QString failedFile;
+    if (!putShippedFiles(dir, &failedFile, &error))
+        return failure(QStringLiteral("Program klasörü oluşturulamadı:"), failedFile, error);
     const QString mainPath = dir.filePath(mainDatabaseName());
     const QString password = randomDigits(kPasswordDigits);
     const auto fillMain = [&password](QSqlDatabase &database, QString *fillError) {

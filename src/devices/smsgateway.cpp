@@ -34,6 +34,29 @@ QUrl withQuery(const QUrl &host, const QString &path, const QList<QPair<QString,
     return url;
 }
 
+// The failures that end before the request leaves: a provider never
+// reached cannot have taken it. Any other (a timeout, a dropped connection)
+// may come after the provider took it.
+bool neverWentOut(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::UnknownProxyError:
+    case QNetworkReply::ProtocolUnknownError:
+    case QNetworkReply::ProtocolInvalidOperationError:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString between(const QString &text, const QString &open, const QString &close)
 {
     const int start = text.indexOf(open);
@@ -164,7 +187,12 @@ QStringList balanceLines(const QString &page)
     return lines;
 }
 
-Gateway::Gateway(QObject *parent) : QObject(parent), m_network(new QNetworkAccessManager(this)) {}
+Gateway::Gateway(QObject *parent, int timeoutMs)
+    : QObject(parent)
+    , m_network(new QNetworkAccessManager(this))
+    , m_timeoutMs(timeoutMs)
+{
+}
 
 Gateway::~Gateway()
 {
@@ -177,19 +205,21 @@ bool Gateway::post(const QUrl &url)
     if (isBusy() || !url.isValid())
         return false;
     QNetworkRequest request(url);
-    request.setTransferTimeout(kTimeoutMs);
+    request.setTransferTimeout(m_timeoutMs);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
     m_reply = m_network->post(request, QByteArray());
     QNetworkReply *reply = m_reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         reply->deleteLater();
-        // An HTTP answer of any status is the provider's; no answer at all
-        // means it was not reached. The error text is not passed on: it
-        // would carry the address with the password.
-        const bool reached = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-        const QString text = reached ? QString::fromUtf8(reply->readAll()) : QString();
+        // The error text is not passed on: it would carry the address with
+        // the password.
+        const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+        const QString text = answered ? QString::fromUtf8(reply->readAll()) : QString();
         m_reply.clear();
-        emit finished(reached, text);
+        emit finished(answered                        ? Outcome::Answered
+                      : neverWentOut(reply->error()) ? Outcome::NotReached
+                                                      : Outcome::NoAnswer,
+                      text);
     });
     return true;
 }

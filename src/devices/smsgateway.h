@@ -31,6 +31,15 @@ inline const QString kNoAccount = QStringLiteral("Önce SMS paketi alın");
 inline const QString kNoHost = QStringLiteral("SMS sağlayıcısının adresi ayarlarda yok (smssunucu).");
 inline const QString kUnreachable =
     QStringLiteral("SMS sağlayıcısına ulaşılamadı. Numaralar listede duruyor; bağlantıyı kontrol edip yeniden deneyin.");
+// The request went out and no answer came: the provider may have taken it,
+// and sending again may send every message twice.
+inline const QString kMaybeSent = QStringLiteral(
+    "SMS sağlayıcısı yanıt vermedi: mesajlar gönderilmiş olabilir. Numaralar listede duruyor; yeniden göndermeden "
+    "önce mesajların alıcılara ulaşıp ulaşmadığını kontrol edin.");
+inline const QString kBalanceUnreachable =
+    QStringLiteral("SMS sağlayıcısından yanıt alınamadı. Bağlantıyı kontrol edip yeniden deneyin.");
+// The account page answered without the remaining SMS count.
+inline const QString kNoBalance = QStringLiteral("Kalan SMS bilgisi alınamadı: sağlayıcının yanıtında yok.");
 inline const QString kSending = QStringLiteral("SMS GÖNDERİLİYOR...");
 
 // The gateway account, read from the settings file at each use.
@@ -80,26 +89,33 @@ QString replyText(const Reply &reply);
 QStringList balanceLines(const QString &page);
 
 // One POST with an empty body at a time; finished() hands over the reply's
-// text, or reports that the provider could not be reached (no network, a
-// host that does not resolve, a refused connection, a timeout).
+// text, or tells how the request failed.
 class Gateway : public QObject {
     Q_OBJECT
 public:
-    explicit Gateway(QObject *parent = nullptr);
+    enum class Outcome {
+        Answered,    // an HTTP answer of any status: the provider's
+        NotReached,  // the request never left: no network, a host that does not resolve, a refused connection
+        NoAnswer,    // no answer came after it may have left (a timeout, a dropped connection): it may have been taken
+    };
+    Q_ENUM(Outcome)
+
+    static constexpr int kTimeoutMs = 20000;
+
+    explicit Gateway(QObject *parent = nullptr, int timeoutMs = kTimeoutMs);
     ~Gateway() override;
 
     // False while a request is still on its way.
     bool post(const QUrl &url);
     bool isBusy() const { return !m_reply.isNull(); }
 
-    static constexpr int kTimeoutMs = 20000;
-
 signals:
-    void finished(bool reached, const QString &replyText);
+    void finished(devices::sms::Gateway::Outcome outcome, const QString &replyText);
 
 private:
     QNetworkAccessManager *m_network;
     QPointer<QNetworkReply> m_reply;
+    int m_timeoutMs;
 };
 
 }  // namespace devices::sms

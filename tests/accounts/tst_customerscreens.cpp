@@ -68,6 +68,23 @@ private:
     QByteArray m_body;
 };
 
+// Takes every request and hangs up without an answer.
+class SilentGateway : public QTcpServer {
+public:
+    SilentGateway()
+    {
+        listen(QHostAddress::LocalHost);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket *socket = nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                if (socket->readAll().contains("\r\n\r\n"))
+                    socket->disconnectFromHost();
+            });
+        });
+    }
+    QString host() const { return QStringLiteral("http://127.0.0.1:%1").arg(serverPort()); }
+};
+
 }  // namespace
 
 class tst_customerscreens : public QObject, private accountsfixture::AccountsFolder {
@@ -237,6 +254,54 @@ private slots:
         screen.numara->clear();
         screen.send();
         QCOMPARE(catcher.lastText(), devices::sms::kNumberMissing);
+    }
+
+    // A provider that took the request and never answered may have sent
+    // the messages: the user is told so, not asked to try again.
+    void smsTakenWithoutAnswer()
+    {
+        const QString settings = ayarmodul::SettingsFile();
+        ayarmodul::WriteSetting("ayar", "smsadi", "dukkan", settings);
+        SilentGateway silent;
+        ayarmodul::WriteSetting("ayar", "smssunucu", silent.host(), settings);
+        smstekligonder &screen = smstekligonder::openForAll({"5321234567"});
+        screen.mesaj->setPlainText(QStringLiteral("Kampanya"));
+        testsupport::MessageCatcher catcher;
+        QSignalSpy finished(screen.gateway(), &devices::sms::Gateway::finished);
+        screen.send();
+        QVERIFY(finished.wait(10000));
+        QTRY_COMPARE(catcher.lastText(), devices::sms::kMaybeSent);
+        QCOMPARE(screen.durum->text(), devices::sms::kMaybeSent);
+        QCOMPARE(screen.numaralar->count(), 1);
+    }
+
+    // "KALAN SMS" shows the balance lines of the account page and nothing
+    // taken for a send's reply.
+    void smsBalance_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("balance") << QByteArray("<p>Cari Kodu: 4711</p><p>Kalan SMS: 1250</p>")
+                                 << "Kalan SMS: 1250</p>\nCari Kodu: 4711";
+        QTest::newRow("a status code alone") << QByteArray("<code>200</code><message>OK</message>")
+                                             << devices::sms::kNoBalance;
+        QTest::newRow("no answer") << QByteArray() << devices::sms::kBalanceUnreachable;
+    }
+
+    void smsBalance()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(QString, shown);
+        const QString settings = ayarmodul::SettingsFile();
+        ayarmodul::WriteSetting("ayar", "smsadi", "dukkan", settings);
+        Gateway answering(page);
+        SilentGateway silent;
+        ayarmodul::WriteSetting("ayar", "smssunucu", page.isEmpty() ? silent.host() : answering.host(), settings);
+        musterihesbi &list = musterihesbi::open();
+        testsupport::MessageCatcher catcher;
+        list.askSmsBalance();
+        QTRY_VERIFY_WITH_TIMEOUT(!catcher.messages.isEmpty(), 10000);
+        QCOMPARE(catcher.lastText(), shown);
     }
 };
 

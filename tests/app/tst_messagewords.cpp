@@ -320,6 +320,12 @@ private slots:
         PIN(devices::sms::kUnreachable,
             "SMS sağlayıcısına ulaşılamadı. Numaralar listede duruyor; bağlantıyı kontrol edip yeniden deneyin.");
         PIN(devices::sms::kSending, "SMS GÖNDERİLİYOR...");
+        PIN(devices::sms::kMaybeSent,
+            "SMS sağlayıcısı yanıt vermedi: mesajlar gönderilmiş olabilir. Numaralar listede duruyor; yeniden "
+            "göndermeden önce mesajların alıcılara ulaşıp ulaşmadığını kontrol edin.");
+        PIN(devices::sms::kBalanceUnreachable,
+            "SMS sağlayıcısından yanıt alınamadı. Bağlantıyı kontrol edip yeniden deneyin.");
+        PIN(devices::sms::kNoBalance, "Kalan SMS bilgisi alınamadı: sağlayıcının yanıtında yok.");
         PIN(grantall::kWrongManager, "Yönetici adı veya şifresi yanlış; hiçbir yetki verilmedi.");
         PIN(grantall::kNotGranted, "Yetkiler verilemedi, hiçbir kullanıcı değişmedi.");
         PIN(orders::callerid::kActive, "CALLER ID AKTİF");

@@ -3,6 +3,8 @@
 #include "core/ui/escapeclose.h"
 #include "everyscreen.h"
 #include "orders/ui/paketservis.h"
+#include "products/ui/kisiekle2.h"
+#include "products/ui/urunlistesiyeni.h"
 #include "shopday.h"
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
@@ -13,6 +15,7 @@
 #include <QDateTimeEdit>
 #include <QGuiApplication>
 #include <QHash>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QtTest>
@@ -210,6 +213,28 @@ private slots:
         sale().ResetSaleScreen();
         QTest::qWait(50);
         QCOMPARE(sales.geometry(), opened);
+    }
+
+    // The product editor's cost and price boxes, and the figures worked out
+    // from them, show ten-digit amounts whole.
+    void productEditorShowsTenDigitAmounts()
+    {
+        const QSize size = displaySize();
+        urunlistesiyeni::openFromMainMenu();
+        const QPointer<QWidget> shown = &urunlistesiyeni::screen();
+        const auto unload = qScopeGuard([&shown] { delete shown.data(); });
+        QVERIFY(shown && shown->isVisible());
+        QVERIFY(QTest::qWaitFor([&] { return everyscreen::listsRead(shown); }));
+        kisiekle2 *editor = urunlistesiyeni::screen().editor();
+        const auto box = [editor](const char *name) { return editor->findChild<QLineEdit *>(name); };
+        box("gelis")->setText(QStringLiteral("12.345.678,90"));
+        box("satisf")->setText(QStringLiteral("98.765.432,10"));
+        box("birim2")->setText(QStringLiteral("1.222.344,06"));
+        QCOMPARE(box("satis4")->text(), QStringLiteral("98.765.432,10"));
+        QCoreApplication::processEvents();
+        const QStringList unfitted = testsupport::unfittedControls(shown, size);
+        QVERIFY(testsupport::saveScreenshot(shown, QStringLiteral("kisiekle2-ten-digits-%1").arg(size.width())));
+        QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));
     }
 
     // Escape closes every window but the sales screen and the sign-in,

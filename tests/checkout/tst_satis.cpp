@@ -1,4 +1,5 @@
 #include "checkout/payment.h"
+#include "checkout/salepole.h"
 #include "checkoutfixture.h"
 #include "core/ayarmodul.h"
 #include "core/connection.h"
@@ -117,6 +118,20 @@ private slots:
             QCOMPARE(devices().openCalls.first().settingsText, QString("9600,N,8,1"));
             QCOMPARE(devices().openCalls.first().model, model);
         }
+    }
+
+    // The sales screen is built before the sign-in greets on the pole
+    // display; the business name and the thanks follow each sign-in.
+    void signInPutsTheThanksOnThePole()
+    {
+        QVERIFY(store().setText(settings::key::PoleDisplayPort, "1"));
+        QVERIFY(store().setText(settings::key::BusinessName, "DALVEX BAKKAL"));
+        QVERIFY(store().setText(settings::key::Owner, "ALİ VELİ"));
+        screen();
+        checkout::pole::showGreeting();
+        QCOMPARE(devices().pole, (QStringList{"DALVEX BAKKAL", "ALİ VELİ", "100"}));
+        signIn("ALİ", "Personel");
+        QCOMPARE(devices().pole, (QStringList{"DALVEX BAKKAL", "TESEKKUR EDERIZ", "100"}));
     }
 
     // A staff code typed before MOD switches the till to that user once they

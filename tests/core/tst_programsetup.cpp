@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -51,8 +52,30 @@ private slots:
             QVERIFY(QDir(folder).exists(media));
         const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
                             | QFileDevice::WriteOther;
-        for (const QString &file : {settings, ip, folder + "/ZELTO.ocx", folder + "/barcode.data"})
+        const QString placeholder = folder + "/1bos.jpg";
+        for (const QString &file : {settings, ip, folder + "/ZELTO.ocx", folder + "/barcode.data", placeholder})
             QVERIFY2((QFile::permissions(file) & others) == QFileDevice::Permissions(), qPrintable(file));
+        // The staff card's photo placeholder, as shipped.
+        QVERIFY(!QImage(placeholder).isNull());
+    }
+
+    // A folder set up before the placeholder shipped gets it at the next
+    // start; one the user put there is kept.
+    void theShippedPlaceholderIsPutInOnce()
+    {
+        testsupport::TempProgramFolder folder;
+        const QString placeholder = folder.filePath("1bos.jpg");
+        QVERIFY(QFile::remove(placeholder));
+        QVERIFY(programsetup::ensureProgramFolder(folder.path()).result.ok());
+        QVERIFY(!QImage(placeholder).isNull());
+
+        QFile own(placeholder);
+        QVERIFY(own.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(own.write("kendi resmi"), 11);
+        own.close();
+        QVERIFY(programsetup::ensureProgramFolder(folder.path()).result.ok());
+        QVERIFY(own.open(QIODevice::ReadOnly));
+        QCOMPARE(own.readAll(), QByteArray("kendi resmi"));
     }
 
     void firstManagerSignsInWithTheShownPassword()

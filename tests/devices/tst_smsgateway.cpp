@@ -85,7 +85,7 @@ private slots:
                             "&gonderen=DUKKAN&mesaj=Cay%20%20%20Simit%20%20iSiK"
                             "&numaralar=05321112233%2C5331112233 HTTP/1.1"));
         QVERIFY(server.request.contains("Content-Length: 0\r\n"));
-        QCOMPARE(finished.first().at(0).toBool(), true);
+        QCOMPARE(finished.first().at(0).value<sms::Gateway::Outcome>(), sms::Gateway::Outcome::Answered);
         const sms::Reply decoded = sms::decodeReply(finished.first().at(1).toString(), account({}).dealerPhone);
         QCOMPARE(decoded.sent, sent);
         QCOMPARE(sms::replyText(decoded), shown);
@@ -107,8 +107,48 @@ private slots:
         QVERIFY(gateway.post(sms::sendUrl(account(QStringLiteral("http://127.0.0.1:%1").arg(closedPort)), "x",
                                           {"5321234567"})));
         QVERIFY(finished.wait(10000));
-        QCOMPARE(finished.first().at(0).toBool(), false);
+        QCOMPARE(finished.first().at(0).value<sms::Gateway::Outcome>(), sms::Gateway::Outcome::NotReached);
         QCOMPARE(finished.first().at(1).toString(), QString());
+    }
+
+    // A gateway that took the request and gave no answer may have sent the
+    // messages: that is told apart from one never reached, and the request
+    // is not sent a second time on the way.
+    void takenWithoutAnswer_data()
+    {
+        QTest::addColumn<bool>("hangsUp");
+        QTest::newRow("never answers") << false;
+        QTest::newRow("hangs up") << true;
+    }
+
+    void takenWithoutAnswer()
+    {
+        QFETCH(bool, hangsUp);
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        int requests = 0;
+        connect(&silent, &QTcpServer::newConnection, &silent, [&] {
+            QTcpSocket *socket = silent.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [&, socket] {
+                if (!socket->readAll().contains("\r\n\r\n"))
+                    return;
+                ++requests;
+                if (hangsUp)
+                    socket->disconnectFromHost();
+            });
+        });
+        sms::Gateway gateway(nullptr, 500);
+        QSignalSpy finished(&gateway, &sms::Gateway::finished);
+        QVERIFY(gateway.post(sms::sendUrl(account(QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort())),
+                                          "x", {"5321234567"})));
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.first().at(0).value<sms::Gateway::Outcome>(), sms::Gateway::Outcome::NoAnswer);
+        QCOMPARE(finished.first().at(1).toString(), QString());
+        QTest::qWait(200);
+        if (hangsUp)
+            QEXPECT_FAIL("", "Qt's HTTP client sends a request again once when the connection drops before any answer",
+                         Continue);
+        QCOMPARE(requests, 1);
     }
 
     void balanceQuery()

@@ -287,9 +287,6 @@ private slots:
     void cardPrintingHandsTheCardOver()
     {
         const int no = addCard(QStringLiteral("ALİ"), QStringLiteral("900"));
-        QFile placeholder(folder().filePath(QStringLiteral("1bos.jpg")));
-        QVERIFY(placeholder.open(QIODevice::WriteOnly) && placeholder.write("BOS") == 3);
-        placeholder.close();
         testsupport::MessageCatcher catcher;
         list().startAdding();
         button(&list(), "personelkarti")->click();
@@ -302,7 +299,14 @@ private slots:
         button(&list(), "personelkarti")->click();
         QCOMPARE(rows("SELECT ad, eposta, unvani FROM zgeciciperosnelkarti"),
                  (QList<QVariantList>{{"ALİ", "ali@example.com", ""}}));
-        QCOMPARE(testsupport::readTextFile(folder().filePath(QStringLiteral("1.jpg"))), QStringLiteral("BOS"));
+        // Without a photo, the placeholder a new program folder comes with.
+        const auto bytes = [](const QString &path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray placeholder = bytes(QStringLiteral(":/programfolder/1bos.jpg"));
+        QVERIFY(!placeholder.isEmpty());
+        QCOMPARE(bytes(folder().filePath(QStringLiteral("1.jpg"))), placeholder);
         // No card program is set up: the screen says the card was not printed.
         QTRY_VERIFY_WITH_TIMEOUT(catcher.lastText().startsWith(QStringLiteral("Personel kartı yazdırılamadı")), 5000);
     }

@@ -233,16 +233,17 @@ void musterihesbi::askSmsBalance()
     m_gateway->post(sms::balanceUrl(account));
 }
 
-void musterihesbi::showBalanceReply(bool reached, const QString &page)
+// The balance lines alone: the page is no reply to a send, so a status
+// code in it says nothing of messages.
+void musterihesbi::showBalanceReply(sms::Gateway::Outcome outcome, const QString &page)
 {
     const QStringList lines = sms::balanceLines(page);
-    if (!reached)
-        msgbox::show(this, QMessageBox::Warning, windowTitle(), sms::kUnreachable);
+    if (outcome != sms::Gateway::Outcome::Answered)
+        msgbox::show(this, QMessageBox::Warning, windowTitle(), sms::kBalanceUnreachable);
     else if (!lines.isEmpty())
         msgbox::show(this, QMessageBox::Information, windowTitle(), lines.join(QLatin1Char('\n')));
     else
-        msgbox::show(this, QMessageBox::Warning, windowTitle(),
-                     sms::replyText(sms::decodeReply(page, sms::accountFromSettings().dealerPhone)));
+        msgbox::show(this, QMessageBox::Warning, windowTitle(), sms::kNoBalance);
 }
 
 void musterihesbi::openSmsSite()

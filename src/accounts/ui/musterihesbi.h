@@ -1,13 +1,10 @@
 #pragma once
 
 #include "accounts/ui/accountlist.h"
+#include "devices/smsgateway.h"
 
 class QLabel;
 class QLineEdit;
-
-namespace devices::sms {
-class Gateway;
-}
 
 // "Müşteri listesi": the customers with their balances, searches by name
 // and telephone, the way to a customer's account card, deleting customers
@@ -52,7 +49,7 @@ private:
     QWidget *buildSearchRow();
     QWidget *buildFooter();
     QWidget *buildButtons();
-    void showBalanceReply(bool reached, const QString &page);
+    void showBalanceReply(devices::sms::Gateway::Outcome outcome, const QString &page);
 
     bool m_allCustomers = false;
     devices::sms::Gateway *m_gateway;

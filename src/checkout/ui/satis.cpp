@@ -669,8 +669,6 @@ void satis::load()
 
     m_quickKeys->LoadQuickKeyPages();
 
-    checkout::pole::showThanks(::devices::pole::kDelayMs);
-
     m_session.RefreshReceiptNumber();
     showReceiptNumber(m_session.receiptNumber());
 
@@ -754,10 +752,13 @@ void satis::closeEvent(QCloseEvent *event)
 
 // ---------------------------------------------------------------- sign-in
 
+// The sales screen is built before the sign-in, which greets on the pole
+// display: the screen's own text goes out once it is shown.
 void satis::showSignedIn(const signin::User &)
 {
     applySignedInUser();
     screenfit::fillScreen(this);
+    checkout::pole::showThanks(::devices::pole::kDelayMs);
     m_quickKeys->LoadQuickKeys();
     raise();
     activateWindow();

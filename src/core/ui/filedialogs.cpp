@@ -3,10 +3,12 @@
 #include "core/ui/screenfit.h"
 
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QMimeDatabase>
 #include <QTreeView>
 
 namespace filedialogs {
@@ -32,6 +34,42 @@ public:
     }
 };
 
+// Qt's own provider reads the first bytes of a file whose name leaves its
+// kind open, such as the till's database and its -wal and -shm. Closing any
+// descriptor of a file drops all of the process's POSIX locks on it, so
+// that read took SQLite's locks from the running till, and the next program
+// to open and close the database deleted the journal under it. The name
+// alone opens nothing.
+class KindsByName final : public QObject, public QFileIconProvider {
+public:
+    using QObject::QObject;
+
+    QIcon icon(const QFileInfo &info) const override
+    {
+        if (!info.isFile())
+            return QFileIconProvider::icon(info.isDir() ? Folder : File);
+        const QMimeType kind = kindOf(info);
+        const QIcon plain = QFileIconProvider::icon(File);
+        return QIcon::fromTheme(kind.iconName(), QIcon::fromTheme(kind.genericIconName(), plain));
+    }
+
+    QString type(const QFileInfo &info) const override
+    {
+        if (!info.isFile())
+            return QFileIconProvider::type(info);
+        const QMimeType kind = kindOf(info);
+        return kind.comment().isEmpty() ? kind.name() : kind.comment();
+    }
+
+private:
+    QMimeType kindOf(const QFileInfo &info) const
+    {
+        return m_kinds.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    }
+
+    QMimeDatabase m_kinds;
+};
+
 void fitColumns(QFileDialog &dialog)
 {
     auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
@@ -44,9 +82,15 @@ void fitColumns(QFileDialog &dialog)
 
 }  // namespace
 
+QAbstractFileIconProvider *kindsByName(QObject *owner)
+{
+    return new KindsByName(owner);
+}
+
 void prepare(QFileDialog &dialog)
 {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(kindsByName(&dialog));
     dialog.setProxyModel(new TurkishDates(&dialog));
     dialog.setViewMode(QFileDialog::Detail);
     const QSize room = screenfit::availableSize();

@@ -2,7 +2,9 @@
 
 #include <QString>
 
+class QAbstractFileIconProvider;
 class QFileDialog;
+class QObject;
 class QWidget;
 
 // Every file and folder dialog of the program: Qt's own dialog (the same on
@@ -18,5 +20,10 @@ QString folder(QWidget *parent, const QString &title, const QString &start = {},
 
 // For a dialog built by its caller.
 void prepare(QFileDialog &dialog);
+
+// The kind and icon of a file told by its name alone, for every list of
+// files: a file dialog's (prepare gives it) and a folder chooser's own
+// model, set before it lists a folder. Kept until `owner` goes.
+QAbstractFileIconProvider *kindsByName(QObject *owner);
 
 }  // namespace filedialogs

@@ -151,12 +151,13 @@ void smstekligonder::send()
     durum->setText(sms::kSending);
 }
 
-void smstekligonder::finishSend(bool reached, const QString &replyText)
+void smstekligonder::finishSend(sms::Gateway::Outcome outcome, const QString &replyText)
 {
     smsgonder->setEnabled(true);
-    if (!reached) {
-        durum->setText(sms::kUnreachable);
-        tell(sms::kUnreachable);
+    if (outcome != sms::Gateway::Outcome::Answered) {
+        const QString text = outcome == sms::Gateway::Outcome::NoAnswer ? sms::kMaybeSent : sms::kUnreachable;
+        durum->setText(text);
+        tell(text);
         return;
     }
     const sms::Reply reply = sms::decodeReply(replyText, m_dealerPhone);

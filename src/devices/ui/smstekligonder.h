@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devices/smsgateway.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -7,10 +9,6 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
-
-namespace devices::sms {
-class Gateway;
-}
 
 // "SMS GÖNDER": one text message to the number typed and the numbers in the
 // list, sent through the provider's gateway without holding up the program.
@@ -44,7 +42,7 @@ public:
 
 private:
     static smstekligonder &showInFront();
-    void finishSend(bool reached, const QString &replyText);
+    void finishSend(devices::sms::Gateway::Outcome outcome, const QString &replyText);
     void tell(const QString &text);
 
     devices::sms::Gateway *m_gateway;

@@ -100,10 +100,13 @@ kisiekle2::kisiekle2(QWidget *parent)
     sontarih->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     kdv->setText(QStringLiteral("1"));
     kar2->setReadOnly(true);
-    // Prices up to 999.999,99 shown whole, also on a 1024-wide display.
+    // Prices up to 999.999,99 in the boxes' own type, also on a 1024-wide
+    // display; a longer amount takes a smaller type, never loses a digit.
     constexpr int kPriceCharacters = 9;
-    for (QLineEdit *price : {gelis, gelis2, satisf, satis2, satis3, satis4})
+    for (QLineEdit *price : {gelis, gelis2, satisf, satis2, satis3, satis4, birim2}) {
         screenfit::keepRoomForDigits(price, kPriceCharacters);
+        screenfit::keepTextFitted(price);
+    }
     kar2->setFocusPolicy(Qt::NoFocus);
     gelis2->setToolTip(QStringLiteral("KDV hariç alış fiyatı"));
     cesit->setPlaceholderText(QStringLiteral("VİRGÜLLE VE BOŞLUKLA AYIRIN ÖRNEK :    AZ , ORTA , SADE ,"));

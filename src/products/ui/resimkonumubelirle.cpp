@@ -3,6 +3,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/settingskeys.h"
 #include "core/settingsstore.h"
+#include "core/ui/filedialogs.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
@@ -31,6 +32,9 @@ resimkonumubelirle::resimkonumubelirle(QWidget *parent)
     Drive1->setObjectName(QStringLiteral("Drive1"));
     Dir1->setObjectName(QStringLiteral("Dir1"));
     konum->setObjectName(QStringLiteral("konum"));
+    // The model looks at the files of each folder too, the database's
+    // among them, however it filters them from sight.
+    m_folders->setIconProvider(filedialogs::kindsByName(this));
     m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     m_folders->setRootPath(QString());
     Dir1->setModel(m_folders);

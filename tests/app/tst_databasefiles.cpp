@@ -1,0 +1,460 @@
+// The database's files are SQLite's alone. Closing any descriptor of a file
+// drops every POSIX lock the process holds on it, so a list of files that
+// opened the till's database, its -wal or -shm to tell their kind took the
+// till's locks; the next program to open and close the database then
+// deleted the journal the till went on writing to, and saved work was lost.
+#include "checkout/checkoutfixture.h"
+#include "checkout/saleposting.h"
+#include "core/ayarmodul.h"
+#include "core/backup.h"
+#include "core/controls/jdialog.h"
+#include "core/currentuser.h"
+#include "core/grid/ui/listgrid.h"
+#include "core/programsetup.h"
+#include "core/settingskeys.h"
+#include "core/settingsstore.h"
+#include "core/ui/filedialogs.h"
+#include "everyscreen.h"
+#include "platform/programfolder.h"
+#include "products/producteditor.h"
+#include "shopday.h"
+#include "staff/staffcard.h"
+#include "staff/staffrecords.h"
+#include "staff/ui/personelistesi.h"
+#include "staff/ui/staffcardeditor.h"
+#include "support/messagecatcher.h"
+#include "support/screensupport.h"
+#include "support/testsupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QPointer>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <iostream>
+#include <string>
+
+#include <sys/stat.h>
+
+namespace {
+
+const char *const kTillFolder = "DALVEX_TILL_FOLDER";
+
+// The process's locks on the database, its -wal and its -shm, as the
+// kernel lists them: which file, the kind of lock and the bytes it covers.
+QStringList locksOn(const QString &database)
+{
+    QHash<QString, QString> files;  // inode -> which file
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        struct stat status {};
+        if (::stat(QFile::encodeName(database + suffix).constData(), &status) == 0)
+            files.insert(QString::number(status.st_ino), suffix.isEmpty() ? QStringLiteral("db") : suffix);
+    }
+    QFile table(QStringLiteral("/proc/locks"));
+    if (!table.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {QStringLiteral("/proc/locks unreadable")};
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    QStringList locks;
+    for (const QByteArray &line : table.readAll().split('\n')) {
+        // "1: POSIX  ADVISORY  READ 4711 00:2e:1234 128 128"; a waiting lock has "->" after the number.
+        const QStringList fields = QString::fromLatin1(line).simplified().split(QLatin1Char(' '));
+        if (fields.size() < 8 || fields.at(1) == QLatin1String("->") || fields.at(4) != pid)
+            continue;
+        const QString inode = fields.at(5).section(QLatin1Char(':'), 2);
+        if (files.contains(inode))
+            locks << QStringList{files.value(inode), fields.at(1), fields.at(3), fields.at(6), fields.at(7)}.join(
+                QLatin1Char(' '));
+    }
+    locks.sort();
+    return locks;
+}
+
+// The till's locks on its database when made, and now.
+struct TillLocks {
+    const QString database = connection::Db().databaseName();
+    const QStringList before = locksOn(database);
+
+    QStringList now() const { return locksOn(database); }
+};
+
+// Waits for the next file dialog, takes it to the program folder and lets
+// it list the folder and tell each file's kind and icon, as its views show
+// them; `whileShown` runs then, and the dialog is cancelled.
+class DialogWatch : public QObject {
+public:
+    DialogWatch(QString folder, std::function<void()> whileShown)
+        : m_folder(std::move(folder))
+        , m_whileShown(std::move(whileShown))
+    {
+        m_timer.setInterval(10);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            m_timer.stop();
+            listFolder(dialog->findChild<QFileSystemModel *>(), [dialog, this] { dialog->setDirectory(m_folder); });
+            m_whileShown();
+            dialog->reject();
+            seen = true;
+        });
+        m_timer.start();
+    }
+
+    // Lists the folder in the model and asks for every cell, text and
+    // icon; false when the folder was never listed.
+    bool listFolder(QFileSystemModel *files, const std::function<void()> &go)
+    {
+        if (!files)
+            return false;
+        bool loaded = false;
+        const QMetaObject::Connection watch =
+            connect(files, &QFileSystemModel::directoryLoaded, this, [&](const QString &path) {
+                loaded = loaded || path == m_folder;
+            });
+        go();
+        const QModelIndex folder = files->index(m_folder);
+        files->fetchMore(folder);
+        // A folder listed before the watch began says so no more.
+        constexpr int kListingMs = 3000;
+        QTest::qWaitFor([&] { return loaded; }, kListingMs);
+        disconnect(watch);
+        loaded = loaded || (!files->canFetchMore(folder) && files->rowCount(folder) > 0);
+        for (int row = 0; row < files->rowCount(folder); ++row) {
+            for (int column = 0; column < files->columnCount(folder); ++column) {
+                const QModelIndex cell = files->index(row, column, folder);
+                cell.data(Qt::DisplayRole);
+                cell.data(Qt::DecorationRole);
+            }
+        }
+        // Whatever the gatherer still had queued.
+        QTest::qWait(100);
+        listed = listed || loaded;
+        return loaded;
+    }
+
+    bool seen = false;
+    bool listed = false;
+
+private:
+    QString m_folder;
+    std::function<void()> m_whileShown;
+    QTimer m_timer;
+};
+
+QAbstractButton *buttonOf(QWidget *window, const QString &caption)
+{
+    if (!window)
+        return nullptr;
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        if (button->text() == caption || button->objectName() == caption)
+            return button;
+    }
+    return nullptr;
+}
+
+const everyscreen::Screen *screenNamed(const QString &name)
+{
+    for (const everyscreen::Screen &screen : everyscreen::all()) {
+        if (screen.name == name)
+            return &screen;
+    }
+    return nullptr;
+}
+
+// One way the program opens a file list: what opens it, once the screens
+// the test needs are in place.
+struct Road {
+    QString name;
+    QString screen;   // in everyscreen's list
+    QString button;   // caption or name of the button that opens the list
+    std::function<void(QWidget *)> before = {};  // on the window, before the press
+};
+
+personelistesi &staffList(QWidget *window)
+{
+    return *static_cast<personelistesi *>(window);
+}
+
+QList<Road> roads()
+{
+    QList<Road> all{
+        {QStringLiteral("product picture"), QStringLiteral("urunlistesiyeni (product form)"),
+         QStringLiteral("ÜRÜN RESMİ EKLE")},
+        {QStringLiteral("staff photo"), QStringLiteral("personelistesi"), QStringLiteral("resimekle"),
+         [](QWidget *window) { staffList(window).startAdding(); }},
+        {QStringLiteral("staff card print pause"), QStringLiteral("personelistesi"), QStringLiteral("personelkarti"),
+         [](QWidget *window) {
+             QTest::qWaitFor([window] { return everyscreen::listsRead(window); });
+             staffList(window).TDBGrid1->setCurrentRow(0);
+             staffList(window).startEditing();
+         }},
+        {QStringLiteral("purchase sheet"), QStringLiteral("alisyeni"), QStringLiteral("EXCELL AL")},
+        {QStringLiteral("product sheet"), QStringLiteral("excellverial"), QStringLiteral("Excel seç")},
+        {QStringLiteral("price sheet"), QStringLiteral("excellverial2"), QStringLiteral("Excel seç")},
+        {QStringLiteral("statement PDF"), QStringLiteral("musterihareketler2"), QStringLiteral("ÖN İZLEME + PDF")},
+        {QStringLiteral("database file (settings)"), QStringLiteral("ayarlar"), QStringLiteral("cmdBrowse")},
+        {QStringLiteral("database file (start)"), QStringLiteral("DatabaseProblemDialog"),
+         QStringLiteral("VERİTABANI SEÇ")},
+        {QStringLiteral("video"), QStringLiteral("servis"), QStringLiteral("1.VİDEO YÜKLE")},
+        {QStringLiteral("sales screen picture"), QStringLiteral("servis"), QStringLiteral("TERAZİ LOGOSU DEĞİŞTİR")},
+        {QStringLiteral("backup folder"), QStringLiteral("frmBackUp"), QStringLiteral("cmdFolder")},
+    };
+    for (int slide = 1; slide <= 10; ++slide)
+        all << Road{QStringLiteral("slide %1").arg(slide), QStringLiteral("servis"),
+                    QStringLiteral("%1.RESMİ YÜKLE").arg(slide)};
+    return all;
+}
+
+// The till's side of the end-to-end case, in a program of its own so that
+// it can be killed: the database open, the product picture's dialog shown
+// on the program folder; once told, a product and a cash sale saved.
+int runTill()
+{
+    platform::setProgramFolder(qEnvironmentVariable(kTillFolder));
+    connection::OpenDatabase();
+    settings::Store::instance().load();
+    if (!connection::IsOpen())
+        return 2;
+    testsupport::signInUser({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, signin::Role::Manager, QStringLiteral("KASA"));
+    // At work: the database read, its log and index open and locked.
+    QSqlQuery read(connection::Db());
+    if (!read.exec(QStringLiteral("SELECT COUNT(*) FROM urunler")) || locksOn(connection::Db().databaseName()).isEmpty())
+        return 3;
+    read.finish();
+    DialogWatch watch(platform::programFolder().absolutePath(), [] {});
+    filedialogs::openFile(nullptr, QStringLiteral("Ürün resmi seçin"), platform::programFolder().absolutePath(),
+                          QStringLiteral("Resimler (*.jpg *.jpeg *.png *.bmp *.gif)"));
+    if (!watch.seen || !watch.listed)
+        return 4;
+    std::cout << "SHOWN" << std::endl;
+    std::string line;
+    std::getline(std::cin, line);
+
+    products::editor::Form product;
+    product.barkod = QStringLiteral("8690000000011");
+    product.urun = QStringLiteral("ÇAY 1 KG");
+    product.satisf = QStringLiteral("150,00");
+    product.gelis = QStringLiteral("100,00");
+    if (const core::Result saved = products::editor::save(connection::Db(), product).result; !saved.ok()) {
+        std::cerr << qPrintable(saved.message()) << std::endl;
+        return 5;
+    }
+    checkout::SaleSession sale;
+    sale.insertLineAtTop(checkoutfixture::saleLine(product.barkod, product.urun, 1, 15000));
+    sale.RecalculateTotals();
+    checkout::PostingOptions options;
+    options.userName = QStringLiteral("KASA");
+    if (const core::Result posted = checkout::SalePosting(connection::Db()).post(sale, options).result; !posted.ok()) {
+        std::cerr << qPrintable(posted.message()) << std::endl;
+        return 6;
+    }
+    testsupport::sayAndWait("SAVED");
+}
+
+}  // namespace
+
+class tst_databasefiles : public QObject, private checkoutfixture::SalesFixture {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QVERIFY2(setUpSales(), qPrintable(setUpError()));
+        QString error;
+        QVERIFY2(shopday::fill(connection::Db(), &error), qPrintable(error));
+        testsupport::signInUser({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, signin::Role::Manager, QStringLiteral("AYŞE KAYA"));
+        QSqlDatabase database = connection::Db();
+        const core::Result card = staff::addCard(database, staffCard(), {}, QDate::currentDate());
+        QVERIFY2(card.ok(), qPrintable(card.message()));
+        // The card print's first program, which does nothing here.
+        ayarmodul::WriteSetting(settings::section::Ayar, staff::card::kFirstProgramKey, QStringLiteral("/bin/true"),
+                                folder().settingsFile());
+        // The program started from its folder, as the picture folder chooser expects.
+        QVERIFY(QDir::setCurrent(folder().path()));
+    }
+
+    void cleanup()
+    {
+        testsupport::deleteWindows();
+        tearDownSales();
+    }
+
+    // Every file dialog the program opens, shown on the program folder,
+    // leaves the till's locks on the database as they were.
+    void everyFileListLeavesTheLocks_data()
+    {
+        QTest::addColumn<int>("road");
+        const QList<Road> all = roads();
+        for (int index = 0; index < all.size(); ++index)
+            QTest::newRow(qPrintable(all.at(index).name)) << index;
+    }
+
+    void everyFileListLeavesTheLocks()
+    {
+        QFETCH(int, road);
+        const Road opened = roads().at(road);
+        const TillLocks locks;
+        QVERIFY2(!locks.before.isEmpty(), "the till holds no lock on its database");
+        const testsupport::MessageCatcher messages;
+        QStringList during;
+        DialogWatch watch(folder().path(), [&] { during = locks.now(); });
+        const everyscreen::Screen *screen = screenNamed(opened.screen);
+        QVERIFY2(screen, qPrintable(opened.screen));
+        bool pressed = false;
+        everyscreen::whileOpen(*screen, [&](QWidget *window) {
+            if (opened.before)
+                opened.before(window);
+            QAbstractButton *button = buttonOf(window, opened.button);
+            pressed = button != nullptr;
+            if (button)
+                button->click();
+            QTest::qWaitFor([&] { return watch.seen; }, 10000);
+        });
+        QVERIFY2(pressed, qPrintable(opened.button));
+        QVERIFY2(watch.seen, "no file dialog opened");
+        QVERIFY2(watch.listed, "the dialog never listed the program folder");
+        QCOMPARE(during, locks.before);
+        QCOMPARE(locks.now(), locks.before);
+    }
+
+    // The dialog wrapper's three dialogs, which no screen opens yet.
+    void dialogWrapperLeavesTheLocks_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("open") << 0;
+        QTest::newRow("save") << 1;
+        QTest::newRow("folder") << 2;
+    }
+
+    void dialogWrapperLeavesTheLocks()
+    {
+        QFETCH(int, kind);
+        const TillLocks locks;
+        QVERIFY(!locks.before.isEmpty());
+        QStringList during;
+        DialogWatch watch(folder().path(), [&] { during = locks.now(); });
+        QWidget owner;
+        JDialog dialog(&owner);
+        dialog.setInitDir(folder().path());
+        const std::array<std::function<bool()>, 3> shows{[&] { return dialog.ShowOpen(); },
+                                                         [&] { return dialog.ShowSave(); },
+                                                         [&] { return dialog.ShowBrowserFolder(); }};
+        shows.at(kind)();
+        QVERIFY(watch.seen && watch.listed);
+        QCOMPARE(during, locks.before);
+        QCOMPARE(locks.now(), locks.before);
+    }
+
+    // The picture folder chooser lists folders through a file model of its
+    // own, which looks at every file of the folder it opens.
+    void pictureFolderChooserLeavesTheLocks()
+    {
+        const TillLocks locks;
+        QVERIFY(!locks.before.isEmpty());
+        const everyscreen::Screen *screen = screenNamed(QStringLiteral("resimkonumubelirle"));
+        QVERIFY(screen);
+        bool listed = false;
+        QStringList during;
+        everyscreen::whileOpen(*screen, [&](QWidget *window) {
+            DialogWatch lister(folder().path(), [] {});
+            listed = lister.listFolder(window->findChild<QFileSystemModel *>(), [] {});
+            during = locks.now();
+        });
+        QVERIFY(listed);
+        QCOMPARE(during, locks.before);
+        QCOMPARE(locks.now(), locks.before);
+    }
+
+    // The backup reads the database through a connection of its own,
+    // which SQLite keeps from dropping the till's locks.
+    void backupLeavesTheLocks()
+    {
+        const TillLocks locks;
+        QVERIFY(!locks.before.isEmpty());
+        QTemporaryDir target;
+        const core::Result copied = backup::copyMainDatabase(target.filePath(QStringLiteral("DALVEXPOS.db")));
+        QVERIFY2(copied.ok(), qPrintable(copied.message()));
+        QCOMPARE(locks.now(), locks.before);
+    }
+
+    // The fault end to end: a dialog on the program folder, another program
+    // opening and closing the database, a product and a sale saved, the
+    // till killed: both are in the file.
+    void savedWorkOutlivesAnotherProgram()
+    {
+        cleanup();
+        testsupport::TempProgramFolder shop;
+        QVERIFY(shop.isValid());
+        const QString database = shop.filePath(programsetup::mainDatabaseName());
+        QProcess till;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kTillFolder), shop.path());
+        till.setProcessEnvironment(environment);
+        till.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(till.waitForStarted());
+        const auto kill = qScopeGuard([&till] {
+            till.kill();
+            till.waitForFinished();
+        });
+        const auto said = [&till](const QByteArray &word) {
+            QDeadlineTimer deadline(60000);
+            while (!till.canReadLine() && till.state() == QProcess::Running && !deadline.hasExpired())
+                till.waitForReadyRead(100);
+            return till.readLine().trimmed() == word;
+        };
+        QVERIFY2(said("SHOWN"), qPrintable(QString::number(till.exitCode()) + till.readAllStandardError()));
+
+        {
+            // Another program that reads the database and ends, as a backup script does.
+            const platform::ScopedConnection other = platform::ScopedConnection::sqliteFile(database);
+            QVERIFY(other.isOpen());
+            QSqlQuery read(other.database());
+            QVERIFY(read.exec(QStringLiteral("SELECT COUNT(*) FROM urunler")));
+        }
+
+        till.write("SAVE\n");
+        QVERIFY2(said("SAVED"), qPrintable(QString::number(till.exitCode()) + till.readAllStandardError()));
+        till.kill();
+        QVERIFY(till.waitForFinished());
+
+        const platform::ScopedConnection file = platform::ScopedConnection::sqliteFile(database);
+        QVERIFY(file.isOpen());
+        QCOMPARE(testsupport::rows(QStringLiteral("SELECT urun FROM urunler WHERE barkod = ?"), {"8690000000011"},
+                                   file.database()),
+                 (QList<QVariantList>{{QStringLiteral("ÇAY 1 KG")}}));
+        QCOMPARE(testsupport::rows(QStringLiteral("SELECT COUNT(*) FROM satislar WHERE barkod2 = ?"),
+                                   {"8690000000011"}, file.database()),
+                 (QList<QVariantList>{{1}}));
+    }
+
+private:
+    static staff::Card staffCard()
+    {
+        staff::Card card;
+        card.ad = QStringLiteral("ALİ");
+        card.soyadi = QStringLiteral("YILMAZ");
+        card.salary = QStringLiteral("900");
+        return card;
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsSet(kTillFolder)) {
+        QApplication app(argc, argv);
+        return runTill();
+    }
+    QTEST_MAIN_SETUP()
+    tst_databasefiles test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_databasefiles.moc"
