@@ -409,6 +409,11 @@ void ayarlar::save()
         modulegeneral::ShowWarning(managerpanel::kManagerOnly, this);
         return;
     }
+    // A database path typed by hand is looked at as a chosen one is.
+    const QString databaseFile = Store::instance().text(key::DatabaseFile);
+    if (databaseFile != ayarmodul::ReadProgramSetting(key::DatabaseFile)
+        && !databasefile::acceptAsMainDatabase(this, databaseFile))
+        return;
     Store::instance().save();
     quit();
 }
@@ -434,7 +439,8 @@ void ayarlar::openProductInfoPage()
 // screen is saved.
 void ayarlar::chooseDatabaseFile()
 {
-    const QString chosen = databasefile::choose(this, Store::instance().text(key::DatabaseFile));
+    const QString chosen =
+        databasefile::chooseMainDatabase(this, Store::instance().text(key::DatabaseFile), chooseFile);
     if (!chosen.isEmpty())
         Store::instance().setText(key::DatabaseFile, chosen);
 }
