@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -27,6 +28,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTimer>
 #include <QTest>
 #include <QWidget>
 
@@ -72,6 +74,23 @@ void deleteWindows()
     }
     for (const QPointer<QWidget> &window : windows)
         delete window.data();
+}
+
+void onceRunning(std::function<bool()> ready, std::function<void()> then)
+{
+    auto *poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, qApp, [poll, ready = std::move(ready), then = std::move(then)] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            box->done(QMessageBox::Ok);
+            return;
+        }
+        if (!ready())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        then();
+    });
+    poll->start(20);
 }
 
 void click(QWidget *window, const QString &button)
