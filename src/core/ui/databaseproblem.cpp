@@ -133,6 +133,9 @@ DatabaseProblemDialog::DatabaseProblemDialog(const QString &error, QWidget *pare
     connect(chooseDatabase, &QPushButton::clicked, this, &DatabaseProblemDialog::pickFile);
     connect(serverSettings, &QPushButton::clicked, this, [this] {
         serverForm->show();
+        // The wrapped message takes its height for the dialog's width: the
+        // form grows the dialog rather than being squeezed under it.
+        adjustSize();
         host->setFocus();
     });
     connect(ownLogin, &QCheckBox::toggled, user, &QWidget::setEnabled);
