@@ -11,6 +11,7 @@
 #include "core/connection.h"
 #include "core/currentuser.h"
 #include "core/screenrights.h"
+#include "core/servicetools.h"
 #include "core/ui/anamenu.h"
 #include "core/ui/escapeclose.h"
 #include "core/ui/frmlogin.h"
@@ -22,6 +23,7 @@
 #include "devices/ui/tilldevices.h"
 #include "orders/ui/orderdesk.h"
 #include "orders/ui/orderframes.h"
+#include "platform/endrequests.h"
 #include "platform/programfolder.h"
 #include "platform/report/ui/systemprinter.h"
 #include "platform/singleinstance.h"
@@ -115,10 +117,15 @@ int main(int argc, char *argv[])
     if (!instance.claim())
         return 0;
     QObject::connect(&instance, &platform::SingleInstance::raiseRequested, &raiseVisibleWindows);
+    // The system's shutdown ends the program as its own close does.
+    const auto endProgram = [] { QCoreApplication::exit(0); };
+    platform::EndRequests endRequests;
+    QObject::connect(&endRequests, &platform::EndRequests::endRequested, &app, endProgram);
 
     if (!startup::prepareProgramFolder(platform::programFolder().absolutePath()))
         return 1;
     products::catalogue::removeLeftovers(products::readyCatalogueFile());
+    servicetools::removeUploadLeftovers();
     if (!startup::openMainDatabase())
         return 1;
     const std::unique_ptr<db::UnfinishedWrites> unfinishedWrites = startup::watchUnfinishedWrites();
@@ -138,7 +145,6 @@ int main(int argc, char *argv[])
 
     frmlogin &login = screens::get<frmlogin>();
     login.setSalesScreen(&checkout::ui::salesScreenPort());
-    const auto endProgram = [] { QCoreApplication::exit(0); };
     QObject::connect(&login, &frmlogin::programEndRequested, &app, endProgram);
     QObject::connect(&login, &frmlogin::shown, &app, [] { checkout::pole::showGreeting(); });
     QObject::connect(&screens::get<satis>(), &satis::programEndRequested, &app, endProgram);
@@ -168,7 +174,8 @@ int main(int argc, char *argv[])
     accounts::installProductPicker(std::make_unique<PurchaseProductPicker>());
     cash::installSms(std::make_unique<SmsScreen>());
     login.showMaximized();
-    const int exitCode = QApplication::exec();
+    // A request that came while the start showed a message is not lost.
+    const int exitCode = endRequests.received() ? 0 : QApplication::exec();
     checkout::installReceiptPrinter(nullptr);
     checkout::installAccountScreens(nullptr);
     checkout::installDevices(nullptr);

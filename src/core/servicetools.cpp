@@ -8,6 +8,7 @@
 #include "platform/programfolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -210,6 +211,13 @@ WrittenFile uploadMedia(const QString &chosenFile, const MediaTarget &target, co
         return {core::Result::failed(error, QStringLiteral("Dosya kopyalanamadı: %1\nHedef: %2").arg(chosenFile, path)),
                 {}};
     return {core::Result::done(), path};
+}
+
+void removeUploadLeftovers()
+{
+    const QDir media(mediaFolder());
+    for (const QString &part : media.entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden))
+        QFile::remove(media.filePath(part));
 }
 
 spreadsheet::Table listTable(ListKind kind, QSqlDatabase database, QString *error)

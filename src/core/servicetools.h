@@ -73,6 +73,9 @@ struct WrittenFile {
 // the new one.
 WrittenFile uploadMedia(const QString &chosenFile, const MediaTarget &target,
                         const std::function<bool()> &stopped = {});
+// Parts of uploads that an end of the program without its close left
+// behind (a power cut, a kill): removed at start.
+void removeUploadLeftovers();
 
 // --- Lists as spreadsheets --------------------------------------------------------
 

@@ -1,10 +1,12 @@
 #include "core/signin.h"
 
+#include "core/connection.h"
 #include "core/currentuser.h"
 #include "core/database.h"
 #include "core/passwordhash.h"
 #include "platform/programfolder.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QSaveFile>
@@ -123,6 +125,12 @@ QString versionLabel(const QVersionNumber &version, bool serverEngine)
                              .arg(version.minorVersion())
                              .arg(version.microVersion());
     return serverEngine ? QStringLiteral("SQL ") + text : text;
+}
+
+QString programVersionLabel()
+{
+    return versionLabel(QVersionNumber::fromString(QCoreApplication::applicationVersion()),
+                        connection::ServerEngineChosen());
 }
 
 QString throttleFile()

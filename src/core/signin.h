@@ -43,6 +43,9 @@ bool passwordMatches(const QString &typed, const QString &stored);
 
 // "Versiyon: 7-1-6", with "SQL " in front on the server engine.
 QString versionLabel(const QVersionNumber &version, bool serverEngine);
+// The running program's version as every screen shows it: the label above
+// for the application's version and the engine the settings choose.
+QString programVersionLabel();
 
 // Wrong passwords in a row slow further tries down: from the third on, each
 // one makes the next try wait twice as long, 1 s up to 30 s.

@@ -20,9 +20,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
-#include <QMessageBox>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <cstdio>
 #include <functional>
@@ -132,20 +130,7 @@ void walk()
 // event loop runs. Messages on the way are answered.
 void walkOnceRunning()
 {
-    auto *poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, qApp, [poll] {
-        // The first start tells the first manager's password.
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            box->done(QMessageBox::Ok);
-            return;
-        }
-        if (!testsupport::shownWindow<frmlogin>())
-            return;
-        poll->deleteLater();
-        poll->stop();
-        walk();
-    });
-    poll->start(20);
+    testsupport::onceRunning([] { return testsupport::shownWindow<frmlogin>() != nullptr; }, walk);
 }
 
 }  // namespace

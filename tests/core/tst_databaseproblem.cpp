@@ -1,19 +1,72 @@
 #include "core/ayarmodul.h"
 #include "core/connection.h"
+#include "core/currentuser.h"
+#include "core/schema.h"
 #include "core/settingskeys.h"
+#include "core/settingsstore.h"
+#include "core/ui/ayarlar.h"
 #include "core/ui/databaseproblem.h"
+#include "platform/programfolder.h"
+#include "platform/scopedconnection.h"
 #include "support/messagecatcher.h"
+#include "support/screensupport.h"
 #include "support/testsupport.h"
 
 #include <QCheckBox>
+#include <QDirIterator>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace key = settings::key;
+
+namespace {
+
+// Every file under the folder with its bytes.
+QMap<QString, QByteArray> filesUnder(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator walk(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        QFile file(walk.next());
+        files.insert(file.fileName(), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("?"));
+    }
+    return files;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The files an owner might pick as the main database by mistake, made in
+// the program folder.
+QString makeChoice(const testsupport::TempProgramFolder &folder, const QString &kind)
+{
+    if (kind == QLatin1String("print database"))
+        return folder.filePath(platform::PrintDatabaseFileName);
+    const QString path = folder.filePath(kind == QLatin1String("not a database") ? QStringLiteral("bozuk.db")
+                                                                                 : QStringLiteral("bos.db"));
+    if (kind == QLatin1String("zero-byte file"))
+        return writeFile(path, {}) ? path : QString();
+    if (kind == QLatin1String("not a database"))
+        return writeFile(path, QByteArray("Bu bir veritabanı değil.\n").repeated(40)) ? path : QString();
+    // An SQLite file with a header but no table.
+    {
+        platform::ScopedConnection file = platform::ScopedConnection::sqliteFile(path);
+        QSqlQuery query(file.database());
+        if (!query.exec(QStringLiteral("PRAGMA user_version = 7")))
+            return {};
+    }
+    return path;
+}
+
+}  // namespace
 
 class tst_databaseproblem : public QObject {
     Q_OBJECT
@@ -25,8 +78,107 @@ private:
     }
     static QString setting(const QString &name) { return ayarmodul::ReadProgramSetting(name); }
 
+    // Chooses the main database file through `door`: the problem dialog's
+    // picker (which writes the settings), the settings screen's picker, or
+    // the path typed into the settings screen; on the settings screen the
+    // choice reaches the file with KAYDET, when `save`.
+    static void chooseBy(const QString &door, const databasefile::Chooser &chooser, const QString &typed, bool save)
+    {
+        if (door == QLatin1String("problem dialog")) {
+            DatabaseProblemDialog problem(QString{});
+            problem.chooseFile = chooser;
+            problem.chooseDatabase->click();
+            return;
+        }
+        settings::Store::instance().load();
+        testsupport::signInUser({}, signin::Role::Manager);
+        ayarlar screen;
+        screen.setQuitHook([] {});
+        screen.chooseFile = chooser;
+        if (door == QLatin1String("settings picker")) {
+            screen.cmdBrowse->click();
+        } else {
+            auto *box = qobject_cast<QLineEdit *>(screen.control(key::DatabaseFile));
+            box->selectAll();
+            testsupport::typeText(box, typed);
+        }
+        if (save)
+            screen.Command3->click();
+    }
+
 private slots:
-    void cleanup() { connection::CloseDatabase(); }
+    void cleanup()
+    {
+        connection::CloseDatabase();
+        signin::currentUser().signOut();
+    }
+
+    // A file that holds none of the main tables would open and lock every
+    // user out: each door that sets the database file refuses it with the
+    // reason and offers the picker again; the settings and every file stay
+    // as they were, the chosen one not even opened for writing.
+    void aFileThatIsNoMainDatabaseIsRefused_data()
+    {
+        QTest::addColumn<QString>("door");
+        QTest::addColumn<QString>("kind");
+        for (const char *door : {"problem dialog", "settings picker", "settings typed"}) {
+            for (const char *kind : {"print database", "zero-byte file", "SQLite file without tables", "not a database"})
+                QTest::addRow("%s, %s", door, kind) << door << kind;
+        }
+    }
+
+    void aFileThatIsNoMainDatabaseIsRefused()
+    {
+        QFETCH(QString, door);
+        QFETCH(QString, kind);
+        testsupport::TempProgramFolder folder;
+        QVERIFY2(folder.isValid(), qPrintable(folder.error()));
+        const QString chosen = makeChoice(folder, kind);
+        QVERIFY(!chosen.isEmpty());
+        const QString database = setting(key::DatabaseFile);
+        const QMap<QString, QByteArray> before = filesUnder(folder.path());
+
+        testsupport::MessageCatcher catcher;
+        int offered = 0;
+        const databasefile::Chooser chooser = [&offered, chosen](QWidget *, const QString &) {
+            return ++offered == 1 ? chosen : QString();
+        };
+        // KAYDET writes every key of the store: after the picker the store
+        // still holds the old path; a typed one KAYDET refuses.
+        chooseBy(door, chooser, chosen, door == QLatin1String("settings typed"));
+        if (door == QLatin1String("settings picker"))
+            QCOMPARE(settings::Store::instance().text(key::DatabaseFile), database);
+        QCOMPARE(offered, door == QLatin1String("settings typed") ? 0 : 2);
+        QCOMPARE(catcher.messages.size(), 1);
+        QVERIFY2(catcher.lastText().contains(chosen), qPrintable(catcher.lastText()));
+        QCOMPARE(setting(key::DatabaseFile), database);
+        QCOMPARE(filesUnder(folder.path()), before);
+    }
+
+    // A main database elsewhere is taken by every door.
+    void anotherMainDatabaseIsTaken_data()
+    {
+        QTest::addColumn<QString>("door");
+        for (const char *door : {"problem dialog", "settings picker", "settings typed"})
+            QTest::newRow(door) << door;
+    }
+
+    void anotherMainDatabaseIsTaken()
+    {
+        QFETCH(QString, door);
+        testsupport::TempProgramFolder folder;
+        QVERIFY2(folder.isValid(), qPrintable(folder.error()));
+        const QString other = folder.filePath(QStringLiteral("şube.db"));
+        {
+            platform::ScopedConnection file = platform::ScopedConnection::sqliteFile(other);
+            QVERIFY(db::schema::create(file.database(), db::schema::Target::Main));
+        }
+        testsupport::MessageCatcher catcher;
+        const databasefile::Chooser chooser = [other](QWidget *, const QString &) { return other; };
+        chooseBy(door, chooser, other, true);
+        QVERIFY2(catcher.messages.isEmpty(), qPrintable(catcher.lastText()));
+        QCOMPARE(setting(key::DatabaseFile), other);
+    }
 
     // A file that is gone: the dialog names it, offers the picker, and the
     // chosen file is what the next try opens.
@@ -61,6 +213,40 @@ private slots:
         QCOMPARE(setting(key::DatabaseFile), good);
         connection::OpenDatabase();
         QVERIFY(connection::IsOpen());
+    }
+
+    // The drivers' reasons are English: the dialog says each in Turkish,
+    // the driver's own words under it.
+    void reasonsAreSaidInTurkish_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a file that is no database") << "1" << "Dosya bir veritabanı değil ya da şifreli.";
+        QTest::newRow("a server that refuses")
+            << "2" << "Sunucu bağlantıyı reddetti: sunucu çalışmıyor ya da port yanlış.";
+    }
+
+    void reasonsAreSaidInTurkish()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, reason);
+        testsupport::TempProgramFolder folder;
+        QVERIFY2(folder.isValid(), qPrintable(folder.error()));
+        const QString notADatabase = folder.filePath(QStringLiteral("bozuk.db"));
+        QVERIFY(writeFile(notADatabase, QByteArray("Bu bir veritabanı değil.\n").repeated(40)));
+        set(key::Engine, engine);
+        set(key::DatabaseFile, notADatabase);
+        set(key::ServerHost, QStringLiteral("127.0.0.1"));
+        set(key::ServerPort, QStringLiteral("9"));
+        set(key::ServerDatabase, QStringLiteral("magaza"));
+        set(key::ServerLoginKind, QStringLiteral("0"));
+        connection::OpenDatabase();
+        QVERIFY(!connection::IsOpen());
+        const QString driverText = connection::LastOpenError();
+
+        DatabaseProblemDialog problem(driverText);
+        const QString text = problem.message->text();
+        QVERIFY2(text.contains(reason + u'\n' + driverText), qPrintable(text));
     }
 
     // The server engine: the server and its database are named (not the

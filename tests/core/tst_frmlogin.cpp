@@ -1,6 +1,7 @@
 #include "core/ayarmodul.h"
 #include "core/currentuser.h"
 #include "core/passwordhash.h"
+#include "core/ui/frmabout.h"
 #include "core/ui/frmlogin.h"
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
@@ -211,6 +212,10 @@ private slots:
             QCOMPARE(login.findChild<QLabel *>("ver")->text(), QString("Versiyon: 7-1-6"));
             login.show();
             QVERIFY(login.findChild<QLabel *>("logo1")->pixmap().isNull());
+            // The about screen spells the version as the sign-in does.
+            frmAbout about;
+            about.show();
+            QCOMPARE(about.surum->text(), QString("Versiyon: 7-1-6"));
         }
         ayarmodul::WriteSetting("ayar", "veritabani", "2", database.folder().settingsFile());
         QImage logo(8, 8, QImage::Format_RGB32);

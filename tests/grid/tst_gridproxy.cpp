@@ -108,6 +108,8 @@ private slots:
     void partsSeeTheListAsAtItsStart();
     void listIsReadAfterTheServerDroppedItsConnections();
     void exportsWhatIsShown();
+    void footerTextsUnderFiguresAreExportedAsFigures_data();
+    void footerTextsUnderFiguresAreExportedAsFigures();
     void printsWhatIsShown();
     void refusesToPrintTooMuch();
     void remembersColumnWidths();
@@ -1019,6 +1021,42 @@ void tst_gridproxy::exportsWhatIsShown()
     const QString text = QString::fromUtf8(file.readAll());
     QVERIFY(text.contains(QStringLiteral("<td>İNCİR 'KURU'</td>")));
     QVERIFY(text.indexOf(QStringLiteral("ŞEKER")) < text.indexOf(QStringLiteral("İNCİR")));
+}
+
+// A footer the screen writes as text (a plain sum, a figure with words)
+// goes to the sheet as a number when it is a figure under figures, and as
+// text otherwise.
+void tst_gridproxy::footerTextsUnderFiguresAreExportedAsFigures_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("footer");
+    QTest::addColumn<QVariant>("exported");
+    QTest::newRow("plain sum of money") << int(Price) << "2807,00" << QVariant(2807.0);
+    QTest::newRow("grouped money") << int(Price) << "1.234,50" << QVariant(1234.5);
+    QTest::newRow("quantity") << int(Stock) << "11,5" << QVariant(11.5);
+    QTest::newRow("number") << int(Vat) << "18" << QVariant(18.0);
+    QTest::newRow("money with words") << int(Price) << "203,00 TL." << QVariant(QStringLiteral("203,00 TL."));
+    QTest::newRow("count with words") << int(Stock) << "5 Kişi" << QVariant(QStringLiteral("5 Kişi"));
+    QTest::newRow("figure under texts") << int(Name) << "12" << QVariant(QStringLiteral("12"));
+}
+
+void tst_gridproxy::footerTextsUnderFiguresAreExportedAsFigures()
+{
+    QFETCH(int, column);
+    QFETCH(QString, footer);
+    QFETCH(QVariant, exported);
+    QTemporaryDir dir;
+    Grid grid;
+    grid.rows.setFooterText(column, footer);
+    const auto written = grid::exportShown(grid.rows, grid::allColumns(grid.model), QStringLiteral("Liste"),
+                                           dir.filePath(QStringLiteral("liste.xlsx")));
+    QVERIFY2(written.ok, qPrintable(written.error));
+    QString error;
+    const auto sheet = spreadsheet::readSheet(written.path, 0, &error);
+    QVERIFY2(sheet, qPrintable(error));
+    const QVariant cell = sheet->cell(sheet->rowCount() - 1, column);
+    QCOMPARE(cell.typeId(), exported.typeId());
+    QCOMPARE(cell, exported);
 }
 
 void tst_gridproxy::printsWhatIsShown()

@@ -324,14 +324,25 @@ private slots:
         QCOMPARE(report->sonuc->text(), QStringLiteral("Toplam 3 işlemde 5 Adet ürün satıldı  KAR % 36,36"));
         key(report, QStringLiteral("vkCommand2"))->click();
         QCOMPARE(report->sonuc->text(), QStringLiteral("Satış adet 14 Toplam Satışınız 203,00 Toplam Kazancınız 57,50"));
+        // The summary line follows every change of the list, as the footers
+        // do: a payment key, a choice box, another period.
+        const auto summary = [report] { return report->sonuc->text(); };
         key(report, QStringLiteral("tumu"))->click();
         QTRY_VERIFY(!report->TDBGrid1->model()->isLoading());
         QCOMPARE(report->TDBGrid1->rows()->rowCount(), 11);
+        QVERIFY2(summary().startsWith(QStringLiteral("Toplam 11 işlemde ")), qPrintable(summary()));
         QVERIFY(report->odemesi->findText(QStringLiteral("MULTINET")) > 0);
         QVERIFY(report->satisiyapan->findText(QStringLiteral("AYŞEGÜL")) > 0);
         report->turne->setCurrentIndex(report->turne->findText(QStringLiteral("MASA")));
         QCOMPARE(report->TDBGrid1->rows()->rowCount(), 1);
+        QVERIFY2(summary().startsWith(QStringLiteral("Toplam 1 işlemde ")), qPrintable(summary()));
         report->turne->setCurrentIndex(0);
+        report->period->setDates(kLast.addDays(5), kLast.addDays(5));
+        emit report->period->changed();
+        QTRY_VERIFY(!report->TDBGrid1->model()->isLoading());
+        QCOMPARE(summary(), QStringLiteral("Toplam 0 işlemde 0 Adet ürün satıldı  KAR % "));
+        showFixtureDays(report->period);
+        QTRY_VERIFY(!report->TDBGrid1->model()->isLoading());
 
         key(report, QStringLiteral("vkCommand3"))->click();
         QCOMPARE(key(report, QStringLiteral("vkCommand3"))->text(), QStringLiteral("KLAVYE AKTİF"));
@@ -484,6 +495,35 @@ private slots:
         QVERIFY(key(report, QStringLiteral("vkCommand1"))->isEnabled());
         key(report, QStringLiteral("vkCommand1"))->click();
         QCOMPARE(recorded->printersUsed(), QStringList{report::kReceiptQueue});
+    }
+
+    // "EXCEL AKTAR" writes the figures of the footer row as numbers, the
+    // plain TOPLAM sum among them, so that a sheet sums them.
+    void receiptReportExportsItsFootersAsNumbers()
+    {
+        testsupport::MessageCatcher catcher;
+        raporlarrestarant *report = raporlarrestarant::open();
+        showFixtureDays(report->period);
+        QTRY_VERIFY(!report->TDBGrid1->model()->isLoading());
+        QTRY_COMPARE(report->TDBGrid1->rows()->footerText(reports::receipts::TotalColumn), QStringLiteral("198,00"));
+        key(report, QStringLiteral("yazdir"))->click();
+        QCOMPARE(catcher.lastText(), reports::receipts::kExported);
+        QString error;
+        const auto sheet =
+            spreadsheet::readSheet(QDir(m_desktop).filePath(QStringLiteral(" genel Raporu.xlsx")), 0, &error);
+        QVERIFY2(sheet, qPrintable(error));
+        const int footer = sheet->rowCount() - 1;
+        const auto footerUnder = [&sheet, footer](const QString &caption) {
+            for (int column = 0; column < sheet->rows.at(0).size(); ++column) {
+                if (sheet->text(0, column) == caption)
+                    return sheet->cell(footer, column);
+            }
+            return QVariant();
+        };
+        QCOMPARE(footerUnder(QStringLiteral("TOPLAM")).typeId(), QMetaType::Double);
+        QCOMPARE(footerUnder(QStringLiteral("TOPLAM")), QVariant(198.0));
+        QCOMPARE(footerUnder(QStringLiteral("NAKİT")), QVariant(105.0));
+        QCOMPARE(footerUnder(QStringLiteral("KİŞİ")), QVariant(QStringLiteral("5 Kişi")));
     }
 
     // The product summary: today's rows when it opens, the group choice

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -75,6 +76,23 @@ void deleteWindows()
     }
     for (const QPointer<QWidget> &window : windows)
         delete window.data();
+}
+
+void onceRunning(std::function<bool()> ready, std::function<void()> then)
+{
+    auto *poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, qApp, [poll, ready = std::move(ready), then = std::move(then)] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            box->done(QMessageBox::Ok);
+            return;
+        }
+        if (!ready())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        then();
+    });
+    poll->start(20);
 }
 
 void click(QWidget *window, const QString &button)

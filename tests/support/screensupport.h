@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 class QImage;
 class QSize;
 
@@ -43,6 +45,11 @@ QWidget *shownWindow(const QString &objectName);
 // Deletes every window a test left behind. Popups of combo boxes are
 // windows too: their owners delete them.
 void deleteWindows();
+
+// For a test that runs the program's main(), called as its application is
+// made: `then` runs once `ready` holds (the program has put itself together
+// and its event loop runs), the message boxes on the way answered.
+void onceRunning(std::function<bool()> ready, std::function<void()> then);
 
 // Clicks the window's button of that object name; a test failure when the
 // window has none.

@@ -1,6 +1,8 @@
 #include "core/grid/gridoutput.h"
 
+#include "platform/money.h"
 #include "platform/report/layout.h"
+#include "platform/turkishtext.h"
 
 #include <QSet>
 
@@ -281,6 +283,26 @@ report::Template groupLayout(const GridProxy &rows, const QList<PrintedColumn> &
     return layout;
 }
 
+// A footer the screen wrote as text under a column of figures (a sum in a
+// form of its own) goes to a sheet as the figure when it is one and nothing
+// else, so that it sums with the cells above it; any other text stays text.
+QVariant exportedFooter(const Column &column, const QVariant &footer)
+{
+    if (footer.metaType().id() != QMetaType::QString || !isNumeric(column.kind))
+        return footer;
+    const QString text = footer.toString();
+    if (column.kind == ValueKind::Money) {
+        if (const std::optional<Money> money = Money::parse(text))
+            return QVariant::fromValue(*money);
+    } else if (column.kind == ValueKind::Quantity) {
+        if (const std::optional<Quantity> quantity = Quantity::parse(text))
+            return QVariant::fromValue(*quantity);
+    } else if (const std::optional<double> number = trtext::parseNumber(text)) {
+        return *number;
+    }
+    return footer;
+}
+
 }  // namespace
 
 ShownColumns allColumns(const GridModel &model)
@@ -311,7 +333,7 @@ spreadsheet::Table shownTable(const GridProxy &rows, const ShownColumns &shown, 
     bool anyFooter = false;
     spreadsheet::Row footer;
     for (int column : shown.columns) {
-        const QVariant value = rows.footerValue(column);
+        const QVariant value = exportedFooter(model.column(column), rows.footerValue(column));
         anyFooter = anyFooter || value.isValid();
         footer.append(value);
     }

@@ -410,6 +410,11 @@ void ayarlar::save()
         modulegeneral::ShowWarning(managerpanel::kManagerOnly, this);
         return;
     }
+    // A database path typed by hand is looked at as a chosen one is.
+    const QString databaseFile = Store::instance().text(key::DatabaseFile);
+    if (databaseFile != ayarmodul::ReadProgramSetting(key::DatabaseFile)
+        && !databasefile::acceptAsMainDatabase(this, connection::ResolveDatabaseFile(databaseFile)))
+        return;
     Store::instance().save();
     quit();
 }
@@ -436,7 +441,8 @@ void ayarlar::openProductInfoPage()
 void ayarlar::chooseDatabaseFile()
 {
     const QString chosen =
-        databasefile::choose(this, connection::ResolveDatabaseFile(Store::instance().text(key::DatabaseFile)));
+        databasefile::chooseMainDatabase(this, connection::ResolveDatabaseFile(Store::instance().text(key::DatabaseFile)),
+                                         chooseFile);
     if (!chosen.isEmpty())
         Store::instance().setText(key::DatabaseFile, chosen);
 }

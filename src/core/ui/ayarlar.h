@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/managerpanel.h"
+#include "core/ui/databaseproblem.h"
 
 #include <QHash>
 #include <QWidget>
@@ -24,6 +25,9 @@ public:
 
     // How the screen ends the program; the default quits the application.
     void setQuitHook(std::function<void()> quit);
+
+    // What "Konum seçin" asks with; the file picker unless replaced.
+    databasefile::Chooser chooseFile = databasefile::choose;
 
     // The control that edits a store key.
     QWidget *control(const QString &key) const { return m_controls.value(key); }

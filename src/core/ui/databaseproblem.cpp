@@ -2,6 +2,8 @@
 
 #include "core/ayarmodul.h"
 #include "core/connection.h"
+#include "core/maindatabasefile.h"
+#include "core/openfailure.h"
 #include "core/settingskeys.h"
 #include "core/ui/filedialogs.h"
 #include "core/ui/warning.h"
@@ -27,6 +29,23 @@ QString choose(QWidget *parent, const QString &current)
     const QString chosen = filedialogs::openFile(parent, QStringLiteral("Datanızın konumu seçin"), start,
                                                  QStringLiteral("Veritabanı (*.db *.ocx)"));
     return chosen.isEmpty() ? QString() : QDir::toNativeSeparators(chosen);
+}
+
+QString chooseMainDatabase(QWidget *parent, const QString &current, const Chooser &chooser)
+{
+    for (;;) {
+        const QString chosen = chooser(parent, current);
+        if (chosen.isEmpty() || acceptAsMainDatabase(parent, chosen))
+            return chosen;
+    }
+}
+
+bool acceptAsMainDatabase(QWidget *parent, const QString &path)
+{
+    const QString refusal = maindatabase::refusal(path);
+    if (!refusal.isEmpty())
+        modulegeneral::ShowWarning(refusal, parent);
+    return refusal.isEmpty();
 }
 
 }  // namespace databasefile
@@ -69,7 +88,10 @@ DatabaseProblemDialog::DatabaseProblemDialog(const QString &error, QWidget *pare
     message->setObjectName(QStringLiteral("message"));
     message->setWordWrap(true);
     message->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QString text = QStringLiteral("Veritabanı açılamadı.\n%1\n\n%2").arg(connection::TargetDescription(), error);
+    // The driver's words are English: the reason in Turkish above them.
+    const QString reason = db::openFailureReason(error);
+    QString text = QStringLiteral("Veritabanı açılamadı.\n%1\n\n%2")
+                       .arg(connection::TargetDescription(), reason.isEmpty() ? error : reason + u'\n' + error);
     // A password that cannot be opened is sent as none: say which to type again.
     if (server && ayarmodul::SecretUnreadable(settings::section::Ayar, settings::key::ServerPassword))
         text += QStringLiteral("\n\n") + ayarmodul::UnreadableSecretsMessage();
@@ -111,6 +133,9 @@ DatabaseProblemDialog::DatabaseProblemDialog(const QString &error, QWidget *pare
     connect(chooseDatabase, &QPushButton::clicked, this, &DatabaseProblemDialog::pickFile);
     connect(serverSettings, &QPushButton::clicked, this, [this] {
         serverForm->show();
+        // The wrapped message takes its height for the dialog's width: the
+        // form grows the dialog rather than being squeezed under it.
+        adjustSize();
         host->setFocus();
     });
     connect(ownLogin, &QCheckBox::toggled, user, &QWidget::setEnabled);
@@ -120,7 +145,7 @@ DatabaseProblemDialog::DatabaseProblemDialog(const QString &error, QWidget *pare
 
 void DatabaseProblemDialog::pickFile()
 {
-    const QString chosen = chooseFile(this, connection::DatabaseFilePath());
+    const QString chosen = databasefile::chooseMainDatabase(this, connection::DatabaseFilePath(), chooseFile);
     if (chosen.isEmpty())
         return;
     connection::WriteDatabaseFile(chosen);

@@ -12,8 +12,15 @@ class QPushButton;
 
 // The database file picker; empty when the user chose nothing.
 namespace databasefile {
+using Chooser = std::function<QString(QWidget *parent, const QString &current)>;
 QString choose(QWidget *parent, const QString &current);
-}
+// Asks `chooser` until the file chosen can be the main database, each
+// other file refused with its reason: that file, or empty when the user
+// gave up.
+QString chooseMainDatabase(QWidget *parent, const QString &current, const Chooser &chooser);
+// False, with the reason told, when the file cannot be the main database.
+bool acceptAsMainDatabase(QWidget *parent, const QString &path);
+}  // namespace databasefile
 
 // Shown when the main database cannot be opened at start: where the
 // settings point and why it failed, with the way to mend it: the database
@@ -26,7 +33,7 @@ public:
     explicit DatabaseProblemDialog(const QString &error, QWidget *parent = nullptr);
 
     // What "VERİTABANI SEÇ" asks with; the file picker unless replaced.
-    std::function<QString(QWidget *parent, const QString &current)> chooseFile = databasefile::choose;
+    databasefile::Chooser chooseFile = databasefile::choose;
 
     QLabel *const message;
     QPushButton *const tryAgain;

@@ -4,12 +4,12 @@
 #include "core/glossy/candybutton.h"
 #include "core/outsideprogram.h"
 #include "core/settingskeys.h"
+#include "core/signin.h"
 #include "core/ui/look.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
 #include "platform/programfolder.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -80,8 +80,7 @@ void frmAbout::fill()
 {
     firmaadi->setTitle(modulegeneral::ProgramTitle());
     yazilimadi->setText(modulegeneral::ProgramTitle());
-    const QString version = QCoreApplication::applicationVersion();
-    surum->setText(version.isEmpty() ? QString() : QStringLiteral("Sürüm %1").arg(version));
+    surum->setText(signin::programVersionLabel());
     aciklama->setText(QStringLiteral("Marketler, manavlar, kasaplar, kitapçılar, giyim mağazaları, kafeler ve "
                                      "lokantalar için satış, stok, cari hesap ve kasa programı"));
     const QString page = ayarmodul::ReadProgramSetting(settings::key::ProductInfoPage);

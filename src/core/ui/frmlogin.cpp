@@ -21,7 +21,6 @@
 #include <QPixmap>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QVersionNumber>
 
 using namedwidgets::touchButton;
 
@@ -76,9 +75,7 @@ frmlogin::frmlogin(QWidget *parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignCenter);
 
-    const bool serverEngine = connection::ServerEngineChosen();
-    ver->setText(signin::versionLabel(QVersionNumber::fromString(QCoreApplication::applicationVersion()),
-                                      serverEngine));
+    ver->setText(signin::programVersionLabel());
 
     auto *entry = new QHBoxLayout;
     entry->addWidget(cmdenter);

@@ -65,6 +65,9 @@ raporlaryeni::raporlaryeni(QWidget *parent)
     fillChoices();
     connect(period, &PeriodSelector::changed, this, &raporlaryeni::refresh);
     connect(periods, &reports::ui::QuickPeriods::chosen, this, &raporlaryeni::refresh);
+    // The summary line is counted with the footers, so the two never tell
+    // different lists apart.
+    connect(TDBGrid1->rows(), &grid::GridProxy::footersChanged, this, &raporlaryeni::showTotals);
     connect(TDBGrid1->view(), &QTableView::clicked, this, [this] {
         if (m_keyboard)
             klavyeyeni::ShowFor(kKeyboardTarget, this);
