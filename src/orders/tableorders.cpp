@@ -182,7 +182,7 @@ namespace {
 
 // One transaction, one batch: on the server the lock with the check of a
 // reloaded table's rows, then its removal with every line, the read of the
-// lines waiting for a kitchen and the commit.
+// lines waiting for a kitchen with their mark as sent, and the commit.
 SaveAnswer writeOrder(QSqlDatabase &database, const OrderSave &save, QList<QVariantList> *waiting)
 {
     SaveAnswer result;
@@ -232,7 +232,9 @@ SaveAnswer writeOrder(QSqlDatabase &database, const OrderSave &save, QList<QVari
         if (!batch.add(insert))
             return failed();
     }
-    if (waiting && !batch.read(kitchen::waitingRead(engine, result.order), waiting))
+    if (waiting
+        && (!batch.read(kitchen::waitingRead(engine, result.order), waiting)
+            || !batch.add(kitchen::markSent(result.order))))
         return failed();
     if (!batch.commit())
         return failed();
@@ -243,8 +245,9 @@ SaveAnswer writeOrder(QSqlDatabase &database, const OrderSave &save, QList<QVari
 
 core::Result orderSaveFailure(const db::WriteBatch &batch, const QString &error)
 {
-    return core::Result::failed(error.isEmpty() ? batch.error().text() : error,
-                                batch.commitMayHaveRun() ? kSaveMayBeStored : kSaveFailed);
+    const QString driverText = error.isEmpty() ? batch.error().text() : error;
+    return batch.commitMayHaveRun() ? core::Result::failedAtCommit(driverText, kSaveMayBeStored)
+                                    : core::Result::failed(driverText, kSaveFailed);
 }
 
 SaveAnswer saveOrder(QSqlDatabase &database, const OrderSave &save)
