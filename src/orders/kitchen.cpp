@@ -79,21 +79,20 @@ db::Bound waitingLines(const QString &lead, const QString &order)
             values};
 }
 
-// The lines of the kitchens whose tickets did not print, as the send read
-// them, go back from sent to waiting, so that the next send prints them; a
-// row rewritten since is another till's and is left alone. False when the
-// database did not take it.
-bool returnToWaiting(QSqlDatabase &database, const QList<QVariantList> &waiting, const QList<Failure> &failures,
+// The lines of the kitchens whose tickets did not print, where the send
+// marked them, go back from sent to waiting, so that the next send prints
+// them; a row rewritten since is another till's and is left alone. False
+// when the database did not take it.
+bool returnToWaiting(QSqlDatabase &database, const QList<QVariantList> &marked, const QList<Failure> &failures,
                      QString *error)
 {
-    static const qsizetype place = orderLineColumns().indexOf(QStringLiteral("hazirlanis"));
     QStringList failed;
     for (const Failure &failure : failures)
         failed << kitchenName(failure.kitchen);
     QVariantList values{kWaiting, kSent};
-    for (const QVariantList &row : waiting) {
-        if (failed.contains(row.value(place).toString()))
-            values << row.value(orderLineColumns().size());
+    for (const QVariantList &row : marked) {
+        if (failed.contains(row.value(0).toString()))
+            values << row.value(1);
     }
     if (values.size() == 2)
         return true;
@@ -177,19 +176,20 @@ db::Bound waitingRead(db::Engine engine, const QString &order)
     return read;
 }
 
-db::Bound markSent(const QString &order)
+db::Bound markSent(db::Engine engine, const QString &order)
 {
     db::Bound mark = waitingLines(QStringLiteral("UPDATE masalar SET durum = ?"), order);
+    mark.sql += QStringLiteral(" RETURNING hazirlanis, ") + db::Dialect(engine).insertionOrder();
     mark.values.prepend(kSent);
     return mark;
 }
 
-PrintAnswer printWaiting(QSqlDatabase &database, const QList<QVariantList> &waiting)
+PrintAnswer printWaiting(QSqlDatabase &database, const SentLines &sent)
 {
     PrintAnswer outcome;
     const bool fromServer = db::engineOf(database) == db::Engine::Postgres;
     for (int kitchen = 1; kitchen <= kKitchens; ++kitchen) {
-        const report::DataTable lines = linesOf(waiting, kitchen, fromServer);
+        const report::DataTable lines = linesOf(sent.lines, kitchen, fromServer);
         if (lines.rows.isEmpty())
             continue;
         const QString printer = printerOf(kitchen);
@@ -200,7 +200,7 @@ PrintAnswer printWaiting(QSqlDatabase &database, const QList<QVariantList> &wait
         outcome.printed.append(kitchen);
     }
     QString markError;
-    const bool waitingAgain = returnToWaiting(database, waiting, outcome.failures, &markError);
+    const bool waitingAgain = returnToWaiting(database, sent.marked, outcome.failures, &markError);
     outcome.result = resultOf(outcome.failures, waitingAgain, markError);
     return outcome;
 }

@@ -649,6 +649,7 @@ private slots:
                          " RETURNING no"));
         QVERIFY(customer.next());
         const int customerNo = customer.value(0).toInt();
+        customer.finish();
         const QString table = delivery::tableOf(orderKind);
         checkout::SaleSession saleA;
         checkout::SaleSession saleB;

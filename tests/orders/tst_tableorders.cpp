@@ -27,6 +27,7 @@
 
 #include <latch>
 #include <memory>
+#include <optional>
 
 using checkoutfixture::rows;
 namespace tablemap = orders::tablemap;
@@ -130,14 +131,14 @@ struct TillPair {
     TillPair(const QString &engine, const QString &name) : shared(engine, name)
     {
         if (shared.isOpen())
-            other = shared.openAnother();
+            other.emplace(shared.openAnother());
     }
 
     QSqlDatabase tillA() const { return shared.database(); }
-    QSqlDatabase tillB() const { return other.database(); }
+    QSqlDatabase tillB() const { return other->database(); }
 
     testsupport::EngineDatabase shared;
-    platform::ScopedConnection other;
+    std::optional<platform::ScopedConnection> other;
     checkout::SaleSession saleA;
     checkout::SaleSession saleB;
 };
@@ -300,7 +301,7 @@ private slots:
         m_paper->jobs.clear();
         QSqlDatabase database = connection::Db();
         const db::Bound waiting = orders::kitchen::waitingRead(db::Engine::Sqlite, "3");
-        QVERIFY(orders::kitchen::printWaiting(database, rows(waiting.sql, waiting.values)).printed.isEmpty());
+        QVERIFY(orders::kitchen::printWaiting(database, {rows(waiting.sql, waiting.values), {}}).printed.isEmpty());
         QVERIFY(m_paper->jobs.isEmpty());
     }
 
@@ -1075,16 +1076,17 @@ private slots:
     // A send marks the lines it prints in its own transaction: where that
     // mark fails nothing is stored and nothing prints, and the next send
     // prints each line once. A ticket that did not print puts its lines back
-    // to wait; where that fails the waiter is told the lines stay marked
-    // sent and will not print again.
+    // to wait for the next send; where that fails the waiter is told the
+    // lines stay marked sent and will not print again.
     void aFailedMarkIsNeverTakenForDone_data()
     {
         QTest::addColumn<QString>("engine");
-        QTest::addColumn<QString>("failingState");
+        QTest::addColumn<QString>("failingState");  // the state whose write fails; none when empty
         for (const char *engine : {"sqlite", "postgres"}) {
             QTest::addRow("%s, marking the lines sent", engine) << QString::fromLatin1(engine) << "HAZIRLANDI";
-            QTest::addRow("%s, a failed ticket's lines back to wait", engine) << QString::fromLatin1(engine)
-                                                                                << "HAZIRLANIYOR";
+            QTest::addRow("%s, a refused ticket's lines wait again", engine) << QString::fromLatin1(engine)
+                                                                               << QString();
+            QTest::addRow("%s, putting them back to wait", engine) << QString::fromLatin1(engine) << "HAZIRLANIYOR";
         }
     }
 
@@ -1095,20 +1097,20 @@ private slots:
         testsupport::EngineDatabase shared(engine, QStringLiteral("tst_tableorders_mark"));
         DALVEX_REQUIRE_SERVICE(shared.isOpen(), shared.error());
         QSqlDatabase database = shared.database();
-        QSqlQuery ddl(database);
-        if (shared.isServer()) {
-            QVERIFY(ddl.exec("CREATE FUNCTION fault() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
-                             " RAISE EXCEPTION 'injected'; END $$"));
-            QVERIFY2(ddl.exec(QStringLiteral("CREATE TRIGGER fault BEFORE UPDATE ON masalar FOR EACH ROW"
+        const QStringList fault =
+            failingState.isEmpty() ? QStringList()
+            : shared.isServer()
+                ? QStringList{"CREATE FUNCTION fault() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+                              " RAISE EXCEPTION 'injected'; END $$",
+                              QStringLiteral("CREATE TRIGGER fault BEFORE UPDATE ON masalar FOR EACH ROW"
                                              " WHEN (NEW.durum = '%1') EXECUTE FUNCTION fault()")
-                                  .arg(failingState)),
-                     qPrintable(ddl.lastError().text()));
-        } else {
-            QVERIFY2(ddl.exec(QStringLiteral("CREATE TRIGGER fault BEFORE UPDATE ON masalar WHEN NEW.durum = '%1'"
+                                  .arg(failingState)}
+                : QStringList{QStringLiteral("CREATE TRIGGER fault BEFORE UPDATE ON masalar WHEN NEW.durum = '%1'"
                                              " BEGIN SELECT RAISE(ABORT, 'injected'); END")
-                                  .arg(failingState)),
-                     qPrintable(ddl.lastError().text()));
-        }
+                                  .arg(failingState)};
+        QSqlQuery ddl(database);
+        for (const QString &statement : fault)
+            QVERIFY2(ddl.exec(statement), qPrintable(ddl.lastError().text()));
         const bool markFails = failingState == orders::kitchen::kSent;
         if (!markFails)
             m_paper->refusing = {"mutfak2"};
@@ -1118,25 +1120,39 @@ private slots:
         onTill.appendLine(orderLine("303", "ŞİŞ", 1, 9000, "MUTFAK 1"));
         onTill.RecalculateTotals();
         m_paper->jobs.clear();
+        const auto states = [&database] {
+            return rows("SELECT urun, durum FROM masalar ORDER BY urun", {}, database);
+        };
 
         const orders::SendAnswer sent = sendOn(onTill, database);
         const QString message = sent.result().message();
         if (markFails) {
             QVERIFY2(sent.save.result.hasFailed() && message.startsWith(orders::kSaveFailed), qPrintable(message));
             QVERIFY(m_paper->jobs.isEmpty());
-            QCOMPARE(rows("SELECT COUNT(*) FROM masalar", {}, database), (QList<QVariantList>{{0}}));
+            QVERIFY(states().isEmpty());
             QVERIFY(ddl.exec("DROP TRIGGER fault" + QString(shared.isServer() ? " ON masalar" : "")));
             QVERIFY(sendOn(onTill, database).result().message().isEmpty());
             QCOMPARE(m_paper->printersUsed(), (QStringList{"mutfak1", "mutfak2"}));
-            QCOMPARE(rows("SELECT durum, COUNT(*) FROM masalar GROUP BY durum", {}, database),
-                     (QList<QVariantList>{{"HAZIRLANDI", 2}}));
+            QCOMPARE(states(), (QList<QVariantList>{{"LAHMACUN", "HAZIRLANDI"}, {"ŞİŞ", "HAZIRLANDI"}}));
             return;
         }
         QVERIFY(sent.save.result.ok() && sent.result().hasFailed());
-        for (const char *expected : {"MUTFAK 2 siparişi yazdırılamadı (mutfak2)",
-                                     "gönderilmiş olarak kaydedildi ve yeniden gönderilince yazdırılmaz", "injected"})
-            QVERIFY2(message.contains(QString::fromUtf8(expected)), qPrintable(message));
         QCOMPARE(m_paper->printersUsed(), QStringList{"mutfak1"});
+        QVERIFY2(message.startsWith("MUTFAK 2 siparişi yazdırılamadı (mutfak2)"), qPrintable(message));
+        if (!failingState.isEmpty()) {
+            for (const char *expected : {"gönderilmiş olarak kaydedildi ve yeniden gönderilince yazdırılmaz", "injected"})
+                QVERIFY2(message.contains(QString::fromUtf8(expected)), qPrintable(message));
+            QCOMPARE(states(), (QList<QVariantList>{{"LAHMACUN", "HAZIRLANDI"}, {"ŞİŞ", "HAZIRLANDI"}}));
+            return;
+        }
+        QVERIFY2(message.contains("HAZIRLANIYOR olarak bekliyor"), qPrintable(message));
+        QCOMPARE(states(), (QList<QVariantList>{{"LAHMACUN", "HAZIRLANIYOR"}, {"ŞİŞ", "HAZIRLANDI"}}));
+        m_paper->refusing.clear();
+        QVERIFY(loadOn(onTill, database, 5));
+        QVERIFY(sendOn(onTill, database).result().message().isEmpty());
+        QCOMPARE(m_paper->printersUsed(), (QStringList{"mutfak1", "mutfak2"}));
+        QVERIFY(m_paper->jobs[1].text.contains("LAHMACUN"));
+        QCOMPARE(states(), (QList<QVariantList>{{"LAHMACUN", "HAZIRLANDI"}, {"ŞİŞ", "HAZIRLANDI"}}));
     }
 
     // "KAY DET" on a loaded table without "HESAP AL" closes it too; its new
