@@ -143,6 +143,12 @@ struct TillPair {
     checkout::SaleSession saleB;
 };
 
+// The products and quantities stored under the table, by name.
+QList<QVariantList> productsOn(const QSqlDatabase &database, const QString &table)
+{
+    return rows("SELECT urun, miktar FROM masalar WHERE masa = ? ORDER BY urun", {table}, database);
+}
+
 // A till's table work on its own sale and connection, as its screen does
 // it: a touch on the map, "GÖNDER" (under waiter ALİ) at `at`, and the
 // reload after a refusal with what the waiter is told.
@@ -848,9 +854,7 @@ private slots:
         QSqlDatabase tillB = tills.tillB();
         checkout::SaleSession &saleA = tills.saleA;
         checkout::SaleSession &saleB = tills.saleB;
-        const auto stored = [&tillA](const QString &table) {
-            return rows("SELECT urun, miktar FROM masalar WHERE masa = ? ORDER BY urun", {table}, tillA);
-        };
+        const auto stored = [&tillA](const QString &table) { return productsOn(tillA, table); };
 
         QVERIFY(loadOn(saleA, tillA, 7));
         saleA.appendLine(orderLine("101", "TOST", 3, 6000, "MUTFAK 1"));
@@ -938,9 +942,7 @@ private slots:
             onSale.insertLineAtTop(line);
             onSale.RecalculateTotals();
         };
-        const auto stored = [&tillA](int table) {
-            return rows("SELECT urun, miktar FROM masalar WHERE masa = ? ORDER BY urun", {QString::number(table)}, tillA);
-        };
+        const auto stored = [&tillA](int table) { return productsOn(tillA, QString::number(table)); };
         const auto takeBillAndPost = [](checkout::SaleSession &onSale, QSqlDatabase &database) {
             checkout::SaleHeader header = onSale.header();
             header.order.TableLoaded = true;
