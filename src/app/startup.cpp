@@ -21,14 +21,18 @@ void showError(const QString &text)
 }
 
 // Shown once, and printed for a start without anyone at the screen.
-void tellFirstManagerPassword(const QString &what, const QString &password)
+void tellOnce(const QString &text)
 {
-    const QString text = what
-                         + QStringLiteral("\n\nİlk yönetici şifresi: %1\n"
-                                          "Bu şifreyi not edin ve kullanıcı ekranından değiştirin.")
-                               .arg(password);
     QTextStream(stdout) << text << Qt::endl;
     msgbox::show(nullptr, QMessageBox::Information, modulegeneral::ProgramTitle(), text);
+}
+
+void tellFirstManagerPassword(const QString &what, const QString &password)
+{
+    tellOnce(what
+             + QStringLiteral("\n\nİlk yönetici şifresi: %1\n"
+                              "Bu şifreyi not edin ve kullanıcı ekranından değiştirin.")
+                   .arg(password));
 }
 }  // namespace
 
@@ -42,6 +46,9 @@ bool prepareProgramFolder(const QString &folder)
     if (setup.created)
         tellFirstManagerPassword(QStringLiteral("Program klasörü oluşturuldu:\n%1").arg(folder),
                                  setup.firstManagerPassword);
+    if (!setup.made.isEmpty())
+        tellOnce(QStringLiteral("Program klasöründe eksik olanlar oluşturuldu:\n%1\n\n%2")
+                     .arg(folder, setup.made.join(QStringLiteral(", "))));
     return true;
 }
 

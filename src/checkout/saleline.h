@@ -81,6 +81,9 @@ struct OrderContext {
     QString OrderCustomerBalance;        // empty for a table
     QString AssignedStaff;               // the waiter or courier chosen last; the reset keeps it
     QString LoadedVersion;               // its stored rows as this till loaded them (tablerows)
+    // When the loaded table's order was opened: a later guest's order on
+    // the same table was opened at another time.
+    QString LoadedOpenedAt;
     QList<SaleLine> LoadedLines;         // the lines loaded from them, in their stored order
 
     // A table of the map loaded from its stored rows: its save replaces only

@@ -386,14 +386,13 @@ bool ReceiptWriter::takeNextNumber()
     return true;
 }
 
-// The rows a posting closes: a loaded table's, or a delivery or takeaway
-// order's loaded for payment.
+// The rows a posting closes: a loaded table's, or a stored delivery or
+// takeaway order's, whether "HESAP AL" loaded it for payment or it was
+// opened again to be changed: whatever key posts it, its waiting lines go
+// with the receipt and are never billed a second time.
 std::optional<tablerows::Rows> ReceiptWriter::closedRows() const
 {
-    const OrderContext &order = m_request.header.order;
-    if (!order.tableFromMap() && !order.OrderLoaded)
-        return std::nullopt;
-    return tablerows::loadedRows(order);
+    return tablerows::loadedRows(m_request.header.order);
 }
 
 // The loaded order's rows read with other tills' writers of them held off.
@@ -815,7 +814,8 @@ PostingAnswer SalePosting::write(const PostingRequest &request)
     PostingAnswer result;
     if (!attempt.committed) {
         result.mayHaveCommitted = attempt.commitSent;
-        result.result = core::Result::failed(attempt.error, result.mayHaveCommitted ? kSaleMayBeSaved : kSaleNotSaved);
+        result.result = result.mayHaveCommitted ? core::Result::failedAtCommit(attempt.error, kSaleMayBeSaved)
+                                                : core::Result::failed(attempt.error, kSaleNotSaved);
         return result;
     }
 

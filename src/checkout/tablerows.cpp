@@ -39,7 +39,7 @@ QString versionColumns()
     static const QString columns = [] {
         QStringList read;
         for (const char *column : {"tarih", "barkod", "urun", "miktar", "fiyat", "toplam", "urunno", "saat", "garson",
-                                   "fisno", "hazirlanis", "\"Not\""})
+                                   "fisno", "hazirlanis", "\"Not\"", "durum"})
             read << QStringLiteral("CAST(%1 AS TEXT)").arg(QLatin1String(column));
         return read.join(QStringLiteral(", "));
     }();

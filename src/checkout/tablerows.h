@@ -48,11 +48,13 @@ inline const QString kOrderChangedElsewhere = QStringLiteral("Sipariş başka bi
 const QString &changedElsewhere(const Rows &rows);
 
 // The columns a version covers, to lead a SELECT on the rows: whatever a
-// save, a move or a merge changes. The kitchen state and the bill mark are
-// left out: printing changes them without changing the order. Each is read
-// as text, so a version reads the same whichever way its rows come.
+// save, a move or a merge changes, and each line's kitchen state: a till
+// that loaded a line as waiting never writes it back as waiting once another
+// till sent it. The bill mark is left out: printing the bill does not change
+// the order. Each is read as text, so a version reads the same whichever way
+// its rows come.
 QString versionColumns();
-inline constexpr int kVersionColumns = 12;
+inline constexpr int kVersionColumns = 13;
 // Where the opening time stands among them.
 inline constexpr int kOpenedAtColumn = 7;
 

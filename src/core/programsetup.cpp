@@ -17,6 +17,8 @@
 #include <QSqlDatabase>
 
 #include <functional>
+#include <optional>
+#include <tuple>
 
 namespace programsetup {
 
@@ -104,17 +106,48 @@ Setup failure(const QString &what, const QString &path, const QString &detail)
     return {core::Result::failed(detail.isEmpty() ? QString() : QLatin1Char('\n') + detail,
                                  what + QLatin1Char('\n') + path),
             false,
+            {},
             {}};
 }
 
-Setup existing()
+Setup existing(const QStringList &made = {})
 {
-    return {core::Result::done(), false, {}};
+    return {core::Result::done(), false, {}, made};
 }
 
 Setup created(const QString &password)
 {
-    return {core::Result::done(), true, password};
+    return {core::Result::done(), true, password, {}};
+}
+
+// What a program folder holds besides its settings file and main database:
+// the media folders (every one made the user's alone), the print database
+// and the catalogue. Each that is missing is made, and named in *made; on a
+// first start every database is made afresh. Empty when all is there.
+std::optional<Setup> makeParts(const QDir &dir, bool firstStart, QStringList *made)
+{
+    for (const QString &media : mediaFolders()) {
+        const bool missing = !dir.exists(media);
+        if (!platform::makePrivateFolder(dir.filePath(media)))
+            return failure(QStringLiteral("Program klasörü oluşturulamadı:"), dir.filePath(media), {});
+        if (missing)
+            made->append(media);
+    }
+    const QList<std::tuple<QString, db::schema::Target, QString>> databases{
+        {platform::PrintDatabaseFileName, db::schema::Target::PrintDatabase,
+         QStringLiteral("Yazdırma veritabanı oluşturulamadı:")},
+        {platform::CatalogueFileName, db::schema::Target::Catalogue,
+         QStringLiteral("Hazır ürün kataloğu oluşturulamadı:")}};
+    for (const auto &[name, target, what] : databases) {
+        const QString path = dir.filePath(name);
+        if (!firstStart && QFile::exists(path))
+            continue;
+        QString error;
+        if (!createDatabaseFile(path, target, &error))
+            return failure(what, path, error);
+        made->append(name);
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -140,30 +173,22 @@ Setup ensureProgramFolder(const QString &folder)
 {
     const QDir dir(folder);
     const QString settingsFile = dir.filePath(platform::SettingsFileName);
-    if (QFile::exists(settingsFile)) {
-        // Folders made before under a looser umask become the user's alone.
-        platform::makePrivateFolder(folder);
-        for (const QString &media : mediaFolders())
-            if (dir.exists(media))
-                platform::makePrivateFolder(dir.filePath(media));
+    const bool firstStart = !QFile::exists(settingsFile);
+    // Folders made before under a looser umask become the user's alone.
+    if (!platform::makePrivateFolder(folder) && firstStart)
+        return failure(QStringLiteral("Program klasörü oluşturulamadı:"), folder, {});
+    QStringList made;
+    if (const std::optional<Setup> failed = makeParts(dir, firstStart, &made))
+        return *failed;
+    QString error;
+    QString failedFile;
+    if (!firstStart) {
         // A folder made by an earlier version gets what was shipped since;
         // one that cannot take it still opens, and the card print says
         // what is missing.
-        QString failedFile;
-        QString error;
         putShippedFiles(dir, &failedFile, &error);
-        return existing();
+        return existing(made);
     }
-
-    if (!platform::makePrivateFolder(folder))
-        return failure(QStringLiteral("Program klasörü oluşturulamadı:"), folder, {});
-    for (const QString &media : mediaFolders()) {
-        if (!platform::makePrivateFolder(dir.filePath(media)))
-            return failure(QStringLiteral("Program klasörü oluşturulamadı:"), dir.filePath(media), {});
-    }
-
-    QString error;
-    QString failedFile;
     if (!putShippedFiles(dir, &failedFile, &error))
         return failure(QStringLiteral("Program klasörü oluşturulamadı:"), failedFile, error);
     const QString mainPath = dir.filePath(mainDatabaseName());
@@ -173,12 +198,6 @@ Setup ensureProgramFolder(const QString &folder)
     };
     if (!createDatabaseFile(mainPath, db::schema::Target::Main, &error, fillMain))
         return failure(QStringLiteral("Veritabanı oluşturulamadı:"), mainPath, error);
-    const QString printPath = dir.filePath(platform::PrintDatabaseFileName);
-    if (!createDatabaseFile(printPath, db::schema::Target::PrintDatabase, &error))
-        return failure(QStringLiteral("Yazdırma veritabanı oluşturulamadı:"), printPath, error);
-    const QString cataloguePath = dir.filePath(platform::CatalogueFileName);
-    if (!createDatabaseFile(cataloguePath, db::schema::Target::Catalogue, &error))
-        return failure(QStringLiteral("Hazır ürün kataloğu oluşturulamadı:"), cataloguePath, error);
 
     using namespace settings;
     ayarmodul::WriteSetting(section::Ayar, key::Engine, QStringLiteral("1"), settingsFile);

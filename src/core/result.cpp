@@ -20,6 +20,12 @@ Result Result::failed(const QString &driverText, const QString &lead)
     return {Status::Failed, driverText.trimmed().isEmpty() ? lead : lead + QLatin1Char('\n') + driverText, QString()};
 }
 
+Result Result::failedAtCommit(const QString &driverText, const QString &text)
+{
+    qWarning("%s\n%s", qUtf8Printable(text), qUtf8Printable(driverText.trimmed()));
+    return failedAs(text);
+}
+
 Result finish(QSqlDatabase &database, db::Transaction &transaction, bool written, const QString &error,
               const QString &message, const QString &lead)
 {

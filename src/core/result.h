@@ -27,6 +27,11 @@ public:
     static Result failed(const QString &driverText, const QString &lead = kNothingWritten);
     // A failure worded whole, where the reason stands on the lead's own line.
     static Result failedAs(const QString &text) { return failed({}, text); }
+    // A write whose commit was sent and whose answer never came: the cashier
+    // reads `text` alone (the Turkish reason and what to check before doing
+    // it again); the driver's words, a server's English about the session it
+    // ended, go to the log.
+    static Result failedAtCommit(const QString &driverText, const QString &text);
 
     Status status() const { return m_status; }
     bool ok() const { return m_status == Status::Done; }

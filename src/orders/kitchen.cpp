@@ -69,28 +69,41 @@ QString placeholders(qsizetype count)
     return QStringList(count, QStringLiteral("?")).join(QStringLiteral(", "));
 }
 
-// The lines of the kitchens printed, as they were read, go from waiting to
-// sent; a row rewritten since is another till's and keeps waiting.
-void markSent(QSqlDatabase &database, const QList<QVariantList> &waiting, const QList<int> &kitchens)
+// The order's lines that wait for kitchens 1 to 5, after `lead`.
+db::Bound waitingLines(const QString &lead, const QString &order)
 {
-    static const qsizetype place = orderLineColumns().indexOf(QStringLiteral("hazirlanis"));
-    QStringList printed;
-    for (const int kitchen : kitchens)
-        printed << kitchenName(kitchen);
-    QVariantList values{kSent, kWaiting};
-    for (const QVariantList &row : waiting) {
-        if (printed.contains(row.value(place).toString()))
-            values << row.value(orderLineColumns().size());
+    QVariantList values{order.trimmed(), kWaiting};
+    for (const QString &kitchen : kitchenNames())
+        values << kitchen;
+    return {lead + QStringLiteral(" WHERE masa = ? AND durum = ? AND hazirlanis IN (%1)").arg(placeholders(kKitchens)),
+            values};
+}
+
+// The lines of the kitchens whose tickets did not print, where the send
+// marked them, go back from sent to waiting, so that the next send prints
+// them; a row rewritten since is another till's and is left alone. False
+// when the database did not take it.
+bool returnToWaiting(QSqlDatabase &database, const QList<QVariantList> &marked, const QList<Failure> &failures,
+                     QString *error)
+{
+    QStringList failed;
+    for (const Failure &failure : failures)
+        failed << kitchenName(failure.kitchen);
+    QVariantList values{kWaiting, kSent};
+    for (const QVariantList &row : marked) {
+        if (failed.contains(row.value(0).toString()))
+            values << row.value(1);
     }
     if (values.size() == 2)
-        return;
+        return true;
     const db::Dialect dialect(db::engineOf(database));
     const QString rowPlace = db::engineOf(database) == db::Engine::Postgres ? QStringLiteral("CAST(? AS tid)")
                                                                              : QStringLiteral("?");
-    // The tickets are out: a failed mark only means they may print again.
-    db::run(database, {QStringLiteral("UPDATE masalar SET durum = ? WHERE durum = ? AND %1 IN (%2)")
-                           .arg(dialect.insertionOrder(), QStringList(values.size() - 2, rowPlace).join(", ")),
-                       values});
+    return db::run(database,
+                   {QStringLiteral("UPDATE masalar SET durum = ? WHERE durum = ? AND %1 IN (%2)")
+                        .arg(dialect.insertionOrder(), QStringList(values.size() - 2, rowPlace).join(", ")),
+                    values},
+                   error);
 }
 
 // The ticket of one kitchen; the reason when it did not print. It goes to
@@ -111,7 +124,9 @@ std::optional<QString> printTicket(const report::DataTable &lines, int kitchen, 
     return ticket.errorString();
 }
 
-core::Result resultOf(const QList<Failure> &failures)
+// `waitingAgain`: whether the failed kitchens' lines wait to be sent again;
+// else they stay marked sent and only the kitchen can be told by hand.
+core::Result resultOf(const QList<Failure> &failures, bool waitingAgain, const QString &markError)
 {
     if (failures.isEmpty())
         return core::Result::done();
@@ -120,8 +135,14 @@ core::Result resultOf(const QList<Failure> &failures)
         const QString printer = failure.printer.trimmed().isEmpty() ? QString() : QStringLiteral(" (%1)").arg(failure.printer);
         lines << QStringLiteral("%1 siparişi yazdırılamadı%2: %3").arg(kitchenName(failure.kitchen), printer, failure.reason);
     }
-    lines << (failures.size() == 1 ? QStringLiteral("Bu mutfağın") : QStringLiteral("Bu mutfakların"))
-                 + QStringLiteral(" satırları HAZIRLANIYOR olarak bekliyor; yazıcıyı düzeltip siparişi yeniden gönderin.");
+    const QString whose = failures.size() == 1 ? QStringLiteral("Bu mutfağın") : QStringLiteral("Bu mutfakların");
+    if (waitingAgain) {
+        lines << whose + QStringLiteral(" satırları HAZIRLANIYOR olarak bekliyor; yazıcıyı düzeltip siparişi yeniden gönderin.");
+    } else {
+        lines << whose + QStringLiteral(" satırları gönderilmiş olarak kaydedildi ve yeniden gönderilince yazdırılmaz: "
+                                        "siparişi mutfağa elden bildirin.");
+        lines << markError;
+    }
     // Each line already carries the printer's or the database's reason.
     return core::Result::failed(QString(), lines.join(QLatin1Char('\n')));
 }
@@ -148,22 +169,27 @@ db::Bound waitingRead(db::Engine engine, const QString &order)
     QStringList columns;
     for (const QString &column : orderLineColumns())
         columns << (column == QLatin1String("Not") ? QStringLiteral("\"Not\"") : column);
-    QVariantList values{order.trimmed(), kWaiting};
-    for (const QString &kitchen : kitchenNames())
-        values << kitchen;
     const QString rowPlace = db::Dialect(engine).insertionOrder();
-    return {QStringLiteral("SELECT %1, %2 FROM masalar WHERE masa = ? AND durum = ? AND hazirlanis IN (%3)"
-                           " ORDER BY hazirlanis, %2")
-                .arg(columns.join(QStringLiteral(", ")), rowPlace, placeholders(kKitchens)),
-            values};
+    db::Bound read = waitingLines(
+        QStringLiteral("SELECT %1, %2 FROM masalar").arg(columns.join(QStringLiteral(", ")), rowPlace), order);
+    read.sql += QStringLiteral(" ORDER BY hazirlanis, ") + rowPlace;
+    return read;
 }
 
-PrintAnswer printWaiting(QSqlDatabase &database, const QList<QVariantList> &waiting)
+db::Bound markSent(db::Engine engine, const QString &order)
+{
+    db::Bound mark = waitingLines(QStringLiteral("UPDATE masalar SET durum = ?"), order);
+    mark.sql += QStringLiteral(" RETURNING hazirlanis, ") + db::Dialect(engine).insertionOrder();
+    mark.values.prepend(kSent);
+    return mark;
+}
+
+PrintAnswer printWaiting(QSqlDatabase &database, const SentLines &sent)
 {
     PrintAnswer outcome;
     const bool fromServer = db::engineOf(database) == db::Engine::Postgres;
     for (int kitchen = 1; kitchen <= kKitchens; ++kitchen) {
-        const report::DataTable lines = linesOf(waiting, kitchen, fromServer);
+        const report::DataTable lines = linesOf(sent.lines, kitchen, fromServer);
         if (lines.rows.isEmpty())
             continue;
         const QString printer = printerOf(kitchen);
@@ -173,8 +199,9 @@ PrintAnswer printWaiting(QSqlDatabase &database, const QList<QVariantList> &wait
         }
         outcome.printed.append(kitchen);
     }
-    markSent(database, waiting, outcome.printed);
-    outcome.result = resultOf(outcome.failures);
+    QString markError;
+    const bool waitingAgain = returnToWaiting(database, sent.marked, outcome.failures, &markError);
+    outcome.result = resultOf(outcome.failures, waitingAgain, markError);
     return outcome;
 }
 

@@ -48,12 +48,26 @@ struct PrintAnswer {
 // stored.
 db::Bound waitingRead(db::Engine engine, const QString &order);
 
-// Prints, for kitchens 1 to 5 in turn, the waiting lines read with
-// waitingRead() on the kitchen's printer. A printed ticket marks its lines
-// sent, those rows and no others (one statement for every kitchen printed):
-// lines another till stored meanwhile keep waiting for their own ticket. A
-// ticket that does not print leaves its lines waiting, so that sending the
-// order again prints them.
-PrintAnswer printWaiting(QSqlDatabase &database, const QList<QVariantList> &waiting);
+// The mark of those same lines as sent, in the send's own transaction right
+// after waitingRead(): a line's sent state is part of the order the send
+// commits, so no till that reads the order afterwards sends it again. It
+// gives each line's kitchen and its row's place once marked (the server
+// stores an updated row at a new place).
+db::Bound markSent(db::Engine engine, const QString &order);
+
+// What a send read of its kitchen lines in its transaction: the lines as
+// their tickets print them (waitingRead()) and where each marked one is
+// stored now (markSent()).
+struct SentLines {
+    QList<QVariantList> lines;
+    QList<QVariantList> marked;
+};
+
+// Prints, for kitchens 1 to 5 in turn, the lines the send read and marked
+// on the kitchen's printer. A ticket that does not print puts its lines
+// back to waiting, those rows and no others, so that sending the order
+// again prints them; where that write fails the waiter is told the lines
+// stay marked sent.
+PrintAnswer printWaiting(QSqlDatabase &database, const SentLines &sent);
 
 }  // namespace orders::kitchen

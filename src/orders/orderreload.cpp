@@ -71,15 +71,24 @@ std::optional<int> tableOf(const checkout::OrderContext &order)
     return ok && table >= 0 && table < kTableCount ? std::optional<int>(table) : std::nullopt;
 }
 
-// The table as stored now; when another till moved or merged its lines
-// elsewhere, the table that holds them.
+// Whether the table still holds the order the till loaded: a later guest's
+// order on the same table was opened at another time.
+bool holdsLoadedOrder(const tablemap::TableRead &read, const checkout::OrderContext &was)
+{
+    return !read.lines.isEmpty() && read.openedAt == was.LoadedOpenedAt;
+}
+
+// The table as stored now. Where the order the till loaded is no longer on
+// it, its lines are followed to the table another till moved or merged them
+// to; where no table holds them the table is loaded only while it is free:
+// another guest's order never goes on the sale under this till's lines.
 bool reloadTable(checkout::SaleSession &sale, const QSqlDatabase &database, const checkout::OrderContext &was,
                  int table, Reloaded *reloaded, QString *error)
 {
     std::optional<tablemap::TableRead> read = tablemap::readTable(database, table, error);
     if (!read)
         return false;
-    if (read->lines.isEmpty() && !was.LoadedLines.isEmpty()) {
+    if (!was.LoadedLines.isEmpty() && !holdsLoadedOrder(*read, was)) {
         QString searchError;
         const std::optional<int> holding =
             tablemap::tableHolding(database, was.LoadedLines, table, was.ActiveTableName, &searchError);
@@ -93,6 +102,9 @@ bool reloadTable(checkout::SaleSession &sale, const QSqlDatabase &database, cons
                 return false;
             table = *holding;
             reloaded->movedTo = tablemap::tableLabel(table);
+        } else if (!read->lines.isEmpty()) {
+            reloaded->tableTaken = true;
+            return true;
         } else {
             reloaded->tableEmptied = true;
         }
@@ -161,7 +173,7 @@ std::optional<Reloaded> reloadOrder(checkout::SaleSession &sale, const QSqlDatab
                             : reloadWaitingOrder(sale, database, was, *rows, &reloaded, error);
     if (!read)
         return std::nullopt;
-    if (!reloaded.orderGone)
+    if (!reloaded.orderGone && !reloaded.tableTaken)
         reapply(sale, changes, &reloaded);
     return reloaded;
 }
@@ -198,6 +210,13 @@ QString reloadedMessage(const checkout::OrderContext &refused, const Reloaded &r
     const bool table = refused.SaleKind == checkout::kTableSaleKind;
     const QString name = nameOf(refused);
     QStringList told{refusedLine(refused)};
+    if (reloaded.tableTaken) {
+        told << QStringLiteral("Yüklediğiniz sipariş başka bir kasada kapatıldı ya da başka bir masaya alındı; %1 şimdi "
+                               "başka bir müşterinin siparişini taşıyor.\nEkrandaki satırlarınız hiçbir siparişe "
+                               "yazılmadı: ekrandaki siparişten vazgeçin, satırları doğru masaya yeniden girin.")
+                    .arg(name);
+        return told.join(QLatin1Char('\n'));
+    }
     if (!reloaded.movedTo.isEmpty())
         told << QStringLiteral("Masa başka bir kasada aktarıldı, şimdi %1: sipariş oradan yüklendi ve bundan sonra "
                                "%1 olarak gönderilir.")

@@ -38,14 +38,18 @@ struct Reloaded {
     QStringList lost;    // edits of lines the other till changed or removed as well
     QString movedTo;     // a table whose lines another till moved or merged: the table it loaded instead
     bool tableEmptied = false;  // a table whose lines are on no table any more
+    // A table whose lines are on no table any more and that holds another
+    // guest's order now: the sale is left as it was.
+    bool tableTaken = false;
     bool orderGone = false;     // a delivery or takeaway order paid or cancelled: the sale is left as it was
 };
 
 // Loads the sale's order afresh from its stored rows, this till's own
 // changes on top: its typed lines first and unsent, its edits of stored
 // lines made again where the other till left those lines alone. A table
-// whose lines went to another table is followed there. Empty, with the
-// reason, when the order could not be read.
+// whose lines went to another table is followed there; one that holds
+// another guest's order now is not loaded. Empty, with the reason, when the
+// order could not be read.
 std::optional<Reloaded> reloadOrder(checkout::SaleSession &sale, const QSqlDatabase &database, QString *error);
 
 // What the cashier is told about the refused write and the reload: the

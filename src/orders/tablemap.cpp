@@ -232,6 +232,7 @@ std::optional<TableRead> readTable(const QSqlDatabase &database, int table, QStr
         for (int column = 0; column < checkout::tablerows::kVersionColumns; ++column)
             version << read.query().value(kFirstLineColumn + column);
         loaded.add(version);
+        result.openedAt = version.value(checkout::tablerows::kOpenedAtColumn).toString().trimmed();
         result.lines.append(lineAt(read.query(), kFirstLineColumn));
     }
     result.version = loaded.text();
@@ -361,6 +362,7 @@ void loadTable(checkout::SaleSession &sale, int table, const TableRead &read)
     order.OrderCustomerName = kTableCustomer;
     order.OrderCustomerBalance.clear();
     order.LoadedVersion = read.version;
+    order.LoadedOpenedAt = read.openedAt;
     order.LoadedLines = saleLinesOf(read.lines);
     order.AssignedStaff = read.lines.isEmpty() ? read.onlyWaiter : read.lines.last().waiter;
     sale.setHeader(header);

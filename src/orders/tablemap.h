@@ -100,6 +100,7 @@ struct TableRead {
     QList<TableLine> lines;
     QString version;
     QString onlyWaiter;
+    QString openedAt;  // saat: the time the order on the table was opened; empty for a free table
 };
 std::optional<TableRead> readTable(const QSqlDatabase &database, int table, QString *error);
 
@@ -132,9 +133,9 @@ core::Result mergeTables(QSqlDatabase &database, int from, int to);
 bool markBilled(QSqlDatabase &database, int table, QString *error);
 
 // Puts a table's order on the sale: the lines as the kitchen has them, the
-// table as the order (sale kind "MASA", reopened, customer "MASA"), and the
-// table's waiter as the chosen staff; a free table takes the only waiter
-// when there is one.
+// table as the order (sale kind "MASA", reopened, customer "MASA", the time
+// it was opened), and the table's waiter as the chosen staff; a free table
+// takes the only waiter when there is one.
 void loadTable(checkout::SaleSession &sale, int table, const TableRead &read);
 
 // Another table of the map that holds every one of `lines` (as a till

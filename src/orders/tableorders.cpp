@@ -182,8 +182,8 @@ namespace {
 
 // One transaction, one batch: on the server the lock with the check of a
 // reloaded table's rows, then its removal with every line, the read of the
-// lines waiting for a kitchen and the commit.
-SaveAnswer writeOrder(QSqlDatabase &database, const OrderSave &save, QList<QVariantList> *waiting)
+// lines waiting for a kitchen with their mark as sent, and the commit.
+SaveAnswer writeOrder(QSqlDatabase &database, const OrderSave &save, kitchen::SentLines *sent)
 {
     SaveAnswer result;
     if (save.order.ActiveTable.trimmed() == kBlockedTable) {
@@ -232,7 +232,9 @@ SaveAnswer writeOrder(QSqlDatabase &database, const OrderSave &save, QList<QVari
         if (!batch.add(insert))
             return failed();
     }
-    if (waiting && !batch.read(kitchen::waitingRead(engine, result.order), waiting))
+    if (sent
+        && (!batch.read(kitchen::waitingRead(engine, result.order), &sent->lines)
+            || !batch.read(kitchen::markSent(engine, result.order), &sent->marked)))
         return failed();
     if (!batch.commit())
         return failed();
@@ -243,8 +245,9 @@ SaveAnswer writeOrder(QSqlDatabase &database, const OrderSave &save, QList<QVari
 
 core::Result orderSaveFailure(const db::WriteBatch &batch, const QString &error)
 {
-    return core::Result::failed(error.isEmpty() ? batch.error().text() : error,
-                                batch.commitMayHaveRun() ? kSaveMayBeStored : kSaveFailed);
+    const QString driverText = error.isEmpty() ? batch.error().text() : error;
+    return batch.commitMayHaveRun() ? core::Result::failedAtCommit(driverText, kSaveMayBeStored)
+                                    : core::Result::failed(driverText, kSaveFailed);
 }
 
 SaveAnswer saveOrder(QSqlDatabase &database, const OrderSave &save)
@@ -255,10 +258,10 @@ SaveAnswer saveOrder(QSqlDatabase &database, const OrderSave &save)
 SendAnswer sendOrder(QSqlDatabase &database, const OrderSave &save)
 {
     SendAnswer result;
-    QList<QVariantList> waiting;
-    result.save = writeOrder(database, save, &waiting);
+    kitchen::SentLines sent;
+    result.save = writeOrder(database, save, &sent);
     if (result.save.result.ok())
-        result.kitchen = kitchen::printWaiting(database, waiting);
+        result.kitchen = kitchen::printWaiting(database, sent);
     return result;
 }
 

@@ -92,8 +92,9 @@ inline const QString kSaveMayBeStored = QStringLiteral(
     "SİPARİŞ KAYDEDİLMİŞ OLABİLİR: veritabanı bağlantısı sipariş onaylanırken koptu. Yeniden göndermeden önce "
     "siparişi yeniden açıp bakın; satırlar oradaysa ekrandaki siparişten vazgeçin.");
 
-// The failure of an order's write: kSaveMayBeStored where its commit was
-// sent and no answer came, kSaveFailed otherwise.
+// The failure of an order's write: kSaveMayBeStored alone (the driver's
+// text to the log) where its commit was sent and no answer came,
+// kSaveFailed otherwise.
 core::Result orderSaveFailure(const db::WriteBatch &batch, const QString &error = {});
 inline const QString kCancelFailed = QStringLiteral("MASA İPTAL EDİLEMEDİ. Masa olduğu gibi duruyor, yeniden deneyin.");
 
@@ -132,7 +133,8 @@ struct SendAnswer {
     const core::Result &result() const { return save.result.ok() ? kitchen.result : save.result; }
 };
 
-// Saves the order and prints its waiting kitchen lines.
+// Saves the order, marking its waiting kitchen lines sent in the same
+// transaction, and prints them once it is committed.
 SendAnswer sendOrder(QSqlDatabase &database, const OrderSave &save);
 
 // "MASA İPTAL": every line goes to the audit log as a cancelled bill and the

@@ -5,7 +5,9 @@
 #include "checkoutfixture.h"
 #include "core/connection.h"
 #include "core/database.h"
+#include "core/programsetup.h"
 #include "core/settingsstore.h"
+#include "platform/programfolder.h"
 #include "platform/report/report.h"
 #include "platform/report/ui/systemprinter.h"
 #include "printing/printjob.h"
@@ -16,6 +18,7 @@
 #include "support/testsupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
@@ -118,6 +121,28 @@ private:
             qFatal("%s", qPrintable(job.errorString()));
         job.setDatabase(QSqlDatabase());  // the job's connection ends here
         return job;
+    }
+
+    // The receipt printer the program installs prints the sale after its
+    // timer; the job reaches the test print server's queue "fis" and no other.
+    void printsOnTheQueueFis(const checkout::PostedSale &sale)
+    {
+        auto printer = std::make_unique<checkout::ReceiptPrinter>();
+        checkout::ReceiptPrinter *receipts = printer.get();
+        QSignalSpy finished(receipts, &checkout::ReceiptPrinter::finished);
+        QSignalSpy failed(receipts, &checkout::ReceiptPrinter::failed);
+        checkout::installReceiptPrinter(std::move(printer));
+        const QStringList before = printedjobs::all();
+
+        checkout::receiptPrinter().printReceipt(sale);
+        QVERIFY(receipts->fastyaz->isActive());
+        QCOMPARE(receipts->fastyaz->interval(), 400);
+        QVERIFY(finished.wait(5000));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed.value(0).value(0).toString()));
+        const QString job = printedjobs::waitForNew(QStringLiteral("fis"), before);
+        QVERIFY2(!job.isEmpty(), "no receipt arrived on the queue fis");
+        for (const QString &name : printedjobs::all())
+            QVERIFY2(before.contains(name) || name.startsWith(QStringLiteral("fis-")), qPrintable(name));
     }
 
 private slots:
@@ -252,20 +277,23 @@ private slots:
     void receiptPrintsOnTheQueueFisAfterTheTimer()
     {
         DALVEX_REQUIRE_SERVICE(printedjobs::available(), QStringLiteral("CUPS (CUPS_SERVER, DALVEX_TEST_PRINT_DIR)"));
-        auto printer = std::make_unique<checkout::ReceiptPrinter>();
-        checkout::ReceiptPrinter *receipts = printer.get();
-        QSignalSpy finished(receipts, &checkout::ReceiptPrinter::finished);
-        checkout::installReceiptPrinter(std::move(printer));
-        const QStringList before = printedjobs::all();
+        printsOnTheQueueFis(accountSale(checkout::PaymentTab::Account));
+    }
 
-        checkout::receiptPrinter().printReceipt(accountSale(checkout::PaymentTab::Account));
-        QVERIFY(receipts->fastyaz->isActive());
-        QCOMPARE(receipts->fastyaz->interval(), 400);
-        QVERIFY(finished.wait(5000));
-        const QString job = printedjobs::waitForNew(QStringLiteral("fis"), before);
-        QVERIFY2(!job.isEmpty(), "no receipt arrived on the queue fis");
-        for (const QString &name : printedjobs::all())
-            QVERIFY2(before.contains(name) || name.startsWith(QStringLiteral("fis-")), qPrintable(name));
+    // A till folder made by hand with its settings file alone (pointing at
+    // the shop's database): the start makes its print database, and its
+    // receipts print.
+    void aFolderWithOnlyItsSettingsFilePrints()
+    {
+        DALVEX_REQUIRE_SERVICE(printedjobs::available(), QStringLiteral("CUPS (CUPS_SERVER, DALVEX_TEST_PRINT_DIR)"));
+        QTemporaryDir byHand;
+        QVERIFY(QFile::copy(folder().settingsFile(), QDir(byHand.path()).filePath(platform::SettingsFileName)));
+        const programsetup::Setup started = programsetup::ensureProgramFolder(byHand.path());
+        QVERIFY2(started.result.ok(), qPrintable(started.result.message()));
+        QVERIFY(started.made.contains(platform::PrintDatabaseFileName));
+        platform::setProgramFolder(byHand.path());
+        const auto back = qScopeGuard([this] { platform::setProgramFolder(folder().path()); });
+        printsOnTheQueueFis(walkInSale());
     }
 
     // MENÜ → SON SATIŞLAR → "YAZDIR" on the test print server, which has

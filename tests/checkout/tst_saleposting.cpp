@@ -1015,6 +1015,9 @@ private slots:
         QCOMPARE(result.result.ok(), posted);
         QVERIFY2(result.result.message().startsWith(outcome), qPrintable(result.result.message()));
         QCOMPARE(result.mayHaveCommitted, outcome == checkout::kSaleMayBeSaved);
+        // The server's English about the session it ended is for the log only.
+        if (result.mayHaveCommitted)
+            QCOMPARE(result.result.message(), checkout::kSaleMayBeSaved);
         QVERIFY(connection::EnsureOpen());
         QCOMPARE(scalar("SELECT COUNT(*) FROM fisno WHERE fisno = 1").toInt(), posted ? 1 : 0);
         QCOMPARE(scalar("SELECT COUNT(*) FROM fisno").toInt(), posted ? 1 : 0);

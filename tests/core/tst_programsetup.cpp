@@ -6,6 +6,8 @@
 #include "support/testsupport.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QSet>
 #include <QFile>
 #include <QImage>
 #include <QSqlQuery>
@@ -137,6 +139,43 @@ private slots:
 
         ayarmodul::WriteSetting("ayar", "ip", "/elsewhere/DALVEXPOS.db", ayarmodul::SettingsFile());
         QCOMPARE(connection::DatabaseFilePath(), QString("/elsewhere/DALVEXPOS.db"));
+    }
+
+    // A folder set up before that lost parts of it, or one made by hand
+    // with its settings file alone: a start makes what is missing, as a
+    // first start does, and names it once; the settings stay as they are.
+    void aStartMakesWhatIsMissing_data()
+    {
+        QTest::addColumn<QStringList>("removed");
+        QTest::newRow("only the settings file and the database")
+            << QStringList{"ZELTO.ocx", "barcode.data", "slayt", "resim", "grafik", "templates"};
+        QTest::newRow("the print database removed") << QStringList{"ZELTO.ocx"};
+    }
+
+    void aStartMakesWhatIsMissing()
+    {
+        QFETCH(QStringList, removed);
+        testsupport::TempProgramFolder folder;
+        QVERIFY(folder.isValid());
+        ayarmodul::WriteSetting("ayar", "ip", "/elsewhere.db", folder.settingsFile());
+        for (const QString &name : removed) {
+            const QString path = folder.filePath(name);
+            QVERIFY2(QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path), qPrintable(path));
+        }
+
+        const programsetup::Setup started = programsetup::ensureProgramFolder(folder.path());
+        QVERIFY2(started.result.ok(), qPrintable(started.result.message()));
+        QVERIFY(!started.created);
+        QCOMPARE(QSet<QString>(started.made.cbegin(), started.made.cend()),
+                 QSet<QString>(removed.cbegin(), removed.cend()));
+        QVERIFY(tablesOf(folder.filePath("ZELTO.ocx")).contains("zgecicifisbas"));
+        QVERIFY(tablesOf(folder.filePath("barcode.data")).contains("urunler_hazir"));
+        for (const char *media : {"slayt", "resim", "grafik", "templates"})
+            QVERIFY(QDir(folder.path()).exists(media));
+        QCOMPARE(ayarmodul::ReadSetting("ayar", "ip", folder.settingsFile()), QString("/elsewhere.db"));
+
+        const programsetup::Setup again = programsetup::ensureProgramFolder(folder.path());
+        QVERIFY(again.result.ok() && again.made.isEmpty());
     }
 
     // The program folder and its folders are the user's alone whatever the

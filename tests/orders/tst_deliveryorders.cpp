@@ -1,3 +1,4 @@
+#include "checkout/accountsale.h"
 #include "checkout/checkoutfixture.h"
 #include "checkout/saleposting.h"
 #include "checkout/tablerows.h"
@@ -67,6 +68,51 @@ int lastCallId(QSqlDatabase database = connection::Db())
     return found.isEmpty() ? 0 : found.first().first().toInt();
 }
 
+// What each key that posts a sale hands the posting.
+enum class PostingRoad {
+    Plain,       // F3, "KAY DET", the change frame's "KAYDET", "YAZARKASA" once handed over
+    Printed,     // F5, "KAYDET YAZDIR"
+    WithChange,  // "PARA ÜSTÜ": the money given and the change
+    Split,       // the split-payment screen
+    Account,     // the customer picker's account sale
+};
+
+// Posts the sale as the key of the road does; the account road with the
+// customer `customerNo` chosen in the picker.
+checkout::PostingAnswer postBy(PostingRoad road, checkout::SaleSession &sale, QSqlDatabase database, int customerNo)
+{
+    checkout::PostingOptions options = postedBy("KASA A");
+    const Money total = sale.totals().net;
+    switch (road) {
+    case PostingRoad::Plain:
+        break;
+    case PostingRoad::Printed:
+        options.print = true;
+        break;
+    case PostingRoad::WithChange:
+        options.given = total + Money::fromKurus(500);
+        options.change = Money::fromKurus(500);
+        break;
+    case PostingRoad::Split:
+        options.split = checkout::split::Parts{total - Money::fromKurus(100), Money::fromKurus(100), Money()};
+        break;
+    case PostingRoad::Account: {
+        accounts::Customer customer;
+        customer.no = customerNo;
+        customer.firstName = QStringLiteral("VELİ");
+        customer.surname = QStringLiteral("YILMAZ");
+        checkout::SaleHeader header = sale.header();
+        header.paymentTab = checkout::PaymentTab::Account;
+        sale.setHeader(header);
+        checkout::attachCustomer(sale, customer, {}, false);
+        checkout::prepareAccountPosting(sale);
+        options.pickerChoices = true;
+        break;
+    }
+    }
+    return checkout::SalePosting(database).post(sale, options);
+}
+
 }  // namespace
 
 // Calls, and the delivery and takeaway orders prepared from them, as the
@@ -114,6 +160,24 @@ private:
         const auto lines = delivery::linesOf(database, kind, order->key, &error, &version);
         QVERIFY2(lines, qPrintable(error));
         delivery::loadOnSale(onSale, kind, *order, *lines, version, order->courier, forPayment);
+    }
+
+    // A till stores a new order of the kind, holding `first`, for a call
+    // from `number`: the call's id, 0 when it was not stored.
+    int storeOrderOn(checkout::SaleSession &onSale, QSqlDatabase database, OrderKind kind, const QString &number,
+                     const checkout::SaleLine &first)
+    {
+        calls::logCall(database, number, staff(1, 0), kCallAt);
+        const int id = lastCallId(database);
+        QString error;
+        const auto call = calls::call(database, id, &error);
+        if (!call || !delivery::prepareFromCall(onSale, database, kind, *call).ok())
+            return 0;
+        onSale.insertLineAtTop(first);
+        onSale.RecalculateTotals();
+        const bool saved = delivery::saveOrder(database, delivery::saveOf(onSale, "AYŞE", kFirstSave)).result.ok();
+        onSale.ResetSaleScreen();
+        return saved ? id : 0;
     }
 
 private slots:
@@ -475,17 +539,7 @@ private slots:
         checkout::SaleSession saleA;
         checkout::SaleSession saleB;
         const auto newOrder = [&](const QString &number, const checkout::SaleLine &first) {
-            calls::logCall(tillB, number, staff(1, 0), kCallAt);
-            const int id = lastCallId(tillB);
-            QString error;
-            const auto call = calls::call(tillB, id, &error);
-            if (!call || !delivery::prepareFromCall(saleB, tillB, OrderKind::Delivery, *call).ok())
-                return 0;
-            saleB.insertLineAtTop(first);
-            saleB.RecalculateTotals();
-            const bool saved = delivery::saveOrder(tillB, delivery::saveOf(saleB, "AYŞE", kFirstSave)).result.ok();
-            saleB.ResetSaleScreen();
-            return saved ? id : 0;
+            return storeOrderOn(saleB, tillB, OrderKind::Delivery, number, first);
         };
         const auto send = [](checkout::SaleSession &onSale, QSqlDatabase &database) {
             return delivery::saveOrder(database, delivery::saveOf(onSale, "AYŞE", kSecondSave));
@@ -549,6 +603,97 @@ private slots:
         QVERIFY(send(saleB, tillB).result.ok());
         QCOMPARE(rows("SELECT urun FROM paket ORDER BY urun", {}, tillA),
                  (QList<QVariantList>{{"AYRAN"}, {"PİDE"}, {"ÇAY"}}));
+    }
+
+    // Every key that posts a sale, by what it hands the posting: a stored
+    // order opened again with "SATŞ EKRANINA AL" (not for payment) is closed
+    // by the posting as one taken with "HESAP AL" is. Till B stores the
+    // order (SU × 1); till A opens it and adds ÇAY × 2; B takes it with
+    // "HESAP AL" and posts; A's posting, by any key, is refused as paid
+    // elsewhere and bills nothing. Then A opens another order and posts it:
+    // its waiting lines go with the receipt, its call is completed (an
+    // account sale leaves the call as it is), and no list offers it again.
+    void everyPostingKeyClosesAReopenedOrder_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<int>("road");
+        QTest::addColumn<int>("kind");
+        const QList<std::tuple<const char *, PostingRoad, OrderKind>> roads{
+            {"F3, KAY DET, KAYDET, YAZARKASA", PostingRoad::Plain, OrderKind::Delivery},
+            {"F5, KAYDET YAZDIR", PostingRoad::Printed, OrderKind::Takeaway},
+            {"PARA ÜSTÜ", PostingRoad::WithChange, OrderKind::Delivery},
+            {"split payment", PostingRoad::Split, OrderKind::Takeaway},
+            {"account via the customer picker", PostingRoad::Account, OrderKind::Delivery}};
+        for (const char *engine : {"sqlite", "postgres"}) {
+            for (const auto &[name, road, kind] : roads)
+                QTest::addRow("%s, %s", engine, name) << QString::fromLatin1(engine) << int(road) << int(kind);
+        }
+    }
+
+    void everyPostingKeyClosesAReopenedOrder()
+    {
+        QFETCH(QString, engine);
+        QFETCH(int, road);
+        QFETCH(int, kind);
+        const OrderKind orderKind = OrderKind(kind);
+        testsupport::EngineDatabase shared(engine, QStringLiteral("tst_deliveryorders_roads"));
+        DALVEX_REQUIRE_SERVICE(shared.isOpen(), shared.error());
+        QSqlDatabase tillA = shared.database();
+        const platform::ScopedConnection other = shared.openAnother();
+        QSqlDatabase tillB = other.database();
+        for (const auto &[code, name] : {std::pair{"501", "SU"}, std::pair{"502", "ÇAY"}})
+            QVERIFY(checkoutfixture::addProduct({.barcode = code, .name = name, .stock = 100, .stock2 = 100}, tillA));
+        QSqlQuery customer(tillA);
+        QVERIFY(db::exec(customer,
+                         "INSERT INTO musteriler (ad, soyad, toplamborcu, \"limit\") VALUES ('VELİ', 'YILMAZ', 0, 1000)"
+                         " RETURNING no"));
+        QVERIFY(customer.next());
+        const int customerNo = customer.value(0).toInt();
+        customer.finish();
+        const QString table = delivery::tableOf(orderKind);
+        checkout::SaleSession saleA;
+        checkout::SaleSession saleB;
+        const auto postOnA = [&] { return postBy(PostingRoad(road), saleA, tillA, customerNo); };
+        const auto stock = [&tillA] {
+            return rows("SELECT barkod, stok FROM urunler ORDER BY barkod", {}, tillA);
+        };
+        const auto addTea = [&saleA] {
+            saleA.insertLineAtTop(line("502", "ÇAY", 2, 1000));
+            saleA.RecalculateTotals();
+        };
+
+        const int paidElsewhere = storeOrderOn(saleB, tillB, orderKind, "02125556677", line("501", "SU", 1, 500));
+        QVERIFY(paidElsewhere > 0);
+        reloadOn(saleA, orderKind, paidElsewhere, false, tillA);
+        QVERIFY(saleA.header().order.OrderReopened && !saleA.header().order.OrderLoaded);
+        addTea();
+        reloadOn(saleB, orderKind, paidElsewhere, true, tillB);
+        const checkout::PostingAnswer paid = checkout::SalePosting(tillB).post(saleB, postedBy("KASA B"));
+        QVERIFY2(paid.result.ok(), qPrintable(paid.result.message()));
+        const checkout::PostingAnswer stale = postOnA();
+        QVERIFY(stale.result.wasRefused());
+        QCOMPARE(stale.result.message(), checkout::kOrderGone);
+        QCOMPARE(saleA.lineCount(), 2);
+        QCOMPARE(rows("SELECT COUNT(*) FROM fisno", {}, tillA), (QList<QVariantList>{{1}}));
+        QCOMPARE(stock(), (QList<QVariantList>{{"501", 99.0}, {"502", 100.0}}));
+        saleA.ResetSaleScreen();
+
+        const int reopened = storeOrderOn(saleB, tillB, orderKind, "02125556678", line("501", "SU", 1, 500));
+        QVERIFY(reopened > 0);
+        reloadOn(saleA, orderKind, reopened, false, tillA);
+        addTea();
+        const checkout::PostingAnswer posted = postOnA();
+        QVERIFY2(posted.result.ok(), qPrintable(posted.result.message()));
+        QCOMPARE(rows("SELECT COUNT(*), SUM(adet) FROM satislar WHERE fisno = ?",
+                      {QString::number(posted.sale.receiptNumber)}, tillA),
+                 (QList<QVariantList>{{2, 3.0}}));
+        QCOMPARE(stock(), (QList<QVariantList>{{"501", 98.0}, {"502", 98.0}}));
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table), {}, tillA), (QList<QVariantList>{{0}}));
+        const QString callState = PostingRoad(road) == PostingRoad::Account ? calls::kInProgress : calls::kCompleted;
+        QCOMPARE(rows("SELECT durumu FROM telefon WHERE id = ?", {reopened}, tillA), (QList<QVariantList>{{callState}}));
+        QString error;
+        const auto waiting = delivery::waitingOrders(tillB, orderKind, &error);
+        QVERIFY2(waiting && waiting->isEmpty(), qPrintable(error));
     }
 
     // One call holds one waiting order: a second order of the call, of either

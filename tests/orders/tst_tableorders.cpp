@@ -27,6 +27,7 @@
 
 #include <latch>
 #include <memory>
+#include <optional>
 
 using checkoutfixture::rows;
 namespace tablemap = orders::tablemap;
@@ -122,6 +123,59 @@ bool seedTableSeven(QSqlDatabase database)
     return orders::saveOrder(database, save).result.ok()
            && checkoutfixture::addProduct({.barcode = "101", .name = "KÖFTE", .stock = 50, .stock2 = 50}, database)
            && checkoutfixture::addProduct({.barcode = "102", .name = "AYRAN", .stock = 50, .stock2 = 50}, database);
+}
+
+// Tills A and B on one fresh database of the engine, each with a
+// connection and a sale of its own.
+struct TillPair {
+    TillPair(const QString &engine, const QString &name) : shared(engine, name)
+    {
+        if (shared.isOpen())
+            other.emplace(shared.openAnother());
+    }
+
+    QSqlDatabase tillA() const { return shared.database(); }
+    QSqlDatabase tillB() const { return other->database(); }
+
+    testsupport::EngineDatabase shared;
+    std::optional<platform::ScopedConnection> other;
+    checkout::SaleSession saleA;
+    checkout::SaleSession saleB;
+};
+
+// The products and quantities stored under the table, by name.
+QList<QVariantList> productsOn(const QSqlDatabase &database, const QString &table)
+{
+    return rows("SELECT urun, miktar FROM masalar WHERE masa = ? ORDER BY urun", {table}, database);
+}
+
+// A till's table work on its own sale and connection, as its screen does
+// it: a touch on the map, "GÖNDER" (under waiter ALİ) at `at`, and the
+// reload after a refusal with what the waiter is told.
+bool loadOn(checkout::SaleSession &sale, QSqlDatabase database, int table)
+{
+    QString error;
+    const std::optional<tablemap::TableRead> read = tablemap::readTable(database, table, &error);
+    if (read)
+        tablemap::loadTable(sale, table, *read);
+    return read.has_value();
+}
+
+orders::SendAnswer sendOn(checkout::SaleSession &sale, QSqlDatabase database, const QDateTime &at = kSecondSave)
+{
+    checkout::SaleHeader header = sale.header();
+    header.order.AssignedStaff = QStringLiteral("ALİ");
+    sale.setHeader(header);
+    return orders::sendOrder(database, orders::orderSaveOf(sale, at));
+}
+
+std::optional<orders::Reloaded> reloadOn(checkout::SaleSession &sale, QSqlDatabase database, QString *told)
+{
+    const checkout::OrderContext refused = sale.header().order;
+    QString error;
+    const std::optional<orders::Reloaded> reloaded = orders::reloadOrder(sale, database, &error);
+    *told = reloaded ? orders::reloadedMessage(refused, *reloaded) : error;
+    return reloaded;
 }
 
 }  // namespace
@@ -253,30 +307,8 @@ private slots:
         m_paper->jobs.clear();
         QSqlDatabase database = connection::Db();
         const db::Bound waiting = orders::kitchen::waitingRead(db::Engine::Sqlite, "3");
-        QVERIFY(orders::kitchen::printWaiting(database, rows(waiting.sql, waiting.values)).printed.isEmpty());
+        QVERIFY(orders::kitchen::printWaiting(database, {rows(waiting.sql, waiting.values), {}}).printed.isEmpty());
         QVERIFY(m_paper->jobs.isEmpty());
-    }
-
-    // A ticket marks sent the lines it printed and no others: a line another
-    // till stored for the same kitchen while it printed keeps waiting for
-    // its own ticket.
-    void aTicketMarksOnlyTheLinesItPrinted()
-    {
-        loadTable(3);
-        sale().appendLine(orderLine("201", "KEBAP", 1, 1000, "MUTFAK 1"));
-        sale().RecalculateTotals();
-        QSqlDatabase database = connection::Db();
-        QVERIFY(orders::saveOrder(database, orders::orderSaveOf(sale(), kFirstSave)).result.ok());
-        const db::Bound read = orders::kitchen::waitingRead(db::Engine::Sqlite, "3");
-        const QList<QVariantList> waiting = rows(read.sql, read.values);
-        QCOMPARE(waiting.size(), 1);
-        QVERIFY(db::appendRow(database, "masalar", {{"masa", "3"}, {"urun", "PİLAV"}, {"durum", "HAZIRLANIYOR"},
-                                                   {"hazirlanis", "MUTFAK 1"}}));
-        QCOMPARE(orders::kitchen::printWaiting(database, waiting).printed, QList<int>{1});
-        QCOMPARE(m_paper->jobs.size(), 1);
-        QVERIFY(!m_paper->jobs[0].text.contains("PİLAV"));
-        QCOMPARE(rows("SELECT urun, durum FROM masalar WHERE masa = '3' ORDER BY rowid"),
-                 (QList<QVariantList>{{"KEBAP", "HAZIRLANDI"}, {"PİLAV", "HAZIRLANIYOR"}}));
     }
 
     // A kitchen whose ticket does not print is named, and its lines wait:
@@ -621,7 +653,8 @@ private slots:
             [](const orders::SendAnswer &result) { return result.save.mayRepeat(); });
         QCOMPARE(ran, 1);
         QVERIFY(sent.save.mayHaveCommitted);
-        QVERIFY2(sent.result().message().startsWith(orders::kSaveMayBeStored), qPrintable(sent.result().message()));
+        // The server's English about the session it ended is for the log only.
+        QCOMPARE(sent.result().message(), orders::kSaveMayBeStored);
         connection::CloseDatabase();
     }
 
@@ -815,79 +848,56 @@ private slots:
     void twoTillsOnOneTable()
     {
         QFETCH(QString, engine);
-        testsupport::EngineDatabase shared(engine, QStringLiteral("tst_tableorders_two"));
-        DALVEX_REQUIRE_SERVICE(shared.isOpen(), shared.error());
-        QSqlDatabase tillA = shared.database();
-        const platform::ScopedConnection other = shared.openAnother();
-        QSqlDatabase tillB = other.database();
-        checkout::SaleSession saleA;
-        checkout::SaleSession saleB;
-        const auto load = [](checkout::SaleSession &onSale, QSqlDatabase &database, int table) {
-            QString error;
-            const std::optional<tablemap::TableRead> read = tablemap::readTable(database, table, &error);
-            if (read)
-                tablemap::loadTable(onSale, table, *read);
-            return read.has_value();
-        };
-        const auto send = [](checkout::SaleSession &onSale, QSqlDatabase &database) {
-            checkout::SaleHeader header = onSale.header();
-            header.order.AssignedStaff = QStringLiteral("ALİ");
-            onSale.setHeader(header);
-            return orders::sendOrder(database, orders::orderSaveOf(onSale, kSecondSave));
-        };
-        const auto reload = [](checkout::SaleSession &onSale, QSqlDatabase &database, QString *told) {
-            const checkout::OrderContext refused = onSale.header().order;
-            QString error;
-            const std::optional<orders::Reloaded> reloaded = orders::reloadOrder(onSale, database, &error);
-            *told = reloaded ? orders::reloadedMessage(refused, *reloaded) : error;
-            return reloaded;
-        };
-        const auto stored = [&tillA](const QString &table) {
-            return rows("SELECT urun, miktar FROM masalar WHERE masa = ? ORDER BY urun", {table}, tillA);
-        };
+        TillPair tills(engine, QStringLiteral("tst_tableorders_two"));
+        DALVEX_REQUIRE_SERVICE(tills.shared.isOpen(), tills.shared.error());
+        QSqlDatabase tillA = tills.tillA();
+        QSqlDatabase tillB = tills.tillB();
+        checkout::SaleSession &saleA = tills.saleA;
+        checkout::SaleSession &saleB = tills.saleB;
+        const auto stored = [&tillA](const QString &table) { return productsOn(tillA, table); };
 
-        QVERIFY(load(saleA, tillA, 7));
+        QVERIFY(loadOn(saleA, tillA, 7));
         saleA.appendLine(orderLine("101", "TOST", 3, 6000, "MUTFAK 1"));
         saleA.RecalculateTotals();
-        QVERIFY(send(saleA, tillA).save.result.ok());
-        QVERIFY(load(saleA, tillA, 7) && load(saleB, tillB, 7));
+        QVERIFY(sendOn(saleA, tillA).save.result.ok());
+        QVERIFY(loadOn(saleA, tillA, 7) && loadOn(saleB, tillB, 7));
         checkout::SaleLine tost = saleB.line(0);
         tost.quantity = Quantity::units(5);
         saleB.updateLine(0, tost);
         saleB.RecalculateTotals();
         saleA.insertLineAtTop(orderLine("102", "ÇAY", 1, 500, "HAZIR ÜRÜN"));
         saleA.RecalculateTotals();
-        QVERIFY(send(saleA, tillA).save.result.ok());
+        QVERIFY(sendOn(saleA, tillA).save.result.ok());
 
-        orders::SendAnswer sent = send(saleB, tillB);
+        orders::SendAnswer sent = sendOn(saleB, tillB);
         QVERIFY(sent.save.changedElsewhere);
         QCOMPARE(stored("7"), (QList<QVariantList>{{"TOST", 3.0}, {"ÇAY", 1.0}}));
         QString told;
-        std::optional<orders::Reloaded> reloaded = reload(saleB, tillB, &told);
+        std::optional<orders::Reloaded> reloaded = reloadOn(saleB, tillB, &told);
         QVERIFY2(reloaded, qPrintable(told));
         QCOMPARE(reloaded->kept, QStringList{"TOST: miktar 3 → 5"});
         QVERIFY2(told.contains("Gönderilmiş satırlarda yaptığınız değişiklik korundu: TOST: miktar 3 → 5."),
                  qPrintable(told));
-        QVERIFY(send(saleB, tillB).save.result.ok());
+        QVERIFY(sendOn(saleB, tillB).save.result.ok());
         QCOMPARE(stored("7"), (QList<QVariantList>{{"TOST", 5.0}, {"ÇAY", 1.0}}));
 
-        QVERIFY(load(saleB, tillB, 7));
+        QVERIFY(loadOn(saleB, tillB, 7));
         saleB.insertLineAtTop(orderLine("103", "SU", 1, 300, "HAZIR ÜRÜN"));
         saleB.RecalculateTotals();
         QVERIFY(tablemap::moveTable(tillA, 7, 12).ok());
-        sent = send(saleB, tillB);
+        sent = sendOn(saleB, tillB);
         QVERIFY(sent.save.changedElsewhere);
         QVERIFY(stored("7").isEmpty());
-        reloaded = reload(saleB, tillB, &told);
+        reloaded = reloadOn(saleB, tillB, &told);
         QVERIFY2(reloaded, qPrintable(told));
         QCOMPARE(reloaded->movedTo, QString("MASA 13"));
         QCOMPARE(saleB.header().order.ActiveTable, QString("12"));
         QVERIFY2(told.contains("Masa başka bir kasada aktarıldı, şimdi MASA 13: sipariş oradan yüklendi"), qPrintable(told));
-        QVERIFY(send(saleB, tillB).save.result.ok());
+        QVERIFY(sendOn(saleB, tillB).save.result.ok());
         QVERIFY(stored("7").isEmpty());
         QCOMPARE(stored("12"), (QList<QVariantList>{{"SU", 1.0}, {"TOST", 5.0}, {"ÇAY", 1.0}}));
 
-        QVERIFY(load(saleA, tillA, 12) && load(saleB, tillB, 12));
+        QVERIFY(loadOn(saleA, tillA, 12) && loadOn(saleB, tillB, 12));
         saleB.insertLineAtTop(orderLine("104", "KOLA", 1, 400, "HAZIR ÜRÜN"));
         saleB.RecalculateTotals();
         checkout::PostingRequest bill;
@@ -898,15 +908,253 @@ private slots:
         bill.userName = QStringLiteral("KASA A");
         bill.at = QDateTime::currentDateTime();
         QVERIFY(checkout::SalePosting(tillA).write(bill).result.ok());
-        sent = send(saleB, tillB);
+        sent = sendOn(saleB, tillB);
         QVERIFY(sent.save.changedElsewhere);
-        reloaded = reload(saleB, tillB, &told);
+        reloaded = reloadOn(saleB, tillB, &told);
         QVERIFY2(reloaded && reloaded->tableEmptied, qPrintable(told));
         QVERIFY2(told.contains("Masadaki sipariş başka bir kasada kapatıldı ya da başka bir masaya alındı; MASA 13 şimdi "
                                "boş."),
                  qPrintable(told));
         QCOMPARE(saleB.lineCount(), 1);
         QCOMPARE(saleB.line(0).name, QString("KOLA"));
+    }
+
+    // Till A holds MASA 7 (SU sent) and adds ÇAY; till B moves the table to
+    // MASA 13 and seats a new guest at MASA 7 (AYRAN × 2). A's send is
+    // refused, follows its lines to MASA 13 and says so: its ÇAY goes there,
+    // never on the new guest's bill. A, holding the new guest's bill, is
+    // followed likewise when B moves it on to MASA 21 and seats a third
+    // guest, and bills only what it held. A whose order B closed before the
+    // next guest sat down is told so and loads nothing; nothing it sends is
+    // written.
+    void aMovedTableWithANewGuest_data() { twoTillsOnOneTable_data(); }
+
+    void aMovedTableWithANewGuest()
+    {
+        QFETCH(QString, engine);
+        TillPair tills(engine, QStringLiteral("tst_tableorders_moved"));
+        DALVEX_REQUIRE_SERVICE(tills.shared.isOpen(), tills.shared.error());
+        QSqlDatabase tillA = tills.tillA();
+        QSqlDatabase tillB = tills.tillB();
+        checkout::SaleSession &saleA = tills.saleA;
+        checkout::SaleSession &saleB = tills.saleB;
+        const auto type = [](checkout::SaleSession &onSale, const checkout::SaleLine &line) {
+            onSale.insertLineAtTop(line);
+            onSale.RecalculateTotals();
+        };
+        const auto stored = [&tillA](int table) { return productsOn(tillA, QString::number(table)); };
+        const auto takeBillAndPost = [](checkout::SaleSession &onSale, QSqlDatabase &database) {
+            checkout::SaleHeader header = onSale.header();
+            header.order.TableLoaded = true;
+            onSale.setHeader(header);
+            checkout::PostingOptions options;
+            options.userName = QStringLiteral("KASA");
+            return checkout::SalePosting(database).post(onSale, options);
+        };
+        // Each guest's order is opened at a time of its own.
+        const QDateTime seated[] = {kFirstSave, kSecondSave, kSecondSave.addSecs(600), kSecondSave.addSecs(1200)};
+        QString told;
+
+        QVERIFY(loadOn(saleA, tillA, 6));
+        type(saleA, orderLine("101", "SU", 1, 300, "HAZIR ÜRÜN"));
+        QVERIFY(sendOn(saleA, tillA, seated[0]).save.result.ok());
+        QVERIFY(loadOn(saleA, tillA, 6));
+        type(saleA, orderLine("102", "ÇAY", 1, 500, "HAZIR ÜRÜN"));
+        QVERIFY(tablemap::moveTable(tillB, 6, 12).ok());
+        QVERIFY(loadOn(saleB, tillB, 6));
+        type(saleB, orderLine("103", "AYRAN", 2, 1500, "HAZIR ÜRÜN"));
+        QVERIFY(sendOn(saleB, tillB, seated[1]).save.result.ok());
+        QVERIFY(sendOn(saleA, tillA).save.changedElsewhere);
+        std::optional<orders::Reloaded> reloaded = reloadOn(saleA, tillA, &told);
+        QVERIFY2(reloaded, qPrintable(told));
+        QCOMPARE(reloaded->movedTo, QString("MASA 13"));
+        QVERIFY2(told.contains("Masa başka bir kasada aktarıldı, şimdi MASA 13"), qPrintable(told));
+        QVERIFY(sendOn(saleA, tillA).save.result.ok());
+        QCOMPARE(stored(12), (QList<QVariantList>{{"SU", 1.0}, {"ÇAY", 1.0}}));
+        QCOMPARE(stored(6), (QList<QVariantList>{{"AYRAN", 2.0}}));
+
+        QVERIFY(loadOn(saleA, tillA, 6));
+        QVERIFY(tablemap::moveTable(tillB, 6, 20).ok());
+        QVERIFY(loadOn(saleB, tillB, 6));
+        type(saleB, orderLine("104", "PİDE", 1, 3300, "HAZIR ÜRÜN"));
+        QVERIFY(sendOn(saleB, tillB, seated[2]).save.result.ok());
+        QVERIFY(takeBillAndPost(saleA, tillA).changedElsewhere);
+        reloaded = reloadOn(saleA, tillA, &told);
+        QVERIFY2(reloaded && reloaded->movedTo == QString("MASA 21"), qPrintable(told));
+        const checkout::PostingAnswer billed = takeBillAndPost(saleA, tillA);
+        QVERIFY2(billed.result.ok(), qPrintable(billed.result.message()));
+        QCOMPARE(rows("SELECT urun2, adet FROM satislar WHERE fisno = ?", {QString::number(billed.sale.receiptNumber)},
+                      tillA),
+                 (QList<QVariantList>{{"AYRAN", 2.0}}));
+        QVERIFY(stored(20).isEmpty());
+        QCOMPARE(stored(6), (QList<QVariantList>{{"PİDE", 1.0}}));
+
+        QVERIFY(loadOn(saleA, tillA, 6));
+        type(saleA, orderLine("105", "KOLA", 1, 400, "HAZIR ÜRÜN"));
+        QVERIFY(loadOn(saleB, tillB, 6));
+        QVERIFY(takeBillAndPost(saleB, tillB).result.ok());
+        QVERIFY(loadOn(saleB, tillB, 6));
+        type(saleB, orderLine("106", "TOST", 1, 6000, "HAZIR ÜRÜN"));
+        QVERIFY(sendOn(saleB, tillB, seated[3]).save.result.ok());
+        QVERIFY(sendOn(saleA, tillA).save.changedElsewhere);
+        reloaded = reloadOn(saleA, tillA, &told);
+        QVERIFY2(reloaded && reloaded->tableTaken, qPrintable(told));
+        QVERIFY2(told.contains("MASA 7 şimdi başka bir müşterinin siparişini taşıyor"), qPrintable(told));
+        QStringList shown;
+        for (const checkout::SaleLine &line : saleA.lines())
+            shown << line.name;
+        QCOMPARE(shown, (QStringList{"KOLA", "PİDE"}));
+        QVERIFY(sendOn(saleA, tillA).save.changedElsewhere);
+        QCOMPARE(stored(6), (QList<QVariantList>{{"TOST", 1.0}}));
+    }
+
+    // Tills C and D on MASA 6, each on a connection of its own: C adds PİDE
+    // × 1 (MUTFAK 2) and TOST × 2 (MUTFAK 1), D adds KÖFTE × 5 (MUTFAK 1).
+    // D opened the free table with C and is refused and loaded afresh while
+    // C's tickets print, or D opens the table only then; either way each
+    // line reaches exactly one ticket.
+    void sendsOfTwoTillsCookEachLineOnce_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("opensWhilePrinting");
+        for (const char *engine : {"sqlite", "postgres"}) {
+            QTest::addRow("%s, both opened the free table", engine) << QString::fromLatin1(engine) << false;
+            QTest::addRow("%s, D opens it while C's ticket prints", engine) << QString::fromLatin1(engine) << true;
+        }
+    }
+
+    void sendsOfTwoTillsCookEachLineOnce()
+    {
+        QFETCH(QString, engine);
+        QFETCH(bool, opensWhilePrinting);
+        TillPair tills(engine, QStringLiteral("tst_tableorders_cook"));
+        DALVEX_REQUIRE_SERVICE(tills.shared.isOpen(), tills.shared.error());
+        QSqlDatabase tillC = tills.tillA();
+        QSqlDatabase tillD = tills.tillB();
+        checkout::SaleSession &saleC = tills.saleA;
+        checkout::SaleSession &saleD = tills.saleB;
+        const auto openOnD = [&] {
+            const bool loaded = loadOn(saleD, tillD, 5);
+            saleD.insertLineAtTop(orderLine("103", "KÖFTE", 5, 9000, "MUTFAK 1"));
+            saleD.RecalculateTotals();
+            return loaded;
+        };
+        QVERIFY(loadOn(saleC, tillC, 5));
+        saleC.appendLine(orderLine("101", "PİDE", 1, 3300, "MUTFAK 2"));
+        saleC.appendLine(orderLine("102", "TOST", 2, 6000, "MUTFAK 1"));
+        saleC.RecalculateTotals();
+        if (!opensWhilePrinting)
+            QVERIFY(openOnD());
+        orders::SendAnswer refused;
+        QString told;
+        bool duringPrint = false;
+        m_paper->whilePrinting = [&] {
+            if (opensWhilePrinting) {
+                duringPrint = openOnD();
+                return;
+            }
+            refused = sendOn(saleD, tillD);
+            duringPrint = reloadOn(saleD, tillD, &told).has_value();
+        };
+        m_paper->jobs.clear();
+
+        const orders::SendAnswer sentC = sendOn(saleC, tillC);
+        QVERIFY2(sentC.result().message().isEmpty(), qPrintable(sentC.result().message()));
+        QVERIFY2(duringPrint, qPrintable(told));
+        QCOMPARE(refused.save.changedElsewhere, !opensWhilePrinting);
+        const orders::SendAnswer sentD = sendOn(saleD, tillD);
+        QVERIFY2(sentD.result().message().isEmpty(), qPrintable(sentD.result().message()));
+
+        QStringList tickets;
+        for (const testsupport::PaperPrinter::Job &job : std::as_const(m_paper->jobs))
+            tickets << job.printer + QLatin1Char(':') + job.text;
+        for (const char *line : {"PİDE  1", "TOST  2", "KÖFTE  5"})
+            QVERIFY2(tickets.join('\n').count(QString::fromUtf8(line)) == 1, qPrintable(tickets.join("\n---\n")));
+        QCOMPARE(m_paper->printersUsed(), (QStringList{"mutfak1", "mutfak2", "mutfak1"}));
+        QCOMPARE(rows("SELECT durum, COUNT(*) FROM masalar GROUP BY durum", {}, tillC),
+                 (QList<QVariantList>{{"HAZIRLANDI", 3}}));
+    }
+
+    // A send marks the lines it prints in its own transaction: where that
+    // mark fails nothing is stored and nothing prints, and the next send
+    // prints each line once. A ticket that did not print puts its lines back
+    // to wait for the next send; where that fails the waiter is told the
+    // lines stay marked sent and will not print again.
+    void aFailedMarkIsNeverTakenForDone_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("failingState");  // the state whose write fails; none when empty
+        for (const char *engine : {"sqlite", "postgres"}) {
+            QTest::addRow("%s, marking the lines sent", engine) << QString::fromLatin1(engine) << "HAZIRLANDI";
+            QTest::addRow("%s, a refused ticket's lines wait again", engine) << QString::fromLatin1(engine)
+                                                                               << QString();
+            QTest::addRow("%s, putting them back to wait", engine) << QString::fromLatin1(engine) << "HAZIRLANIYOR";
+        }
+    }
+
+    void aFailedMarkIsNeverTakenForDone()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, failingState);
+        testsupport::EngineDatabase shared(engine, QStringLiteral("tst_tableorders_mark"));
+        DALVEX_REQUIRE_SERVICE(shared.isOpen(), shared.error());
+        QSqlDatabase database = shared.database();
+        const QStringList fault =
+            failingState.isEmpty() ? QStringList()
+            : shared.isServer()
+                ? QStringList{"CREATE FUNCTION fault() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+                              " RAISE EXCEPTION 'injected'; END $$",
+                              QStringLiteral("CREATE TRIGGER fault BEFORE UPDATE ON masalar FOR EACH ROW"
+                                             " WHEN (NEW.durum = '%1') EXECUTE FUNCTION fault()")
+                                  .arg(failingState)}
+                : QStringList{QStringLiteral("CREATE TRIGGER fault BEFORE UPDATE ON masalar WHEN NEW.durum = '%1'"
+                                             " BEGIN SELECT RAISE(ABORT, 'injected'); END")
+                                  .arg(failingState)};
+        QSqlQuery ddl(database);
+        for (const QString &statement : fault)
+            QVERIFY2(ddl.exec(statement), qPrintable(ddl.lastError().text()));
+        const bool markFails = failingState == orders::kitchen::kSent;
+        if (!markFails)
+            m_paper->refusing = {"mutfak2"};
+        checkout::SaleSession onTill;
+        QVERIFY(loadOn(onTill, database, 5));
+        onTill.appendLine(orderLine("301", "LAHMACUN", 2, 5000, "MUTFAK 2"));
+        onTill.appendLine(orderLine("303", "ŞİŞ", 1, 9000, "MUTFAK 1"));
+        onTill.RecalculateTotals();
+        m_paper->jobs.clear();
+        const auto states = [&database] {
+            return rows("SELECT urun, durum FROM masalar ORDER BY urun", {}, database);
+        };
+
+        const orders::SendAnswer sent = sendOn(onTill, database);
+        const QString message = sent.result().message();
+        if (markFails) {
+            QVERIFY2(sent.save.result.hasFailed() && message.startsWith(orders::kSaveFailed), qPrintable(message));
+            QVERIFY(m_paper->jobs.isEmpty());
+            QVERIFY(states().isEmpty());
+            QVERIFY(ddl.exec("DROP TRIGGER fault" + QString(shared.isServer() ? " ON masalar" : "")));
+            QVERIFY(sendOn(onTill, database).result().message().isEmpty());
+            QCOMPARE(m_paper->printersUsed(), (QStringList{"mutfak1", "mutfak2"}));
+            QCOMPARE(states(), (QList<QVariantList>{{"LAHMACUN", "HAZIRLANDI"}, {"ŞİŞ", "HAZIRLANDI"}}));
+            return;
+        }
+        QVERIFY(sent.save.result.ok() && sent.result().hasFailed());
+        QCOMPARE(m_paper->printersUsed(), QStringList{"mutfak1"});
+        QVERIFY2(message.startsWith("MUTFAK 2 siparişi yazdırılamadı (mutfak2)"), qPrintable(message));
+        if (!failingState.isEmpty()) {
+            for (const char *expected : {"gönderilmiş olarak kaydedildi ve yeniden gönderilince yazdırılmaz", "injected"})
+                QVERIFY2(message.contains(QString::fromUtf8(expected)), qPrintable(message));
+            QCOMPARE(states(), (QList<QVariantList>{{"LAHMACUN", "HAZIRLANDI"}, {"ŞİŞ", "HAZIRLANDI"}}));
+            return;
+        }
+        QVERIFY2(message.contains("HAZIRLANIYOR olarak bekliyor"), qPrintable(message));
+        QCOMPARE(states(), (QList<QVariantList>{{"LAHMACUN", "HAZIRLANIYOR"}, {"ŞİŞ", "HAZIRLANDI"}}));
+        m_paper->refusing.clear();
+        QVERIFY(loadOn(onTill, database, 5));
+        QVERIFY(sendOn(onTill, database).result().message().isEmpty());
+        QCOMPARE(m_paper->printersUsed(), (QStringList{"mutfak1", "mutfak2"}));
+        QVERIFY(m_paper->jobs[1].text.contains("LAHMACUN"));
+        QCOMPARE(states(), (QList<QVariantList>{{"LAHMACUN", "HAZIRLANDI"}, {"ŞİŞ", "HAZIRLANDI"}}));
     }
 
     // "KAY DET" on a loaded table without "HESAP AL" closes it too; its new

@@ -8,7 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <optional>
 
 namespace testsupport {
@@ -44,6 +46,9 @@ struct PaperPrinter : report::PrinterPort {
     QList<Dialog> dialogs;
     // Where each job is also written as a PDF, as it would come out on paper.
     QString pdfFolder;
+    // Runs while a job is on its way to paper, before it is kept: what
+    // another till does meanwhile at a slow printer.
+    std::function<void()> whilePrinting;
 
     report::PrintSystem printSystem() override
     {
@@ -74,6 +79,8 @@ protected:
             if (!report::writePdf(pages, pdf, title, error))
                 return report::PrintOutcome::Failed;
         }
+        if (whilePrinting)
+            std::exchange(whilePrinting, {})();
         jobs.append({printer, title, report::toText(pages), int(pages.pages.size()), pdf});
         return report::PrintOutcome::Printed;
     }
