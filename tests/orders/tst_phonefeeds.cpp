@@ -3,6 +3,7 @@
 #include "orders/phonefeed.h"
 #include "support/testsupport.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QtTest>
@@ -201,6 +202,39 @@ private slots:
         m_listener->stop();
         QVERIFY(!m_listener->isListening());
         m_listener.reset();
+    }
+
+    // A caller behind 16 silent peers that sends its line and hangs up, at
+    // once or while it waits, is logged within a second of the silent ones
+    // being closed at the program's time limit.
+    void aCallerWhoHangsUpBehindAFullHouse_data()
+    {
+        QTest::addColumn<int>("closeAfterMs");
+        QTest::newRow("closes at once") << 0;
+        QTest::newRow("closes after 0.5 s") << 500;
+        QTest::newRow("closes after 2 s") << 2000;
+    }
+
+    void aCallerWhoHangsUpBehindAFullHouse()
+    {
+        QFETCH(int, closeAfterMs);
+        listen(orders::phone::kReadTimeoutMs);
+        QElapsedTimer sinceSilent;
+        sinceSilent.start();
+        std::vector<std::unique_ptr<QTcpSocket>> silent;
+        for (int i = 0; i < orders::phone::kMostPeers; ++i) {
+            silent.push_back(peerSending(m_listener->port(), {}));
+            QVERIFY(silent.back());
+        }
+        QTest::qWait(100);
+        const auto caller = peerSending(m_listener->port(), "05325551234\r\n");
+        QVERIFY(caller);
+        QTest::qWait(closeAfterMs);
+        caller->disconnectFromHost();
+        QVERIFY(received().isEmpty());
+        const int placeFreedMs = orders::phone::kReadTimeoutMs;
+        QTRY_COMPARE_WITH_TIMEOUT(received(), QStringList{"05325551234"},
+                                  int(placeFreedMs + 1000 - sinceSilent.elapsed()));
     }
 
     // A peer that says nothing is closed after the read timeout, and the
