@@ -411,6 +411,38 @@ private slots:
         QCOMPARE(numbers, expected);
         pty.disconnectPort(3);
     }
+
+    // The serial line has the TCP feed's time limit on a line: a piece the
+    // modem never ended is dropped once older than the limit, not joined to
+    // the next call; a line that ends within the limit is whole, in pieces
+    // or not.
+    void aCutPieceOnTheSerialLineIsDropped()
+    {
+        testsupport::TempProgramFolder folder;
+        QVERIFY2(folder.isValid(), qPrintable(folder.error()));
+        PtyPair pty(folder.settingsFile());
+        DALVEX_REQUIRE_SERVICE(pty.isAvailable(), "pseudo-terminal pair (DALVEX_TEST_PTY_A/B)");
+        QVERIFY(pty.connectPort(3));
+        QVERIFY(pty.openDevice());
+        ayarmodul::WriteSetting("ayar", "calleridportu", "3", folder.settingsFile());
+        const auto source = orders::callerid::sourceFromSettings();
+        QSignalSpy calls(source.get(), &orders::callerid::Source::incomingCall);
+        QVERIFY(source->isConnected());
+        QVERIFY(pty.receiveIncluding("AT+VCID=1\r"));
+
+        pty.send("0532123");
+        QTest::qWait(orders::phone::kReadTimeoutMs / 2);
+        pty.send("4567\r\n");
+        QTRY_COMPARE(calls.size(), 1);
+        QCOMPARE(calls.at(0).at(0).toString(), QString("05321234567"));
+
+        pty.send("0532123");
+        QTest::qWait(orders::phone::kReadTimeoutMs + 500);
+        pty.send("05321234580\r\n");
+        QTRY_COMPARE(calls.size(), 2);
+        QCOMPARE(calls.at(1).at(0).toString(), QString("05321234580"));
+        pty.disconnectPort(3);
+    }
 };
 
 QTEST_MAIN(tst_phonefeeds)
