@@ -65,6 +65,25 @@ std::unique_ptr<QTcpSocket> peerSending(quint16 port, const QByteArray &bytes)
     return socket;
 }
 
+// A caller-ID modem on port 3, played on side B of the pseudo-terminal pair.
+struct SerialModem {
+    testsupport::TempProgramFolder folder;
+    PtyPair pty{folder.settingsFile()};
+
+    // The source of the settings, once it has opened the port and sent the
+    // switch-on command; nothing when it did not.
+    std::unique_ptr<orders::callerid::Source> switchedOn()
+    {
+        if (!pty.connectPort(3) || !pty.openDevice())
+            return nullptr;
+        ayarmodul::WriteSetting("ayar", "calleridportu", "3", folder.settingsFile());
+        auto source = orders::callerid::sourceFromSettings();
+        if (!source->isConnected() || !pty.receiveIncluding("AT+VCID=1\r"))
+            return nullptr;
+        return source;
+    }
+};
+
 }  // namespace
 
 // The phone-number listener and the caller-ID device.
@@ -373,17 +392,13 @@ private slots:
     // reports ring.
     void serialCallerId()
     {
-        testsupport::TempProgramFolder folder;
-        QVERIFY2(folder.isValid(), qPrintable(folder.error()));
-        PtyPair pty(folder.settingsFile());
-        DALVEX_REQUIRE_SERVICE(pty.isAvailable(), "pseudo-terminal pair (DALVEX_TEST_PTY_A/B)");
-        QVERIFY(pty.connectPort(3));
-        QVERIFY(pty.openDevice());
-        ayarmodul::WriteSetting("ayar", "calleridportu", "3", folder.settingsFile());
-        const auto source = orders::callerid::sourceFromSettings();
+        SerialModem modem;
+        QVERIFY2(modem.folder.isValid(), qPrintable(modem.folder.error()));
+        DALVEX_REQUIRE_SERVICE(modem.pty.isAvailable(), "pseudo-terminal pair (DALVEX_TEST_PTY_A/B)");
+        const std::unique_ptr<orders::callerid::Source> source = modem.switchedOn();
+        QVERIFY(source);
         QSignalSpy calls(source.get(), &orders::callerid::Source::incomingCall);
-        QVERIFY(source->isConnected());
-        QVERIFY(pty.receiveIncluding("AT+VCID=1\r"));
+        PtyPair &pty = modem.pty;
         // A terminated line longer than a telephone number is no call, and
         // neither is the end of a line too long to be kept.
         pty.send("NMBR = " + QByteArray(3000, '5') + "\r\n");
@@ -418,17 +433,13 @@ private slots:
     // or not.
     void aCutPieceOnTheSerialLineIsDropped()
     {
-        testsupport::TempProgramFolder folder;
-        QVERIFY2(folder.isValid(), qPrintable(folder.error()));
-        PtyPair pty(folder.settingsFile());
-        DALVEX_REQUIRE_SERVICE(pty.isAvailable(), "pseudo-terminal pair (DALVEX_TEST_PTY_A/B)");
-        QVERIFY(pty.connectPort(3));
-        QVERIFY(pty.openDevice());
-        ayarmodul::WriteSetting("ayar", "calleridportu", "3", folder.settingsFile());
-        const auto source = orders::callerid::sourceFromSettings();
+        SerialModem modem;
+        QVERIFY2(modem.folder.isValid(), qPrintable(modem.folder.error()));
+        DALVEX_REQUIRE_SERVICE(modem.pty.isAvailable(), "pseudo-terminal pair (DALVEX_TEST_PTY_A/B)");
+        const std::unique_ptr<orders::callerid::Source> source = modem.switchedOn();
+        QVERIFY(source);
         QSignalSpy calls(source.get(), &orders::callerid::Source::incomingCall);
-        QVERIFY(source->isConnected());
-        QVERIFY(pty.receiveIncluding("AT+VCID=1\r"));
+        PtyPair &pty = modem.pty;
 
         pty.send("0532123");
         QTest::qWait(orders::phone::kReadTimeoutMs / 2);

@@ -119,6 +119,24 @@ std::unique_ptr<QProcess> startCutOffWriter(const QSqlDatabase &db, const QStrin
     return testsupport::startAnotherProgram(db, {{kWriterKind, kind}, {kWriterRows, QString::number(rows)}}, "ADIM");
 }
 
+// The products whose price the writer sets.
+int pricedAt99(const QSqlDatabase &db)
+{
+    return testsupport::rows("SELECT COUNT(*) FROM urunler WHERE satis = 99", {}, db).value(0).value(0).toInt();
+}
+
+// Runs the writer of `kind` over `rows` products and kills it halfway: the
+// products it left priced, -1 when it did not run.
+int leftCutOff(const QSqlDatabase &db, const QString &kind, int rows)
+{
+    const std::unique_ptr<QProcess> writer = startCutOffWriter(db, kind, rows);
+    if (!writer)
+        return -1;
+    writer->kill();
+    writer->waitForFinished();
+    return pricedAt99(db);
+}
+
 // The number of products whose price a cut-off write set, read on a
 // connection of its own again and again until stop() while another till
 // makes the write whole: each count that differs from the one before.
@@ -569,14 +587,7 @@ private slots:
         DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
         QSqlDatabase db = database.database();
         QVERIFY(addProducts(db, rows));
-        const std::unique_ptr<QProcess> writer = startCutOffWriter(db, kind, rows);
-        QVERIFY(writer);
-        writer->kill();
-        QVERIFY(writer->waitForFinished());
-        const auto changed = [&db] {
-            return testsupport::rows("SELECT COUNT(*) FROM urunler WHERE satis = 99", {}, db).value(0).value(0).toInt();
-        };
-        const int left = changed();
+        const int left = leftCutOff(db, kind, rows);
         QVERIFY2(left > 0 && left < rows, qPrintable(QString::number(left)));
 
         ChangedRowsWatch watch(database);
@@ -602,14 +613,7 @@ private slots:
         QSqlDatabase db = database.database();
         QVERIFY(addProducts(db, kProducts));
         QVERIFY(db::analyze(db, {QStringLiteral("urunler")}));
-        const std::unique_ptr<QProcess> writer = startCutOffWriter(db, kImportWriter, kProducts);
-        QVERIFY(writer);
-        writer->kill();
-        QVERIFY(writer->waitForFinished());
-        const auto imported = [&db] {
-            return testsupport::rows("SELECT COUNT(*) FROM urunler WHERE satis = 99", {}, db).value(0).value(0).toInt();
-        };
-        const int left = imported();
+        const int left = leftCutOff(db, kImportWriter, kProducts);
         QVERIFY2(left > 0 && left < kProducts, qPrintable(QString::number(left)));
 
         SellingTill till(database, kProducts);
@@ -634,7 +638,7 @@ private slots:
               wholeMs, till.sold(), till.longestMs());
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(till.refused(), 0);
-        QCOMPARE(imported(), kProducts);
+        QCOMPARE(pricedAt99(db), kProducts);
         QCOMPARE(count(db, "toplu_is_satir"), 0);
         QCOMPARE(testsupport::rows("SELECT SUM(stok) FROM urunler", {}, db).value(0).value(0).toDouble(),
                  10.0 * kProducts - double(SellingTill::kLines) * till.sold());
