@@ -74,7 +74,7 @@ struct SerialModem {
     // switch-on command; nothing when it did not.
     std::unique_ptr<orders::callerid::Source> switchedOn()
     {
-        if (!pty.connectPort(3) || !pty.openDevice())
+        if (!folder.isValid() || !pty.connectPort(3) || !pty.openDevice())
             return nullptr;
         ayarmodul::WriteSetting("ayar", "calleridportu", "3", folder.settingsFile());
         auto source = orders::callerid::sourceFromSettings();
@@ -393,19 +393,17 @@ private slots:
     void serialCallerId()
     {
         SerialModem modem;
-        QVERIFY2(modem.folder.isValid(), qPrintable(modem.folder.error()));
         DALVEX_REQUIRE_SERVICE(modem.pty.isAvailable(), "pseudo-terminal pair (DALVEX_TEST_PTY_A/B)");
         const std::unique_ptr<orders::callerid::Source> source = modem.switchedOn();
         QVERIFY(source);
         QSignalSpy calls(source.get(), &orders::callerid::Source::incomingCall);
-        PtyPair &pty = modem.pty;
         // A terminated line longer than a telephone number is no call, and
         // neither is the end of a line too long to be kept.
-        pty.send("NMBR = " + QByteArray(3000, '5') + "\r\n");
-        pty.send(QByteArray(300, '7'));
+        modem.pty.send("NMBR = " + QByteArray(3000, '5') + "\r\n");
+        modem.pty.send(QByteArray(300, '7'));
         QTest::qWait(100);
-        pty.send("05329999999\r\n");
-        pty.send("RING\r\n\r\nDATE = 0321\r\nTIME = 1205\r\nNMBR = 05321234567\r\n");
+        modem.pty.send("05329999999\r\n");
+        modem.pty.send("RING\r\n\r\nDATE = 0321\r\nTIME = 1205\r\nNMBR = 05321234567\r\n");
         QTRY_COMPARE(calls.size(), 1);
         QCOMPARE(calls.at(0).at(0).toString(), QString("05321234567"));
 
@@ -413,18 +411,18 @@ private slots:
         calls.clear();
         QStringList expected;
         for (const auto &[line, number] : kNumberLines) {
-            pty.send(line + "\r\n");
+            modem.pty.send(line + "\r\n");
             if (!number.isEmpty())
                 expected << number;
         }
-        pty.send("NMBR = 05329999999\r\n");  // the last, to know all have come
+        modem.pty.send("NMBR = 05329999999\r\n");  // the last, to know all have come
         expected << "05329999999";
         QTRY_COMPARE(calls.size(), expected.size());
         QStringList numbers;
         for (const QList<QVariant> &call : calls)
             numbers << call.at(0).toString();
         QCOMPARE(numbers, expected);
-        pty.disconnectPort(3);
+        modem.pty.disconnectPort(3);
     }
 
     // The serial line has the TCP feed's time limit on a line: a piece the
@@ -434,25 +432,23 @@ private slots:
     void aCutPieceOnTheSerialLineIsDropped()
     {
         SerialModem modem;
-        QVERIFY2(modem.folder.isValid(), qPrintable(modem.folder.error()));
         DALVEX_REQUIRE_SERVICE(modem.pty.isAvailable(), "pseudo-terminal pair (DALVEX_TEST_PTY_A/B)");
         const std::unique_ptr<orders::callerid::Source> source = modem.switchedOn();
         QVERIFY(source);
         QSignalSpy calls(source.get(), &orders::callerid::Source::incomingCall);
-        PtyPair &pty = modem.pty;
 
-        pty.send("0532123");
+        modem.pty.send("0532123");
         QTest::qWait(orders::phone::kReadTimeoutMs / 2);
-        pty.send("4567\r\n");
+        modem.pty.send("4567\r\n");
         QTRY_COMPARE(calls.size(), 1);
         QCOMPARE(calls.at(0).at(0).toString(), QString("05321234567"));
 
-        pty.send("0532123");
+        modem.pty.send("0532123");
         QTest::qWait(orders::phone::kReadTimeoutMs + 500);
-        pty.send("05321234580\r\n");
+        modem.pty.send("05321234580\r\n");
         QTRY_COMPARE(calls.size(), 2);
         QCOMPARE(calls.at(1).at(0).toString(), QString("05321234580"));
-        pty.disconnectPort(3);
+        modem.pty.disconnectPort(3);
     }
 };
 
