@@ -96,9 +96,69 @@ std::optional<qint64> count(QSqlDatabase &database, const QString &sql, const QV
 
 enum class Step { Applied, Finished, Failed };
 
-// One step: the rows after the last applied, for at most LockPacer::kHold;
-// or, `whole`, every row left, in one transaction.
-Step applyStep(QSqlDatabase &database, qint64 change, const Applier &applier, bool whole, qint64 *applied,
+// How a change's rows are applied: one row at a time, or a range at once.
+struct Applying {
+    Applier eachRow;
+    RangeApplier range;
+};
+
+// The rows of the change after `after` that one step applies: a step's
+// worth, or every row left.
+std::optional<StagedRange> nextRange(QSqlDatabase &database, qint64 change, qint64 after, bool whole,
+                                     QString *error)
+{
+    QSqlQuery query(database);
+    if (!exec(query,
+              QStringLiteral("SELECT COUNT(*), MAX(id) FROM (SELECT id FROM toplu_is_satir WHERE isno = ? AND id > ?"
+                             " ORDER BY id%1) AS r")
+                  .arg(whole ? QString() : Dialect::of(database).limit(kRowsPerRead)),
+              {change, after}, error)
+        || !query.next())
+        return std::nullopt;
+    return StagedRange{change, after, query.value(1).toLongLong(), query.value(0).toLongLong()};
+}
+
+// The rows after `*through` one at a time, for at most LockPacer::kHold
+// or, `whole`, every row left; *through gets the last one applied. False
+// with *error when a row failed; *finished tells that none is left.
+bool applyEachRow(QSqlDatabase &database, qint64 change, const Applier &applier, bool whole, qint64 *through,
+                  bool *finished, qint64 *applied, QString *error)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 first = *through;
+    bool timeUp = false;
+    while (!*finished && !timeUp) {
+        // Each row is read from its text only when its turn comes.
+        QList<QPair<qint64, QString>> rows;
+        {
+            QSqlQuery read(database);
+            read.setForwardOnly(true);
+            if (!exec(read,
+                      QStringLiteral("SELECT id, veri FROM toplu_is_satir WHERE isno = ? AND id > ? ORDER BY id")
+                          + Dialect::of(database).limit(kRowsPerRead),
+                      {change, *through}, error))
+                return false;
+            while (read.next())
+                rows.append({read.value(0).toLongLong(), read.value(1).toString()});
+        }
+        *finished = rows.isEmpty();
+        for (const auto &[id, text] : std::as_const(rows)) {
+            if (!whole && *through != first && timeIsUp(clock))
+                break;
+            if (!applier(database, decodeRow(text), error))
+                return false;
+            *through = id;
+            ++*applied;
+        }
+        timeUp = !whole;
+    }
+    return true;
+}
+
+// One step: the rows after the last applied, a step's worth; or, `whole`,
+// every row left, in one transaction that removes the change with them.
+Step applyStep(QSqlDatabase &database, qint64 change, const Applying &applying, bool whole, qint64 *applied,
                QString *error)
 {
     Transaction transaction(database, Begin::ForWriting);
@@ -114,8 +174,6 @@ Step applyStep(QSqlDatabase &database, qint64 change, const Applier &applier, bo
     if (whole && engineOf(database) == Engine::Postgres
         && !execFixed(database, QStringLiteral("SET LOCAL lock_timeout = '%1ms'").arg(kWholeLockWaitMs), error))
         return Step::Failed;
-    QElapsedTimer clock;
-    clock.start();
     // The change's row is locked first: two runs completing one change take
     // its steps in turn.
     int ready = 0;
@@ -130,34 +188,26 @@ Step applyStep(QSqlDatabase &database, qint64 change, const Applier &applier, bo
         return Step::Failed;
     qint64 through = *last;
     bool finished = false;
-    bool timeUp = false;
-    while (!finished && !timeUp) {
-        // Each row is read from its text only when its turn comes.
-        QList<QPair<qint64, QString>> rows;
-        {
-            QSqlQuery read(database);
-            read.setForwardOnly(true);
-            if (!exec(read,
-                      QStringLiteral("SELECT id, veri FROM toplu_is_satir WHERE isno = ? AND id > ? ORDER BY id")
-                          + Dialect::of(database).limit(kRowsPerRead),
-                      {change, through}, error))
-                return Step::Failed;
-            while (read.next())
-                rows.append({read.value(0).toLongLong(), read.value(1).toString()});
+    if (applying.range) {
+        const std::optional<StagedRange> range = nextRange(database, change, through, whole, error);
+        if (!range || (range->rows > 0 && !applying.range(database, *range, error)))
+            return Step::Failed;
+        if (range->rows > 0) {
+            through = range->through;
+            *applied += range->rows;
         }
-        finished = rows.isEmpty();
-        for (const auto &[id, text] : std::as_const(rows)) {
-            if (!whole && through != *last && timeIsUp(clock))
-                break;
-            if (!applier(database, decodeRow(text), error))
-                return Step::Failed;
-            through = id;
-            ++*applied;
-        }
-        timeUp = !whole;
+        finished = whole || range->rows < kRowsPerRead;
+    } else if (!applyEachRow(database, change, applying.eachRow, whole, &through, &finished, applied, error)) {
+        return Step::Failed;
     }
-    if (!run(database, QStringLiteral("UPDATE toplu_is SET uygulanan = ?, durum = ? WHERE id = ?"),
-             {through, finished ? kApplied : kReady, change}, error))
+    // Whole, the change goes with its last rows: nothing of it is left to
+    // remove in later steps.
+    const bool written =
+        whole ? run(database, QStringLiteral("DELETE FROM toplu_is_satir WHERE isno = ?"), {change}, error)
+                    && run(database, QStringLiteral("DELETE FROM toplu_is WHERE id = ?"), {change}, error)
+              : run(database, QStringLiteral("UPDATE toplu_is SET uygulanan = ?, durum = ? WHERE id = ?"),
+                    {through, finished ? kApplied : kReady, change}, error);
+    if (!written)
         return Step::Failed;
     if (!transaction.commit()) {
         *error = transaction.error();
@@ -230,7 +280,7 @@ std::optional<qint64> stage(QSqlDatabase &database, const QString &kind, const Q
 // removes it: in steps, or `whole` in one transaction. False with *error
 // when a step failed twice, or false when *stop was set between two steps:
 // the change stays staged, to be completed later.
-bool apply(QSqlDatabase &database, qint64 change, const Applier &applier, bool whole, const Progress &progress,
+bool apply(QSqlDatabase &database, qint64 change, const Applying &applying, bool whole, const Progress &progress,
            QString *error, const std::atomic_bool *stop, const StepEnded &stepEnded, LockPacer &pacer)
 {
     const std::optional<qint64> rows =
@@ -249,7 +299,7 @@ bool apply(QSqlDatabase &database, qint64 change, const Applier &applier, bool w
         qint64 stepped = 0;
         QElapsedTimer held;
         held.start();
-        const Step step = applyStep(database, change, applier, whole, &stepped, error);
+        const Step step = applyStep(database, change, applying, whole, &stepped, error);
         if (stepEnded)
             stepEnded(step != Step::Failed);
         switch (step) {
@@ -259,30 +309,57 @@ bool apply(QSqlDatabase &database, qint64 change, const Applier &applier, bool w
             pacer.stepEnded(held.elapsed());
             continue;
         case Step::Finished:
-            return discard(database, change, pacer, error);
         case Step::Applied:
             failures = 0;
             applied += stepped;
-            if (progress)
+            if (progress && stepped > 0)
                 progress(*rows + applied, 2 * *rows);
+            if (step == Step::Finished)
+                return discard(database, change, pacer, error);
             pacer.stepEnded(held.elapsed());
             continue;
         }
     }
 }
 
-}  // namespace
-
-Outcome run(QSqlDatabase &database, const QString &kind, const QList<Row> &rows, const Applier &applier,
-            const Progress &progress, QString *error, const StepEnded &stepEnded)
+Outcome runChange(QSqlDatabase &database, const QString &kind, const QList<Row> &rows, const Applying &applying,
+                  const Progress &progress, QString *error, const StepEnded &stepEnded)
 {
     WriteJournal journal(database, WriteOwner::Of::BulkChange);
     const std::optional<qint64> change = stage(database, kind, rows, progress, error, journal);
     if (!change)
         return Outcome::NotStaged;
-    return apply(database, *change, applier, false, progress, error, nullptr, stepEnded, journal.pacer())
+    return apply(database, *change, applying, false, progress, error, nullptr, stepEnded, journal.pacer())
                ? Outcome::Done
                : Outcome::Unfinished;
+}
+
+}  // namespace
+
+Bound stagedRows(const QSqlDatabase &database, const StagedRange &range, const QStringList &types)
+{
+    const Dialect dialect = Dialect::of(database);
+    QStringList items;
+    for (qsizetype i = 0; i < types.size(); ++i)
+        items << dialect.jsonItem(QStringLiteral("j"), int(i), types[i]) + QStringLiteral(" AS c%1").arg(i + 1);
+    // Each row's text is read as JSON once.
+    return {QStringLiteral("SELECT id, %1 FROM (SELECT id, %2 AS j FROM toplu_is_satir WHERE isno = ? AND id > ?"
+                           " AND id <= ?%3) AS r")
+                .arg(items.join(QStringLiteral(", ")), dialect.parsedJson(QStringLiteral("veri")),
+                     dialect.subqueryFence()),
+            {range.change, range.after, range.through}};
+}
+
+Outcome run(QSqlDatabase &database, const QString &kind, const QList<Row> &rows, const Applier &applier,
+            const Progress &progress, QString *error, const StepEnded &stepEnded)
+{
+    return runChange(database, kind, rows, {applier, {}}, progress, error, stepEnded);
+}
+
+Outcome run(QSqlDatabase &database, const QString &kind, const QList<Row> &rows, const RangeApplier &applier,
+            const Progress &progress, QString *error, const StepEnded &stepEnded)
+{
+    return runChange(database, kind, rows, {{}, applier}, progress, error, stepEnded);
 }
 
 bool finishLeft(QSqlDatabase &database, const LeftWrite &left, const QList<Finisher> &finishers, QString *error,
@@ -305,8 +382,9 @@ bool finishLeft(QSqlDatabase &database, const LeftWrite &left, const QList<Finis
         return discard(database, left.id, pacer, error);
     // On the server the other tills read the rows as they were until the
     // rest is committed: applied in one transaction, it is seen at once.
-    return apply(database, left.id, finisher->applierFor(database), engineOf(database) == Engine::Postgres, {}, error,
-                 stop, {}, pacer);
+    const Applying applying = finisher->rangeApplierFor ? Applying{{}, finisher->rangeApplierFor(database)}
+                                                         : Applying{finisher->applierFor(database), {}};
+    return apply(database, left.id, applying, engineOf(database) == Engine::Postgres, {}, error, stop, {}, pacer);
 }
 
 bool finishPending(QSqlDatabase &database, const QList<Finisher> &finishers, QString *error,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database.h"
 #include "core/result.h"
 
 #include <QList>
@@ -44,6 +45,24 @@ using Row = QVariantList;
 // Applies one row in the step's transaction; false and *error roll the
 // step back.
 using Applier = std::function<bool(QSqlDatabase &database, const Row &row, QString *error)>;
+// The staged rows of a change after the key `after` up to `through`: `rows`
+// of them.
+struct StagedRange {
+    qint64 change;
+    qint64 after;
+    qint64 through;
+    qint64 rows;
+};
+// Applies a range of staged rows at once in the step's transaction, by
+// statements over the staging (stagedRows): a few statements for the whole
+// range rather than some for each row, which on the server costs a round
+// trip a row. False and *error roll the step back.
+using RangeApplier = std::function<bool(QSqlDatabase &database, const StagedRange &range, QString *error)>;
+// The query of the staged rows of the range, with the column `id` (their
+// order) and c1, c2…: the values of each row in order, as the SQL types
+// given ("TEXT", "DOUBLE PRECISION", "DATE"). Put `sql` where a query goes
+// ("WITH s AS (…)") and bind `values` there.
+Bound stagedRows(const QSqlDatabase &database, const StagedRange &range, const QStringList &types);
 // Told after each step whether its rows were committed (true) or rolled
 // back, to be applied again (false): what an applier counts of a step holds
 // only once the step is committed.
@@ -81,6 +100,8 @@ private:
 enum class Outcome { Done, NotStaged, Unfinished };
 Outcome run(QSqlDatabase &database, const QString &kind, const QList<Row> &rows, const Applier &applier,
             const Progress &progress, QString *error, const StepEnded &stepEnded = {});
+Outcome run(QSqlDatabase &database, const QString &kind, const QList<Row> &rows, const RangeApplier &applier,
+            const Progress &progress, QString *error, const StepEnded &stepEnded = {});
 
 // A run's outcome as its screen reports it: done with `doneMessage`; failed
 // under `lead` with the reason when nothing was staged; failed with
@@ -92,8 +113,10 @@ core::Result resultOf(Outcome outcome, const QString &reason, const QString &don
 // How a till completes the changes of one kind that another run staged.
 struct Finisher {
     QString kind;
-    // The kind's applier, made for the connection that completes a change.
+    // The kind's applier, made for the connection that completes a change:
+    // a row at a time, or a range at once where the kind has one.
     std::function<Applier(QSqlDatabase &database)> applierFor;
+    std::function<RangeApplier(QSqlDatabase &database)> rangeApplierFor;
 };
 
 // The finisher whose applier is a Writer(database, arguments…) made for
@@ -109,11 +132,26 @@ Finisher finisherOf(const QString &kind, Arguments... arguments)
             }};
 }
 
+// The finisher whose range applier is a Writer(database, arguments…) made
+// for each change, called as the applier.
+template <typename Writer, typename... Arguments>
+Finisher rangeFinisherOf(const QString &kind, Arguments... arguments)
+{
+    return {kind, {}, [arguments...](QSqlDatabase &database) -> RangeApplier {
+                auto writer = std::make_shared<Writer>(database, arguments...);
+                return [writer](QSqlDatabase &connection, const StagedRange &range, QString *error) {
+                    return (*writer)(connection, range, error);
+                };
+            }};
+}
+
 // Completes a change that leftWrites found, left ready but not applied by
 // a run whose owner is gone, with the applier of its kind; drops one left
 // while staged. One that another till took meanwhile, or of a kind none of
 // `finishers` completes, is left. On the server the rows left are applied
-// in one transaction: the other tills see the change whole at once; on
+// in one transaction that removes the staged rows too: the other tills see
+// the change whole at once, and a kind with a range applier holds the rows
+// it changes for as long as its few statements take; on
 // SQLite in paced steps, stopping between two once *stop is set (the rest
 // is left for the next time). Other left writes are not for it: true.
 bool finishLeft(QSqlDatabase &database, const LeftWrite &left, const QList<Finisher> &finishers, QString *error,

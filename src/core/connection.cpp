@@ -22,7 +22,6 @@ namespace {
 
 const QString kConnectionName = QStringLiteral("dalvex_shared");
 constexpr int kServerEngine = 2;
-constexpr int kStatementTimeoutMs = 5000;
 constexpr int kServerConnectTimeoutS = 10;
 
 QString lastError;

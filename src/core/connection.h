@@ -12,6 +12,10 @@
 // sales screen's side.
 namespace connection {
 
+// The longest a statement of the till's may run on the server, waits for
+// locks included, before the server ends it.
+inline constexpr int kStatementTimeoutMs = 5000;
+
 // The shared connection; invalid or closed until OpenDatabase succeeded.
 QSqlDatabase Db();
 bool IsOpen();

@@ -681,9 +681,29 @@ QVariantList DayRange::values(Column kind) const
     return {toDb(m_first.startOfDay()), toDb(after.startOfDay())};
 }
 
-QString Dialect::forUpdate() const
+QString Dialect::forUpdate(const QString &table) const
 {
-    return m_engine == Engine::Postgres ? QStringLiteral(" FOR UPDATE") : QString();
+    if (m_engine != Engine::Postgres)
+        return {};
+    return table.isEmpty() ? QStringLiteral(" FOR UPDATE") : QStringLiteral(" FOR UPDATE OF ") + table;
+}
+
+QString Dialect::parsedJson(const QString &textColumn) const
+{
+    return m_engine == Engine::Postgres ? QStringLiteral("CAST(%1 AS jsonb)").arg(textColumn) : textColumn;
+}
+
+QString Dialect::subqueryFence() const
+{
+    return m_engine == Engine::Postgres ? QStringLiteral(" OFFSET 0") : QString();
+}
+
+QString Dialect::jsonItem(const QString &json, int index, const QString &type) const
+{
+    const QString item = QStringLiteral("(%1 ->> %2)").arg(json).arg(index);
+    if (m_engine == Engine::Sqlite && type == QLatin1String("DATE"))
+        return item;
+    return QStringLiteral("CAST(%1 AS %2)").arg(item, type);
 }
 
 Transaction::Transaction(QSqlDatabase database, Begin begin) : m_database(std::move(database))

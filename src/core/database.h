@@ -140,7 +140,19 @@ public:
     // " FOR UPDATE" on PostgreSQL, appended to a SELECT whose rows the
     // transaction then changes; SQLite has the write lock already (a
     // transaction begun with Begin::ForWriting) and takes no such clause.
-    QString forUpdate() const;
+    // With `table`, of a join: the rows of that table only.
+    QString forUpdate(const QString &table = {}) const;
+
+    // A JSON text column read as JSON, for the jsonItem of it: once a row
+    // where the subquery that reads it ends with subqueryFence().
+    QString parsedJson(const QString &textColumn) const;
+    // Ends a subquery that the query around it must not merge into itself:
+    // the server would compute each of its columns once for every use.
+    QString subqueryFence() const;
+    // The item at `index` of the JSON array `json` (a parsedJson) as a value
+    // of the SQL type: "TEXT", "DOUBLE PRECISION", or "DATE", which SQLite
+    // keeps as the text it stores days as. A JSON null is NULL.
+    QString jsonItem(const QString &json, int index, const QString &type) const;
 
 private:
     Engine m_engine;

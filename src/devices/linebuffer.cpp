@@ -12,13 +12,25 @@ void LineBuffer::restart(bool startSeen)
 {
     m_pending.clear();
     m_dropping = !startSeen;
+    m_started = false;
+}
+
+bool LineBuffer::isOverdue() const
+{
+    return m_timeLimit && m_started && m_since.hasExpired(m_timeLimit->count());
 }
 
 QList<QByteArray> LineBuffer::take(const QByteArray &bytes)
 {
+    if (isOverdue())
+        restart(true);
     QList<QByteArray> lines;
     for (const char byte : bytes) {
         if (byte != '\r' && byte != '\n') {
+            if (!m_started) {
+                m_started = true;
+                m_since.start();
+            }
             if (m_dropping)
                 continue;
             // A sender that never ends its line cannot fill the memory.
@@ -34,6 +46,7 @@ QList<QByteArray> LineBuffer::take(const QByteArray &bytes)
             lines.append(m_pending);
         m_pending.clear();
         m_dropping = false;
+        m_started = false;
     }
     return lines;
 }

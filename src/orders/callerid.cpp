@@ -35,6 +35,9 @@ SerialSource::SerialSource(const QString &devicePath, const QString &switchOnCom
     , m_command(switchOnCommand.toLatin1())
     , m_lines(kLongestLine)
 {
+    // A piece the device never ended is no call: one older than the TCP
+    // feed's limit on a line is dropped, not joined to the next report.
+    m_lines.setTimeLimit(std::chrono::milliseconds(phone::kReadTimeoutMs));
     connect(m_link, &devices::SerialLink::readyRead, this, &SerialSource::readLines);
     open();
 }

@@ -51,7 +51,8 @@ public:
 // (phone::telephoneNumber). Nothing for other lines.
 std::optional<QString> numberFromLine(const QByteArray &line);
 
-// A caller-ID modem or box on a serial port, reporting one line per item.
+// A caller-ID modem or box on a serial port, reporting one line per item;
+// a line not ended within the phone feeds' time limit is no call.
 // The port opens when the source is made and again at each check while it
 // is closed; once open, the switch-on command of the settings is sent.
 class SerialSource : public Source {

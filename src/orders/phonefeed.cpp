@@ -141,9 +141,33 @@ private:
     bool m_done = false;
 };
 
+// Checks each peer as it connects, while its address is known: a peer that
+// closes while it waits behind a full house has lost its address by the
+// time it is read, but not what it sent. One that is not allowed is closed
+// unread and never waits.
+class Listener::Server : public QTcpServer {
+public:
+    explicit Server(Listener *listener) : QTcpServer(listener), m_listener(listener) {}
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto *socket = new QTcpSocket(this);
+        if (socket->setSocketDescriptor(descriptor) && m_listener->isAllowed(socket->peerAddress())) {
+            addPendingConnection(socket);
+            return;
+        }
+        socket->abort();
+        socket->deleteLater();
+    }
+
+private:
+    Listener *const m_listener;
+};
+
 Listener::Listener(QObject *parent)
     : QObject(parent)
-    , m_server(new QTcpServer(this))
+    , m_server(new Server(this))
 {
     m_server->setMaxPendingConnections(kMostPeers);
     connect(m_server, &QTcpServer::newConnection, this, &Listener::serveNext);
@@ -193,18 +217,11 @@ bool Listener::isAllowed(const QHostAddress &peer) const
     return false;
 }
 
-// Takes the waiting peers, each read on its own; a peer that is not allowed
-// is closed unread.
+// Takes the waiting peers, each read on its own.
 void Listener::serveNext()
 {
     while (m_peers.size() < kMostPeers && m_server->hasPendingConnections()) {
-        QTcpSocket *socket = m_server->nextPendingConnection();
-        if (!isAllowed(socket->peerAddress())) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        auto *peer = new Peer(socket, this);
+        auto *peer = new Peer(m_server->nextPendingConnection(), this);
         m_peers.append(peer);
         peer->start(m_config.readTimeoutMs);
     }

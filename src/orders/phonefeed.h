@@ -71,13 +71,14 @@ signals:
 
 private:
     class Peer;
+    class Server;
     // Takes waiting connections while there is room: each peer is listed
     // before it is read, and leaves the list only through endPeer.
     void serveNext();
     void endPeer(Peer *peer, const std::optional<QString> &number);
     bool isAllowed(const QHostAddress &peer) const;
 
-    QTcpServer *const m_server;
+    Server *const m_server;
     QList<Peer *> m_peers;
     ListenerConfig m_config;
     QString m_error;

@@ -9,8 +9,6 @@
 
 #include <QDate>
 #include <QHash>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace products::excelimport {
 
@@ -47,54 +45,55 @@ const QString kProductSheet = QStringLiteral("excel-urunler");
 const QString kStoreSheet = QStringLiteral("excel-magaza");
 const QString kCountSheet = QStringLiteral("excel-sayim");
 
-QVariant number(const QVariant &staged)
-{
-    return staged.isNull() ? kNoNumber : QVariant(staged.toDouble());
-}
+const QString kText = QStringLiteral("TEXT");
+const QString kNumber = QStringLiteral("DOUBLE PRECISION");
+const QString kDay = QStringLiteral("DATE");
 
-const QStringList &insertColumnsOf(const QString &kind)
+// A column of a new product and its SQL type.
+struct NewColumn {
+    QString name;
+    QString type;
+};
+
+// The columns of a new product of the kind, in the order of its staged
+// values.
+const QList<NewColumn> &newColumnsOf(const QString &kind)
 {
-    static const QStringList productSheet{
-        QStringLiteral("barkod"), QStringLiteral("urun"),   QStringLiteral("gelis"),  QStringLiteral("stok"),
-        QStringLiteral("STOK2"),  QStringLiteral("a"),      QStringLiteral("grub"),   QStringLiteral("satis"),
-        QStringLiteral("satis2"), QStringLiteral("satis3"), QStringLiteral("kalankar"), QStringLiteral("kdv"),
-        QStringLiteral("kayittarih"), QStringLiteral("sontarih")};
-    static const QStringList storeSheet{
-        QStringLiteral("barkod"),       QStringLiteral("urun"),         QStringLiteral("gelis"),    QStringLiteral("stok"),
-        QStringLiteral("STOK2"),        QStringLiteral("a"),            QStringLiteral("grub"),     QStringLiteral("satis"),
-        QStringLiteral("satis2"),       QStringLiteral("satis3"),       QStringLiteral("satistoplami"),
-        QStringLiteral("gelistoplami"), QStringLiteral("kalankar"),     QStringLiteral("kdv"),
-        QStringLiteral("kayittarih"),   QStringLiteral("sontarih")};
+    static const QList<NewColumn> productSheet{
+        {QStringLiteral("barkod"), kText},     {QStringLiteral("urun"), kText},       {QStringLiteral("gelis"), kNumber},
+        {QStringLiteral("stok"), kNumber},     {QStringLiteral("STOK2"), kNumber},    {QStringLiteral("a"), kText},
+        {QStringLiteral("grub"), kText},       {QStringLiteral("satis"), kNumber},    {QStringLiteral("satis2"), kNumber},
+        {QStringLiteral("satis3"), kNumber},   {QStringLiteral("kalankar"), kNumber}, {QStringLiteral("kdv"), kNumber},
+        {QStringLiteral("kayittarih"), kDay},  {QStringLiteral("sontarih"), kDay}};
+    static const QList<NewColumn> storeSheet{
+        {QStringLiteral("barkod"), kText},         {QStringLiteral("urun"), kText},
+        {QStringLiteral("gelis"), kNumber},        {QStringLiteral("stok"), kNumber},
+        {QStringLiteral("STOK2"), kNumber},        {QStringLiteral("a"), kText},
+        {QStringLiteral("grub"), kText},           {QStringLiteral("satis"), kNumber},
+        {QStringLiteral("satis2"), kNumber},       {QStringLiteral("satis3"), kNumber},
+        {QStringLiteral("satistoplami"), kNumber}, {QStringLiteral("gelistoplami"), kNumber},
+        {QStringLiteral("kalankar"), kNumber},     {QStringLiteral("kdv"), kNumber},
+        {QStringLiteral("kayittarih"), kDay},      {QStringLiteral("sontarih"), kDay}};
     return kind == kStoreSheet ? storeSheet : productSheet;
 }
 
-QString firstByCode(const QSqlDatabase &database)
+// The key of the first product (the smallest) with the code, found through
+// the index of the codes.
+QString firstProductOf(const QString &code)
 {
-    return db::Dialect::of(database).firstByKey(QStringLiteral("SELECT no FROM urunler WHERE barkod = ?"),
-                                                QStringLiteral("no"));
+    return QStringLiteral("(SELECT MIN(m.no) FROM urunler m WHERE m.barkod = %1)").arg(code);
 }
 
-// The key of the first product with the code; 0 when none; -1 on failure.
-qint64 findProduct(QSqlQuery &find, const QString &code)
-{
-    find.addBindValue(code);
-    if (!find.exec())
-        return -1;
-    const qint64 no = find.next() ? find.value(0).toLongLong() : 0;
-    find.finish();
-    return no;
-}
-
-// Writes one staged product row: code, cost, price and quantity, then the
-// values of a new product. A known code takes the cost and price and adds
-// the quantity to its stock; a new one becomes a product. The statements
-// are prepared once for the connection.
+// Writes a range of staged product rows (code c1, cost c2, price c3,
+// quantity c4, then the values of a new product) as if each were written
+// in turn: a known code takes the last cost and price given (an empty one
+// keeps its own) and adds every quantity to its stock; a new code becomes
+// a product from its first row, and its later rows act on it as on a known
+// one. Two statements for the whole range; the products' rows are locked
+// in the order of their keys, as a sale locks them.
 class ProductWriter {
 public:
-    ProductWriter(QSqlDatabase &database, const QString &kind)
-        : m_database(database), m_kind(kind), m_find(database), m_update(database), m_insert(database)
-    {
-    }
+    ProductWriter(QSqlDatabase &database, const QString &kind) : m_database(database), m_columns(newColumnsOf(kind)) {}
 
     struct Counts {
         int added = 0;
@@ -102,71 +101,88 @@ public:
     };
     db::bulk::Tally<Counts> tally;
 
-    bool operator()(QSqlDatabase &, const db::bulk::Row &row, QString *error)
+    bool operator()(QSqlDatabase &, const db::bulk::StagedRange &range, QString *error)
     {
-        if (!m_prepared && !prepare())
-            return fail(error);
-        const qint64 no = findProduct(m_find, row.value(0).toString());
-        if (no < 0)
-            return fail(error);
-        if (no > 0) {
-            const QVariant price = number(row.value(2));
-            const double quantity = row.value(3).isNull() ? 0.0 : row.value(3).toDouble();
-            for (const QVariant &value : {number(row.value(1)), price, price, price, QVariant(quantity),
-                                          QVariant(quantity), QVariant(no)})
-                m_update.addBindValue(value);
-            if (!m_update.exec())
-                return fail(error);
-            ++tally.now().updated;
-            return true;
-        }
-        for (qsizetype i = kValuesFrom; i < row.size(); ++i)
-            m_insert.addBindValue(row.at(i).isNull() ? kNoNumber : row.at(i));
-        if (!m_insert.exec())
-            return fail(error);
-        ++tally.now().added;
+        QStringList types{kText, kNumber, kNumber, kNumber};
+        for (const NewColumn &column : m_columns)
+            types << column.type;
+        const db::Bound staged = db::bulk::stagedRows(m_database, range, types);
+        // Per code: its first row, its last cost and price given, and the
+        // sum of its quantities.
+        const QString head = QStringLiteral("WITH s AS (%1), g AS (SELECT c1 AS code, MIN(id) AS first,"
+                                            " MAX(CASE WHEN c2 IS NOT NULL THEN id END) AS cost_at,"
+                                            " MAX(CASE WHEN c3 IS NOT NULL THEN id END) AS price_at,"
+                                            " SUM(COALESCE(c4, 0)) AS added FROM s GROUP BY c1) ")
+                                 .arg(staged.sql);
+        // The known codes first: the new ones are known after.
+        db::Statement update(m_database, head + updateSql());
+        if (!update.exec(staged.values, error))
+            return false;
+        db::Statement insert(m_database, head + insertSql());
+        if (!insert.exec(staged.values, error))
+            return false;
+        const int added = std::max(0, insert.query().numRowsAffected());
+        tally.now().added += added;
+        tally.now().updated += int(range.rows) - added;
         return true;
     }
 
 private:
-    static constexpr qsizetype kValuesFrom = 4;
-
-    bool prepare()
+    // The staged value of a new product's column in the row `alias`.
+    QString staged(const QString &alias, qsizetype column) const
     {
-        m_prepared = m_find.prepare(firstByCode(m_database))
-                     && m_update.prepare(QStringLiteral(
-                         "UPDATE urunler SET gelis = COALESCE(?, gelis), satis = COALESCE(?, satis),"
-                         " satis2 = COALESCE(?, satis2), satis3 = COALESCE(?, satis3),"
-                         " stok = COALESCE(stok, 0) + ?, STOK2 = COALESCE(stok, 0) + ? WHERE no = ?"))
-                     && db::prepareInsert(m_insert, QStringLiteral("urunler"), insertColumnsOf(m_kind));
-        return m_prepared;
+        return QStringLiteral("%1.c%2").arg(alias).arg(column + 5);
     }
 
-    bool fail(QString *error) const
+    QString updateSql() const
     {
-        for (const QSqlQuery *query : {&m_find, &m_update, &m_insert}) {
-            if (query->lastError().isValid()) {
-                *error = query->lastError().text();
-                return false;
-            }
+        return QStringLiteral(
+                   ", t AS (SELECT u.no, cs.c2 AS cost, ps.c3 AS price, f.added FROM (SELECT g.*, %1 AS no FROM g) AS f"
+                   " JOIN urunler u ON u.no = f.no LEFT JOIN s cs ON cs.id = f.cost_at LEFT JOIN s ps ON ps.id = f.price_at"
+                   " ORDER BY u.no%2)"
+                   " UPDATE urunler SET gelis = COALESCE(t.cost, urunler.gelis), satis = COALESCE(t.price, urunler.satis),"
+                   " satis2 = COALESCE(t.price, urunler.satis2), satis3 = COALESCE(t.price, urunler.satis3),"
+                   " stok = COALESCE(urunler.stok, 0) + t.added, STOK2 = COALESCE(urunler.stok, 0) + t.added"
+                   " FROM t WHERE urunler.no = t.no")
+            .arg(firstProductOf(QStringLiteral("g.code")), db::Dialect::of(m_database).forUpdate(QStringLiteral("u")));
+    }
+
+    QString insertSql() const
+    {
+        static const QStringList prices{QStringLiteral("satis"), QStringLiteral("satis2"), QStringLiteral("satis3")};
+        static const QStringList stocks{QStringLiteral("stok"), QStringLiteral("STOK2")};
+        QStringList names;
+        QStringList values;
+        for (qsizetype i = 0; i < m_columns.size(); ++i) {
+            const QString &name = m_columns[i].name;
+            const QString value = staged(QStringLiteral("f"), i);
+            names << name;
+            if (name == QLatin1String("gelis"))
+                values << QStringLiteral("COALESCE(cs.c2, %1)").arg(value);
+            else if (prices.contains(name))
+                values << QStringLiteral("COALESCE(ps.c3, %1)").arg(value);
+            else if (stocks.contains(name))
+                // What the rows after the first add.
+                values << QStringLiteral("%1 + g.added - COALESCE(f.c4, 0)").arg(value);
+            else
+                values << value;
         }
-        *error = QStringLiteral("urunler tablosuna yazılamadı.");
-        return false;
+        return QStringLiteral("INSERT INTO urunler (%1) SELECT %2 FROM g JOIN s f ON f.id = g.first"
+                              " LEFT JOIN s cs ON cs.id = g.cost_at AND g.cost_at > g.first"
+                              " LEFT JOIN s ps ON ps.id = g.price_at AND g.price_at > g.first"
+                              " WHERE NOT EXISTS (SELECT 1 FROM urunler m WHERE m.barkod = g.code) ORDER BY g.first")
+            .arg(names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
     }
 
     QSqlDatabase &m_database;
-    QString m_kind;
-    QSqlQuery m_find;
-    QSqlQuery m_update;
-    QSqlQuery m_insert;
-    bool m_prepared = false;
+    const QList<NewColumn> &m_columns;
 };
 
-// Writes one staged count row (code, the quantity text, whether it is one)
-// over the stock of the first product with the code.
+// Writes a range of staged counts (code c1, counted quantity c2, none when
+// it is no number) over the stock of the first product with each code.
 class CountWriter {
 public:
-    explicit CountWriter(QSqlDatabase &database) : m_database(database), m_find(database), m_update(database) {}
+    explicit CountWriter(QSqlDatabase &database) : m_database(database) {}
 
     struct Counts {
         int updated = 0;
@@ -175,45 +191,35 @@ public:
     };
     db::bulk::Tally<Counts> tally;
 
-    bool operator()(QSqlDatabase &, const db::bulk::Row &row, QString *error)
+    bool operator()(QSqlDatabase &, const db::bulk::StagedRange &range, QString *error)
     {
-        if (!m_prepared)
-            m_prepared = m_find.prepare(firstByCode(m_database))
-                         && m_update.prepare(QStringLiteral("UPDATE urunler SET stok = ?, STOK2 = ? WHERE no = ?"));
-        const QString code = row.value(0).toString();
-        const qint64 no = m_prepared ? findProduct(m_find, code) : -1;
-        if (no < 0)
-            return fail(error);
-        if (no == 0) {
-            tally.now().unknown << code;
-            return true;
-        }
-        const std::optional<Quantity> quantity =
-            row.value(2).toDouble() != 0 ? Quantity::parse(row.value(1).toString()) : std::nullopt;
-        if (!quantity) {
-            tally.now().badQuantity << code;
-            return true;
-        }
-        for (const QVariant &value : {QVariant(quantity->toDouble()), QVariant(quantity->toDouble()), QVariant(no)})
-            m_update.addBindValue(value);
-        if (!m_update.exec())
-            return fail(error);
-        ++tally.now().updated;
+        const db::Bound staged = db::bulk::stagedRows(m_database, range, {kText, kNumber});
+        const QString head =
+            QStringLiteral("WITH s AS (%1), f AS (SELECT s.id, s.c1, s.c2, %2 AS no FROM s) ")
+                .arg(staged.sql, firstProductOf(QStringLiteral("s.c1")));
+        // The codes left as they are, in count order: unknown, or whose
+        // count is no number.
+        db::Statement passed(m_database, head + QStringLiteral("SELECT c1, no FROM f WHERE no IS NULL OR c2 IS NULL ORDER BY id"));
+        if (!passed.exec(staged.values, error))
+            return false;
+        while (passed.query().next())
+            (passed.query().isNull(1) ? tally.now().unknown : tally.now().badQuantity)
+                << passed.query().value(0).toString();
+        db::Statement update(m_database,
+                             head
+                                 + QStringLiteral(", t AS (SELECT u.no, f.c2 AS counted FROM f JOIN urunler u ON u.no = f.no"
+                                                  " WHERE f.c2 IS NOT NULL ORDER BY u.no%1)"
+                                                  " UPDATE urunler SET stok = t.counted, STOK2 = t.counted FROM t"
+                                                  " WHERE urunler.no = t.no")
+                                       .arg(db::Dialect::of(m_database).forUpdate(QStringLiteral("u"))));
+        if (!update.exec(staged.values, error))
+            return false;
+        tally.now().updated += std::max(0, update.query().numRowsAffected());
         return true;
     }
 
 private:
-    bool fail(QString *error) const
-    {
-        const QSqlError failure = m_update.lastError().isValid() ? m_update.lastError() : m_find.lastError();
-        *error = failure.isValid() ? failure.text() : QStringLiteral("urunler tablosuna yazılamadı.");
-        return false;
-    }
-
     QSqlDatabase &m_database;
-    QSqlQuery m_find;
-    QSqlQuery m_update;
-    bool m_prepared = false;
 };
 
 // One row to import: its code and figures, read from the sheet; why it is
@@ -331,9 +337,8 @@ ProductImport runImport(QSqlDatabase database, const QString &kind, int firstRow
                       + newProduct(*line));
     }
     ProductWriter writer(database, kind);
-    const auto write = [&writer](QSqlDatabase &db, const db::bulk::Row &row, QString *error) {
-        return writer(db, row, error);
-    };
+    const db::bulk::RangeApplier write = [&writer](QSqlDatabase &db, const db::bulk::StagedRange &range,
+                                                   QString *error) { return writer(db, range, error); };
     QString error;
     const db::bulk::Outcome outcome = db::bulk::run(database, kind, staged, write, rowsProgress(progress, result.rows),
                                                     &error, writer.tally.stepEnded());
@@ -516,11 +521,10 @@ CountImport importCounts(QSqlDatabase database, const spreadsheet::Sheet &sheet,
     QList<db::bulk::Row> staged;
     staged.reserve(merged.codes.size());
     for (const CountedCode &counted : merged.codes)
-        staged.append({counted.code, counted.quantity, counted.valid ? 1.0 : 0.0});
+        staged.append({counted.code, number(counted.valid ? Quantity::parse(counted.quantity) : std::nullopt)});
     CountWriter writer(database);
-    const auto write = [&writer](QSqlDatabase &db, const db::bulk::Row &row, QString *error) {
-        return writer(db, row, error);
-    };
+    const db::bulk::RangeApplier write = [&writer](QSqlDatabase &db, const db::bulk::StagedRange &range,
+                                                   QString *error) { return writer(db, range, error); };
     QString error;
     const db::bulk::Outcome outcome = db::bulk::run(database, kCountSheet, staged, write,
                                                     rowsProgress(progress, result.rows), &error,
@@ -538,8 +542,9 @@ CountImport importCounts(QSqlDatabase database, const spreadsheet::Sheet &sheet,
 
 QList<db::bulk::Finisher> finishers()
 {
-    return {db::bulk::finisherOf<ProductWriter>(kProductSheet, kProductSheet),
-            db::bulk::finisherOf<ProductWriter>(kStoreSheet, kStoreSheet), db::bulk::finisherOf<CountWriter>(kCountSheet)};
+    return {db::bulk::rangeFinisherOf<ProductWriter>(kProductSheet, kProductSheet),
+            db::bulk::rangeFinisherOf<ProductWriter>(kStoreSheet, kStoreSheet),
+            db::bulk::rangeFinisherOf<CountWriter>(kCountSheet)};
 }
 
 bool finishPending(QSqlDatabase database, QString *error, const std::atomic_bool *stop)

@@ -3,6 +3,7 @@
 #include "orders/phonefeed.h"
 #include "support/testsupport.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QtTest>
@@ -63,6 +64,25 @@ std::unique_ptr<QTcpSocket> peerSending(quint16 port, const QByteArray &bytes)
     }
     return socket;
 }
+
+// A caller-ID modem on port 3, played on side B of the pseudo-terminal pair.
+struct SerialModem {
+    testsupport::TempProgramFolder folder;
+    PtyPair pty{folder.settingsFile()};
+
+    // The source of the settings, once it has opened the port and sent the
+    // switch-on command; nothing when it did not.
+    std::unique_ptr<orders::callerid::Source> switchedOn()
+    {
+        if (!folder.isValid() || !pty.connectPort(3) || !pty.openDevice())
+            return nullptr;
+        ayarmodul::WriteSetting("ayar", "calleridportu", "3", folder.settingsFile());
+        auto source = orders::callerid::sourceFromSettings();
+        if (!source->isConnected() || !pty.receiveIncluding("AT+VCID=1\r"))
+            return nullptr;
+        return source;
+    }
+};
 
 }  // namespace
 
@@ -203,6 +223,39 @@ private slots:
         m_listener.reset();
     }
 
+    // A caller behind 16 silent peers that sends its line and hangs up, at
+    // once or while it waits, is logged within a second of the silent ones
+    // being closed at the program's time limit.
+    void aCallerWhoHangsUpBehindAFullHouse_data()
+    {
+        QTest::addColumn<int>("closeAfterMs");
+        QTest::newRow("closes at once") << 0;
+        QTest::newRow("closes after 0.5 s") << 500;
+        QTest::newRow("closes after 2 s") << 2000;
+    }
+
+    void aCallerWhoHangsUpBehindAFullHouse()
+    {
+        QFETCH(int, closeAfterMs);
+        listen(orders::phone::kReadTimeoutMs);
+        QElapsedTimer sinceSilent;
+        sinceSilent.start();
+        std::vector<std::unique_ptr<QTcpSocket>> silent;
+        for (int i = 0; i < orders::phone::kMostPeers; ++i) {
+            silent.push_back(peerSending(m_listener->port(), {}));
+            QVERIFY(silent.back());
+        }
+        QTest::qWait(100);
+        const auto caller = peerSending(m_listener->port(), "05325551234\r\n");
+        QVERIFY(caller);
+        QTest::qWait(closeAfterMs);
+        caller->disconnectFromHost();
+        QVERIFY(received().isEmpty());
+        const int placeFreedMs = orders::phone::kReadTimeoutMs;
+        QTRY_COMPARE_WITH_TIMEOUT(received(), QStringList{"05325551234"},
+                                  int(placeFreedMs + 1000 - sinceSilent.elapsed()));
+    }
+
     // A peer that says nothing is closed after the read timeout, and the
     // peer waiting behind it is served.
     void silentPeerDoesNotBlockTheNext()
@@ -339,24 +392,18 @@ private slots:
     // reports ring.
     void serialCallerId()
     {
-        testsupport::TempProgramFolder folder;
-        QVERIFY2(folder.isValid(), qPrintable(folder.error()));
-        PtyPair pty(folder.settingsFile());
-        DALVEX_REQUIRE_SERVICE(pty.isAvailable(), "pseudo-terminal pair (DALVEX_TEST_PTY_A/B)");
-        QVERIFY(pty.connectPort(3));
-        QVERIFY(pty.openDevice());
-        ayarmodul::WriteSetting("ayar", "calleridportu", "3", folder.settingsFile());
-        const auto source = orders::callerid::sourceFromSettings();
+        SerialModem modem;
+        DALVEX_REQUIRE_SERVICE(modem.pty.isAvailable(), "pseudo-terminal pair (DALVEX_TEST_PTY_A/B)");
+        const std::unique_ptr<orders::callerid::Source> source = modem.switchedOn();
+        QVERIFY(source);
         QSignalSpy calls(source.get(), &orders::callerid::Source::incomingCall);
-        QVERIFY(source->isConnected());
-        QVERIFY(pty.receiveIncluding("AT+VCID=1\r"));
         // A terminated line longer than a telephone number is no call, and
         // neither is the end of a line too long to be kept.
-        pty.send("NMBR = " + QByteArray(3000, '5') + "\r\n");
-        pty.send(QByteArray(300, '7'));
+        modem.pty.send("NMBR = " + QByteArray(3000, '5') + "\r\n");
+        modem.pty.send(QByteArray(300, '7'));
         QTest::qWait(100);
-        pty.send("05329999999\r\n");
-        pty.send("RING\r\n\r\nDATE = 0321\r\nTIME = 1205\r\nNMBR = 05321234567\r\n");
+        modem.pty.send("05329999999\r\n");
+        modem.pty.send("RING\r\n\r\nDATE = 0321\r\nTIME = 1205\r\nNMBR = 05321234567\r\n");
         QTRY_COMPARE(calls.size(), 1);
         QCOMPARE(calls.at(0).at(0).toString(), QString("05321234567"));
 
@@ -364,18 +411,44 @@ private slots:
         calls.clear();
         QStringList expected;
         for (const auto &[line, number] : kNumberLines) {
-            pty.send(line + "\r\n");
+            modem.pty.send(line + "\r\n");
             if (!number.isEmpty())
                 expected << number;
         }
-        pty.send("NMBR = 05329999999\r\n");  // the last, to know all have come
+        modem.pty.send("NMBR = 05329999999\r\n");  // the last, to know all have come
         expected << "05329999999";
         QTRY_COMPARE(calls.size(), expected.size());
         QStringList numbers;
         for (const QList<QVariant> &call : calls)
             numbers << call.at(0).toString();
         QCOMPARE(numbers, expected);
-        pty.disconnectPort(3);
+        modem.pty.disconnectPort(3);
+    }
+
+    // The serial line has the TCP feed's time limit on a line: a piece the
+    // modem never ended is dropped once older than the limit, not joined to
+    // the next call; a line that ends within the limit is whole, in pieces
+    // or not.
+    void aCutPieceOnTheSerialLineIsDropped()
+    {
+        SerialModem modem;
+        DALVEX_REQUIRE_SERVICE(modem.pty.isAvailable(), "pseudo-terminal pair (DALVEX_TEST_PTY_A/B)");
+        const std::unique_ptr<orders::callerid::Source> source = modem.switchedOn();
+        QVERIFY(source);
+        QSignalSpy calls(source.get(), &orders::callerid::Source::incomingCall);
+
+        modem.pty.send("0532123");
+        QTest::qWait(orders::phone::kReadTimeoutMs / 2);
+        modem.pty.send("4567\r\n");
+        QTRY_COMPARE(calls.size(), 1);
+        QCOMPARE(calls.at(0).at(0).toString(), QString("05321234567"));
+
+        modem.pty.send("0532123");
+        QTest::qWait(orders::phone::kReadTimeoutMs + 500);
+        modem.pty.send("05321234580\r\n");
+        QTRY_COMPARE(calls.size(), 2);
+        QCOMPARE(calls.at(1).at(0).toString(), QString("05321234580"));
+        modem.pty.disconnectPort(3);
     }
 };
 
