@@ -266,10 +266,15 @@ private slots:
         for (const char *copy : {"satis2", "satis3", "satis4"})
             QCOMPARE(box(copy)->text(), QString("15,5"));
         QCOMPARE(box("kar2")->text(), QString("24"));
-        QCOMPARE(box("satisf")->styleSheet(), QString());
+        QCOMPARE(box("satisf")->property("class").toString(), QString());
         box("gelis")->setText("20");
         QCOMPARE(box("kar2")->text(), QString("ZARAR"));
-        QVERIFY(!box("satisf")->styleSheet().isEmpty());
+        // The loss is marked for the program's look; the editor sets no sheet of its own.
+        for (const char *marked : {"satisf", "kar2"}) {
+            QCOMPARE(box(marked)->property("class").toString(), QString("loss"));
+            QCOMPARE(box(marked)->styleSheet(), QString());
+            QCOMPARE(box(marked)->palette().color(QPalette::Base), QColor(0xff, 0x3b, 0x30));
+        }
         box("gelis")->setText("12,50");
         QCOMPARE(box("kar2")->text(), QString("KAR % 24"));
         keypad("SİL")->click();
@@ -506,10 +511,16 @@ private slots:
         showActive();
         screen().addProduct();
         QStringList captions;
-        for (const QLabel *label : editor().findChildren<QLabel *>())
+        const QLabel *descriptionCaption = nullptr;
+        for (const QLabel *label : editor().findChildren<QLabel *>()) {
             captions << label->text();
+            if (label->text() == description)
+                descriptionCaption = label;
+        }
         for (const QString &caption : {group, name, description})
             QVERIFY2(captions.contains(caption), qPrintable(caption));
+        // A caption the shop kind renames stands out in light yellow.
+        QCOMPARE(descriptionCaption->palette().color(QPalette::Window) == QColor(255, 255, 128), !trade.isEmpty());
         QCOMPARE(captions.contains("ANA KATEGORİ"), !trade.isEmpty());
         QCOMPARE(button("vkCfffff")->text(), addGroup);
         QCOMPARE(button("vkCommand5")->isVisible(), scaleCode);

@@ -163,6 +163,9 @@ pricing--ui--BulkPriceScreen QLineEdit#yuzde {
     font-size: 12pt; font-weight: normal; padding: 2px; min-height: 28px; }
 #kisiekle2 QLineEdit#barkod, #kisiekle2 QLineEdit#urun, #kisiekle2 QLineEdit#satisf { font-weight: bold; }
 #kisiekle2 QLineEdit#kar2 { background: white; }
+/* a loss, and the captions a bookshop or clothing shop gives a meaning of their own */
+#kisiekle2 QLineEdit#satisf.loss, #kisiekle2 QLineEdit#kar2.loss { background: #ff3b30; color: white; }
+#kisiekle2 QLabel.caption[marked="true"] { background: rgb(255, 255, 128); }
 )";
 
 // Rules drawn at the same size on every display. A frame that lies inside

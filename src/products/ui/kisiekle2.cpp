@@ -3,14 +3,14 @@
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/settingschoices.h"
-#include "core/ui/amountbox.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
-#include "core/ui/screenfit.h"
 #include "core/ui/warning.h"
 #include "products/productgroups.h"
 #include "products/productpictures.h"
+#include "products/ui/editorsaving.h"
 #include "products/ui/editorside.h"
+#include "products/ui/priceboxes.h"
 #include "products/ui/touchkeys.h"
 #include "products/ui/weightsampling.h"
 
@@ -20,7 +20,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPixmap>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -29,10 +31,7 @@ namespace {
 namespace editor = products::editor;
 using products::ui::kEditorKey;
 
-const QString kLightYellow = QStringLiteral("background: rgb(255, 255, 128);");
-
 constexpr int kGetirmeMs = 100;
-constexpr int kNoticeMs = 1000;
 
 QLineEdit *makeBox(const QString &name, QWidget *parent)
 {
@@ -48,6 +47,14 @@ QLabel *makeCaption(const QString &text, QWidget *parent)
     return label;
 }
 
+// A caption a shop kind gives a meaning of its own is marked out.
+void markCaption(QLabel *label, bool marked)
+{
+    label->setProperty("marked", marked);
+    label->style()->unpolish(label);
+    label->style()->polish(label);
+}
+
 }  // namespace
 
 kisiekle2::kisiekle2(QWidget *parent)
@@ -55,20 +62,11 @@ kisiekle2::kisiekle2(QWidget *parent)
     , barkod(makeBox(QStringLiteral("barkod"), this))
     , urun(makeBox(QStringLiteral("urun"), this))
     , grubum(new QComboBox(this))
-    , gelis(amountbox::make(QStringLiteral("gelis"), this))
-    , gelis2(amountbox::make(QStringLiteral("gelis2"), this))
-    , satisf(amountbox::make(QStringLiteral("satisf"), this))
-    , satis2(amountbox::make(QStringLiteral("satis2"), this))
-    , satis3(amountbox::make(QStringLiteral("satis3"), this))
-    , satis4(amountbox::make(QStringLiteral("satis4"), this))
-    , kar(makeBox(QStringLiteral("kar"), this))
-    , kar2(makeBox(QStringLiteral("kar2"), this))
+    , m_prices(new products::ui::PriceBoxes(this))
     , stok(makeBox(QStringLiteral("stok"), this))
     , kritikstok(makeBox(QStringLiteral("kritikstok"), this))
-    , kdv(makeBox(QStringLiteral("kdv"), this))
     , a(new QComboBox(this))
     , br(makeBox(QStringLiteral("br"), this))
-    , birim2(amountbox::make(QStringLiteral("birim2"), this))
     , Puan(makeBox(QStringLiteral("Puan"), this))
     , aciklama(makeBox(QStringLiteral("aciklama"), this))
     , cesit(makeBox(QStringLiteral("cesit"), this))
@@ -77,10 +75,9 @@ kisiekle2::kisiekle2(QWidget *parent)
     , hazirlanis(new QComboBox(this))
     , sontarih(new QDateEdit(this))
     , m_side(new products::ui::EditorSide(this))
-    , uyari(new QLabel(this))
     , m_sampling(new products::ui::WeightSampling(this))
+    , m_saving(new products::ui::EditorSaving(this, m_sampling))
     , getirme(new QTimer(this))
-    , uyarizamani(new QTimer(this))
 {
     setObjectName(QStringLiteral("kisiekle2"));
     setAttribute(Qt::WA_StyledBackground);
@@ -98,31 +95,18 @@ kisiekle2::kisiekle2(QWidget *parent)
     sontarih->setObjectName(QStringLiteral("sontarih"));
     sontarih->setCalendarPopup(true);
     sontarih->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    kdv->setText(QStringLiteral("1"));
-    kar2->setReadOnly(true);
-    // Prices up to 999.999,99 in the boxes' own type, also on a 1024-wide
-    // display; a longer amount takes a smaller type, never loses a digit.
-    constexpr int kPriceCharacters = 9;
-    for (QLineEdit *price : {gelis, gelis2, satisf, satis2, satis3, satis4, birim2}) {
-        screenfit::keepRoomForDigits(price, kPriceCharacters);
-        screenfit::keepTextFitted(price);
-    }
-    kar2->setFocusPolicy(Qt::NoFocus);
-    gelis2->setToolTip(QStringLiteral("KDV hariç alış fiyatı"));
+    // The price boxes are made first: the VAT and the unit price take
+    // their places in the tab order.
+    setTabOrder(kritikstok, m_prices->kdv);
+    setTabOrder(br, m_prices->birim2);
     cesit->setPlaceholderText(QStringLiteral("VİRGÜLLE VE BOŞLUKLA AYIRIN ÖRNEK :    AZ , ORTA , SADE ,"));
     cesit->setToolTip(cesit->placeholderText());
-    uyari->setObjectName(QStringLiteral("uyari"));
-    uyari->hide();
     urun->setMaxLength(products::kNameLength);
 
     getirme->setObjectName(QStringLiteral("getirme"));
     getirme->setSingleShot(true);
     getirme->setInterval(kGetirmeMs);
     connect(getirme, &QTimer::timeout, barkod, [this] { barkod->setFocus(); });
-    uyarizamani->setObjectName(QStringLiteral("uyarizamani"));
-    uyarizamani->setSingleShot(true);
-    uyarizamani->setInterval(kNoticeMs);
-    connect(uyarizamani, &QTimer::timeout, uyari, &QWidget::hide);
 
     auto *body = new QHBoxLayout;
     body->addWidget(buildBoxes(), 1);
@@ -132,12 +116,13 @@ kisiekle2::kisiekle2(QWidget *parent)
     connect(m_side, &products::ui::EditorSide::keyPressed, this, &kisiekle2::pressKeypad);
     connect(m_side, &products::ui::EditorSide::pictureChosen, this, &kisiekle2::choosePicture);
     connect(m_side, &products::ui::EditorSide::pictureCodeRequested, this, &kisiekle2::takePictureProductCode);
+    connect(m_saving, &products::ui::EditorSaving::written, this, &kisiekle2::productsChanged);
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(10, 8, 10, 10);
     root->setSpacing(6);
     root->addLayout(body, 1);
-    root->addWidget(buildButtons());
-    root->addWidget(buildLabelButtons());
+    root->addWidget(m_saving->buildButtons());
+    root->addWidget(m_saving->buildLabelButtons());
     abc = buildKeyboard();
     abc->hide();
 
@@ -189,12 +174,19 @@ QWidget *kisiekle2::buildBoxes()
     grid->addWidget(caption(QStringLiteral("grubum"), QStringLiteral("ÜRÜN GRUBU")), row, 0);
     grid->addLayout(groupRow, row++, 1, 1, 5);
 
+    const products::ui::PriceBoxes &prices = *m_prices;
     const QList<QList<QPair<QString, QWidget *>>> rows{
-        {{QStringLiteral("ALIŞ FİYATI"), gelis}, {QStringLiteral("KDV'SİZ ALIŞ"), gelis2}, {QStringLiteral("KDV %"), kdv}},
-        {{QStringLiteral("SATIŞ FİYAT"), satisf}, {QStringLiteral("KAR %"), kar}, {QStringLiteral("KAR DURUMU"), kar2}},
-        {{QStringLiteral("POS FİYATI"), satis2}, {QStringLiteral("2.FİYAT"), satis3}, {QStringLiteral("4.FİYAT"), satis4}},
+        {{QStringLiteral("ALIŞ FİYATI"), prices.gelis},
+         {QStringLiteral("KDV'SİZ ALIŞ"), prices.gelis2},
+         {QStringLiteral("KDV %"), prices.kdv}},
+        {{QStringLiteral("SATIŞ FİYAT"), prices.satisf},
+         {QStringLiteral("KAR %"), prices.kar},
+         {QStringLiteral("KAR DURUMU"), prices.kar2}},
+        {{QStringLiteral("POS FİYATI"), prices.satis2},
+         {QStringLiteral("2.FİYAT"), prices.satis3},
+         {QStringLiteral("4.FİYAT"), prices.satis4}},
         {{QStringLiteral("STOK MİKTARI"), stok}, {QStringLiteral("KİRİTİK STOK"), kritikstok}, {QStringLiteral("BİRİM"), a}},
-        {{QStringLiteral("GRAMAJ (gr/ml)"), br}, {QStringLiteral("BİRİM FİYAT"), birim2}, {QStringLiteral("PUAN"), Puan}},
+        {{QStringLiteral("GRAMAJ (gr/ml)"), br}, {QStringLiteral("BİRİM FİYAT"), prices.birim2}, {QStringLiteral("PUAN"), Puan}},
         {{QStringLiteral("RAF ÖMRÜ"), numara}, {QStringLiteral("Ülke"), ulke}, {QStringLiteral("YAZICI"), hazirlanis}}};
     for (const auto &boxes : rows) {
         for (int column = 0; column < boxes.size(); ++column) {
@@ -215,7 +207,7 @@ QWidget *kisiekle2::buildBoxes()
 
     auto *lossNote = new QLabel(QStringLiteral("Arkaplan kırmızı ise ürünü zararına satıyorsunuz demektir."), panel);
     grid->addWidget(lossNote, row, 0, 1, 4);
-    grid->addWidget(uyari, row++, 4, 1, 2);
+    grid->addWidget(m_saving->notice(), row++, 4, 1, 2);
     for (int column : {1, 3, 5})
         grid->setColumnStretch(column, 1);
     return panel;
@@ -280,17 +272,10 @@ editor::Form kisiekle2::form() const
     form.barkod = barkod->text();
     form.urun = urun->text();
     form.grubum = grubum->currentText();
-    form.gelis = gelis->text();
-    form.gelis2 = gelis2->text();
-    form.satisf = satisf->text();
-    form.satis2 = satis2->text();
-    form.satis3 = satis3->text();
-    form.satis4 = satis4->text();
+    m_prices->fill(form);
     form.stok = stok->text();
     form.kritikstok = kritikstok->text();
-    form.kdv = kdv->text();
     form.a = a->currentText();
-    form.birim2 = birim2->text();
     form.Puan = Puan->text();
     form.aciklama = aciklama->text();
     form.cesit = cesit->text();
@@ -313,17 +298,10 @@ void kisiekle2::showForm(const editor::Form &form)
     barkod->setText(form.barkod);
     urun->setText(form.urun);
     grubum->setCurrentText(form.grubum);
-    gelis->setText(form.gelis);
-    gelis2->setText(form.gelis2);
-    satisf->setText(form.satisf);
-    satis2->setText(form.satis2);
-    satis3->setText(form.satis3);
-    satis4->setText(form.satis4);
+    m_prices->show(form);
     stok->setText(form.stok);
     kritikstok->setText(form.kritikstok);
-    kdv->setText(form.kdv);
     a->setCurrentText(form.a);
-    birim2->setText(form.birim2);
     Puan->setText(form.Puan);
     aciklama->setText(form.aciklama);
     cesit->setText(form.cesit);
@@ -339,7 +317,6 @@ void kisiekle2::showForm(const editor::Form &form)
         m_side->clearPicture();
     else
         m_side->showPicture(form.yol1);
-    m_costWithoutVatTyped = false;
     m_showing = false;
 }
 
@@ -356,7 +333,7 @@ void kisiekle2::loadProduct(const products::Product &product)
 {
     const editor::Form loaded = editor::fromProduct(product);
     showForm(loaded);
-    showMargin(false);
+    m_prices->showMargin(false);
     showUnitControls(product.a, false);
 }
 
@@ -396,7 +373,40 @@ void kisiekle2::focusName()
 
 void kisiekle2::focusPrice()
 {
-    satisf->setFocus();
+    m_prices->satisf->setFocus();
+}
+
+void kisiekle2::focusBox(editor::Box box)
+{
+    const products::ui::PriceBoxes &prices = *m_prices;
+    const QMap<editor::Box, QLineEdit *> boxes{
+        {editor::Box::Barcode, barkod},           {editor::Box::Name, urun},
+        {editor::Box::Price, prices.satisf},      {editor::Box::Cost, prices.gelis},
+        {editor::Box::CardPrice, prices.satis2},  {editor::Box::SecondPrice, prices.satis3},
+        {editor::Box::FourthPrice, prices.satis4}, {editor::Box::Stock, stok},
+        {editor::Box::CriticalStock, kritikstok}, {editor::Box::Vat, prices.kdv},
+        {editor::Box::Points, Puan}};
+    if (QLineEdit *target = boxes.value(box))
+        target->setFocus();
+}
+
+bool kisiekle2::save()
+{
+    return m_saving->save();
+}
+
+bool kisiekle2::saveSample()
+{
+    return m_saving->saveSample();
+}
+
+void kisiekle2::closeEditor()
+{
+    setMode(editor::kModeAdd);
+    clearEditor();
+    abc->hide();
+    hide();
+    emit editorClosed();
 }
 
 void kisiekle2::setCode(const QString &code)
@@ -421,9 +431,8 @@ void kisiekle2::applyTradeCaptions()
             QStringLiteral("MODEL"), bookshop, clothing);
     relabel(QStringLiteral("cesit"), QStringLiteral("ÜRÜN ÖZELİKLERİ"), QStringLiteral("ANA KATEGORİ"),
             QStringLiteral("ANA KATEGORİ"), bookshop, clothing);
-    const QString marked = bookshop || clothing ? kLightYellow : QString();
-    m_captions.value(QStringLiteral("aciklama"))->setStyleSheet(marked);
-    m_captions.value(QStringLiteral("cesit"))->setStyleSheet(marked);
+    markCaption(m_captions.value(QStringLiteral("aciklama")), bookshop || clothing);
+    markCaption(m_captions.value(QStringLiteral("cesit")), bookshop || clothing);
     vkCfffff->setText(bookshop ? QStringLiteral("RAF YOKSA EKLE") : QStringLiteral("GRUBU YOKSA EKLE"));
     vkCommand5->setVisible(!bookshop && !clothing);
 }

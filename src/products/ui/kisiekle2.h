@@ -15,15 +15,19 @@ class QLineEdit;
 class QTimer;
 
 namespace products::ui {
+class EditorSaving;
 class EditorSide;
+class PriceBoxes;
 class WeightSampling;
 }  // namespace products::ui
 
-// The product editor: one box per field of a product, the typing aids, the
-// letter keyboard of the touch screen and saving; beside the boxes its side
-// (the picture, the keypad and the quick-sale keys) and, for products
-// counted by weight, its sampling, parts of their own. Its title is its
-// mode: "EKLE" adds, any other title edits. It lies over the product screen.
+// The product editor's frame: one box per field of a product, where Enter
+// and a click take the cursor, the code check and the letter keyboard of
+// the touch screen. Its parts of their own: the price boxes with their
+// aids, saving, beside the boxes its side (the picture, the keypad and the
+// quick-sale keys) and, for products counted by weight, its sampling. Its
+// title is its mode: "EKLE" adds, any other title edits. It lies over the
+// product screen.
 class kisiekle2 : public QGroupBox {
     Q_OBJECT
 public:
@@ -54,6 +58,8 @@ public:
     void focusCode();
     void focusName();
     void focusPrice();
+    // The box a refused save points at.
+    void focusBox(products::editor::Box box);
     // A code handed over by another screen.
     void setCode(const QString &code);
 
@@ -66,14 +72,6 @@ public:
     bool saveSample();
     // "KAPAT".
     void closeEditor();
-    // The label buttons: "KAYDET VE FİŞ RAF ETİKETİ " and "KAYDET VE ETİKET
-    // BAS" save first and take the product as saved; "TERAZİ BARKOD YAZDIR"
-    // prints the boxes' product weighed on the scale.
-    void saveAndPrintShelfLabel();
-    void saveAndShowQuickLabels();
-    void printWeighedLabel();
-    // The code of the product saved last.
-    QString savedCode() const { return m_savedCode; }
 
     // The quick-sale key layout beside the boxes.
     QuickKeyLayout *quickKeys() const;
@@ -103,12 +101,6 @@ private:
     void onPressed(QObject *box);
     void checkCode();
     void chooseGroup();
-    void costChanged();
-    void priceChanged();
-    void marginTyped();
-    void leaveCostWithoutVat();
-    void recomputeCostWithoutVat();
-    void showMargin(bool afterCostChange);
     void unitChosen();
     void showUnitControls(const QString &unit, bool switchDatePicker);
     void lookUpReadyProduct();
@@ -119,29 +111,14 @@ private:
     void takePictureProductCode();
     QList<QLineEdit *> keypadTargets() const;
 
-    // ---- saving (kisiekle2_saving.cpp)
-    QWidget *buildButtons();
-    QWidget *buildLabelButtons();
-    void showNotice(const QString &text);
-    bool finishSave(const products::editor::SaveAnswer &answer);
-
     QLineEdit *barkod;
     QLineEdit *urun;
     QComboBox *grubum;
-    QLineEdit *gelis;
-    QLineEdit *gelis2;
-    QLineEdit *satisf;
-    QLineEdit *satis2;
-    QLineEdit *satis3;
-    QLineEdit *satis4;
-    QLineEdit *kar;
-    QLineEdit *kar2;
+    products::ui::PriceBoxes *m_prices;  // makes `gelis` to `kar2`, `kdv` and `birim2`
     QLineEdit *stok;
     QLineEdit *kritikstok;
-    QLineEdit *kdv;
     QComboBox *a;
     QLineEdit *br;
-    QLineEdit *birim2;
     QLineEdit *Puan;
     QLineEdit *aciklama;
     QLineEdit *cesit;
@@ -150,20 +127,16 @@ private:
     QComboBox *hazirlanis;
     QDateEdit *sontarih;
     products::ui::EditorSide *m_side;  // makes `yol1` and `resim1`
-    QLabel *uyari;
     products::ui::WeightSampling *m_sampling;  // makes `net`, `adet` and `tekgram`
+    products::ui::EditorSaving *m_saving;  // makes `uyari` and the buttons
     QWidget *abc = nullptr;
     QLabel *sontarihLabel = nullptr;
-    CandyButton *sayim = nullptr;
     CandyButton *vkCommand5 = nullptr;
     CandyButton *vkCfffff = nullptr;
     QTimer *getirme;
-    QTimer *uyarizamani;
     QHash<QString, QLabel *> m_captions;  // the captions a shop kind renames
     qint64 m_loadedNo = 0;
-    QString m_savedCode;
     std::optional<Quantity> m_loadedStock;
     bool m_showing = false;          // showForm is filling the boxes
-    bool m_costWithoutVatTyped = false;
     bool m_checkingCode = false;
 };

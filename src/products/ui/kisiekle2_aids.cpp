@@ -1,11 +1,9 @@
 // The product editor's typing aids: where Enter and a click take the
-// cursor, which keys a figure box takes, and the figures worked out from
-// the ones typed (cost without VAT, margin, prices, critical stock, unit
-// price), the code check and the codes the editor hands out.
+// cursor, which keys a figure box takes, the critical stock proposed from
+// the stock, the code check and the codes the editor hands out.
 #include "products/ui/kisiekle2.h"
 
 #include "core/connection.h"
-#include "core/glossy/candybutton.h"
 #include "core/settingschoices.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/warning.h"
@@ -13,6 +11,8 @@
 #include "products/owncodes.h"
 #include "products/productgroups.h"
 #include "products/readycatalogue.h"
+#include "products/ui/editorsaving.h"
+#include "products/ui/priceboxes.h"
 #include "products/ui/touchkeys.h"
 #include "products/ui/weightsampling.h"
 
@@ -29,34 +29,29 @@ namespace aids = products::aids;
 
 const QString kNumberKeys = QStringLiteral(",0123456789");
 using products::ui::kClearKey;
-const QString kLossColour = QStringLiteral("background: #ff3b30; color: white;");
 
 }  // namespace
 
 void kisiekle2::connectAids()
 {
     // Enter moves on; the cursor goes where the next figure is typed.
-    const QList<QWidget *> watched{barkod, urun, gelis, gelis2, satisf, satis2, satis3, satis4, stok, kritikstok,
-                                   kar, Puan, numara, birim2, m_sampling->countBox(), br};
+    const products::ui::PriceBoxes &prices = *m_prices;
+    const QList<QWidget *> watched{barkod,        urun,          prices.gelis, prices.gelis2,
+                                   prices.satisf, prices.satis2, prices.satis3, prices.satis4,
+                                   stok,          kritikstok,    prices.kar,   Puan,
+                                   numara,        prices.birim2, m_sampling->countBox(), br};
     for (QWidget *box : watched)
         box->installEventFilter(this);
     connect(grubum, &QComboBox::activated, this, &kisiekle2::chooseGroup);
     connect(grubum, &QComboBox::editTextChanged, this, [this] {
         if (!m_showing)
-            recomputeCostWithoutVat();
+            m_prices->recomputeCostWithoutVat();
     });
-    connect(gelis, &QLineEdit::textChanged, this, &kisiekle2::costChanged);
-    connect(satisf, &QLineEdit::textChanged, this, &kisiekle2::priceChanged);
-    connect(kar, &QLineEdit::textChanged, this, &kisiekle2::marginTyped);
-    connect(gelis2, &QLineEdit::textEdited, this, [this] { m_costWithoutVatTyped = true; });
     connect(stok, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (!m_showing)
             kritikstok->setText(aids::proposedCriticalStock(text));
     });
-    connect(br, &QLineEdit::textChanged, this, [this](const QString &text) {
-        if (const std::optional<QString> price = aids::unitPrice(text, satisf->text()))
-            birim2->setText(*price);
-    });
+    connect(br, &QLineEdit::textChanged, m_prices, &products::ui::PriceBoxes::showUnitPrice);
     // Chosen from the list or typed, a unit shows its controls.
     connect(a, &QComboBox::editTextChanged, this, [this] {
         if (!m_showing)
@@ -79,10 +74,6 @@ bool kisiekle2::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusOut:
         if (watched == barkod)
             checkCode();
-        else if (watched == gelis)
-            recomputeCostWithoutVat();
-        else if (watched == gelis2)
-            leaveCostWithoutVat();
         break;
     default:
         break;
@@ -92,31 +83,30 @@ bool kisiekle2::eventFilter(QObject *watched, QEvent *event)
 
 bool kisiekle2::onKey(QObject *box, int key, const QString &text)
 {
+    const products::ui::PriceBoxes &prices = *m_prices;
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        const QHash<QObject *, QWidget *> next{{barkod, urun},   {urun, grubum},   {gelis, satisf},
-                                              {satisf, satis2}, {satis2, satis3}, {satis3, stok},
-                                              {gelis2, satisf}, {satis4, stok},   {birim2, satis2}};
+        const QHash<QObject *, QWidget *> next{
+            {barkod, urun},                  {urun, grubum},                {prices.gelis, prices.satisf},
+            {prices.satisf, prices.satis2},  {prices.satis2, prices.satis3}, {prices.satis3, stok},
+            {prices.gelis2, prices.satisf},  {prices.satis4, stok},          {prices.birim2, prices.satis2}};
         if (box == stok)
             save();
         else if (QWidget *target = next.value(box))
             target->setFocus();
         return true;
     }
-    const QList<QObject *> numeric{gelis, gelis2, satisf, satis2, satis3, satis4, stok, kritikstok, kar, Puan, numara,
-                                   birim2};
+    const QList<QObject *> numeric{prices.gelis,  prices.gelis2, prices.satisf, prices.satis2,
+                                   prices.satis3, prices.satis4, stok,          kritikstok,
+                                   prices.kar,    Puan,          numara,        prices.birim2};
     const bool printable = !text.isEmpty() && text.at(0).isPrint();
     return numeric.contains(box) && printable && !kNumberKeys.contains(text);
 }
-
-// A click on a box makes it the keypad's target.
 
 // A click on a box makes it the keypad's target.
 void kisiekle2::onPressed(QObject *box)
 {
     if (const int index = keypadTargets().indexOf(static_cast<QLineEdit *>(box)); index >= 0)
         nereye = index + 1;
-    if (box == gelis)
-        recomputeCostWithoutVat();
     if (box == urun && settings::tradeCode() != settings::TradeCode::Bookshop) {
         abc->adjustSize();
         abc->move((width() - abc->width()) / 2, height() - abc->height() - 8);
@@ -127,15 +117,17 @@ void kisiekle2::onPressed(QObject *box)
 
 QList<QLineEdit *> kisiekle2::keypadTargets() const
 {
-    return {gelis, gelis2, satisf, satis2, satis3, stok, kritikstok, m_sampling->countBox(), kar, satis4};
+    const products::ui::PriceBoxes &prices = *m_prices;
+    return {prices.gelis,  prices.gelis2, prices.satisf,          prices.satis2, prices.satis3,
+            stok,          kritikstok,    m_sampling->countBox(), prices.kar,    prices.satis4};
 }
 
 void kisiekle2::pressKeypad(const QString &caption)
 {
     QLineEdit *box = products::ui::keypadBox(keypadTargets(), nereye);
     products::ui::pressKey(box, caption);
-    if (box == gelis2 && caption != kClearKey)
-        m_costWithoutVatTyped = true;
+    if (box == m_prices->gelis2 && caption != kClearKey)
+        m_prices->costWithoutVatTyped();
 }
 
 void kisiekle2::pressLetter(int index, const QString &caption)
@@ -148,67 +140,8 @@ void kisiekle2::pressLetter(int index, const QString &caption)
 
 void kisiekle2::chooseGroup()
 {
-    kdv->setText(products::groups::vatOf(connection::Db(), grubum->currentText()));
-    gelis->setFocus();
+    m_prices->takeVat(products::groups::vatOf(connection::Db(), grubum->currentText()));
     nereye = 1;
-    recomputeCostWithoutVat();
-}
-
-void kisiekle2::recomputeCostWithoutVat()
-{
-    gelis2->setText(aids::costWithoutVat(gelis->text(), kdv->text()));
-    m_costWithoutVatTyped = false;
-}
-
-// Only a figure typed there changes the cost: passing through the box must
-// not round the cost by way of its VAT-free form.
-
-// Only a figure typed there changes the cost: passing through the box must
-// not round the cost by way of its VAT-free form.
-void kisiekle2::leaveCostWithoutVat()
-{
-    if (!m_costWithoutVatTyped)
-        return;
-    const QString cost = aids::costWithVat(gelis2->text(), kdv->text());
-    m_costWithoutVatTyped = false;
-    if (!cost.isEmpty())
-        gelis->setText(cost);
-}
-
-void kisiekle2::costChanged()
-{
-    if (m_showing)
-        return;
-    recomputeCostWithoutVat();
-    showMargin(true);
-}
-
-void kisiekle2::priceChanged()
-{
-    if (m_showing)
-        return;
-    for (QLineEdit *copy : {satis2, satis3, satis4})
-        copy->setText(satisf->text());
-    showMargin(false);
-}
-
-void kisiekle2::showMargin(bool afterCostChange)
-{
-    const aids::Margin margin = aids::margin(gelis->text(), satisf->text(), afterCostChange);
-    const QString colour = margin.loss ? kLossColour : QString();
-    satisf->setStyleSheet(colour);
-    kar2->setStyleSheet(colour);
-    if (margin.text)
-        kar2->setText(*margin.text);
-}
-
-void kisiekle2::marginTyped()
-{
-    if (m_showing)
-        return;
-    const QString price = aids::priceFromMargin(gelis->text(), kar->text(), satisf->text());
-    if (price != satisf->text())
-        satisf->setText(price);
 }
 
 void kisiekle2::unitChosen()
@@ -222,16 +155,12 @@ void kisiekle2::showUnitControls(const QString &unit, bool switchDatePicker)
 {
     const bool counted = unit == products::kUnitCountedByWeight;
     m_sampling->showFor(counted);
-    sayim->setVisible(counted);
+    m_saving->offerSample(counted);
     if (switchDatePicker) {
         sontarih->setVisible(!counted);
         sontarihLabel->setVisible(!counted);
     }
 }
-
-// Leaving the code box: a code another product has is refused; an unknown
-// maker's code (8 or 13 characters) takes its name from the ready-products
-// catalogue.
 
 // Leaving the code box: a code another product has is refused; an unknown
 // maker's code (8 or 13 characters) takes its name from the ready-products
@@ -255,7 +184,7 @@ void kisiekle2::lookUpReadyProduct()
 {
     if (const std::optional<QString> name = products::lookUpReadyProduct(barkod->text())) {
         urun->setText(*name);
-        gelis->setFocus();
+        m_prices->gelis->setFocus();
     } else {
         urun->setFocus();
     }

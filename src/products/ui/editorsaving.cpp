@@ -1,6 +1,4 @@
-// Saving from the product editor: its buttons, the save and what follows
-// it, and the label buttons that save first.
-#include "products/ui/kisiekle2.h"
+#include "products/ui/editorsaving.h"
 
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
@@ -9,20 +7,20 @@
 #include "core/ui/screenopeners.h"
 #include "core/ui/warning.h"
 #include "products/ports.h"
+#include "products/ui/kisiekle2.h"
 #include "products/ui/touchkeys.h"
 #include "products/ui/weightsampling.h"
 
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMap>
 #include <QTimer>
 
 namespace {
 
 namespace editor = products::editor;
 using products::ui::kEditorKey;
+
+constexpr int kNoticeMs = 1000;
 
 // Labels print where the program installed their printing; otherwise the
 // editor says so.
@@ -41,9 +39,26 @@ void showMessage(QWidget *parent, const QString &text)
 
 }  // namespace
 
-QWidget *kisiekle2::buildButtons()
+namespace products::ui {
+
+EditorSaving::EditorSaving(kisiekle2 *editor, WeightSampling *sampling)
+    : QObject(editor)
+    , m_editor(editor)
+    , m_sampling(sampling)
+    , uyari(new QLabel(editor))
+    , uyarizamani(new QTimer(this))
 {
-    auto *panel = new QWidget(this);
+    uyari->setObjectName(QStringLiteral("uyari"));
+    uyari->hide();
+    uyarizamani->setObjectName(QStringLiteral("uyarizamani"));
+    uyarizamani->setSingleShot(true);
+    uyarizamani->setInterval(kNoticeMs);
+    connect(uyarizamani, &QTimer::timeout, uyari, &QWidget::hide);
+}
+
+QWidget *EditorSaving::buildButtons()
+{
+    auto *panel = new QWidget(m_editor);
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 0, 0, 0);
     auto *kaydet = namedwidgets::touchButton(QStringLiteral("kaydet"), QStringLiteral("KAYDET"), panel,
@@ -58,20 +73,20 @@ QWidget *kisiekle2::buildButtons()
         button->setMinimumHeight(52);
         row->addWidget(button);
     }
-    connect(kaydet, &QAbstractButton::clicked, this, &kisiekle2::save);
+    connect(kaydet, &QAbstractButton::clicked, this, &EditorSaving::save);
     connect(cmdadd, &QAbstractButton::clicked, this, [this] {
         // A refused save keeps the editor open, so nothing typed is lost.
         if (save())
-            closeEditor();
+            m_editor->closeEditor();
     });
-    connect(sayim, &QAbstractButton::clicked, this, &kisiekle2::saveSample);
-    connect(cmdClose, &QAbstractButton::clicked, this, &kisiekle2::closeEditor);
+    connect(sayim, &QAbstractButton::clicked, this, &EditorSaving::saveSample);
+    connect(cmdClose, &QAbstractButton::clicked, m_editor, &kisiekle2::closeEditor);
     return panel;
 }
 
-QWidget *kisiekle2::buildLabelButtons()
+QWidget *EditorSaving::buildLabelButtons()
 {
-    auto *panel = new QWidget(this);
+    auto *panel = new QWidget(m_editor);
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 0, 0, 0);
     auto *vkCommand6 = namedwidgets::touchButton(QStringLiteral("vkCommand6"), QStringLiteral("KAYDET VE ETİKET BAS"),
@@ -83,104 +98,96 @@ QWidget *kisiekle2::buildLabelButtons()
                                                   panel, kEditorKey.withPoints(10));
     for (CandyButton *button : {vkCommand6, vkCommand7, vkCommand10})
         row->addWidget(button);
-    connect(vkCommand6, &QAbstractButton::clicked, this, &kisiekle2::saveAndShowQuickLabels);
-    connect(vkCommand7, &QAbstractButton::clicked, this, &kisiekle2::saveAndPrintShelfLabel);
-    connect(vkCommand10, &QAbstractButton::clicked, this, &kisiekle2::printWeighedLabel);
+    connect(vkCommand6, &QAbstractButton::clicked, this, &EditorSaving::saveAndShowQuickLabels);
+    connect(vkCommand7, &QAbstractButton::clicked, this, &EditorSaving::saveAndPrintShelfLabel);
+    connect(vkCommand10, &QAbstractButton::clicked, this, &EditorSaving::printWeighedLabel);
     return panel;
 }
 
-void kisiekle2::saveAndPrintShelfLabel()
+void EditorSaving::offerSample(bool counted)
 {
-    if (!labelsPrint(this))
+    sayim->setVisible(counted);
+}
+
+void EditorSaving::saveAndPrintShelfLabel()
+{
+    if (!labelsPrint(m_editor))
         return;
     if (save())
         products::labels().printSavedShelfLabel(m_savedCode);
 }
 
-void kisiekle2::saveAndShowQuickLabels()
+void EditorSaving::saveAndShowQuickLabels()
 {
-    if (!labelsPrint(this))
+    if (!labelsPrint(m_editor))
         return;
     if (save())
         products::labels().showQuickLabels(m_savedCode);
 }
 
-void kisiekle2::printWeighedLabel()
+void EditorSaving::printWeighedLabel()
 {
-    if (!labelsPrint(this))
+    if (!labelsPrint(m_editor))
         return;
     m_sampling->readWeight();
-    products::labels().printWeighedLabel({barkod->text(), urun->text(), satisf->text(), satis3->text(), satis4->text(),
-                                          birim2->text(), ulke->text(), sontarih->date()});
+    const editor::Form shown = m_editor->form();
+    products::labels().printWeighedLabel({shown.barkod, shown.urun, shown.satisf, shown.satis3, shown.satis4,
+                                          shown.birim2, shown.ulke, shown.sontarih});
 }
 
-bool kisiekle2::save()
+bool EditorSaving::save()
 {
     m_sampling->stop();
-    editor::Form typed = form();
+    editor::Form typed = m_editor->form();
     const editor::SaveAnswer answer = editor::save(connection::Db(), typed);
-    showForm(typed);
+    m_editor->showForm(typed);
     return finishSave(answer);
 }
 
-bool kisiekle2::saveSample()
+bool EditorSaving::saveSample()
 {
-    editor::Form typed = form();
+    editor::Form typed = m_editor->form();
     const editor::SaveAnswer answer = editor::saveSample(connection::Db(), typed);
-    showForm(typed);
+    m_editor->showForm(typed);
     m_sampling->stop();
     return finishSave(answer);
 }
 
 // After a save the editor is emptied for the next product; an edit also
 // closes it. A refused or failed save keeps everything typed.
-bool kisiekle2::finishSave(const editor::SaveAnswer &answer)
+bool EditorSaving::finishSave(const editor::SaveAnswer &answer)
 {
     if (answer.result.wasRefused()) {
-        showMessage(this, answer.result.message());
-        const QMap<editor::Box, QLineEdit *> boxes{
-            {editor::Box::Barcode, barkod},     {editor::Box::Name, urun},
-            {editor::Box::Price, satisf},       {editor::Box::Cost, gelis},
-            {editor::Box::CardPrice, satis2},   {editor::Box::SecondPrice, satis3},
-            {editor::Box::FourthPrice, satis4}, {editor::Box::Stock, stok},
-            {editor::Box::CriticalStock, kritikstok}, {editor::Box::Vat, kdv},
-            {editor::Box::Points, Puan}};
-        if (answer.focus && boxes.contains(*answer.focus))
-            boxes.value(*answer.focus)->setFocus();
+        showMessage(m_editor, answer.result.message());
+        if (answer.focus)
+            m_editor->focusBox(*answer.focus);
         return false;
     }
     if (answer.result.hasFailed()) {
-        msgbox::show(this, QMessageBox::Critical, modulegeneral::ProgramTitle(), answer.result.message());
+        msgbox::show(m_editor, QMessageBox::Critical, modulegeneral::ProgramTitle(), answer.result.message());
         return false;
     }
     if (answer.saved()) {
         m_savedCode = answer.savedCode;
         showNotice(answer.result.message());
         if (!answer.pictureProblem.isEmpty())
-            msgbox::show(this, QMessageBox::Information, modulegeneral::ProgramTitle(), answer.pictureProblem);
+            msgbox::show(m_editor, QMessageBox::Information, modulegeneral::ProgramTitle(), answer.pictureProblem);
     }
-    const bool editing = mode() != editor::kModeAdd;
-    clearEditor();
-    emit productsChanged();
+    const bool editing = m_editor->mode() != editor::kModeAdd;
+    m_editor->clearEditor();
+    emit written();
     if (editing)
-        closeEditor();
-    setMode(editor::kModeAdd);
-    barkod->setFocus();
+        m_editor->closeEditor();
+    m_editor->setMode(editor::kModeAdd);
+    m_editor->focusCode();
     return answer.saved();
 }
 
-void kisiekle2::showNotice(const QString &text)
+void EditorSaving::showNotice(const QString &text)
 {
     uyari->setText(text);
     uyari->show();
     uyarizamani->start();
 }
 
-void kisiekle2::closeEditor()
-{
-    setMode(editor::kModeAdd);
-    clearEditor();
-    abc->hide();
-    hide();
-    emit editorClosed();
-}
+}  // namespace products::ui
