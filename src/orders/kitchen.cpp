@@ -97,8 +97,7 @@ bool returnToWaiting(QSqlDatabase &database, const QList<QVariantList> &marked, 
     if (values.size() == 2)
         return true;
     const db::Dialect dialect(db::engineOf(database));
-    const QString rowPlace = db::engineOf(database) == db::Engine::Postgres ? QStringLiteral("CAST(? AS tid)")
-                                                                             : QStringLiteral("?");
+    const QString rowPlace = dialect.rowPlace();
     return db::run(database,
                    {QStringLiteral("UPDATE masalar SET durum = ? WHERE durum = ? AND %1 IN (%2)")
                         .arg(dialect.insertionOrder(), QStringList(values.size() - 2, rowPlace).join(", ")),
@@ -187,7 +186,7 @@ db::Bound markSent(db::Engine engine, const QString &order)
 PrintAnswer printWaiting(QSqlDatabase &database, const SentLines &sent)
 {
     PrintAnswer outcome;
-    const bool fromServer = db::engineOf(database) == db::Engine::Postgres;
+    const bool fromServer = db::Dialect::of(database).isServer();
     for (int kitchen = 1; kitchen <= kKitchens; ++kitchen) {
         const report::DataTable lines = linesOf(sent.lines, kitchen, fromServer);
         if (lines.rows.isEmpty())
