@@ -1,9 +1,9 @@
 #include "benchproducts.h"
 #include "cash/bookviewer.h"
 #include "cash/cashstatus.h"
-#include "core/database.h"
+#include "core/db/database.h"
 #include "core/grid/gridmodel.h"
-#include "core/schema.h"
+#include "core/db/schema.h"
 #include "support/testsupport.h"
 
 #include <QSqlQuery>

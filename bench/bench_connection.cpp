@@ -1,6 +1,6 @@
 #include "core/ayarmodul.h"
-#include "core/connection.h"
-#include "core/schema.h"
+#include "core/db/connection.h"
+#include "core/db/schema.h"
 #include "support/testsupport.h"
 
 

@@ -3,8 +3,8 @@
 #include "accounts/ui/musterihesbi.h"
 #include "benchfolder.h"
 #include "books/statement.h"
-#include "core/connection.h"
-#include "core/database.h"
+#include "core/db/connection.h"
+#include "core/db/database.h"
 #include "core/grid/gridmodel.h"
 #include "core/grid/ui/listgrid.h"
 

@@ -1,7 +1,7 @@
 #include "cash/dayend/dayend.h"
 #include "cash/dayend/rebalance.h"
-#include "core/database.h"
-#include "core/schema.h"
+#include "core/db/database.h"
+#include "core/db/schema.h"
 #include "support/testsupport.h"
 
 #include <QSqlQuery>

@@ -1,7 +1,7 @@
 #include "benchproducts.h"
-#include "core/database.h"
+#include "core/db/database.h"
 #include "core/grid/ui/listgrid.h"
-#include "core/schema.h"
+#include "core/db/schema.h"
 #include "support/testsupport.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "benchscreens.h"
 #include "accounts/ui/alisraporu.h"
 #include "cash/ui/bookviewers.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/controls/periodselector.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"

@@ -2,7 +2,7 @@
 #include "benchproducts.h"
 #include "benchscreens.h"
 #include "benchshop.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/screens.h"
 #include "products/productsearch.h"

@@ -4,7 +4,7 @@
 #include "books/customerledger.h"
 #include "accounts/customers.h"
 #include "books/ledger.h"
-#include "core/statements.h"
+#include "core/db/statements.h"
 #include "platform/turkishtext.h"
 
 #include <QHash>

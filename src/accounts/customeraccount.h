@@ -2,7 +2,7 @@
 
 #include "core/result.h"
 #include "books/statement.h"
-#include "core/database.h"
+#include "core/db/database.h"
 #include "platform/money.h"
 
 #include <QDateTime>

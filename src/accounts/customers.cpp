@@ -2,7 +2,7 @@
 
 #include "books/customerledger.h"
 #include "books/ledger.h"
-#include "core/database.h"
+#include "core/db/database.h"
 #include "core/settingsstore.h"
 
 #include <QSqlError>

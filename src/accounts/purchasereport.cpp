@@ -4,7 +4,7 @@
 #include "accounts/suppliers.h"
 #include "books/ledger.h"
 #include "books/moneybooks.h"
-#include "core/database.h"
+#include "core/db/database.h"
 #include "platform/turkishtext.h"
 #include "products/productrecord.h"
 #include "products/writerules.h"

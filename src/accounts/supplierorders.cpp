@@ -1,6 +1,6 @@
 #include "accounts/supplierorders.h"
 
-#include "core/database.h"
+#include "core/db/database.h"
 #include "platform/turkishtext.h"
 #include "products/productrecord.h"
 

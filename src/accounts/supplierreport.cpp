@@ -1,7 +1,7 @@
 #include "accounts/supplierreport.h"
 
-#include "core/connection.h"
-#include "core/database.h"
+#include "core/db/connection.h"
+#include "core/db/database.h"
 #include "platform/report/richtext.h"
 
 #include <QSqlError>

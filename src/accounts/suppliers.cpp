@@ -1,7 +1,7 @@
 #include "accounts/suppliers.h"
 
 #include "books/ledger.h"
-#include "core/database.h"
+#include "core/db/database.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

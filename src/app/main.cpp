@@ -8,7 +8,7 @@
 #include "checkout/salepole.h"
 #include "checkout/salesession.h"
 #include "checkout/ui/satis.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/currentuser.h"
 #include "core/screenrights.h"
 #include "core/servicetools.h"

@@ -1,6 +1,6 @@
 #include "app/startup.h"
 
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/programsetup.h"
 #include "core/ui/databaseproblem.h"
 #include "core/ui/msgbox.h"

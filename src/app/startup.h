@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/unfinishedwrites.h"
+#include "core/db/unfinishedwrites.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "books/audit.h"
 
-#include "core/database.h"
+#include "core/db/database.h"
 #include "platform/turkishtext.h"
 
 namespace books::audit {

@@ -1,7 +1,7 @@
 #include "books/ledger.h"
 
-#include "core/database.h"
-#include "core/statements.h"
+#include "core/db/database.h"
+#include "core/db/statements.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

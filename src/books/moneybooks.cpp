@@ -1,6 +1,6 @@
 #include "books/moneybooks.h"
 
-#include "core/database.h"
+#include "core/db/database.h"
 #include "platform/turkishtext.h"
 
 namespace books {

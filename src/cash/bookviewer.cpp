@@ -1,7 +1,7 @@
 #include "cash/bookviewer.h"
 
-#include "core/database.h"
-#include "core/rowreader.h"
+#include "core/db/database.h"
+#include "core/db/rowreader.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "cash/ledgers.h"
 #include "cash/sumreader.h"
-#include "core/database.h"
+#include "core/db/database.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

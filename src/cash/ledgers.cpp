@@ -1,7 +1,7 @@
 #include "cash/ledgers.h"
 
 #include "books/ledger.h"
-#include "core/database.h"
+#include "core/db/database.h"
 #include "platform/turkishtext.h"
 
 #include <QSqlError>

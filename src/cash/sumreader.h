@@ -1,7 +1,7 @@
 #pragma once
 
 #include "books/moneybooks.h"
-#include "core/database.h"
+#include "core/db/database.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

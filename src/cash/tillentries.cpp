@@ -1,6 +1,6 @@
 #include "cash/tillentries.h"
 
-#include "core/database.h"
+#include "core/db/database.h"
 
 
 namespace cash::till {

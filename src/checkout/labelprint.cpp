@@ -1,7 +1,7 @@
 #include "checkout/labelprint.h"
 
-#include "core/connection.h"
-#include "core/database.h"
+#include "core/db/connection.h"
+#include "core/db/database.h"
 #include "printing/printjob.h"
 #include "printing/weighedlabel.h"
 #include "products/owncodes.h"

@@ -3,7 +3,7 @@
 #include "checkout/auditlog.h"
 #include "checkout/salesession.h"
 #include "core/currentuser.h"
-#include "core/database.h"
+#include "core/db/database.h"
 #include "devices/salesfeed.h"
 
 #include <QSqlQuery>

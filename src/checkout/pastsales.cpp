@@ -5,7 +5,7 @@
 #include "books/salelines.h"
 #include "checkout/amountwords.h"
 #include "checkout/receiptprint.h"
-#include "core/database.h"
+#include "core/db/database.h"
 #include "platform/turkishtext.h"
 #include "printing/printjob.h"
 

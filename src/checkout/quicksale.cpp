@@ -1,7 +1,7 @@
 #include "checkout/quicksale.h"
 
 #include "checkout/saleentry.h"
-#include "core/database.h"
+#include "core/db/database.h"
 #include "platform/turkishtext.h"
 #include "products/productpictures.h"
 #include "products/writerules.h"

@@ -2,8 +2,8 @@
 
 #include "checkout/payment.h"
 #include "checkout/receipts.h"
-#include "core/connection.h"
-#include "core/database.h"
+#include "core/db/connection.h"
+#include "core/db/database.h"
 #include "platform/turkishtext.h"
 #include "printing/printjob.h"
 

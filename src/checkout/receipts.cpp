@@ -1,7 +1,7 @@
 #include "checkout/receipts.h"
 
-#include "core/database.h"
-#include "core/statements.h"
+#include "core/db/database.h"
+#include "core/db/statements.h"
 
 #include <QSqlQuery>
 

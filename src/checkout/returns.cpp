@@ -2,7 +2,7 @@
 
 #include "checkout/auditlog.h"
 #include "checkout/salesession.h"
-#include "core/database.h"
+#include "core/db/database.h"
 #include "devices/salesfeed.h"
 
 namespace checkout {

@@ -10,7 +10,7 @@
 #include "checkout/saleentry.h"
 #include "checkout/salesession.h"
 #include "core/currentuser.h"
-#include "core/database.h"
+#include "core/db/database.h"
 #include "platform/turkishtext.h"
 #include "products/productrecord.h"
 #include "products/recipes.h"

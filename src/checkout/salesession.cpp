@@ -1,7 +1,7 @@
 #include "checkout/salesession.h"
 
 #include "checkout/receipts.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/currentuser.h"
 
 namespace checkout {

@@ -4,7 +4,7 @@
 #include "checkout/auditlog.h"
 #include "core/backup.h"
 #include "core/currentuser.h"
-#include "core/database.h"
+#include "core/db/database.h"
 #include "platform/turkishtext.h"
 
 #include <QSqlError>

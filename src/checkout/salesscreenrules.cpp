@@ -1,6 +1,6 @@
 #include "checkout/salesscreenrules.h"
 
-#include "core/database.h"
+#include "core/db/database.h"
 
 #include <QSqlQuery>
 

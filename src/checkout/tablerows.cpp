@@ -1,8 +1,8 @@
 #include "checkout/tablerows.h"
 
 #include "checkout/saleline.h"
-#include "core/database.h"
-#include "core/writebatch.h"
+#include "core/db/database.h"
+#include "core/db/writebatch.h"
 
 #include <QCryptographicHash>
 #include <QSqlError>

@@ -1,10 +1,10 @@
 #include "core/backup.h"
 
 #include "core/ayarmodul.h"
-#include "core/connection.h"
-#include "core/database.h"
+#include "core/db/connection.h"
+#include "core/db/database.h"
 #include "core/settingskeys.h"
-#include "core/sqlitefile.h"
+#include "core/db/sqlitefile.h"
 #include "platform/programfolder.h"
 #include "platform/turkishtext.h"
 

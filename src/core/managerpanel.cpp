@@ -1,10 +1,10 @@
 #include "core/managerpanel.h"
 
 #include "core/ayarmodul.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/currentuser.h"
-#include "core/database.h"
-#include "core/statements.h"
+#include "core/db/database.h"
+#include "core/db/statements.h"
 #include "core/settingsstore.h"
 
 #include <QSqlError>

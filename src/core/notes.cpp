@@ -1,8 +1,8 @@
 #include "core/notes.h"
 
-#include "core/database.h"
-#include "core/sqlitefile.h"
-#include "core/schema.h"
+#include "core/db/database.h"
+#include "core/db/sqlitefile.h"
+#include "core/db/schema.h"
 #include "platform/programfolder.h"
 
 #include <QFileInfo>

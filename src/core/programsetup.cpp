@@ -2,9 +2,9 @@
 
 #include "core/ayarmodul.h"
 #include "core/backup.h"
-#include "core/database.h"
+#include "core/db/database.h"
 #include "core/passwordhash.h"
-#include "core/schema.h"
+#include "core/db/schema.h"
 #include "core/settingskeys.h"
 #include "platform/programfolder.h"
 #include "platform/scopedconnection.h"

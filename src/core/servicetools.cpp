@@ -2,7 +2,7 @@
 
 #include "core/ayarmodul.h"
 #include "core/backup.h"
-#include "core/database.h"
+#include "core/db/database.h"
 #include "core/settingskeys.h"
 #include "platform/money.h"
 #include "platform/programfolder.h"

@@ -1,8 +1,8 @@
 #include "core/signin.h"
 
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/currentuser.h"
-#include "core/database.h"
+#include "core/db/database.h"
 #include "core/passwordhash.h"
 #include "platform/programfolder.h"
 

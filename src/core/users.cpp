@@ -1,7 +1,7 @@
 #include "core/users.h"
 
 #include "core/currentuser.h"
-#include "core/database.h"
+#include "core/db/database.h"
 #include "core/passwordhash.h"
 #include "core/signin.h"
 #include "platform/turkishtext.h"

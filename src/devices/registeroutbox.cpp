@@ -1,8 +1,8 @@
 #include "devices/registeroutbox.h"
 
-#include "core/database.h"
-#include "core/schema.h"
-#include "core/sqlitefile.h"
+#include "core/db/database.h"
+#include "core/db/schema.h"
+#include "core/db/sqlitefile.h"
 #include "devices/scalenumbers.h"
 
 #include <QSqlError>

@@ -1,6 +1,6 @@
 #include "grantall/grant.h"
 
-#include "core/database.h"
+#include "core/db/database.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

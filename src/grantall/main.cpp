@@ -1,4 +1,4 @@
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/signin.h"
 #include "grantall/grant.h"
 #include "platform/programfolder.h"

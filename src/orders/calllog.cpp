@@ -2,7 +2,7 @@
 
 #include "accounts/callers.h"
 #include "checkout/salesscreenrules.h"
-#include "core/database.h"
+#include "core/db/database.h"
 #include "platform/turkishtext.h"
 
 #include <QSqlError>

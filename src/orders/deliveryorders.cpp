@@ -2,8 +2,8 @@
 
 #include "checkout/salesession.h"
 #include "checkout/tablerows.h"
-#include "core/database.h"
-#include "core/writebatch.h"
+#include "core/db/database.h"
+#include "core/db/writebatch.h"
 #include "orders/tablemap.h"
 #include "platform/turkishtext.h"
 #include "printing/printjob.h"

@@ -2,7 +2,7 @@
 
 #include "checkout/saleentry.h"
 #include "checkout/salesession.h"
-#include "core/database.h"
+#include "core/db/database.h"
 #include "core/modulegeneral.h"
 #include "platform/money.h"
 #include "platform/turkishtext.h"

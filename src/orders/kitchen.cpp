@@ -1,7 +1,7 @@
 #include "orders/kitchen.h"
 
 #include "core/ayarmodul.h"
-#include "core/database.h"
+#include "core/db/database.h"
 #include "core/settingskeys.h"
 #include "orders/tableorders.h"
 #include "platform/report/report.h"

@@ -1,6 +1,6 @@
 #include "orders/orderprints.h"
 
-#include "core/database.h"
+#include "core/db/database.h"
 #include "platform/money.h"
 #include "platform/turkishtext.h"
 #include "printing/printjob.h"

@@ -4,10 +4,10 @@
 #include "checkout/salesession.h"
 #include "checkout/tablerows.h"
 #include "core/ayarmodul.h"
-#include "core/database.h"
+#include "core/db/database.h"
 #include "core/settingskeys.h"
-#include "core/statements.h"
-#include "core/writebatch.h"
+#include "core/db/statements.h"
+#include "core/db/writebatch.h"
 #include "platform/money.h"
 #include "platform/turkishtext.h"
 

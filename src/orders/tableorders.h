@@ -2,7 +2,7 @@
 
 #include "checkout/auditlog.h"
 #include "checkout/saleline.h"
-#include "core/database.h"
+#include "core/db/database.h"
 #include "core/result.h"
 #include "orders/kitchen.h"
 #include "platform/money.h"

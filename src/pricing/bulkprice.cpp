@@ -1,7 +1,7 @@
 #include "pricing/bulkprice.h"
 
-#include "core/database.h"
-#include "core/longwrite.h"
+#include "core/db/database.h"
+#include "core/db/longwrite.h"
 #include "platform/turkishtext.h"
 #include "pricing/productrows.h"
 #include "products/writerules.h"

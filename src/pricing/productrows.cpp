@@ -1,7 +1,7 @@
 #include "pricing/productrows.h"
 
-#include "core/rowreader.h"
-#include "core/statements.h"
+#include "core/db/rowreader.h"
+#include "core/db/statements.h"
 
 #include <QSet>
 #include <QSqlError>

@@ -1,6 +1,6 @@
 #include "pricing/quickprice.h"
 
-#include "core/database.h"
+#include "core/db/database.h"
 
 #include <QSqlQuery>
 

@@ -1,6 +1,6 @@
 #include "printing/printjob.h"
 
-#include "core/database.h"
+#include "core/db/database.h"
 #include "core/settingsstore.h"
 #include "platform/programfolder.h"
 #include "platform/report/report.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/database.h"
+#include "core/db/database.h"
 #include "platform/money.h"
 #include "platform/report/printer.h"
 #include "platform/scopedconnection.h"

@@ -1,9 +1,9 @@
 #include "products/cataloguedownload.h"
 
-#include "core/database.h"
-#include "core/schema.h"
+#include "core/db/database.h"
+#include "core/db/schema.h"
 #include "core/sifreleme.h"
-#include "core/sqlitefile.h"
+#include "core/db/sqlitefile.h"
 #include "platform/codepage1254.h"
 
 #include <QCoreApplication>

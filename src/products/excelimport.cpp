@@ -1,8 +1,8 @@
 #include "products/excelimport.h"
 
-#include "core/bulkchange.h"
-#include "core/database.h"
-#include "core/statements.h"
+#include "core/db/bulkchange.h"
+#include "core/db/database.h"
+#include "core/db/statements.h"
 #include "platform/money.h"
 #include "products/productrecord.h"
 #include "products/writerules.h"

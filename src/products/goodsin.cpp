@@ -1,6 +1,6 @@
 #include "products/goodsin.h"
 
-#include "core/database.h"
+#include "core/db/database.h"
 #include "platform/turkishtext.h"
 #include "products/productrecord.h"
 #include "products/writerules.h"

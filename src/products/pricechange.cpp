@@ -1,6 +1,6 @@
 #include "products/pricechange.h"
 
-#include "core/database.h"
+#include "core/db/database.h"
 #include "platform/money.h"
 #include "products/productrecord.h"
 #include "products/writerules.h"

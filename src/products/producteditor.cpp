@@ -1,6 +1,6 @@
 #include "products/producteditor.h"
 
-#include "core/database.h"
+#include "core/db/database.h"
 #include "platform/programfolder.h"
 #include "platform/turkishtext.h"
 #include "products/editoraids.h"

@@ -1,7 +1,7 @@
 #include "products/productlist.h"
 
 #include "core/currentuser.h"
-#include "core/database.h"
+#include "core/db/database.h"
 #include "core/grid/gridmodel.h"
 #include "platform/turkishtext.h"
 #include "products/productrecord.h"

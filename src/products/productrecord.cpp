@@ -1,7 +1,7 @@
 #include "products/productrecord.h"
 
-#include "core/database.h"
-#include "core/statements.h"
+#include "core/db/database.h"
+#include "core/db/statements.h"
 #include "platform/turkishtext.h"
 
 #include <QSqlError>

@@ -1,6 +1,6 @@
 #include "products/productsearch.h"
 
-#include "core/database.h"
+#include "core/db/database.h"
 #include "platform/turkishtext.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/backgroundrunner.h"
-#include "core/rowreader.h"
+#include "core/db/rowreader.h"
 #include "core/settingschoices.h"
 #include "platform/money.h"
 

@@ -1,6 +1,6 @@
 #include "products/quickkeys.h"
 
-#include "core/database.h"
+#include "core/db/database.h"
 #include "products/productrecord.h"
 #include "products/writerules.h"
 

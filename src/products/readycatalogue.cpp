@@ -1,6 +1,6 @@
 #include "products/readycatalogue.h"
 
-#include "core/database.h"
+#include "core/db/database.h"
 #include "core/sifreleme.h"
 #include "platform/programfolder.h"
 #include "platform/scopedconnection.h"

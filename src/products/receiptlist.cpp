@@ -1,7 +1,7 @@
 #include "products/receiptlist.h"
 
 #include "books/salelines.h"
-#include "core/database.h"
+#include "core/db/database.h"
 
 #include <QTime>
 

@@ -1,6 +1,6 @@
 #include "products/recipes.h"
 
-#include "core/database.h"
+#include "core/db/database.h"
 #include "core/result.h"
 #include "platform/turkishtext.h"
 #include "products/productrecord.h"

@@ -1,7 +1,7 @@
 #include "products/stockreports.h"
 
-#include "core/bulkchange.h"
-#include "core/database.h"
+#include "core/db/bulkchange.h"
+#include "core/db/database.h"
 #include "platform/turkishtext.h"
 
 #include <QSqlError>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/bulkchange.h"
+#include "core/db/bulkchange.h"
 #include "core/result.h"
 #include "platform/money.h"
 

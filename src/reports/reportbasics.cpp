@@ -2,9 +2,9 @@
 
 #include "core/ayarmodul.h"
 #include "core/settingskeys.h"
-#include "core/database.h"
-#include "core/rowreader.h"
-#include "core/statements.h"
+#include "core/db/database.h"
+#include "core/db/rowreader.h"
+#include "core/db/statements.h"
 #include "platform/turkishtext.h"
 
 #include <QSqlError>

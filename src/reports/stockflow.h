@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/database.h"
+#include "core/db/database.h"
 #include "core/grid/gridcolumn.h"
 #include "platform/money.h"
 #include "platform/spreadsheet/spreadsheet.h"

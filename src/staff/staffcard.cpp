@@ -1,7 +1,7 @@
 #include "staff/staffcard.h"
 
 #include "core/backup.h"
-#include "core/database.h"
+#include "core/db/database.h"
 #include "platform/programfolder.h"
 
 #include <QSqlError>

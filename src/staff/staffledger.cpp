@@ -1,7 +1,7 @@
 #include "staff/staffledger.h"
 
 #include "books/statement.h"
-#include "core/database.h"
+#include "core/db/database.h"
 #include "staff/staffrecords.h"
 
 #include <QSqlError>

@@ -1,7 +1,7 @@
 #include "staff/staffrecords.h"
 
 #include "core/backup.h"
-#include "core/database.h"
+#include "core/db/database.h"
 #include "platform/programfolder.h"
 #include "platform/turkishtext.h"
 #include "staff/staffledger.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/currentuser.h"
-#include "core/database.h"
+#include "core/db/database.h"
 #include "support/testsupport.h"
 
 #include <QList>

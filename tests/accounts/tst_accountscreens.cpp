@@ -1,7 +1,7 @@
 #include "accounts/customers.h"
 #include "accounts/ui/musteriek.h"
 #include "accounts/ui/musterilistesi.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/controls/klavyeyeni.h"
 #include "core/glossy/candybutton.h"
 #include "core/settingsstore.h"

@@ -4,8 +4,8 @@
 #include "books/ledger.h"
 #include "books/statement.h"
 #include "core/currentuser.h"
-#include "core/database.h"
-#include "core/schema.h"
+#include "core/db/database.h"
+#include "core/db/schema.h"
 #include "support/rowdatabase.h"
 
 #include <QSqlError>

@@ -1,6 +1,6 @@
 #include "accounts/customerpicker.h"
 #include "core/settingsstore.h"
-#include "core/schema.h"
+#include "core/db/schema.h"
 #include "support/testsupport.h"
 
 #include <QSqlQuery>

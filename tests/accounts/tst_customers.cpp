@@ -1,8 +1,8 @@
 #include "books/customerledger.h"
 #include "accounts/customers.h"
 #include "books/ledger.h"
-#include "core/database.h"
-#include "core/schema.h"
+#include "core/db/database.h"
+#include "core/db/schema.h"
 #include "support/rowdatabase.h"
 
 #include <QSqlError>

@@ -2,7 +2,7 @@
 #include "accounts/purchasesave.h"
 #include "accounts/suppliers.h"
 #include "accountsfixture.h"
-#include "core/schema.h"
+#include "core/db/schema.h"
 #include "products/productrecord.h"
 
 #include <QtTest>

@@ -3,7 +3,7 @@
 #include "checkout/checkoutfixture.h"
 #include "checkout/saleposting.h"
 #include "checkout/salesession.h"
-#include "core/database.h"
+#include "core/db/database.h"
 
 #include <QDate>
 #include <QTime>

@@ -4,7 +4,7 @@
 #include "cash/dayend/ui/kasaraporuyeni2.h"
 #include "checkout/checkoutfixture.h"
 #include "core/ayarmodul.h"
-#include "core/database.h"
+#include "core/db/database.h"
 #include "core/screenrights.h"
 #include "core/settingskeys.h"
 #include "core/ui/anamenu.h"

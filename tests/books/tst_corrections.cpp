@@ -2,7 +2,7 @@
 #include "books/ledger.h"
 #include "books/statement.h"
 #include "core/currentuser.h"
-#include "core/database.h"
+#include "core/db/database.h"
 #include "support/testsupport.h"
 
 #include <QMutex>

@@ -1,5 +1,5 @@
 #include "books/ledger.h"
-#include "core/database.h"
+#include "core/db/database.h"
 #include "support/testsupport.h"
 
 #include <QSqlError>

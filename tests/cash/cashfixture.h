@@ -1,8 +1,8 @@
 #pragma once
 
 #include "books/moneybooks.h"
-#include "core/database.h"
-#include "core/schema.h"
+#include "core/db/database.h"
+#include "core/db/schema.h"
 #include "support/testsupport.h"
 
 #include <QSqlQuery>

@@ -4,7 +4,7 @@
 #include "cash/dayend/ui/zparogu.h"
 #include "cash/ports.h"
 #include "core/ayarmodul.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/controls/periodselector.h"
 #include "core/currentuser.h"
 #include "core/glossy/candybutton.h"

@@ -1,7 +1,7 @@
 #include "checkoutfixture.h"
 
 #include "core/ayarmodul.h"
-#include "core/database.h"
+#include "core/db/database.h"
 #include "core/settingsstore.h"
 #include "orders/ui/orderframes.h"
 #include "products/productsearch.h"

@@ -4,7 +4,7 @@
 #include "checkout/tablerows.h"
 #include "checkoutfixture.h"
 #include "core/ayarmodul.h"
-#include "core/database.h"
+#include "core/db/database.h"
 #include "core/settingsstore.h"
 #include "devices/salesfeed.h"
 #include "support/testsupport.h"

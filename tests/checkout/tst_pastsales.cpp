@@ -6,7 +6,7 @@
 #include "checkout/saleslist.h"
 #include "core/ayarmodul.h"
 #include "core/currentuser.h"
-#include "core/database.h"
+#include "core/db/database.h"
 #include "core/settingskeys.h"
 #include "platform/turkishtext.h"
 #include "support/testsupport.h"

@@ -6,8 +6,8 @@
 #include "checkout/saleentry.h"
 #include "checkout/saleposting.h"
 #include "checkoutfixture.h"
-#include "core/connection.h"
-#include "core/database.h"
+#include "core/db/connection.h"
+#include "core/db/database.h"
 #include "platform/turkishtext.h"
 #include "support/testsupport.h"
 

@@ -1,9 +1,9 @@
 #include "checkout/receipts.h"
 #include "checkout/salesession.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/currentuser.h"
-#include "core/database.h"
-#include "core/schema.h"
+#include "core/db/database.h"
+#include "core/db/schema.h"
 #include "support/testsupport.h"
 
 #include <QSignalSpy>

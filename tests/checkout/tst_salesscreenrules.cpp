@@ -1,7 +1,7 @@
 #include "checkout/salesscreenrules.h"
-#include "core/connection.h"
-#include "core/database.h"
-#include "core/schema.h"
+#include "core/db/connection.h"
+#include "core/db/database.h"
+#include "core/db/schema.h"
 #include "support/testsupport.h"
 
 #include <QtTest>

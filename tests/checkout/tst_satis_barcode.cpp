@@ -1,6 +1,6 @@
 #include "checkoutfixture.h"
-#include "core/connection.h"
-#include "core/database.h"
+#include "core/db/connection.h"
+#include "core/db/database.h"
 #include "core/settingsstore.h"
 #include "core/sifreleme.h"
 #include "devices/scalepanel.h"

@@ -1,6 +1,6 @@
 #include "checkoutfixture.h"
 #include "core/ayarmodul.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/settingskeys.h"
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"

@@ -3,7 +3,7 @@
 #include "checkout/ui/frmcustomers.h"
 #include "checkout/ui/satisduzenleme.h"
 #include "checkoutfixture.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/gridmodel.h"
 #include "core/grid/ui/listgrid.h"

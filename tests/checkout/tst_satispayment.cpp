@@ -1,7 +1,7 @@
 #include "checkout/returns.h"
 #include "checkout/ui/salegridmodel.h"
 #include "checkoutfixture.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/settingskeys.h"
 #include "core/settingsstore.h"
 #include "support/messagecatcher.h"

@@ -1,7 +1,7 @@
 #include "checkout/saleposting.h"
 #include "checkoutfixture.h"
 #include "core/ayarmodul.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/settingskeys.h"
 #include "support/messagecatcher.h"
 #include "support/testsupport.h"

@@ -1,5 +1,5 @@
 #include "accounts/purchasesave.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/controls/keyboardtargets.h"
 #include "core/controls/klavyeyeni.h"
 #include "support/testsupport.h"

@@ -1,5 +1,5 @@
 #include "core/ayarmodul.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/currentuser.h"
 #include "core/settingsstore.h"
 #include "core/ui/ayarlar.h"

@@ -1,7 +1,7 @@
-#include "core/database.h"
-#include "core/schema.h"
-#include "core/statements.h"
-#include "core/writejournal.h"
+#include "core/db/database.h"
+#include "core/db/schema.h"
+#include "core/db/statements.h"
+#include "core/db/writejournal.h"
 #include "support/testsupport.h"
 
 #include <QSqlError>

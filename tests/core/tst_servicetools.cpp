@@ -1,6 +1,6 @@
 #include "core/ayarmodul.h"
-#include "core/connection.h"
-#include "core/database.h"
+#include "core/db/connection.h"
+#include "core/db/database.h"
 #include "core/notes.h"
 #include "core/servicetools.h"
 #include "core/settingskeys.h"

@@ -1,5 +1,5 @@
 #include "core/ayarmodul.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/settingskeys.h"
 #include "core/ui/frmabout.h"

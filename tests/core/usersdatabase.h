@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/ayarmodul.h"
-#include "core/connection.h"
-#include "core/database.h"
+#include "core/db/connection.h"
+#include "core/db/database.h"
 #include "core/passwordhash.h"
-#include "core/schema.h"
+#include "core/db/schema.h"
 #include "support/testsupport.h"
 
 #include <QSqlQuery>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/connection.h"
-#include "core/database.h"
+#include "core/db/connection.h"
+#include "core/db/database.h"
 #include "platform/codepage1254.h"
 #include "support/testsupport.h"
 

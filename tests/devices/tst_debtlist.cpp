@@ -1,6 +1,6 @@
 // The customer debt list: the template filled with escaped values, its
 // block removed when no customer is listed, and the screen that shows it.
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "devices/debtlist.h"
 #include "devices/scalefixture.h"
 #include "devices/ui/frmprint.h"

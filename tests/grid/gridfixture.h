@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/grid/gridcolumn.h"
-#include "core/database.h"
+#include "core/db/database.h"
 #include "platform/money.h"
 #include "support/testsupport.h"
 

@@ -2,7 +2,7 @@
 #include "core/grid/columnwidths.h"
 #include "core/grid/gridoutput.h"
 #include "core/grid/gridproxy.h"
-#include "core/rowreader.h"
+#include "core/db/rowreader.h"
 #include "core/settingskeys.h"
 #include "gridfixture.h"
 #include "platform/report/output.h"

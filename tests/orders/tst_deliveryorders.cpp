@@ -2,7 +2,7 @@
 #include "checkout/checkoutfixture.h"
 #include "checkout/saleposting.h"
 #include "checkout/tablerows.h"
-#include "core/database.h"
+#include "core/db/database.h"
 #include "orders/calllog.h"
 #include "orders/deliveryorders.h"
 #include "orders/orderprints.h"

@@ -1,6 +1,6 @@
 #include "checkout/checkoutfixture.h"
 #include "core/ayarmodul.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/settingskeys.h"
 #include "orders/orderprints.h"
 #include "orders/tablemap.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/database.h"
-#include "core/statements.h"
+#include "core/db/database.h"
+#include "core/db/statements.h"
 #include "platform/money.h"
 #include "support/testsupport.h"
 

@@ -1,4 +1,4 @@
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "platform/report/report.h"
 #include "platform/report/ui/systemprinter.h"
 #include "pricing/labels.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/ayarmodul.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/currentuser.h"
-#include "core/database.h"
+#include "core/db/database.h"
 #include "core/sifreleme.h"
 #include "support/testsupport.h"
 

@@ -1,4 +1,4 @@
-#include "core/database.h"
+#include "core/db/database.h"
 #include "platform/codepage1254.h"
 #include "products/cataloguedownload.h"
 #include "products/readycatalogue.h"

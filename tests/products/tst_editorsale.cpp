@@ -1,5 +1,5 @@
 #include "checkoutfixture.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "products/ui/kisiekle2.h"
 #include "products/ui/urunlistesiyeni.h"
 #include "support/messagecatcher.h"

@@ -1,5 +1,5 @@
 #include "checkoutfixture.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/settingsstore.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"

@@ -1,5 +1,5 @@
-#include "core/connection.h"
-#include "core/database.h"
+#include "core/db/connection.h"
+#include "core/db/database.h"
 #include "products/pricechange.h"
 #include "products/productgroups.h"
 #include "productsfixture.h"

@@ -1,5 +1,5 @@
-#include "core/connection.h"
-#include "core/database.h"
+#include "core/db/connection.h"
+#include "core/db/database.h"
 #include "products/owncodes.h"
 #include "products/productrecord.h"
 #include "products/readycatalogue.h"

@@ -1,5 +1,5 @@
-#include "core/connection.h"
-#include "core/database.h"
+#include "core/db/connection.h"
+#include "core/db/database.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/gridmodel.h"
 #include "core/grid/ui/listgrid.h"

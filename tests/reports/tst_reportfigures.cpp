@@ -1,5 +1,5 @@
 #include "core/grid/gridmodel.h"
-#include "core/statements.h"
+#include "core/db/statements.h"
 #include "core/grid/gridproxy.h"
 #include "reportfixture.h"
 #include "core/charts/chartdocument.h"

@@ -1,7 +1,7 @@
 #include "core/ayarmodul.h"
 #include "core/charts/fusionchart.h"
 #include "core/charts/ucchartbar.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/controls/klavyeyeni.h"
 #include "core/controls/periodselector.h"
 #include "core/currentuser.h"

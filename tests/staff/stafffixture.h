@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/currentuser.h"
 #include "staff/staffrecords.h"
 #include "support/testsupport.h"

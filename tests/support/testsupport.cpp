@@ -2,9 +2,9 @@
 
 #include "core/ayarmodul.h"
 #include "core/currentuser.h"
-#include "core/enginehandles.h"
+#include "core/db/enginehandles.h"
 #include "core/programsetup.h"
-#include "core/schema.h"
+#include "core/db/schema.h"
 #include "platform/programfolder.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "books/statement.h"
-#include "core/connection.h"
-#include "core/database.h"
+#include "core/db/connection.h"
+#include "core/db/database.h"
 #include "core/signin.h"
 #include "platform/scopedconnection.h"
 

@@ -1,6 +1,6 @@
 #include "accounts/ui/accountlist.h"
 
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/grid/gridmodel.h"
 #include "core/grid/gridproxy.h"
 #include "core/grid/ui/listgrid.h"

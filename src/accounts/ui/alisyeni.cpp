@@ -8,7 +8,7 @@
 #include "accounts/ui/invoicegridmodel.h"
 #include "accounts/ui/stokbulara.h"
 #include "accounts/ui/tedarikcibul.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/controls/klavyeyeni.h"
 #include "core/currentuser.h"
 #include "core/glossy/candybutton.h"

@@ -1,6 +1,6 @@
 #include "accounts/ui/menuparts.h"
 
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/grid/ui/gridprintdialog.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/warning.h"

@@ -7,7 +7,7 @@
 #include "accounts/ui/musterihareketler2.h"
 #include "accounts/ui/menuparts.h"
 #include "books/ledger.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/currentuser.h"
 #include "core/grid/ui/gridprintdialog.h"
 #include "core/ui/amountbox.h"

@@ -2,7 +2,7 @@
 
 #include "accounts/customers.h"
 #include "accounts/ui/musterihesbi.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/amountbox.h"
 #include "core/ui/look.h"

@@ -3,7 +3,7 @@
 #include "accounts/customeraccount.h"
 #include "accounts/customers.h"
 #include "accounts/ui/menuparts.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/grid/ui/gridprintdialog.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/amountbox.h"

@@ -2,7 +2,7 @@
 
 #include "accounts/customeraccount.h"
 #include "accounts/ui/musterduzenle.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/grid/ui/gridprintdialog.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/msgbox.h"

@@ -2,7 +2,7 @@
 
 #include "accounts/ui/menuparts.h"
 #include "accounts/ui/musteriek.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/look.h"
 #include "core/ui/touchpicker.h"

@@ -1,7 +1,7 @@
 #include "accounts/ui/musteriodemegunu.h"
 
 #include "accounts/customeraccount.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/look.h"
 #include "core/ui/namedwidgets.h"

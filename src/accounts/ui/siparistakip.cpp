@@ -5,7 +5,7 @@
 #include "accounts/ui/siparisurunbul.h"
 #include "accounts/ui/tedarikcibul.h"
 #include "accounts/suppliers.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/grid/gridproxy.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/settingsstore.h"

@@ -1,7 +1,7 @@
 #include "accounts/ui/siparisurunbul.h"
 
 #include "accounts/ui/siparistakip.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/grid/gridproxy.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/look.h"

@@ -1,7 +1,7 @@
 #include "accounts/ui/stokbulara.h"
 
 #include "accounts/purchaseinvoice.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/ui/look.h"
 #include "core/ui/namedwidgets.h"
 #include "products/productgroups.h"

@@ -1,7 +1,7 @@
 #include "accounts/ui/tedarikcibul.h"
 
 #include "accounts/ui/toptanciekle.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/ui/look.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"

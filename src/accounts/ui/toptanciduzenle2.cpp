@@ -5,7 +5,7 @@
 #include "accounts/supplierstatement.h"
 #include "accounts/ui/alisraporu.h"
 #include "accounts/ui/digitpad.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/controls/klavyeyeni.h"
 #include "core/currentuser.h"
 #include "core/grid/ui/gridprintdialog.h"

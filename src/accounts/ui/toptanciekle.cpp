@@ -2,7 +2,7 @@
 
 #include "accounts/suppliers.h"
 #include "accounts/ui/toptancihesabi.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/ui/look.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"

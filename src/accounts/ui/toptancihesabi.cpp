@@ -5,7 +5,7 @@
 #include "accounts/ui/toptanciduzenle2.h"
 #include "accounts/ui/toptanciislemleri.h"
 #include "accounts/ui/toptancirapor.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"

@@ -1,7 +1,7 @@
 #include "accounts/ui/toptancirapor.h"
 
 #include "accounts/supplierreport.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/ui/look.h"
 #include "core/ui/screens.h"
 

@@ -3,7 +3,7 @@
 #include "cash/dayend/reporttexts.h"
 #include "books/moneybooks.h"
 #include "books/salelines.h"
-#include "core/database.h"
+#include "core/db/database.h"
 #include "platform/turkishtext.h"
 
 #include <QSqlError>

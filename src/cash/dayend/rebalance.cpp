@@ -2,7 +2,7 @@
 
 #include "books/moneybooks.h"
 #include "books/audit.h"
-#include "core/database.h"
+#include "core/db/database.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -2,7 +2,7 @@
 
 #include "cash/dayend/reporttexts.h"
 #include "core/ayarmodul.h"
-#include "core/database.h"
+#include "core/db/database.h"
 #include "core/settingskeys.h"
 #include "platform/report/report.h"
 

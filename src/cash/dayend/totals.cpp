@@ -2,7 +2,7 @@
 
 #include "cash/dayend/reporttexts.h"
 #include "cash/sumreader.h"
-#include "core/database.h"
+#include "core/db/database.h"
 #include "platform/turkishtext.h"
 
 #include <QSqlError>

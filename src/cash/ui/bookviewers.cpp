@@ -2,7 +2,7 @@
 
 #include "cash/bookviewer.h"
 #include "cash/ui/cashui.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/ui/amountbox.h"
 #include "core/controls/periodselector.h"
 #include "core/glossy/candybutton.h"

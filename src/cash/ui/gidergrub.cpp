@@ -2,7 +2,7 @@
 
 #include "cash/ledgers.h"
 #include "cash/ui/cashui.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/controls/klavyeyeni.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/look.h"

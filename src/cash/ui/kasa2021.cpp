@@ -3,7 +3,7 @@
 #include "cash/cashstatus.h"
 #include "cash/tillentries.h"
 #include "cash/ui/cashui.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/ui/amountbox.h"
 #include "core/controls/klavyeyeni.h"
 #include "core/glossy/candybutton.h"

@@ -4,7 +4,7 @@
 #include "cash/ui/cashui.h"
 #include "cash/ui/kasa2021.h"
 #include "cash/ui/tillscreens.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/controls/periodselector.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"

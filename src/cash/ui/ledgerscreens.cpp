@@ -3,7 +3,7 @@
 #include "books/ledger.h"
 #include "cash/ui/cashui.h"
 #include "cash/ui/gidergrub.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/ui/amountbox.h"
 #include "core/controls/klavyeyeni.h"
 #include "core/controls/periodselector.h"

@@ -1,7 +1,7 @@
 #include "cash/ui/tillscreens.h"
 
 #include "cash/ui/cashui.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/ui/amountbox.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/look.h"

@@ -1,7 +1,7 @@
 #include "checkout/ui/frmcustomers.h"
 
 #include "accounts/customers.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/currentuser.h"
 #include "core/grid/gridmodel.h"
 #include "core/grid/gridproxy.h"

@@ -2,7 +2,7 @@
 
 #include "checkout/payment.h"
 #include "checkout/ui/touchparts.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/controls/keyboardtargets.h"
 #include "core/controls/klavyeyeni.h"
 #include "core/glossy/candybutton.h"

@@ -7,7 +7,7 @@
 #include "checkout/salesession.h"
 #include "checkout/ui/changeframe.h"
 #include "checkout/ui/orderframes.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/warning.h"
 

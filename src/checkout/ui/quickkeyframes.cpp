@@ -1,7 +1,7 @@
 #include "checkout/ui/quickkeyframes.h"
 
 #include "checkout/ui/touchparts.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/controls/klavyeyeni.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/msgbox.h"

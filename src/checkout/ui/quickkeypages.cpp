@@ -3,7 +3,7 @@
 #include "checkout/ui/quickkeyframes.h"
 #include "checkout/ui/satishizli.h"
 #include "checkout/ui/touchparts.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/olecolor.h"
 #include "core/ui/screenfit.h"

@@ -6,7 +6,7 @@
 #include "checkout/scanqueue.h"
 #include "checkout/ui/scalepanelframe.h"
 #include "checkout/ui/touchparts.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/currentuser.h"
 #include "core/outsideprogram.h"
 #include "core/settingskeys.h"

@@ -15,7 +15,7 @@
 #include "checkout/ui/satis_constants.h"
 #include "checkout/ui/scalepanelframe.h"
 #include "checkout/ui/touchparts.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
 #include "core/screenrights.h"

@@ -10,7 +10,7 @@
 #include "checkout/salesession.h"
 #include "checkout/ui/satis_constants.h"
 #include "checkout/ui/touchparts.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/warning.h"

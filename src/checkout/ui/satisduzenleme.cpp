@@ -4,7 +4,7 @@
 #include "checkout/salesession.h"
 #include "checkout/ui/satis.h"
 #include "checkout/ui/touchparts.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/gridmodel.h"

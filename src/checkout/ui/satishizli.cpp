@@ -2,7 +2,7 @@
 
 #include "checkout/ui/quickkeyframes.h"
 #include "checkout/ui/touchparts.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"

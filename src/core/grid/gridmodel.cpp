@@ -1,7 +1,7 @@
 #include "core/grid/gridmodel.h"
 
-#include "core/database.h"
-#include "core/rowreader.h"
+#include "core/db/database.h"
+#include "core/db/rowreader.h"
 #include "platform/freedmemory.h"
 #include "platform/turkishtext.h"
 

@@ -1,7 +1,7 @@
 #include "core/ui/ayarlar.h"
 
 #include "core/ayarmodul.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/currentuser.h"
 #include "core/managerpanel.h"
 #include "core/outsideprogram.h"
@@ -413,7 +413,7 @@ void ayarlar::save()
     // A database path typed by hand is looked at as a chosen one is.
     const QString databaseFile = Store::instance().text(key::DatabaseFile);
     if (databaseFile != ayarmodul::ReadProgramSetting(key::DatabaseFile)
-        && !databasefile::acceptAsMainDatabase(this, connection::ResolveDatabaseFile(databaseFile)))
+        && !databasefile::acceptAsMainDatabase(this, databaseFile))
         return;
     Store::instance().save();
     quit();

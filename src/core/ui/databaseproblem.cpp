@@ -1,9 +1,9 @@
 #include "core/ui/databaseproblem.h"
 
 #include "core/ayarmodul.h"
-#include "core/connection.h"
-#include "core/maindatabasefile.h"
-#include "core/openfailure.h"
+#include "core/db/connection.h"
+#include "core/db/maindatabasefile.h"
+#include "core/db/openfailure.h"
 #include "core/settingskeys.h"
 #include "core/ui/filedialogs.h"
 #include "core/ui/warning.h"
@@ -42,7 +42,8 @@ QString chooseMainDatabase(QWidget *parent, const QString &current, const Choose
 
 bool acceptAsMainDatabase(QWidget *parent, const QString &path)
 {
-    const QString refusal = maindatabase::refusal(path);
+    // A path relative to the program folder names a file there, as `ip` does.
+    const QString refusal = maindatabase::refusal(connection::ResolveDatabaseFile(path));
     if (!refusal.isEmpty())
         modulegeneral::ShowWarning(refusal, parent);
     return refusal.isEmpty();

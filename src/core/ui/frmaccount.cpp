@@ -1,6 +1,6 @@
 #include "core/ui/frmaccount.h"
 
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/ui/frmaddaccount.h"
 #include "core/ui/frmeditaccount.h"
 #include "core/ui/msgbox.h"

@@ -1,6 +1,6 @@
 #include "core/ui/frmaddaccount.h"
 
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/ui/accountform.h"
 #include "core/ui/msgbox.h"
 #include "core/users.h"

@@ -1,7 +1,7 @@
 #include "core/ui/frmlogin.h"
 
 #include "core/ayarmodul.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
 #include "core/outsideprogram.h"

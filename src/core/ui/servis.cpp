@@ -1,6 +1,6 @@
 #include "core/ui/servis.h"
 
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/outsideprogram.h"
 #include "core/settingskeys.h"

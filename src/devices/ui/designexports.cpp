@@ -1,6 +1,6 @@
 #include "devices/ui/designexports.h"
 
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/screenopeners.h"
 #include "core/ui/warning.h"

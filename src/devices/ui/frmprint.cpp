@@ -1,6 +1,6 @@
 #include "devices/ui/frmprint.h"
 
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "devices/debtlist.h"
 
 #include <QPointer>

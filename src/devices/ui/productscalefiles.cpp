@@ -1,6 +1,6 @@
 #include "devices/ui/productscalefiles.h"
 
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/outsideprogram.h"
 #include "core/settingskeys.h"
 #include "devices/scalefiles.h"

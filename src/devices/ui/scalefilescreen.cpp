@@ -1,7 +1,7 @@
 #include "devices/ui/scalefilescreen.h"
 
 #include "core/ayarmodul.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/outsideprogram.h"
 #include "core/settingskeys.h"

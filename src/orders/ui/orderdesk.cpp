@@ -1,7 +1,7 @@
 #include "orders/ui/orderdesk.h"
 
 #include "checkout/salesession.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
 #include "orders/heldsales.h"

@@ -1,7 +1,7 @@
 #include "orders/ui/orderframes.h"
 
 #include "checkout/salesession.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/ui/warning.h"
 #include "orders/orderreload.h"
 #include "orders/ui/deliveryframe.h"

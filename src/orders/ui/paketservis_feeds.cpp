@@ -5,7 +5,7 @@
 #include "accounts/customerpicker.h"
 #include "accounts/ui/musterilistesi.h"
 #include "checkout/ui/touchparts.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/controls/messagefade.h"
 #include "orders/calllog.h"
 #include "orders/ui/calllogpage.h"

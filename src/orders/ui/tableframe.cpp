@@ -3,7 +3,7 @@
 #include "checkout/auditlog.h"
 #include "checkout/salesession.h"
 #include "checkout/ui/touchparts.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/namedwidgets.h"

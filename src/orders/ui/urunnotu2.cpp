@@ -3,7 +3,7 @@
 #include "accounts/callers.h"
 #include "accounts/customers.h"
 #include "checkout/ui/touchparts.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/controls/keyboardtargets.h"
 #include "core/controls/klavyeyeni.h"
 #include "core/glossy/candybutton.h"

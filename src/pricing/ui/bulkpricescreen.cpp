@@ -1,6 +1,6 @@
 #include "pricing/ui/bulkpricescreen.h"
 
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/amountbox.h"
 #include "core/ui/msgbox.h"

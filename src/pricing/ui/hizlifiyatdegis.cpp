@@ -1,6 +1,6 @@
 #include "pricing/ui/hizlifiyatdegis.h"
 
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/gridproxy.h"

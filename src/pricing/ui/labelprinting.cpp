@@ -1,6 +1,6 @@
 #include "pricing/ui/labelprinting.h"
 
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/ui/msgbox.h"
 #include "platform/report/report.h"
 #include "platform/report/ui/previewwindow.h"

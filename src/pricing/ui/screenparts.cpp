@@ -1,9 +1,9 @@
 #include "pricing/ui/screenparts.h"
 
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
-#include "core/longwrite.h"
+#include "core/db/longwrite.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/userchange.h"

@@ -1,6 +1,6 @@
 #include "pricing/ui/toplufiyatraporu.h"
 
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/msgbox.h"

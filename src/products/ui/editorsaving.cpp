@@ -1,6 +1,6 @@
 #include "products/ui/editorsaving.h"
 
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"

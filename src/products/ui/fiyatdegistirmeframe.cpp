@@ -1,6 +1,6 @@
 #include "products/ui/fiyatdegistirmeframe.h"
 
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/amountbox.h"
 #include "core/ui/anamenu.h"

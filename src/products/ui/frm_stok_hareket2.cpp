@@ -1,6 +1,6 @@
 #include "products/ui/frm_stok_hareket2.h"
 
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/look.h"

@@ -1,6 +1,6 @@
 #include "products/ui/importrunner.h"
 
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "platform/scopedconnection.h"
 
 #include <QProgressBar>

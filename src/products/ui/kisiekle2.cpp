@@ -1,6 +1,6 @@
 #include "products/ui/kisiekle2.h"
 
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/settingschoices.h"
 #include "core/ui/msgbox.h"

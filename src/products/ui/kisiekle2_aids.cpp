@@ -3,7 +3,7 @@
 // the stock, the code check and the codes the editor hands out.
 #include "products/ui/kisiekle2.h"
 
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/settingschoices.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/warning.h"

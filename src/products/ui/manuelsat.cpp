@@ -1,6 +1,6 @@
 #include "products/ui/manuelsat.h"
 
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/settingsstore.h"
 #include "core/ui/look.h"

@@ -1,7 +1,7 @@
 #include "products/ui/sfiyat.h"
 
 #include "checkout/salepole.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/look.h"
 #include "core/ui/msgbox.h"

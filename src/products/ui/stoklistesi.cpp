@@ -1,6 +1,6 @@
 #include "products/ui/stoklistesi.h"
 
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/look.h"

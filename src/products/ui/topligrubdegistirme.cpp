@@ -1,6 +1,6 @@
 #include "products/ui/topligrubdegistirme.h"
 
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/controls/button_xp.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/look.h"

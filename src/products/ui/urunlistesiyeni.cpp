@@ -1,7 +1,7 @@
 #include "products/ui/urunlistesiyeni.h"
 
 #include "core/ayarmodul.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/controls/keyboardtargets.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"

@@ -2,7 +2,7 @@
 
 #include "cash/dayend/dayend.h"
 #include "core/charts/fusionchart.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/gridmodel.h"
 #include "core/grid/ui/listgrid.h"

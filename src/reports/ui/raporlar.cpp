@@ -1,7 +1,7 @@
 #include "reports/ui/raporlar.h"
 
 #include "cash/dayend/rebalance.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/look.h"

@@ -1,7 +1,7 @@
 #include "reports/ui/raporlarrestarant.h"
 
 #include "cash/dayend/dayend.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/controls/periodselector.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/gridproxy.h"

@@ -1,7 +1,7 @@
 #include "reports/ui/raporlaryeni.h"
 
 #include "cash/dayend/dayend.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/controls/keyboardtargets.h"
 #include "core/controls/klavyeyeni.h"
 #include "core/controls/periodselector.h"

@@ -1,6 +1,6 @@
 #include "reports/ui/raporozel.h"
 
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/controls/periodselector.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/gridproxy.h"

@@ -1,7 +1,7 @@
 #include "staff/ui/payrollpanel.h"
 
 #include "core/ayarmodul.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/ui/amountbox.h"
 #include "core/ui/namedwidgets.h"
 #include "platform/turkishtext.h"

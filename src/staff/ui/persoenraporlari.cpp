@@ -3,7 +3,7 @@
 #include "books/statement.h"
 #include "core/ui/amountbox.h"
 #include "core/ui/screenfit.h"
-#include "core//connection.h"
+#include "core/db/connection.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"

@@ -1,6 +1,6 @@
 #include "staff/ui/personelistesi.h"
 
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/ayarlar.h"
 #include "core/ui/msgbox.h"

@@ -1,7 +1,7 @@
 #include "staff/ui/staffcardeditor.h"
 
 #include "core/ayarmodul.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/outsideprogram.h"
 #include "core/settingskeys.h"
 #include "core/ui/amountbox.h"

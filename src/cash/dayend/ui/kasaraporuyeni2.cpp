@@ -8,7 +8,7 @@
 #include "cash/ports.h"
 #include "cash/ui/cashui.h"
 #include "core/ayarmodul.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/controls/periodselector.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"

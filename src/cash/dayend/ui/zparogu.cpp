@@ -3,7 +3,7 @@
 #include "cash/dayend/reporttexts.h"
 #include "cash/dayend/ui/reportscreen.h"
 #include "cash/ui/cashui.h"
-#include "core/connection.h"
+#include "core/db/connection.h"
 #include "core/controls/periodselector.h"
 #include "core/glossy/candybutton.h"
 #include "core/settingskeys.h"

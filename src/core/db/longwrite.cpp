@@ -1,10 +1,10 @@
-#include "core/longwrite.h"
+#include "core/db/longwrite.h"
 
-#include "core/database.h"
-#include "core/enginehandles.h"
-#include "core/statements.h"
-#include "core/writebatch.h"
-#include "core/writejournal.h"
+#include "core/db/database.h"
+#include "core/db/enginehandles.h"
+#include "core/db/statements.h"
+#include "core/db/writebatch.h"
+#include "core/db/writejournal.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

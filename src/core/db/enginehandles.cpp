@@ -1,4 +1,4 @@
-#include "core/enginehandles.h"
+#include "core/db/enginehandles.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,8 +1,8 @@
-#include "core/writejournal.h"
+#include "core/db/writejournal.h"
 
-#include "core/database.h"
-#include "core/schema.h"
-#include "core/statements.h"
+#include "core/db/database.h"
+#include "core/db/schema.h"
+#include "core/db/statements.h"
 
 #include <QDate>
 #include <QDateTime>

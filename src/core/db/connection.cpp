@@ -1,8 +1,8 @@
-#include "core/connection.h"
+#include "core/db/connection.h"
 
 #include "core/ayarmodul.h"
-#include "core/enginehandles.h"
-#include "core/statements.h"
+#include "core/db/enginehandles.h"
+#include "core/db/statements.h"
 #include "core/settingskeys.h"
 #include "platform/programfolder.h"
 #include "platform/scopedconnection.h"

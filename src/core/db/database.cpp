@@ -1,7 +1,7 @@
-#include "core/database.h"
+#include "core/db/database.h"
 
-#include "core/enginehandles.h"
-#include "core/statements.h"
+#include "core/db/enginehandles.h"
+#include "core/db/statements.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

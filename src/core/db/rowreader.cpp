@@ -1,7 +1,7 @@
-#include "core/rowreader.h"
+#include "core/db/rowreader.h"
 
-#include "core/database.h"
-#include "core/enginehandles.h"
+#include "core/db/database.h"
+#include "core/db/enginehandles.h"
 #include "platform/scopedconnection.h"
 
 #include <QElapsedTimer>

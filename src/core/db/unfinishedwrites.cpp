@@ -1,11 +1,11 @@
-#include "core/unfinishedwrites.h"
+#include "core/db/unfinishedwrites.h"
 
-#include "core/database.h"
-#include "core/enginehandles.h"
-#include "core/longwrite.h"
-#include "core/statements.h"
-#include "core/writejournal.h"
-#include "core/writeowner.h"
+#include "core/db/database.h"
+#include "core/db/enginehandles.h"
+#include "core/db/longwrite.h"
+#include "core/db/statements.h"
+#include "core/db/writejournal.h"
+#include "core/db/writeowner.h"
 #include "platform/scopedconnection.h"
 
 #include <QDeadlineTimer>

@@ -1,4 +1,4 @@
-#include "core/statements.h"
+#include "core/db/statements.h"
 
 #include <QSqlDriver>
 #include <QSqlError>

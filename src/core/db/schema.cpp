@@ -1,6 +1,6 @@
-#include "core/schema.h"
+#include "core/db/schema.h"
 
-#include "core/statements.h"
+#include "core/db/statements.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "core/maindatabasefile.h"
+#include "core/db/maindatabasefile.h"
 
-#include "core/database.h"
+#include "core/db/database.h"
 #include "platform/scopedconnection.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "core/writeowner.h"
+#include "core/db/writeowner.h"
 
-#include "core/database.h"
+#include "core/db/database.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "core/sqlitefile.h"
+#include "core/db/sqlitefile.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
-#include "core/lockpacer.h"
+#include "core/db/lockpacer.h"
 
-#include "core/database.h"
+#include "core/db/database.h"
 
 #include <QThread>
 

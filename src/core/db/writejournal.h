@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/lockpacer.h"
-#include "core/writeowner.h"
+#include "core/db/lockpacer.h"
+#include "core/db/writeowner.h"
 
 #include <QSqlDatabase>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "core/writebatch.h"
+#include "core/db/writebatch.h"
 
-#include "core/enginehandles.h"
-#include "core/statements.h"
+#include "core/db/enginehandles.h"
+#include "core/db/statements.h"
 
 #include <QSqlDriver>
 #include <QSqlQuery>

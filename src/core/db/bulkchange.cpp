@@ -1,8 +1,8 @@
-#include "core/bulkchange.h"
+#include "core/db/bulkchange.h"
 
-#include "core/database.h"
-#include "core/statements.h"
-#include "core/writejournal.h"
+#include "core/db/database.h"
+#include "core/db/statements.h"
+#include "core/db/writejournal.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

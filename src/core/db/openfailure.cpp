@@ -1,4 +1,4 @@
-#include "core/openfailure.h"
+#include "core/db/openfailure.h"
 
 #include <QList>
 #include <QStringList>
