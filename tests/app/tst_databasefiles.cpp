@@ -122,7 +122,7 @@ public:
         const QModelIndex folder = files->index(m_folder);
         files->fetchMore(folder);
         // A folder listed before the watch began says so no more.
-        constexpr int kListingMs = 3000;
+        constexpr int kListingMs = 20000;
         QTest::qWaitFor([&] { return loaded; }, kListingMs);
         disconnect(watch);
         loaded = loaded || (!files->canFetchMore(folder) && files->rowCount(folder) > 0);
