@@ -95,8 +95,14 @@ public:
     {
         m_timer.setInterval(10);
         connect(&m_timer, &QTimer::timeout, this, [this] {
-            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
+            // Any file dialog shown, whether or not the window system made it
+            // the active one yet.
+            QFileDialog *dialog = nullptr;
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                if (auto *shown = qobject_cast<QFileDialog *>(window); shown && shown->isVisible())
+                    dialog = shown;
+            }
+            if (!dialog)
                 return;
             m_timer.stop();
             listFolder(dialog->findChild<QFileSystemModel *>(), [dialog, this] { dialog->setDirectory(m_folder); });
@@ -122,7 +128,7 @@ public:
         const QModelIndex folder = files->index(m_folder);
         files->fetchMore(folder);
         // A folder listed before the watch began says so no more.
-        constexpr int kListingMs = 20000;
+        constexpr int kListingMs = 3000;
         QTest::qWaitFor([&] { return loaded; }, kListingMs);
         disconnect(watch);
         loaded = loaded || (!files->canFetchMore(folder) && files->rowCount(folder) > 0);
