@@ -163,10 +163,18 @@ public:
         m_thread->start();
         QTRY_VERIFY(reads() > 0);
     }
-    ~ChangedRowsWatch() { stop(); }
+    ~ChangedRowsWatch()
+    {
+        m_stop = true;
+        m_thread->wait();
+    }
 
+    // The last read seen may have begun before the caller's last change was
+    // committed: two more reads make sure one began after it.
     QList<int> stop()
     {
+        const int readsBefore = reads();
+        QTest::qWaitFor([&] { return reads() >= readsBefore + 2; }, 10000);
         m_stop = true;
         m_thread->wait();
         const QMutexLocker lock(&m_mutex);
