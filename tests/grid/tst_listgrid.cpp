@@ -79,6 +79,7 @@ private slots:
     void cellsAreEditedInPlace();
     void aTypedValueShowsWhole();
     void footerOfACutColumnIsCutWithIt();
+    void footerOfTheFillingColumnIsWhole();
     void choiceBoxFilters();
     void everyActiveFilterIsShownInItsBox();
     void saysWhileItReads();
@@ -169,6 +170,21 @@ void tst_listgrid::footerOfACutColumnIsCutWithIt()
     QVERIFY(footerLeft + footer->width() > viewRight);
     QCOMPARE(footer->width(), header->sectionSize(Price));
     QCOMPARE(footer->alignment() & Qt::AlignRight, Qt::AlignRight);
+}
+
+// The column that fills the list stretches: its footer's room comes from
+// the list's least width, on a window as narrow as its layout allows.
+void tst_listgrid::footerOfTheFillingColumnIsWhole()
+{
+    Screen screen;
+    ListGrid *list = screen.list;
+    list->setFillColumn(Unit);
+    list->rows()->setFooterText(Unit, QStringLiteral("TOPLAMLAR VE ORTALAMALAR"));
+    screen.dialog.resize(1, screen.dialog.height());
+    QLabel *footer = list->footerLabel(Unit);
+    QTRY_VERIFY(footer->isVisible());
+    QTRY_VERIFY2(footer->width() >= footer->sizeHint().width(),
+                 qPrintable(QStringLiteral("%1 < %2").arg(footer->width()).arg(footer->sizeHint().width())));
 }
 
 void tst_listgrid::headerClickSortsBothWays()

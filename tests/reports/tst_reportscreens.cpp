@@ -822,8 +822,6 @@ private slots:
     {
         QFETCH(QString, screen);
         QFETCH(QSize, size);
-        if (screen == QLatin1String("raporozel"))
-            QSKIP("The sold list's footer caption is not yet widened when the screen opens on an empty period.");
         const QHash<QString, std::function<QWidget *()>> openers{
             {"raporlar", [] { return raporlar::open(); }},
             {"raporlaryeni", [] { return raporlaryeni::open(); }},

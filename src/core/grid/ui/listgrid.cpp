@@ -439,8 +439,9 @@ void ListGrid::setFillColumn(int column)
     askForColumnsWidth();
 }
 
-// The other columns whole, the filling one as wide as its caption, the
-// frame, the row key column and the vertical scroll bar.
+// The other columns whole, the filling one as wide as its caption and its
+// footer, the frame, the row key column and the vertical scroll bar. The
+// filling column stretches, so asking is the only way it gets its room.
 void ListGrid::askForColumnsWidth()
 {
     const QHeaderView *header = m_view->horizontalHeader();
@@ -449,9 +450,19 @@ void ListGrid::askForColumnsWidth()
                 + (rowKeys->isHidden() ? 0 : rowKeys->width());
     for (int column = 0; column < header->count(); ++column) {
         if (!header->isSectionHidden(column))
-            width += column == m_fillColumn ? m_header->neededWidth(column) : header->sectionSize(column);
+            width += column == m_fillColumn ? std::max(m_header->neededWidth(column), footerWidth(column))
+                                            : header->sectionSize(column);
     }
     setMinimumWidth(width);
+}
+
+int ListGrid::footerWidth(int column) const
+{
+    QLabel *label = m_footerLabels.value(column);
+    if (!label || m_footerStrip->isHidden() || label->text().isEmpty())
+        return 0;
+    label->ensurePolished();
+    return label->sizeHint().width();
 }
 
 QWidget *ListGrid::showRowKeyColumn(int width)
@@ -545,13 +556,10 @@ void ListGrid::fitFooters()
 {
     if (m_footerStrip->isHidden())
         return;
-    for (int column = 0; column < m_footerLabels.size(); ++column) {
-        QLabel *label = m_footerLabels.at(column);
-        if (label->text().isEmpty())
-            continue;
-        label->ensurePolished();
-        widenShown(column, label->sizeHint().width());
-    }
+    for (int column = 0; column < m_footerLabels.size(); ++column)
+        widenShown(column, footerWidth(column));
+    if (m_fillColumn >= 0)
+        askForColumnsWidth();
     padToEdge();
 }
 

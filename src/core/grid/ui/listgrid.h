@@ -136,6 +136,7 @@ private:
     void unpadEdge();
     void padToEdge();
     void fitFooters();
+    int footerWidth(int column) const;
     void fitHeaders();
     void fitCells();
     void askForColumnsWidth();
