@@ -31,10 +31,18 @@ inline bool addProducts(const QSqlDatabase &database, int count, int from = 1)
         rows.append({code(n), QStringLiteral("ÜRÜN %1").arg(n), QStringLiteral("GRUP%1").arg(n % 3), double(n),
                      n + 0.5, n * 2.0, n * 2.0, 7.0, 10.0, QStringLiteral("ADET"), QStringLiteral("FİRMA%1").arg(n % 2),
                      QStringLiteral("Türkiye")});
-    return db::insertRows(database, QStringLiteral("urunler"),
-                          {"barkod", "urun", "grub", "gelis", "satis", "satis2", "satis3", "satis4", "stok", "a",
-                           "tedarikci", "ulke"},
-                          rows);
+    // One transaction: on SQLite each row alone would wait for the disk.
+    QSqlDatabase db = database;
+    if (!db.transaction())
+        return false;
+    if (!db::insertRows(db, QStringLiteral("urunler"),
+                        {"barkod", "urun", "grub", "gelis", "satis", "satis2", "satis3", "satis4", "stok", "a",
+                         "tedarikci", "ulke"},
+                        rows)) {
+        db.rollback();
+        return false;
+    }
+    return db.commit();
 }
 
 // A price column of the first product with the code.
