@@ -1,13 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+class QSslSocket;
+class QTimer;
 
 // Text messages through the SMS provider's HTTP gateway: the request of a
 // send (one POST whose query carries the account, the sender title, the
@@ -89,33 +89,46 @@ QString replyText(const Reply &reply);
 QStringList balanceLines(const QString &page);
 
 // One POST with an empty body at a time; finished() hands over the reply's
-// text, or tells how the request failed.
+// text, or tells how the request failed. The request goes on the wire once
+// over a connection of its own: Qt's HTTP client sends a request again when
+// the connection drops before an answer, and a provider that had taken it
+// would send every message twice.
 class Gateway : public QObject {
     Q_OBJECT
 public:
     enum class Outcome {
         Answered,    // an HTTP answer of any status: the provider's
-        NotReached,  // the request never left: no network, a host that does not resolve, a refused connection
+        NotReached,  // the request never left: no network, a host that does not resolve, a refused connection,
+                     // a connection not made or not secured in time
         NoAnswer,    // no answer came after it may have left (a timeout, a dropped connection): it may have been taken
     };
     Q_ENUM(Outcome)
 
     static constexpr int kTimeoutMs = 20000;
 
+    // timeoutMs: the longest wait for the connection or the next bytes.
     explicit Gateway(QObject *parent = nullptr, int timeoutMs = kTimeoutMs);
     ~Gateway() override;
 
     // False while a request is still on its way.
     bool post(const QUrl &url);
-    bool isBusy() const { return !m_reply.isNull(); }
+    bool isBusy() const { return m_socket != nullptr; }
 
 signals:
     void finished(devices::sms::Gateway::Outcome outcome, const QString &replyText);
 
 private:
-    QNetworkAccessManager *m_network;
-    QPointer<QNetworkReply> m_reply;
-    int m_timeoutMs;
+    void sendRequest();
+    void readAnswer();
+    // The connection ended, failed or fell silent: told by how far it got.
+    void end();
+    void finish(Outcome outcome, const QByteArray &body);
+
+    QSslSocket *m_socket = nullptr;
+    QTimer *m_silence;
+    QByteArray m_request;
+    QByteArray m_received;
+    bool m_requestWritten = false;
 };
 
 }  // namespace devices::sms

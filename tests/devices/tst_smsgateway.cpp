@@ -2,42 +2,104 @@
 #include "devices/smsgateway.h"
 
 #include <QSignalSpy>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QtTest>
 
 namespace sms = devices::sms;
 
 namespace {
 
-// A one-request HTTP server on the loopback: it keeps the request's bytes
-// and answers with the body it was given.
-class OneReplyServer : public QObject {
+// A certificate for 127.0.0.1 that the tests trust, good from 2000 to 2100.
+const QByteArray kLoopbackCertificate = R"(-----BEGIN CERTIFICATE-----
+MIIBWzCCAQKgAwIBAgIBATAKBggqhkjOPQQDAjAUMRIwEAYDVQQDDAkxMjcuMC4w
+LjEwIBcNMDAwMTAxMDAwMDAwWhgPMjEwMDAxMDEwMDAwMDBaMBQxEjAQBgNVBAMM
+CTEyNy4wLjAuMTBZMBMGByqGSM49AgEGCCqGSM49AwEHA0IABA/JqwYFccCUrbK4
+i0iisjpw0Ue1WFp28SX2HeXok019QC+XlTJj9fF4VsjA0In8+1SshauFVg+qJXJ8
+7nx7MJyjQzBBMA8GA1UdEQQIMAaHBH8AAAEwDwYDVR0TAQH/BAUwAwEB/zAdBgNV
+HQ4EFgQUPnzau5XQS2uCGknivHHITYnMLtQwCgYIKoZIzj0EAwIDRwAwRAIgP8lp
+Zaw0BodsB4cb1M/ahaZ5dMVMIhVUkpK1PPqoTBkCIEBz1E23x12jR0LtYgY8etFG
+FhOXMXVaKkUsqkK8aDK5
+-----END CERTIFICATE-----
+)";
+const QByteArray kLoopbackKey = R"(-----BEGIN PRIVATE KEY-----
+MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgQ5CiRhkHrz0eAVG8
+DaX8Uhw6z2sgStrEPRa/Enk8veuhRANCAAQPyasGBXHAlK2yuItIorI6cNFHtVha
+dvEl9h3l6JNNfUAvl5UyY/XxeFbIwNCJ/PtUrIWrhVYPqiVyfO58ezCc
+-----END PRIVATE KEY-----
+)";
+
+QByteArray answerWithBody(const QByteArray &body)
+{
+    return "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " + QByteArray::number(body.size())
+           + "\r\n\r\n" + body;
+}
+
+// An SMS gateway on the loopback, over http or https: it counts the requests
+// that reach it, keeps the first, and then answers with the given pieces a
+// moment apart, stays silent, or hangs up.
+class LoopbackGateway : public QObject {
 public:
-    explicit OneReplyServer(QByteArray body) : m_body(std::move(body))
+    enum class Then { Answer, AnswerAndClose, StaySilent, HangUp };
+
+    LoopbackGateway(bool tls, Then then, QByteArrayList answer = {}) : m_then(then), m_answer(std::move(answer))
     {
-        m_server.listen(QHostAddress::LocalHost);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            QTcpSocket *socket = m_server.nextPendingConnection();
-            connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
-                request += socket->readAll();
-                if (!request.contains("\r\n\r\n"))
+        if (tls) {
+            auto *server = new QSslServer(this);
+            QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+            config.setLocalCertificate(QSslCertificate(kLoopbackCertificate));
+            config.setPrivateKey(QSslKey(kLoopbackKey, QSsl::Ec));
+            config.setPeerVerifyMode(QSslSocket::VerifyNone);
+            server->setSslConfiguration(config);
+            m_server = server;
+        } else {
+            m_server = new QTcpServer(this);
+        }
+        m_server->listen(QHostAddress::LocalHost);
+        m_scheme = tls ? QStringLiteral("https") : QStringLiteral("http");
+        connect(m_server, &QTcpServer::pendingConnectionAvailable, this, [this] {
+            QTcpSocket *socket = m_server->nextPendingConnection();
+            auto received = std::make_shared<QByteArray>();
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket, received] {
+                *received += socket->readAll();
+                if (!received->contains("\r\n\r\n"))
                     return;
-                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: "
-                              + QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n" + m_body);
-                socket->disconnectFromHost();
+                if (++requests == 1)
+                    request = *received;
+                received->clear();
+                reply(socket);
             });
         });
     }
 
-    QString host() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+    QString host() const { return QStringLiteral("%1://127.0.0.1:%2").arg(m_scheme).arg(m_server->serverPort()); }
     QByteArray requestLine() const { return request.left(request.indexOf("\r\n")); }
 
+    int requests = 0;
     QByteArray request;
 
 private:
-    QTcpServer m_server;
-    QByteArray m_body;
+    void reply(QTcpSocket *socket)
+    {
+        if (m_then == Then::HangUp)
+            socket->disconnectFromHost();
+        if (m_then != Then::Answer && m_then != Then::AnswerAndClose)
+            return;
+        int delay = 0;
+        for (const QByteArray &piece : m_answer)
+            QTimer::singleShot(delay += 20, socket, [socket, piece] { socket->write(piece); });
+        if (m_then == Then::AnswerAndClose)
+            QTimer::singleShot(delay + 20, socket, [socket] { socket->disconnectFromHost(); });
+    }
+
+    QTcpServer *m_server;
+    QString m_scheme;
+    Then m_then;
+    QByteArrayList m_answer;
 };
 
 sms::Account account(const QString &host)
@@ -52,26 +114,38 @@ class tst_smsgateway : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
+        trusting.addCaCertificate(QSslCertificate(kLoopbackCertificate));
+        QSslConfiguration::setDefaultConfiguration(trusting);
+    }
+
     // The request as the gateway receives it: a POST with every value
     // percent-encoded, the keys in their order, no body; the reply decoded.
     void sendingThroughALocalGateway_data()
     {
+        QTest::addColumn<bool>("tls");
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<bool>("sent");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("success") << QByteArray("<code>200</code><message>OK</message>") << true << "SMS GÖNDERİLDİ";
-        QTest::newRow("provider error") << QByteArray("<code>401</code><message>hatali giris</message>") << false
-                                        << "Üyelik bilgileri hatalı (401)\nhatali giris";
-        QTest::newRow("credit used up") << QByteArray("<code>402</code>") << false
+        QTest::newRow("success") << false << QByteArray("<code>200</code><message>OK</message>") << true
+                                 << "SMS GÖNDERİLDİ";
+        QTest::newRow("success over https") << true << QByteArray("<code>200</code><message>OK</message>") << true
+                                            << "SMS GÖNDERİLDİ";
+        QTest::newRow("provider error") << false << QByteArray("<code>401</code><message>hatali giris</message>")
+                                        << false << "Üyelik bilgileri hatalı (401)\nhatali giris";
+        QTest::newRow("credit used up") << true << QByteArray("<code>402</code>") << false
                                         << "SMS BAKİYENİZ BİTMİŞTİR. 0850 000 00 00 ARAYIP SMS ALINIZ (402)";
     }
 
     void sendingThroughALocalGateway()
     {
+        QFETCH(bool, tls);
         QFETCH(QByteArray, reply);
         QFETCH(bool, sent);
         QFETCH(QString, shown);
-        OneReplyServer server(reply);
+        LoopbackGateway server(tls, LoopbackGateway::Then::Answer, {answerWithBody(reply)});
         sms::Gateway gateway;
         QSignalSpy finished(&gateway, &sms::Gateway::finished);
         const QString folded = metinmodul::FoldToAscii(QStringLiteral("Çay & Simit. IŞIK"));
@@ -84,7 +158,9 @@ private slots:
                  QByteArray("POST /panel/smsgonder1N.php?kno=12&kul_ad=d%C3%BCkkan&sifre=p%26ss%2Bw%3Drd%20x"
                             "&gonderen=DUKKAN&mesaj=Cay%20%20%20Simit%20%20iSiK"
                             "&numaralar=05321112233%2C5331112233 HTTP/1.1"));
-        QVERIFY(server.request.contains("Content-Length: 0\r\n"));
+        QVERIFY(server.request.contains("\r\nHost: 127.0.0.1:"));
+        QVERIFY(server.request.contains("\r\nContent-Length: 0\r\n"));
+        QVERIFY(server.request.endsWith("\r\n\r\n"));
         QCOMPARE(finished.first().at(0).value<sms::Gateway::Outcome>(), sms::Gateway::Outcome::Answered);
         const sms::Reply decoded = sms::decodeReply(finished.first().at(1).toString(), account({}).dealerPhone);
         QCOMPARE(decoded.sent, sent);
@@ -92,68 +168,104 @@ private slots:
         QVERIFY(!gateway.isBusy());
     }
 
-    // A gateway that cannot be reached is reported as such, with no text
-    // that could carry the address and its password.
-    void noNetwork()
+    // However the gateway frames its answer and however it arrives in
+    // pieces, the reply text is its body, whole.
+    void answerFramings_data()
     {
-        quint16 closedPort = 0;
-        {
-            QTcpServer probe;
-            QVERIFY(probe.listen(QHostAddress::LocalHost));
-            closedPort = probe.serverPort();
-        }
+        QTest::addColumn<QByteArrayList>("pieces");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("length, body later") << QByteArrayList{"HTTP/1.1 200 OK\r\nContent-Length: 16\r\n\r\n",
+                                                              "<code>200", "</code>"}
+                                            << false << "<code>200</code>";
+        QTest::newRow("chunked") << QByteArrayList{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                                   "6\r\n<code>\r\n",
+                                                   "a;x=1\r\n111</code>\r\n0\r\n\r\n"}
+                                 << false << "<code>111</code>";
+        QTest::newRow("ends with the connection")
+            << QByteArrayList{"HTTP/1.0 200 OK\r\n\r\n<code>452", "</code>"} << true << "<code>452</code>";
+        QTest::newRow("after a 100 Continue")
+            << QByteArrayList{"HTTP/1.1 100 Continue\r\n\r\n", answerWithBody("<code>110</code>")} << false
+            << "<code>110</code>";
+        QTest::newRow("an error status") << QByteArrayList{"HTTP/1.1 503 Service Unavailable\r\n\r\nbusy"} << true
+                                         << "busy";
+    }
+
+    void answerFramings()
+    {
+        QFETCH(QByteArrayList, pieces);
+        QFETCH(bool, closes);
+        QFETCH(QString, body);
+        LoopbackGateway server(false, closes ? LoopbackGateway::Then::AnswerAndClose : LoopbackGateway::Then::Answer,
+                               pieces);
         sms::Gateway gateway;
         QSignalSpy finished(&gateway, &sms::Gateway::finished);
-        QVERIFY(gateway.post(sms::sendUrl(account(QStringLiteral("http://127.0.0.1:%1").arg(closedPort)), "x",
-                                          {"5321234567"})));
+        QVERIFY(gateway.post(sms::balanceUrl(account(server.host()))));
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.first().at(0).value<sms::Gateway::Outcome>(), sms::Gateway::Outcome::Answered);
+        QCOMPARE(finished.first().at(1).toString(), body);
+    }
+
+    // A gateway that cannot be reached is reported as such, with no text
+    // that could carry the address and its password: nothing reached it.
+    void noNetwork_data()
+    {
+        QTest::addColumn<bool>("tls");
+        QTest::newRow("refused") << false;
+        QTest::newRow("https to a host that never starts TLS") << true;
+    }
+
+    void noNetwork()
+    {
+        QFETCH(bool, tls);
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        const quint16 port = silent.serverPort();
+        if (!tls)
+            silent.close();
+        sms::Gateway gateway(nullptr, 500);
+        QSignalSpy finished(&gateway, &sms::Gateway::finished);
+        QVERIFY(gateway.post(sms::sendUrl(
+            account(QStringLiteral("%1://127.0.0.1:%2").arg(tls ? "https" : "http").arg(port)), "x", {"5321234567"})));
         QVERIFY(finished.wait(10000));
         QCOMPARE(finished.first().at(0).value<sms::Gateway::Outcome>(), sms::Gateway::Outcome::NotReached);
         QCOMPARE(finished.first().at(1).toString(), QString());
+        QVERIFY(!gateway.isBusy());
     }
 
     // A gateway that took the request and gave no answer may have sent the
     // messages: that is told apart from one never reached, and the request
-    // is not sent a second time on the way.
+    // goes out once, whatever becomes of the connection.
     void takenWithoutAnswer_data()
     {
+        QTest::addColumn<bool>("tls");
         QTest::addColumn<bool>("hangsUp");
-        QTest::newRow("never answers") << false;
-        QTest::newRow("hangs up") << true;
+        QTest::newRow("never answers") << false << false;
+        QTest::newRow("hangs up") << false << true;
+        QTest::newRow("https, never answers") << true << false;
+        QTest::newRow("https, hangs up") << true << true;
     }
 
     void takenWithoutAnswer()
     {
+        QFETCH(bool, tls);
         QFETCH(bool, hangsUp);
-        QTcpServer silent;
-        QVERIFY(silent.listen(QHostAddress::LocalHost));
-        int requests = 0;
-        connect(&silent, &QTcpServer::newConnection, &silent, [&] {
-            QTcpSocket *socket = silent.nextPendingConnection();
-            connect(socket, &QTcpSocket::readyRead, socket, [&, socket] {
-                if (!socket->readAll().contains("\r\n\r\n"))
-                    return;
-                ++requests;
-                if (hangsUp)
-                    socket->disconnectFromHost();
-            });
-        });
+        LoopbackGateway server(tls, hangsUp ? LoopbackGateway::Then::HangUp : LoopbackGateway::Then::StaySilent);
         sms::Gateway gateway(nullptr, 500);
         QSignalSpy finished(&gateway, &sms::Gateway::finished);
-        QVERIFY(gateway.post(sms::sendUrl(account(QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort())),
-                                          "x", {"5321234567"})));
+        QVERIFY(gateway.post(sms::sendUrl(account(server.host()), "x", {"5321234567"})));
         QVERIFY(finished.wait(10000));
         QCOMPARE(finished.first().at(0).value<sms::Gateway::Outcome>(), sms::Gateway::Outcome::NoAnswer);
         QCOMPARE(finished.first().at(1).toString(), QString());
-        QTest::qWait(200);
-        if (hangsUp)
-            QEXPECT_FAIL("", "Qt's HTTP client sends a request again once when the connection drops before any answer",
-                         Continue);
-        QCOMPARE(requests, 1);
+        QTest::qWait(300);
+        QCOMPARE(server.requests, 1);
+        QCOMPARE(finished.size(), 1);
     }
 
     void balanceQuery()
     {
-        OneReplyServer server("Cari Kodu: 4711 ... Kalan SMS: 1250 adet");
+        LoopbackGateway server(false, LoopbackGateway::Then::Answer,
+                               {answerWithBody("Cari Kodu: 4711 ... Kalan SMS: 1250 adet")});
         sms::Gateway gateway;
         QSignalSpy finished(&gateway, &sms::Gateway::finished);
         QVERIFY(gateway.post(sms::balanceUrl(account(server.host() + "/"))));
