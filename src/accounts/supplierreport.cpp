@@ -1,20 +1,8 @@
 #include "accounts/supplierreport.h"
 
-#include "core/db/connection.h"
-#include "core/db/database.h"
-#include "platform/report/richtext.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
+#include "platform/report/balancelist.h"
 
 namespace accounts::suppliers {
-
-namespace {
-
-const QString kTab = QStringLiteral("\\tab ");
-constexpr int kBalanceTabs = 10;
-
-}  // namespace
 
 std::optional<QList<Supplier>> reportSuppliers(const QSqlDatabase &database, bool onlyOwed, QString *error)
 {
@@ -26,22 +14,15 @@ std::optional<QList<Supplier>> reportSuppliers(const QSqlDatabase &database, boo
 
 QString fillReport(const QString &templateText, const QList<Supplier> &suppliers)
 {
-    using report::richtext::valueText;
-    report::richtext::BlockFill fill;
-    fill.placeholders = {QStringLiteral("::no::"), QStringLiteral("::firma::"), QStringLiteral("::telefon::"),
-                         QStringLiteral("::borcu::")};
-    fill.totalPlaceholder = QStringLiteral("::toplam::");
-    Money total;
+    QList<report::balancelist::Account> accounts;
     for (const Supplier &supplier : suppliers) {
-        fill.records << QStringList{
-            valueText(QStringLiteral("Firma no: ")) + kTab + valueText(supplier.code()),
-            valueText(QStringLiteral("Firma adı: ")) + kTab + valueText(supplier.firma),
-            valueText(QStringLiteral("Telefon: ")) + kTab + valueText(supplier.tel1),
-            kTab.repeated(kBalanceTabs) + valueText(connection::FormatAmount(supplier.borcun.toDouble()))};
-        total += supplier.borcun;
+        accounts << report::balancelist::Account{{QStringLiteral("Firma no: \t") + supplier.code(),
+                                                  QStringLiteral("Firma adı: \t") + supplier.firma,
+                                                  QStringLiteral("Telefon: \t") + supplier.tel1},
+                                                 supplier.borcun};
     }
-    fill.total = valueText(connection::FormatAmount(total.toDouble()));
-    return report::richtext::fillBlocks(templateText, fill);
+    return report::balancelist::fill(
+        templateText, {QStringLiteral("::no::"), QStringLiteral("::firma::"), QStringLiteral("::telefon::")}, accounts);
 }
 
 }  // namespace accounts::suppliers

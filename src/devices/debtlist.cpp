@@ -1,20 +1,12 @@
 #include "devices/debtlist.h"
 
-#include "core/db/connection.h"
 #include "core/db/database.h"
-#include "platform/report/richtext.h"
+#include "platform/report/balancelist.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace devices::debtlist {
-
-namespace {
-
-const QString kTab = QStringLiteral("\\tab ");
-constexpr int kDebtTabs = 10;
-
-}  // namespace
 
 std::optional<QList<Customer>> customers(const QSqlDatabase &database, bool allCustomers, QString *error)
 {
@@ -37,22 +29,16 @@ std::optional<QList<Customer>> customers(const QSqlDatabase &database, bool allC
 
 QString fill(const QString &templateText, const QList<Customer> &customers)
 {
-    using report::richtext::valueText;
-    report::richtext::BlockFill blocks;
-    blocks.placeholders = {QStringLiteral("::no::"), QStringLiteral("::ad::"), QStringLiteral("::telefon::"),
-                           QStringLiteral("::borcu::")};
-    blocks.totalPlaceholder = QStringLiteral("::toplam::");
-    Money total;
+    QList<report::balancelist::Account> accounts;
     for (const Customer &customer : customers) {
-        blocks.records << QStringList{
-            valueText(QStringLiteral("Müşteri No: ")) + kTab + valueText(QString::number(customer.no)),
-            valueText(QStringLiteral("Müşteri adı: ")) + kTab + valueText(customer.ad) + kTab + valueText(customer.soyad),
-            valueText(QStringLiteral("Tel: ")) + kTab + kTab + valueText(customer.telefon),
-            kTab.repeated(kDebtTabs) + valueText(connection::FormatAmount(customer.toplamborcu.toDouble()))};
-        total += customer.toplamborcu;
+        accounts << report::balancelist::Account{
+            {QStringLiteral("Müşteri No: \t") + QString::number(customer.no),
+             QStringLiteral("Müşteri adı: \t") + customer.ad + QStringLiteral("\t") + customer.soyad,
+             QStringLiteral("Tel: \t\t") + customer.telefon},
+            customer.toplamborcu};
     }
-    blocks.total = valueText(connection::FormatAmount(total.toDouble()));
-    return report::richtext::fillBlocks(templateText, blocks);
+    return report::balancelist::fill(
+        templateText, {QStringLiteral("::no::"), QStringLiteral("::ad::"), QStringLiteral("::telefon::")}, accounts);
 }
 
 }  // namespace devices::debtlist

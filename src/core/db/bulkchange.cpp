@@ -30,27 +30,6 @@ bool timeIsUp(const QElapsedTimer &clock)
     return clock.elapsed() >= LockPacer::kHold.count();
 }
 
-// One short transaction holding the write lock, paced; false with *error
-// when it could not be written.
-bool inStep(QSqlDatabase &database, LockPacer &pacer, const std::function<bool(QString *)> &work, QString *error)
-{
-    QElapsedTimer held;
-    held.start();
-    Transaction transaction(database, Begin::ForWriting);
-    if (!transaction.isActive()) {
-        *error = transaction.error();
-        return false;
-    }
-    if (!work(error))
-        return false;
-    if (!transaction.commit()) {
-        *error = transaction.error();
-        return false;
-    }
-    pacer.stepEnded(held.elapsed());
-    return true;
-}
-
 bool run(QSqlDatabase &database, const QString &sql, const QVariantList &values, QString *error,
          int *affected = nullptr)
 {
@@ -75,14 +54,14 @@ bool discard(QSqlDatabase &database, qint64 change, LockPacer &pacer, QString *e
                                + Dialect::of(database).limit(kRowsPerRead) + QLatin1Char(')');
     for (;;) {
         int removed = 0;
-        if (!inStep(database, pacer, [&](QString *why) { return run(database, removeSome, {change}, why, &removed); },
-                    error))
+        if (!pacer.inStep(
+                database, [&](QString *why) { return run(database, removeSome, {change}, why, &removed); }, error))
             return false;
         if (removed < kRowsPerRead)
             break;
     }
-    return inStep(
-        database, pacer, [&](QString *why) { return run(database, QStringLiteral("DELETE FROM toplu_is WHERE id = ?"), {change}, why); },
+    return pacer.inStep(
+        database, [&](QString *why) { return run(database, QStringLiteral("DELETE FROM toplu_is WHERE id = ?"), {change}, why); },
         error);
 }
 
@@ -226,8 +205,8 @@ std::optional<qint64> stage(QSqlDatabase &database, const QString &kind, const Q
         return std::nullopt;
     LockPacer &pacer = journal.pacer();
     std::optional<qint64> change;
-    const bool opened = inStep(
-        database, pacer,
+    const bool opened = pacer.inStep(
+        database,
         [&](QString *why) {
             change = journal.open({QStringLiteral("tur"), QStringLiteral("durum"), QStringLiteral("uygulanan"),
                                    QStringLiteral("dokunma")},
@@ -241,8 +220,8 @@ std::optional<qint64> stage(QSqlDatabase &database, const QString &kind, const Q
     qsizetype next = 0;
     bool staged = true;
     while (staged && next < rows.size()) {
-        staged = inStep(
-            database, pacer,
+        staged = pacer.inStep(
+            database,
             [&](QString *why) {
                 QElapsedTimer clock;
                 clock.start();
@@ -262,8 +241,8 @@ std::optional<qint64> stage(QSqlDatabase &database, const QString &kind, const Q
     }
     // The change is bound to happen from here on.
     if (staged)
-        staged = inStep(
-            database, pacer,
+        staged = pacer.inStep(
+            database,
             [&](QString *why) {
                 return run(database, QStringLiteral("UPDATE toplu_is SET durum = ? WHERE id = ?"), {kReady, *change},
                            why);

@@ -2,6 +2,7 @@
 
 #include "core/db/database.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 
 namespace db {
@@ -18,6 +19,27 @@ void LockPacer::stepEnded(qint64 stepMs)
         QThread::msleep(static_cast<unsigned long>(kLetIn.count()));
         m_heldMs = 0;
     }
+}
+
+bool LockPacer::inStep(QSqlDatabase &database, const std::function<bool(QString *)> &work, QString *error,
+                       const bool *last)
+{
+    QElapsedTimer held;
+    held.start();
+    Transaction transaction(database, Begin::ForWriting);
+    if (!transaction.isActive()) {
+        *error = transaction.error();
+        return false;
+    }
+    if (!work(error))
+        return false;
+    if (!transaction.commit()) {
+        *error = transaction.error();
+        return false;
+    }
+    if (!last || !*last)
+        stepEnded(held.elapsed());
+    return true;
 }
 
 }  // namespace db

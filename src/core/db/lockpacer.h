@@ -1,14 +1,16 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QString>
 #include <QtGlobal>
 
 #include <chrono>
+#include <functional>
 
 namespace db {
 
-// SQLite's one write lock, between the steps of a long write (core/longwrite.h,
-// core/bulkchange.h). A till's writer that finds it taken (a sale) tries again
+// SQLite's one write lock, between the steps of a long write (core/db/longwrite.h,
+// core/db/bulkchange.h). A till's writer that finds it taken (a sale) tries again
 // every millisecond (db::waitForWriteLockClosely). So a long write holds the
 // lock for at most kHold in steps, then leaves it free for kLetIn, long enough
 // for a waiting writer to be woken and take it on a busy machine: the sale is
@@ -19,12 +21,23 @@ namespace db {
 class LockPacer {
 public:
     static constexpr std::chrono::milliseconds kHold{40};
+    // Rows a step of a long write writes, or its take-back removes, that
+    // keep a step short on both engines.
+    static constexpr int kRowsPerStep = 1000;
 
     explicit LockPacer(const QSqlDatabase &database);
 
     // After a step that held the lock for stepMs, with more steps to come:
     // leaves the lock free before the next step would hold it past kHold.
     void stepEnded(qint64 stepMs);
+
+    // One step in a transaction of its own, begun for writing: `work`, then
+    // the commit, then the lock left free as the pace asks, unless `last`
+    // (read once the step is committed) says no step comes after it. False
+    // with *error when the transaction did not begin or commit, or `work`
+    // failed (the step is rolled back).
+    bool inStep(QSqlDatabase &database, const std::function<bool(QString *error)> &work, QString *error,
+                const bool *last = nullptr);
 
 private:
     static constexpr std::chrono::milliseconds kLetIn{10};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/db/lockpacer.h"
+
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -48,7 +50,7 @@ struct LeftWrite;
 class LongWrite {
 public:
     // Rows per step that keep a step short on both engines.
-    static constexpr int kRowsPerStep = 1000;
+    static constexpr int kRowsPerStep = LockPacer::kRowsPerStep;
 
     // The transaction of one step. On the server its own statements wait
     // and go together: one round trip for those whose rows it reads, one

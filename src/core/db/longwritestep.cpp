@@ -1,0 +1,291 @@
+#include "core/db/longwrite.h"
+
+#include "core/db/database.h"
+#include "core/db/enginehandles.h"
+#include "core/db/longwriteundo.h"
+#include "core/db/statements.h"
+#include "core/db/writebatch.h"
+#include "core/db/writejournal.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+// The steps of a long write: each change made through the step and recorded
+// in the write's undo rows in the same transaction.
+namespace db {
+
+namespace {
+
+// The statement that sets the column of the rows with those keys to the
+// values on the server: it locks the rows in the order of their keys (a
+// sale that locks products in that order too never deadlocks with the
+// step), writes them and gives each one's value before; a row another till
+// changed meanwhile gives its newest value.
+Bound setOnServer(const QSqlDatabase &database, const QString &table, const QString &keyColumn, const QString &column,
+                  const QList<qint64> &keys, const QHash<qint64, double> &values)
+{
+    QList<QVariantList> newValues;
+    newValues.reserve(keys.size());
+    for (qint64 key : keys)
+        newValues.append({key, values.value(key)});
+    const RowSource source = undo::keyedNumbers(database, newValues, 2);
+    return {QStringLiteral("WITH old AS (SELECT %3.%1 AS k, %3.%2 AS n, v.column2 AS m FROM %3 JOIN %4"
+                           " ON %3.%1 = v.column1 ORDER BY %3.%1 FOR UPDATE OF %3)"
+                           " UPDATE %3 SET %2 = old.m FROM old WHERE %3.%1 = old.k RETURNING old.k, old.n")
+                .arg(keyColumn, column, table, source.sql),
+            source.values};
+}
+
+// On SQLite, which holds its one write lock already and costs no round trip
+// a statement: each row read by `readSql` (its key and value before, with
+// the one value `bindRead` binds) and written through SQLite's own
+// interface, cheaper than statements over the rows handed as one text.
+// `written` is told each row written.
+bool setEachLocally(QSqlDatabase &database, const QString &table, const QString &keyColumn, const QString &column,
+                    const QString &readSql, qsizetype rows, const std::function<void(sqlite3_stmt *, qsizetype)> &bindRead,
+                    const std::function<double(qsizetype)> &valueOf,
+                    const std::function<void(qsizetype, qint64, const QVariant &)> &written, QString *error)
+{
+    sqlite3 *handle = sqliteHandle(database);
+    if (!handle) {
+        *error = QStringLiteral("veritabanı bağlantısı kapalı");
+        return false;
+    }
+    const QByteArray readText = readSql.toUtf8();
+    const QByteArray writeText = QStringLiteral("UPDATE %2 SET %1 = ?2 WHERE %3 = ?1").arg(column, table, keyColumn).toUtf8();
+    sqlite3_stmt *read = nullptr;
+    sqlite3_stmt *write = nullptr;
+    bool ok = sqlite3_prepare_v2(handle, readText.constData(), int(readText.size()), &read, nullptr) == SQLITE_OK
+              && sqlite3_prepare_v2(handle, writeText.constData(), int(writeText.size()), &write, nullptr) == SQLITE_OK;
+    for (qsizetype i = 0; ok && i < rows; ++i) {
+        bindRead(read, i);
+        const int found = sqlite3_step(read);
+        ok = found == SQLITE_ROW || found == SQLITE_DONE;
+        if (ok && found == SQLITE_ROW) {
+            const qint64 key = sqlite3_column_int64(read, 0);
+            const QVariant before =
+                sqlite3_column_type(read, 1) == SQLITE_NULL ? QVariant() : QVariant(sqlite3_column_double(read, 1));
+            sqlite3_bind_int64(write, 1, key);
+            sqlite3_bind_double(write, 2, valueOf(i));
+            ok = sqlite3_step(write) == SQLITE_DONE;
+            sqlite3_reset(write);
+            written(i, key, before);
+        }
+        sqlite3_reset(read);
+    }
+    if (!ok)
+        *error = QString::fromUtf8(sqlite3_errmsg(handle));
+    sqlite3_finalize(read);
+    sqlite3_finalize(write);
+    return ok;
+}
+
+// setOnServer on SQLite.
+bool setLocally(QSqlDatabase &database, const QString &table, const QString &keyColumn, const QString &column,
+                const QList<qint64> &keys, const QHash<qint64, double> &values, QList<QVariantList> *replaced,
+                QString *error)
+{
+    return setEachLocally(
+        database, table, keyColumn, column, QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 = ?1").arg(keyColumn, column, table),
+        keys.size(), [&keys](sqlite3_stmt *read, qsizetype i) { sqlite3_bind_int64(read, 1, keys[i]); },
+        [&](qsizetype i) { return values.value(keys[i]); },
+        [replaced](qsizetype, qint64 key, const QVariant &before) { replaced->append({key, before}); }, error);
+}
+
+// The same by code: the first row of each code; each row's key, value
+// before and code go to `replaced`.
+bool setLocallyByCode(QSqlDatabase &database, const QString &table, const QString &keyColumn, const QString &codeColumn,
+                      const QString &column, const QList<QVariantList> &values, QList<QVariantList> *replaced,
+                      QString *error)
+{
+    QByteArray code;
+    return setEachLocally(
+        database, table, keyColumn, column,
+        QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?1 ORDER BY %1 LIMIT 1").arg(keyColumn, column, table, codeColumn),
+        values.size(),
+        [&](sqlite3_stmt *read, qsizetype i) {
+            code = values[i][0].toString().toUtf8();
+            sqlite3_bind_text(read, 1, code.constData(), int(code.size()), SQLITE_STATIC);
+        },
+        [&values](qsizetype i) { return values[i][1].toDouble(); },
+        [&](qsizetype i, qint64 key, const QVariant &before) { replaced->append({key, before, values[i][0]}); }, error);
+}
+
+}  // namespace
+
+
+bool LongWrite::Step::fail(const QString &reason)
+{
+    m_error = reason;
+    return false;
+}
+
+LongWrite::Step::Step(QSqlDatabase &database, WriteBatch &batch, qint64 write)
+    : m_database(database), m_batch(batch), m_direct(!Dialect::of(database).isServer()), m_write(write)
+{
+}
+
+QSqlDatabase &LongWrite::Step::database()
+{
+    if (!m_direct) {
+        m_direct = true;
+        if (!m_batch.flush())
+            fail(m_batch.error().text());
+    }
+    return m_database;
+}
+
+bool LongWrite::Step::run(const QString &sql, const QVariantList &values, QList<QVariantList> *rows)
+{
+    if (m_direct) {
+        QString error;
+        return undo::runKept(m_database, sql, values, &error, rows) || fail(error);
+    }
+    if (!rows)
+        return m_batch.add(sql, values) || fail(m_batch.error().text());
+    const std::optional<QList<QVariantList>> read = m_batch.rows(sql, values);
+    if (!read)
+        return fail(m_batch.error().text());
+    *rows = *read;
+    return true;
+}
+
+bool LongWrite::Step::insertRows(const QString &table, const QStringList &columns, const QList<QVariantList> &rows)
+{
+    QString error;
+    if (m_direct)
+        return db::insertRows(m_database, table, columns, rows, &error) || fail(error);
+    for (const Bound &statement : insertRowsStatements(Engine::Postgres, {}, {}, table, columns, rows))
+        if (!run(statement.sql, statement.values))
+            return false;
+    return true;
+}
+
+bool LongWrite::Step::keepUndo(const QVariantList &row)
+{
+    return run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                   .arg(undo::kUndo, undo::kUndoColumns.join(QStringLiteral(", ")), undo::marks(undo::kUndoColumns.size())),
+               QVariantList{m_write} + row);
+}
+
+bool LongWrite::Step::setNumbers(const QString &table, const QString &keyColumn, const QString &column,
+                                 const QList<QPair<qint64, double>> &values, QHash<qint64, QVariant> *before)
+{
+    if (!undo::plainName(table) || !undo::plainName(keyColumn) || !undo::plainName(column))
+        return fail(QStringLiteral("geçersiz ad: %1.%2").arg(table, column));
+    // Each key once, with the last value given for it.
+    QList<qint64> order;
+    QHash<qint64, double> last;
+    for (const auto &[key, value] : values) {
+        if (!last.contains(key))
+            order.append(key);
+        last.insert(key, value);
+    }
+    if (order.isEmpty())
+        return true;
+    QList<QVariantList> replaced;
+    QString error;
+    if (Dialect::of(m_database).isServer()) {
+        const Bound set = setOnServer(m_database, table, keyColumn, column, order, last);
+        if (!run(set.sql, set.values, &replaced))
+            return false;
+    } else if (!setLocally(m_database, table, keyColumn, column, order, last, &replaced, &error)) {
+        return fail(error);
+    }
+    QHash<qint64, QVariant> current;
+    for (const QVariantList &row : std::as_const(replaced))
+        current.insert(row[0].toLongLong(), row[1]);
+    if (before)
+        *before = current;
+    return keepNumbers(table, keyColumn, column, values, std::move(current));
+}
+
+bool LongWrite::Step::setNumbersByCode(const QString &table, const QString &keyColumn, const QString &codeColumn,
+                                       const QString &column, const QList<QPair<QString, double>> &values,
+                                       QHash<QString, qint64> *keys, QHash<qint64, QVariant> *before)
+{
+    if (!undo::plainName(table) || !undo::plainName(keyColumn) || !undo::plainName(codeColumn) || !undo::plainName(column))
+        return fail(QStringLiteral("geçersiz ad: %1.%2").arg(table, column));
+    // Each code once, with the last value given for it.
+    QList<QVariantList> wanted;
+    QHash<QString, qsizetype> at;
+    for (const auto &[code, value] : values) {
+        const auto found = at.constFind(code);
+        if (found == at.cend()) {
+            at.insert(code, wanted.size());
+            wanted.append({code, value});
+        } else {
+            wanted[*found][1] = value;
+        }
+    }
+    if (wanted.isEmpty())
+        return true;
+    QList<QVariantList> replaced;  // key, value before, code
+    QString error;
+    if (Dialect::of(m_database).isServer()) {
+        const RowSource source = rowSource(m_database, QStringLiteral("v"),
+                                           {QStringLiteral("TEXT"), QStringLiteral("DOUBLE PRECISION")}, wanted);
+        // The first row of each code, its rows locked in the order of their
+        // keys as setOnServer locks them, written, and each one's value
+        // before given back with its code.
+        if (!run(QStringLiteral("WITH f AS (SELECT DISTINCT ON (%1.%3) %1.%2 AS k, %1.%3 AS c, v.column2 AS m"
+                                " FROM %1 JOIN %5 ON %1.%3 = v.column1 ORDER BY %1.%3, %1.%2),"
+                                " old AS (SELECT %1.%2 AS k, %1.%4 AS n, f.m, f.c FROM %1 JOIN f ON %1.%2 = f.k"
+                                " ORDER BY %1.%2 FOR UPDATE OF %1)"
+                                " UPDATE %1 SET %4 = old.m FROM old WHERE %1.%2 = old.k RETURNING old.k, old.n, old.c")
+                     .arg(table, keyColumn, codeColumn, column, source.sql),
+                 source.values, &replaced))
+            return false;
+    } else if (!setLocallyByCode(m_database, table, keyColumn, codeColumn, column, wanted, &replaced, &error)) {
+        return fail(error);
+    }
+    QHash<qint64, QVariant> current;
+    for (const QVariantList &row : std::as_const(replaced)) {
+        current.insert(row[0].toLongLong(), row[1]);
+        keys->insert(row[2].toString(), row[0].toLongLong());
+    }
+    *before = current;
+    QList<QPair<qint64, double>> byKey;
+    for (const auto &[code, value] : values)
+        if (const auto key = keys->constFind(code); key != keys->cend())
+            byKey.append({*key, value});
+    return keepNumbers(table, keyColumn, column, byKey, std::move(current));
+}
+
+bool LongWrite::Step::keepNumbers(const QString &table, const QString &keyColumn, const QString &column,
+                                  const QList<QPair<qint64, double>> &values, QHash<qint64, QVariant> current)
+{
+    QString lines;
+    lines.reserve(values.size() * 40);
+    QSet<qint64> changed;
+    for (const auto &[key, value] : values) {
+        const auto found = current.find(key);
+        if (found == current.end())
+            continue;
+        lines += undo::changeLine(key, found.value(), value);
+        changed.insert(key);
+        found.value() = value;
+    }
+    m_changed[table].unite(changed);
+    return lines.isEmpty() || keepUndo({undo::kNumbers, table, keyColumn, column, lines});
+}
+
+bool LongWrite::Step::insertMarkedRows(const QString &table, const QStringList &columns, const QList<QVariantList> &rows,
+                                       const QString &markColumn, const QString &mark)
+{
+    if (!undo::plainName(table) || !undo::plainName(markColumn) || !columns.contains(markColumn)
+        || std::any_of(columns.cbegin(), columns.cend(), [](const QString &name) { return !undo::plainName(name); }))
+        return fail(QStringLiteral("geçersiz ad: %1").arg(table));
+    return keepUndo({undo::kAdded, table, markColumn, QVariant(), mark}) && insertRows(table, columns, rows);
+}
+
+bool LongWrite::Step::leaveWhenCutOff(const QString &table, const QStringList &columns, const QVariantList &row)
+{
+    if (!undo::plainName(table) || columns.size() != row.size()
+        || std::any_of(columns.cbegin(), columns.cend(), [](const QString &name) { return !undo::plainName(name); }))
+        return fail(QStringLiteral("geçersiz ad: %1").arg(table));
+    return keepUndo({undo::kLeft, table, QVariant(), columns.join(QLatin1Char(',')), encodeRow(row)});
+}
+
+}  // namespace db

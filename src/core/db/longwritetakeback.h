@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/db/lockpacer.h"
+
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+
+// Taking a long write (core/db/longwrite.h) back from its undo rows
+// (core/db/longwriteundo.h), and removing them once it is finished. For
+// core/db only.
+namespace db::undo {
+
+// Keys whose values a take-back put back, by table.
+using PutBack = QHash<QString, QList<qint64>>;
+
+// Takes a write back, newest change first, then drops its journal row; a
+// till that takes back a write cut off by the end of its program also
+// appends the rows it asked to leave. On the server it is one transaction;
+// on SQLite, whose one write lock would keep every sale waiting, it goes in
+// paced steps. The keys whose values each committed transaction put back go
+// to `putBack`.
+bool takeBackWrite(QSqlDatabase &database, qint64 write, bool cutOff, LockPacer &pacer, QString *error,
+                   const std::function<void(const PutBack &)> &putBack = {});
+
+// The undo rows of a finished write, removed a batch at a time, paced like
+// the steps, so that the write lock is never held long; what is left over
+// goes at the next LongWrite::recover().
+void removeUndoRows(QSqlDatabase &database, qint64 write, LockPacer &pacer);
+
+}  // namespace db::undo
