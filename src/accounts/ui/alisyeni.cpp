@@ -508,8 +508,16 @@ bool alisyeni::onEntryKey(QKeyEvent *event)
         break;
     }
     const QString text = event->text();
-    if (!text.isEmpty() && text.at(0).isPrint() && !m_entry.acceptsCharacter(text.at(0)))
+    if (text.isEmpty() || !text.at(0).isPrint())
+        return false;
+    switch (m_entry.currentCellTakes()) {
+    case purchases::InvoiceEntry::Typing::Nothing:
         return true;
+    case purchases::InvoiceEntry::Typing::Figures:
+        return !amountbox::takesDigitOrComma(text.at(0));
+    case purchases::InvoiceEntry::Typing::Anything:
+        break;
+    }
     return false;
 }
 

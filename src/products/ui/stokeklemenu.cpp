@@ -2,6 +2,7 @@
 
 #include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/amountbox.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
@@ -35,7 +36,8 @@ stokeklemenu::stokeklemenu(QWidget *parent)
     frameBody(QStringLiteral("stokekle"), QStringLiteral("STOK EKLE"), buildBoxes(), buildKeypad());
 
     barkod->installEventFilter(this);
-    takeOnly({alis, satis, GELEN}, kFigures);
+    for (QLineEdit *box : {alis, satis, GELEN})
+        amountbox::keepDigitsAndComma(box);
     setKeypadTargets({alis, satis, GELEN});
     TAMAM->setEnabled(false);
     markScanning(true);
