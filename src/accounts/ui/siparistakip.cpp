@@ -176,7 +176,7 @@ siparistakip::siparistakip(QWidget *parent)
         firmarakam->setText(QStringLiteral("0"));
         firmarakam->setText(QString::number(picked.no));
         toptancisec->setText(picked.name);
-        toptancisec->setStyleSheet(QStringLiteral("background: white;"));
+        look::mark(toptancisec, "chosen", true);
     });
 
     connection::EnsureOpen();
@@ -678,7 +678,7 @@ void siparistakip::ResetEntry()
     firmarakam->setText(QStringLiteral("0"));
     faturatarihi->setDate(QDate::currentDate());
     toptancisec->setText(orders::kNoSupplierAfterReset);
-    toptancisec->setStyleSheet(QString());
+    look::mark(toptancisec, "chosen", false);
     toplamagirlik->setText(kMoneyZero);
     toplamkoli->setText(QStringLiteral("0"));
     ClearEntryGrid();

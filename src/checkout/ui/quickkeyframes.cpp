@@ -40,7 +40,7 @@ const QString kSalePriceBox = QStringLiteral("2");
 QLabel *caption(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    label->setProperty("class", QStringLiteral("strong"));
     return label;
 }
 
