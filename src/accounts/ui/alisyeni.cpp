@@ -686,9 +686,7 @@ void alisyeni::ResetInvoice()
 
 void alisyeni::cancelInvoice()
 {
-    barkodokut1->setProperty("class", QStringLiteral("cancelling"));
-    barkodokut1->style()->unpolish(barkodokut1);
-    barkodokut1->style()->polish(barkodokut1);
+    look::mark(barkodokut1, "class", QStringLiteral("cancelling"));
     if (!msgbox::ask(this, QMessageBox::Warning, QString(), kCancelQuestion))
         return;
     ResetInvoice();

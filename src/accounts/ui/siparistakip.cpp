@@ -31,7 +31,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
-#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -825,9 +824,7 @@ void siparistakip::removeCurrentLine()
 
 void siparistakip::cancelEntry()
 {
-    barkodokut1->setProperty("class", QStringLiteral("cancelling"));
-    barkodokut1->style()->unpolish(barkodokut1);
-    barkodokut1->style()->polish(barkodokut1);
+    look::mark(barkodokut1, "class", QStringLiteral("cancelling"));
     if (!msgbox::ask(this, QMessageBox::Warning, QString(), orders::kCancelQuestion))
         return;
     ClearEntryGrid();
