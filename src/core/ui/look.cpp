@@ -492,6 +492,14 @@ kasateslimal QLineEdit#ilkborcu, kasateslimal QLineEdit#Text1 { font-size: 18pt;
 hizlietiket QLineEdit#barkod { font-size: 16pt; font-weight: bold; }
 hizlietiket QLabel#barkodokut { font-size: 13pt; font-weight: bold; }
 
+/* the period selector's hour and minute panels */
+PeriodSelector QFrame#Picture1, PeriodSelector QFrame#Picture2 {
+    background: #f8fafc; border: 2px solid #1d3557; border-radius: 6px; }
+PeriodSelector QFrame#Picture1 QLabel#panelcaption, PeriodSelector QFrame#Picture2 QLabel#panelcaption {
+    font-size: 12pt; font-weight: bold; color: #1d3557; }
+PeriodSelector QFrame#Picture1 QPushButton, PeriodSelector QFrame#Picture2 QPushButton {
+    font-size: 12pt; min-width: 40px; min-height: 34px; }
+
 /* the report preview's desk under its pages */
 QScrollArea#onizleme QWidget#sayfalar { background: #8a8f98; }
 
@@ -506,6 +514,10 @@ QWidget QLabel.strong { font-weight: bold; }
 QWidget.keyframe { background: #1d3557; border-radius: 6px; }
 QFrame.floating { background: #f8fafc; border: 2px solid #1d3557; border-radius: 6px; }
 QLineEdit.typing { background: rgb(128, 128, 255); color: white; }
+QLineEdit.password { lineedit-password-character: 42; }
+/* type large enough for the dots and breves of capitals ("Ö", "İ") */
+QMessageBox.message QLabel#qt_msgbox_label { font-size: 12pt; padding-top: 2px; }
+QMessageBox.message QLabel#qt_msgbox_informativelabel { font-size: 14pt; font-weight: bold; }
 )";
 
 }  // namespace

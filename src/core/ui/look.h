@@ -13,8 +13,9 @@ class QWidget;
 // looks alike on any screen takes its mark as its property "class": "warning"
 // (the warning red), "heading" (a screen's heading), "strong" (bold text and
 // nothing more), "keyframe" (the dark frame a touch keyboard stands on),
-// "floating" (a frame shown over the sales screen) or "typing" (a list's
-// cell being typed over). A screen's own control is named by its object name.
+// "floating" (a frame shown over the sales screen), "typing" (a list's cell
+// being typed over), "password" (a password box) or "message" (the program's
+// message boxes). A screen's own control is named by its object name.
 namespace look {
 
 // The whole sheet at the display's present size.
