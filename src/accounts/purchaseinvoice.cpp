@@ -335,18 +335,18 @@ void InvoiceEntry::typeIntoCurrentCell(const QString &text)
     m_grid.setCell(current.row, current.column, text);
 }
 
-bool InvoiceEntry::acceptsCharacter(QChar character) const
+InvoiceEntry::Typing InvoiceEntry::currentCellTakes() const
 {
     const Cell current = m_grid.current();
     switch (current.column) {
     case column::Barcode:
-        return !m_grid.hasName(current.row);
+        return m_grid.hasName(current.row) ? Typing::Nothing : Typing::Anything;
     case column::Quantity:
     case column::Price:
     case column::SalePrice:
-        return character.isDigit() || character == kComma;
+        return Typing::Figures;
     default:
-        return true;
+        return Typing::Anything;
     }
 }
 

@@ -177,8 +177,11 @@ public:
     // it cut off. It is then written into the current cell.
     static QString trimmedEntry(const QString &typed);
     void typeIntoCurrentCell(const QString &text);
-    // Whether a typed character may go into the current cell.
-    bool acceptsCharacter(QChar character) const;
+    // What may be typed into the current cell: nothing (the code of a line
+    // with a product), figures (the quantity and the two prices, digits and
+    // the comma as amountbox keeps them) or any character.
+    enum class Typing { Nothing, Figures, Anything };
+    Typing currentCellTakes() const;
 
     // Row delete ("X", F2): with no line at all the whole invoice is to be
     // reset; a line with a product is removed and the invoice recalculated;

@@ -330,10 +330,7 @@ private slots:
         grid.setCell(0, col::SalePrice, ",75");
         grid.setCell(0, col::Quantity, ",5");
         grid.setCurrent({1, col::Quantity});
-        QVERIFY(entry.acceptsCharacter('7'));
-        QVERIFY(entry.acceptsCharacter(','));
-        QVERIFY(!entry.acceptsCharacter('a'));
-        QVERIFY(!entry.acceptsCharacter('.'));
+        QCOMPARE(entry.currentCellTakes(), InvoiceEntry::Typing::Figures);
         entry.typeIntoCurrentCell("3");
         // One earlier cell begun with a comma gets its 0 per change.
         QCOMPARE(grid.cell(0, col::Quantity), QStringLiteral("0,5"));
@@ -344,9 +341,9 @@ private slots:
 
         // The code of a filled line takes no typing; the entry row does.
         grid.setCurrent({0, col::Barcode});
-        QVERIFY(!entry.acceptsCharacter('1'));
+        QCOMPARE(entry.currentCellTakes(), InvoiceEntry::Typing::Nothing);
         grid.moveToEntryRow();
-        QVERIFY(entry.acceptsCharacter('1'));
+        QCOMPARE(entry.currentCellTakes(), InvoiceEntry::Typing::Anything);
     }
 
     void discountPercents()

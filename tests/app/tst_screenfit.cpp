@@ -1,5 +1,6 @@
 #include "checkout/checkoutfixture.h"
 #include "core/currentuser.h"
+#include "core/grid/ui/listgrid.h"
 #include "core/ui/escapeclose.h"
 #include "everyscreen.h"
 #include "orders/ui/paketservis.h"
@@ -48,6 +49,25 @@ bool dropDown(QWidget *control)
         return true;
     }
     return false;
+}
+
+// The controls of the window that carry a style sheet of their own, by class
+// and name: the program's one sheet draws every screen. The list grid keeps
+// its own, which the view of a grid may add to, and a text fitted to its
+// room takes the type size it was fitted to.
+QStringList ownStyleSheets(const QWidget *window)
+{
+    QStringList own;
+    for (const QWidget *control : window->findChildren<QWidget *>()) {
+        const bool gridOwn = qobject_cast<const grid::ui::ListGrid *>(control)
+                             || qobject_cast<const grid::ui::ListGrid *>(control->parentWidget());
+        if (control->styleSheet().isEmpty() || gridOwn || control->property("fitBaseFont").isValid())
+            continue;
+        own << QStringLiteral("%1 %2: %3")
+                   .arg(QString::fromLatin1(control->metaObject()->className()), control->objectName(),
+                        control->styleSheet());
+    }
+    return own;
 }
 
 // Where each shown key of the window lies in it.
@@ -119,7 +139,8 @@ private slots:
     }
 
     // No window larger than the display or past its edge, no control past
-    // its window's edge, no caption, number, grid header or cell cut.
+    // its window's edge, no caption, number, grid header or cell cut; no
+    // control drawn by a style sheet of its own.
     void everyScreenFits_data()
     {
         QTest::addColumn<int>("screen");
@@ -135,6 +156,7 @@ private slots:
         const testsupport::MessageCatcher messages;
         bool open = false;
         QStringList unfitted;
+        QStringList ownSheets;
         bool pictured = true;
         everyscreen::whileOpen(opened, [&](QWidget *window) {
             const QPointer<QWidget> shown = window;
@@ -146,11 +168,13 @@ private slots:
                 return;
             }
             unfitted = testsupport::unfittedControls(shown, size);
+            ownSheets = ownStyleSheets(shown);
             const QString picture = QStringLiteral("%1-%2").arg(opened.name).arg(size.width());
             pictured = testsupport::saveScreenshot(shown, picture) && testsupport::saveWidgetTree(shown, picture);
         });
         QVERIFY2(open, "its opener showed no window");
         QVERIFY(pictured);
+        QVERIFY2(ownSheets.isEmpty(), qPrintable(ownSheets.join(QLatin1Char('\n'))));
         if (const auto known = kNotFittedYet.constFind(opened.name); known != kNotFittedYet.constEnd())
             QEXPECT_FAIL("", qPrintable(known.value()), Abort);
         QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));

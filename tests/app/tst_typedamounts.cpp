@@ -3,6 +3,7 @@
 // figure that is no amount is refused, a grouped amount is read exactly;
 // nothing is ever rounded, and a refused amount writes nothing.
 #include "accounts/supplierorders.h"
+#include "accounts/ui/alisyeni.h"
 #include "cash/bookviewer.h"
 #include "cash/cashstatus.h"
 #include "cash/ledgers.h"
@@ -25,8 +26,12 @@
 #include "products/productlist.h"
 #include "products/quickentry.h"
 #include "products/recipes.h"
+#include "products/ui/hizligiris.h"
+#include "products/ui/stokeklemenu.h"
+#include "products/ui/uretimrecetesi.h"
 #include "staff/staffrecords.h"
 #include "support/messagecatcher.h"
+#include "support/screensupport.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -35,6 +40,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 Q_DECLARE_METATYPE(std::optional<Money>)
 
@@ -248,6 +254,49 @@ const std::map<QString, Path> &paths()
     return all;
 }
 
+// Each box that keeps digits and the comma alone, by its screen and name,
+// shown and ready to be typed into; the purchase invoice's paid box, an
+// amount box of the other kind, beside them.
+using TypedBox = std::function<QLineEdit *()>;
+QLineEdit *boxOf(QWidget *screen, const char *name)
+{
+    auto *box = screen->findChild<QLineEdit *>(QLatin1String(name));
+    if (!box)
+        qFatal("no box %s", name);
+    return box;
+}
+
+const std::map<QString, TypedBox> &typedBoxes()
+{
+    // The entry box over a price cell of a line filled by its code.
+    const auto invoiceCell = [](int rightOfQuantity) {
+        return [rightOfQuantity]() -> QLineEdit * {
+            addProduct();
+            alisyeni &screen = *alisyeni::open();
+            testsupport::typeText(screen.barkodokut1, kCode);
+            QTest::keyClick(screen.barkodokut1, Qt::Key_Return);
+            for (int i = 0; i < rightOfQuantity; ++i)
+                QTest::keyClick(screen.barkodokut1, Qt::Key_Right);
+            return screen.barkodokut1;
+        };
+    };
+    static const std::map<QString, TypedBox> all{
+        {"HIZLI GİRİŞ: gelis", [] { return boxOf(&hizligiris::open(), "gelis"); }},
+        {"HIZLI GİRİŞ: urunsatisi", [] { return boxOf(&hizligiris::open(), "urunsatisi"); }},
+        {"HIZLI GİRİŞ: stok", [] { return boxOf(&hizligiris::open(), "stok"); }},
+        {"MAL KABUL: alis", [] { return boxOf(stokeklemenu::open(), "alis"); }},
+        {"MAL KABUL: satis", [] { return boxOf(stokeklemenu::open(), "satis"); }},
+        {"MAL KABUL: GELEN", [] { return boxOf(stokeklemenu::open(), "GELEN"); }},
+        {"REÇETE: fiyat", [] { return boxOf(&uretimrecetesi::open(), "fiyat"); }},
+        {"REÇETE: adet", [] { return boxOf(&uretimrecetesi::open(), "adet"); }},
+        {"ALIŞ FATURASI: MİK.", invoiceCell(0)},
+        {"ALIŞ FATURASI: ALIŞ", invoiceCell(1)},
+        {"ALIŞ FATURASI: SATIŞ", invoiceCell(2)},
+        {"ALIŞ FATURASI: odenen", [] { return alisyeni::open()->odenen; }},
+    };
+    return all;
+}
+
 // Types the text on the on-screen keyboard, key by key, and presses ENTER.
 void typeOnKeyboard(klavyeyeni &keyboard, const QString &text)
 {
@@ -315,6 +364,33 @@ private slots:
                      .value(0)
                      .toInt(),
                  0);
+    }
+
+    // The boxes of digits and the comma drop a typed point and letters where
+    // they are typed; an amount box takes the point as a thousands mark.
+    void typedKeysKeptByTheirBox_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kept");
+        for (const auto &[box, open] : typedBoxes()) {
+            const bool amount = box.endsWith(QLatin1String("odenen"));
+            QTest::addRow("%s: 1.23", qPrintable(box)) << box << "1.23" << (amount ? "1.23" : "123");
+            QTest::addRow("%s: 1,23", qPrintable(box)) << box << "1,23" << "1,23";
+            QTest::addRow("%s: letters", qPrintable(box)) << box << "1a2ş3" << "123";
+        }
+    }
+    void typedKeysKeptByTheirBox()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(QString, kept);
+        QLineEdit *typedInto = typedBoxes().at(box)();
+        const std::unique_ptr<QWidget> screen(typedInto->window());
+        QVERIFY(typedInto->isVisible());
+        typedInto->clear();
+        testsupport::typeText(typedInto, text);
+        QCOMPARE(typedInto->text(), kept);
     }
 
     void everyPathReadsExactly_data()

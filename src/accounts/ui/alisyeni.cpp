@@ -93,8 +93,7 @@ QLabel *totalLabel(const QString &name, QWidget *parent)
     label->setObjectName(name);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setMinimumWidth(screenfit::scaled(130));
-    label->setStyleSheet(QStringLiteral("background: white; border: 1px solid #9aa8ba; padding: 2px 6px;"
-                                        " font-weight: bold;"));
+    label->setProperty("class", QStringLiteral("total"));
     return label;
 }
 
@@ -229,8 +228,6 @@ QWidget *alisyeni::buildLines()
     satisekrani1->verticalHeader()->hide();
     satisekrani1->verticalHeader()->setDefaultSectionSize(kRowHeight);
     satisekrani1->horizontalHeader()->setHighlightSections(false);
-    satisekrani1->setStyleSheet(QStringLiteral("QTableView { background: white; gridline-color: #c9d3e0; }"
-                                               " QTableView::item:focus { background: #ffe08a; }"));
     for (int column = 0; column < col::Count; ++column)
         satisekrani1->setColumnHidden(column, purchases::columnTwips(column) == 0);
     barkodokut1->setObjectName(QStringLiteral("barkodokut1"));
@@ -508,8 +505,16 @@ bool alisyeni::onEntryKey(QKeyEvent *event)
         break;
     }
     const QString text = event->text();
-    if (!text.isEmpty() && text.at(0).isPrint() && !m_entry.acceptsCharacter(text.at(0)))
+    if (text.isEmpty() || !text.at(0).isPrint())
+        return false;
+    switch (m_entry.currentCellTakes()) {
+    case purchases::InvoiceEntry::Typing::Nothing:
         return true;
+    case purchases::InvoiceEntry::Typing::Figures:
+        return !amountbox::takesDigitOrComma(text.at(0));
+    case purchases::InvoiceEntry::Typing::Anything:
+        break;
+    }
     return false;
 }
 
@@ -623,7 +628,7 @@ void alisyeni::chooseSupplier(int no, const QString &name, const QString &balanc
     toptancisec->setText(name);
     toptancisec2->setText(name);
     eskiborcun->setText(balance);
-    toptancisec->setStyleSheet(QStringLiteral("background: white;"));
+    look::mark(toptancisec, "chosen", true);
     faturatipi->setFocus();
 }
 
@@ -669,7 +674,7 @@ void alisyeni::ResetInvoice()
     faturatarihi->setDate(QDate::currentDate());
     toptancisec->setText(purchases::kNoSupplierCaption);
     toptancisec2->setText(purchases::kNoSupplierCaption);
-    toptancisec->setStyleSheet(QString());
+    look::mark(toptancisec, "chosen", false);
     faturatipi->setCurrentIndex(int(purchases::PriceBasis::ExcludesVat));
     m_entry.grid().clear();
     Recalculate();
@@ -681,9 +686,7 @@ void alisyeni::ResetInvoice()
 
 void alisyeni::cancelInvoice()
 {
-    barkodokut1->setProperty("class", QStringLiteral("cancelling"));
-    barkodokut1->style()->unpolish(barkodokut1);
-    barkodokut1->style()->polish(barkodokut1);
+    look::mark(barkodokut1, "class", QStringLiteral("cancelling"));
     if (!msgbox::ask(this, QMessageBox::Warning, QString(), kCancelQuestion))
         return;
     ResetInvoice();

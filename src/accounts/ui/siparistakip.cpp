@@ -31,7 +31,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
-#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -176,7 +175,7 @@ siparistakip::siparistakip(QWidget *parent)
         firmarakam->setText(QStringLiteral("0"));
         firmarakam->setText(QString::number(picked.no));
         toptancisec->setText(picked.name);
-        toptancisec->setStyleSheet(QStringLiteral("background: white;"));
+        look::mark(toptancisec, "chosen", true);
     });
 
     connection::EnsureOpen();
@@ -678,7 +677,7 @@ void siparistakip::ResetEntry()
     firmarakam->setText(QStringLiteral("0"));
     faturatarihi->setDate(QDate::currentDate());
     toptancisec->setText(orders::kNoSupplierAfterReset);
-    toptancisec->setStyleSheet(QString());
+    look::mark(toptancisec, "chosen", false);
     toplamagirlik->setText(kMoneyZero);
     toplamkoli->setText(QStringLiteral("0"));
     ClearEntryGrid();
@@ -825,9 +824,7 @@ void siparistakip::removeCurrentLine()
 
 void siparistakip::cancelEntry()
 {
-    barkodokut1->setProperty("class", QStringLiteral("cancelling"));
-    barkodokut1->style()->unpolish(barkodokut1);
-    barkodokut1->style()->polish(barkodokut1);
+    look::mark(barkodokut1, "class", QStringLiteral("cancelling"));
     if (!msgbox::ask(this, QMessageBox::Warning, QString(), orders::kCancelQuestion))
         return;
     ClearEntryGrid();

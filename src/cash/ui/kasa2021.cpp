@@ -16,7 +16,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -51,9 +50,7 @@ QGroupBox *figurePanel(const QString &name, const QString &caption, const QList<
 
 void markNegative(QLineEdit *box, bool negative)
 {
-    box->setProperty("class", negative ? QStringLiteral("negative") : QString());
-    box->style()->unpolish(box);
-    box->style()->polish(box);
+    look::mark(box, "class", negative ? QStringLiteral("negative") : QString());
 }
 
 }  // namespace

@@ -96,8 +96,6 @@ kasateslimal::kasateslimal(QWidget *parent) : QWidget(parent)
     QGroupBox *frame = cash::ui::panel(QStringLiteral("kasateslim"), QStringLiteral("KASA TESLİM"), this);
     ilkborcu = amountbox::make(QStringLiteral("ilkborcu"), frame);
     Text1 = amountbox::make(QStringLiteral("Text1"), frame);
-    for (QLineEdit *amount : {ilkborcu, Text1})
-        amount->setStyleSheet(QStringLiteral("font-size: 18pt;"));
     auto *grid = new QGridLayout;
     grid->addWidget(cash::ui::label(QStringLiteral("KASA BIRAKILAN MEVCUT PARAYI YAZIN"), frame), 0, 0, 1, 2);
     grid->addWidget(cash::ui::label(QStringLiteral("YETKİLİYE TESLİM EDİLEN TUTAR"), frame), 0, 2, 1, 2);

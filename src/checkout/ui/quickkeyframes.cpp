@@ -4,6 +4,7 @@
 #include "core/db/connection.h"
 #include "core/controls/klavyeyeni.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
-#include <QStyle>
 #include <QTimer>
 
 namespace checkout::ui {
@@ -40,7 +40,7 @@ const QString kSalePriceBox = QStringLiteral("2");
 QLabel *caption(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    label->setProperty("class", QStringLiteral("strong"));
     return label;
 }
 
@@ -183,9 +183,7 @@ void QuickKeyEditorFrame::openFor(int page, int key, bool freeKey, const QPoint 
     if (freeKey)
         neden = kSalePriceBox;
     load();
-    hizlisatisbarkod->setProperty("class", freeKey ? QStringLiteral("freekey") : QString());
-    hizlisatisbarkod->style()->unpolish(hizlisatisbarkod);
-    hizlisatisbarkod->style()->polish(hizlisatisbarkod);
+    look::mark(hizlisatisbarkod, "class", freeKey ? QStringLiteral("freekey") : QString());
     vkCommand8->setEnabled(!freeKey);
     showFrameAt(this, at);
     hizlisatisbarkod->setFocus();

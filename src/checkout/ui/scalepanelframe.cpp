@@ -3,6 +3,7 @@
 #include "checkout/ui/satis_constants.h"
 #include "checkout/ui/touchparts.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/look.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/warning.h"
@@ -10,7 +11,6 @@
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QStyle>
 
 namespace checkout::ui {
 
@@ -143,9 +143,7 @@ void ScalePanelFrame::showScaleLamp(ScaleLamp lamp)
     m_lamp = lamp;
     static const QStringList states{QStringLiteral("yok"), QStringLiteral("acik"), QStringLiteral("sessiz"),
                                     QStringLiteral("bekliyor")};
-    comdurumu->setProperty("durum", states.at(int(lamp)));
-    comdurumu->style()->unpolish(comdurumu);
-    comdurumu->style()->polish(comdurumu);
+    look::mark(comdurumu, "durum", states.at(int(lamp)));
 }
 
 bool ScalePanelFrame::scaleSetUp()

@@ -163,9 +163,7 @@ QGridLayout *buildKeypad(const KeypadKeys &keys, const QString &name, QWidget *p
 QGridLayout *setUpFloatingFrame(QFrame *frame, const QString &name, const QString &title, int titleColumns)
 {
     frame->setObjectName(name);
-    frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: #f8fafc; border: 2px solid #1d3557;"
-                                        " border-radius: 6px; }")
-                             .arg(name));
+    frame->setProperty("class", QStringLiteral("floating"));
     frame->hide();
     auto *grid = new QGridLayout(frame);
     grid->addWidget(frameTitle(title, frame), 0, 0, 1, titleColumns);

@@ -10,12 +10,6 @@
 
 namespace {
 
-const char *const kPanelStyle = R"(
-QFrame#Picture1, QFrame#Picture2 { background: #f8fafc; border: 2px solid #1d3557; border-radius: 6px; }
-QFrame QLabel#panelcaption { font-size: 12pt; font-weight: bold; color: #1d3557; }
-QFrame QPushButton { font-size: 12pt; min-width: 40px; min-height: 34px; }
-)";
-
 QDateEdit *dateEdit(const QString &name, QWidget *parent)
 {
     auto *edit = new QDateEdit(QDate::currentDate(), parent);
@@ -205,7 +199,6 @@ QFrame *PeriodSelector::panel(const QString &name, const QString &caption, int v
 {
     auto *frame = new QFrame(this);
     frame->setObjectName(name);
-    frame->setStyleSheet(QLatin1String(kPanelStyle));
     frame->setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(frame);
     auto *title = new QLabel(caption, frame);

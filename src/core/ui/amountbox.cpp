@@ -2,6 +2,8 @@
 
 #include "core/ui/msgbox.h"
 
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
@@ -19,6 +21,24 @@ QLineEdit *box(const QString &objectName, QWidget *parent, int length, const QSt
     return made;
 }
 
+// Drops a typed printable key that is neither a digit nor the comma before
+// the box sees it; what is set in the box, or pasted, is not checked.
+class DigitsAndCommaKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const QString text = static_cast<QKeyEvent *>(event)->text();
+            if (!text.isEmpty() && text.at(0).isPrint() && !takesDigitOrComma(text.at(0)))
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 }  // namespace
 
 QLineEdit *make(const QString &objectName, QWidget *parent, int length)
@@ -29,6 +49,16 @@ QLineEdit *make(const QString &objectName, QWidget *parent, int length)
 QLineEdit *makeSigned(const QString &objectName, QWidget *parent)
 {
     return box(objectName, parent, kLongest, QStringLiteral("-?[0-9.,]*"));
+}
+
+bool takesDigitOrComma(QChar typed)
+{
+    return (typed >= u'0' && typed <= u'9') || typed == u',';
+}
+
+void keepDigitsAndComma(QLineEdit *box)
+{
+    box->installEventFilter(new DigitsAndCommaKeys(box));
 }
 
 std::optional<Money> read(QLineEdit *box, const QString &refusal, const QString &title)

@@ -28,6 +28,18 @@ QLineEdit *make(const QString &objectName, QWidget *parent, int length = kLonges
 // the credit limit of a new customer and a customer's balance typed over.
 QLineEdit *makeSigned(const QString &objectName, QWidget *parent);
 
+// Digits and the decimal comma alone, no thousands mark: a point, a letter
+// or a blank is dropped as it is typed, so "1.23" typed stays "123", while a
+// figure set in the box (a price read back with its marks) stays as it
+// stands. The rule of the boxes typed on the product screens' touch keypad
+// (quick entry's `gelis`, `urunsatisi` and `stok`, goods-in's `alis`,
+// `satis` and `GELEN`, the recipe's `fiyat` and `adet`) and of the purchase
+// invoice's figure cells (MİK., ALIŞ, SATIŞ), typed in the grid's entry box:
+// the quantities beside the prices take the same figures.
+bool takesDigitOrComma(QChar typed);
+// Gives a box made with its screen that rule.
+void keepDigitsAndComma(QLineEdit *box);
+
 // Not made here, since they are not boxes where a sum is typed: boxes of
 // figures that are not sums of money (percentages such as the bulk price
 // change's `yuzde` and the product editor's margin `kar` and VAT `kdv`;

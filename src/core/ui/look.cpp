@@ -478,11 +478,46 @@ toptanciduzenle2 QLabel#firmadi, toptanciduzenle2 QLabel#firmadi2 { font-size: 1
 alisyeni QLineEdit#barkodokut1 { background: #fffbe6; font-weight: bold; }
 alisyeni QPushButton#listedensil { color: #b00020; font-weight: bold; padding: 0; }
 QLineEdit#barkodokut1.cancelling { background: #ff6b6b; }
+alisyeni QLabel.total { background: white; border: 1px solid #9aa8ba; padding: 2px 6px; font-weight: bold; }
+alisyeni QTableView#satisekrani1 { background: white; gridline-color: #c9d3e0; }
+alisyeni QTableView#satisekrani1::item:focus { background: #ffe08a; }
+/* the supplier's box once one is chosen */
+alisyeni QLineEdit#toptancisec[chosen="true"], siparistakip QLineEdit#toptancisec[chosen="true"] {
+    background: white; }
+
+/* kasateslimal: the amounts counted over */
+kasateslimal QLineEdit#ilkborcu, kasateslimal QLineEdit#Text1 { font-size: 18pt; }
+
+/* hizlietiket */
+hizlietiket QLineEdit#barkod { font-size: 16pt; font-weight: bold; }
+hizlietiket QLabel#barkodokut { font-size: 13pt; font-weight: bold; }
+
+/* the period selector's hour and minute panels */
+PeriodSelector QFrame#Picture1, PeriodSelector QFrame#Picture2 {
+    background: #f8fafc; border: 2px solid #1d3557; border-radius: 6px; }
+PeriodSelector QFrame#Picture1 QLabel#panelcaption, PeriodSelector QFrame#Picture2 QLabel#panelcaption {
+    font-size: 12pt; font-weight: bold; color: #1d3557; }
+PeriodSelector QFrame#Picture1 QPushButton, PeriodSelector QFrame#Picture2 QPushButton {
+    font-size: 12pt; min-width: 40px; min-height: 34px; }
+
+/* the report preview's desk under its pages */
+QScrollArea#onizleme QWidget#sayfalar { background: #8a8f98; }
+
+/* the product editor's quick keys: renaming a page */
+#kisiekle2 QuickKeyLayout QWidget#kategorigirframesi QLabel { color: white; font-weight: bold; }
 
 /* Marks any screen gives a control (its "class"): last, and as specific as
    the widest rules of the screens' kinds, so that they win over those. */
 QWidget QLabel.warning { color: #b00020; font-weight: bold; }
 QWidget QLabel.heading { font-size: 15pt; font-weight: bold; color: #1d3557; }
+QWidget QLabel.strong { font-weight: bold; }
+QWidget.keyframe { background: #1d3557; border-radius: 6px; }
+QFrame.floating { background: #f8fafc; border: 2px solid #1d3557; border-radius: 6px; }
+QLineEdit.typing { background: rgb(128, 128, 255); color: white; }
+QLineEdit.password { lineedit-password-character: 42; }
+/* type large enough for the dots and breves of capitals ("Ö", "İ") */
+QMessageBox.message QLabel#qt_msgbox_label { font-size: 12pt; padding-top: 2px; }
+QMessageBox.message QLabel#qt_msgbox_informativelabel { font-size: 14pt; font-weight: bold; }
 )";
 
 }  // namespace
@@ -501,6 +536,13 @@ void apply()
 void use(QWidget *screen, const QString &shared)
 {
     screen->setProperty("look", shared);
+}
+
+void mark(QWidget *control, const char *property, const QVariant &value)
+{
+    control->setProperty(property, value);
+    control->style()->unpolish(control);
+    control->style()->polish(control);
 }
 
 }  // namespace look

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 class QWidget;
 
@@ -10,7 +11,11 @@ class QWidget;
 // shrinking with the display (screenfit). A screen's rules are kept under its
 // class name; screens that share rules name them with `use`. A control that
 // looks alike on any screen takes its mark as its property "class": "warning"
-// (the warning red) or "heading" (a screen's heading).
+// (the warning red), "heading" (a screen's heading), "strong" (bold text and
+// nothing more), "keyframe" (the dark frame a touch keyboard stands on),
+// "floating" (a frame shown over the sales screen), "typing" (a list's cell
+// being typed over), "password" (a password box) or "message" (the program's
+// message boxes). A screen's own control is named by its object name.
 namespace look {
 
 // The whole sheet at the display's present size.
@@ -24,5 +29,9 @@ void apply();
 // touch pickers) or "page" (the page colour alone, which every kind has).
 // Called as the screen is built, before it is shown.
 void use(QWidget *screen, const QString &shared);
+
+// Sets a property the sheet's rules read and has the control drawn by them
+// again: for a mark that changes while the control is shown.
+void mark(QWidget *control, const char *property, const QVariant &value);
 
 }  // namespace look

@@ -10,8 +10,7 @@ void setUp(QMessageBox &box)
 {
     // Messages carry names people typed (customers, callers): never markup.
     box.setTextFormat(Qt::PlainText);
-    box.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { font-size: 12pt; padding-top: 2px; }"
-                                     "QLabel#qt_msgbox_informativelabel { font-size: 14pt; font-weight: bold; }"));
+    box.setProperty("class", QStringLiteral("message"));
 }
 
 }  // namespace

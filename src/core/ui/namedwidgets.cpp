@@ -75,7 +75,7 @@ QLineEdit *passwordBox(const QString &objectName, QWidget *parent)
     auto *box = new QLineEdit(parent);
     box->setObjectName(objectName);
     box->setEchoMode(QLineEdit::Password);
-    box->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    box->setProperty("class", QStringLiteral("password"));
     return box;
 }
 

@@ -27,7 +27,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -59,9 +58,7 @@ const char *const kChosen = "secili";
 
 void setState(QWidget *box, const char *state)
 {
-    box->setProperty("durum", QLatin1String(state));
-    box->style()->unpolish(box);
-    box->style()->polish(box);
+    look::mark(box, "durum", QLatin1String(state));
 }
 
 }  // namespace

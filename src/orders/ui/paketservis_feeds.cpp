@@ -7,6 +7,7 @@
 #include "checkout/ui/touchparts.h"
 #include "core/db/connection.h"
 #include "core/controls/messagefade.h"
+#include "core/ui/look.h"
 #include "orders/calllog.h"
 #include "orders/ui/calllogpage.h"
 #include "orders/ui/paketservis.h"
@@ -16,19 +17,11 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
-#include <QStyle>
 
 namespace {
 
 const QString kToastTitle = QStringLiteral("DALVEX POS");
 const QString kRingSound = QStringLiteral("telefon.wav");
-
-void restyle(QWidget *widget, const char *property, bool value)
-{
-    widget->setProperty(property, value);
-    widget->style()->unpolish(widget);
-    widget->style()->polish(widget);
-}
 
 }  // namespace
 
@@ -91,13 +84,13 @@ void paketservis::RestartListener()
     const QString where = m_listenerConfig.address.toString() + QLatin1Char(':') + QString::number(verici->port());
     dinleyici->setText(listening ? QStringLiteral("TELEFON HATTI DİNLENİYOR (%1)").arg(where)
                                  : QStringLiteral("TELEFON HATTI AÇILAMADI: %1").arg(verici->errorString()));
-    restyle(dinleyici, "acik", listening);
+    look::mark(dinleyici, "acik", listening);
 }
 
 void paketservis::showCallerIdState(bool connected)
 {
     telefon->setText(connected ? orders::callerid::kActive : orders::callerid::kPassive);
-    restyle(telefon, "aktif", connected);
+    look::mark(telefon, "aktif", connected);
     // A listener whose port was taken tries again with every check.
     if (!verici->isListening())
         RestartListener();

@@ -76,7 +76,6 @@ hizlietiket::hizlietiket(QWidget *parent)
     barkod->setObjectName(QStringLiteral("barkod"));
     barkod->setMaxLength(50);
     barkod->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), barkod));
-    barkod->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold;"));
     satisekrani1->setObjectName(QStringLiteral("satisekrani1"));
     satisekrani1->setFilterRowVisible(false);
     satisekrani1->setFooterVisible(false);
@@ -96,7 +95,7 @@ hizlietiket::hizlietiket(QWidget *parent)
     auto *frame = new QGroupBox(QStringLiteral("HIZLI ETİKET"), this);
     auto *scanRow = new QHBoxLayout;
     auto *caption = new QLabel(QStringLiteral("BARKOD OKUT"), frame);
-    caption->setStyleSheet(QStringLiteral("font-size: 13pt; font-weight: bold;"));
+    caption->setObjectName(QStringLiteral("barkodokut"));
     scanRow->addWidget(caption);
     scanRow->addWidget(barkod, 1);
     scanRow->addWidget(urunbul);

@@ -15,7 +15,7 @@ QWidget *TypedCell::createEditor(QWidget *parent, const QStyleOptionViewItem &op
     auto *editor = new QLineEdit(parent);
     editor->setMaxLength(m_longest);
     editor->setValidator(new QRegularExpressionValidator(m_pattern, editor));
-    editor->setStyleSheet(QStringLiteral("background: rgb(128, 128, 255); color: white;"));
+    editor->setProperty("class", QStringLiteral("typing"));
     return editor;
 }
 

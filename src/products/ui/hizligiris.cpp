@@ -2,6 +2,7 @@
 
 #include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/amountbox.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
@@ -58,7 +59,8 @@ hizligiris::hizligiris(QWidget *parent)
     for (QLineEdit *box : {bulunulamayaurun, urunadi, gelis, urunsatisi, stok})
         box->installEventFilter(this);
     takeOnly({bulunulamayaurun}, kDigits);
-    takeOnly({gelis, urunsatisi, stok}, kFigures);
+    for (QLineEdit *box : {gelis, urunsatisi, stok})
+        amountbox::keepDigitsAndComma(box);
     setKeypadTargets({urunsatisi, gelis, stok});
     // The card and discounted prices follow the sale price.
     connect(urunsatisi, &QLineEdit::textChanged, this, [this](const QString &text) {

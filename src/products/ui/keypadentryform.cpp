@@ -15,7 +15,6 @@
 namespace products::ui {
 
 const QString KeypadEntryForm::kDigits = QStringLiteral("0123456789");
-const QString KeypadEntryForm::kFigures = QStringLiteral("0123456789,");
 
 KeypadEntryForm::KeypadEntryForm(const QString &name, const QString &title, QWidget *parent) : QWidget(parent)
 {

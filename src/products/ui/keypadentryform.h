@@ -29,9 +29,9 @@ protected:
     QLineEdit *makeBox(const QString &name, bool readOnly = false);
     static QLabel *makeLabel(const QString &text, QWidget *parent);
 
-    // Printable keys other than these are dropped in those boxes.
+    // Printable keys other than these are dropped in those boxes; the
+    // figure boxes take amountbox's digits and comma.
     static const QString kDigits;
-    static const QString kFigures;
     void takeOnly(const QList<QLineEdit *> &boxes, const QString &characters);
     // The keypad's boxes in target order; touching one makes it the target.
     void setKeypadTargets(const QList<QLineEdit *> &boxes);

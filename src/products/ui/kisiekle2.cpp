@@ -3,6 +3,7 @@
 #include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/settingschoices.h"
+#include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
@@ -22,7 +23,6 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPixmap>
-#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -50,9 +50,7 @@ QLabel *makeCaption(const QString &text, QWidget *parent)
 // A caption a shop kind gives a meaning of its own is marked out.
 void markCaption(QLabel *label, bool marked)
 {
-    label->setProperty("marked", marked);
-    label->style()->unpolish(label);
-    label->style()->polish(label);
+    look::mark(label, "marked", marked);
 }
 
 }  // namespace

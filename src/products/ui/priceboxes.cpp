@@ -1,12 +1,12 @@
 #include "products/ui/priceboxes.h"
 
 #include "core/ui/amountbox.h"
+#include "core/ui/look.h"
 #include "core/ui/screenfit.h"
 #include "products/editoraids.h"
 
 #include <QEvent>
 #include <QLineEdit>
-#include <QStyle>
 
 namespace {
 
@@ -22,9 +22,7 @@ QLineEdit *makeBox(const QString &name, QWidget *parent)
 // The look's loss colour follows the mark.
 void markLoss(QLineEdit *box, bool loss)
 {
-    box->setProperty("class", loss ? QStringLiteral("loss") : QString());
-    box->style()->unpolish(box);
-    box->style()->polish(box);
+    look::mark(box, "class", loss ? QStringLiteral("loss") : QString());
 }
 
 }  // namespace

@@ -142,8 +142,7 @@ QWidget *QuickKeyLayout::buildRenameFrame()
     auto *frame = new QWidget(this);
     frame->setObjectName(QStringLiteral("kategorigirframesi"));
     frame->setAttribute(Qt::WA_StyledBackground);
-    frame->setStyleSheet(QStringLiteral("QWidget#kategorigirframesi { background: #1d3557; border-radius: 6px; }"
-                                        " QLabel { color: white; font-weight: bold; }"));
+    frame->setProperty("class", QStringLiteral("keyframe"));
     kategorigirtexti = new QLineEdit(frame);
     kategorigirtexti->setObjectName(QStringLiteral("kategorigirtexti"));
     kategorigirtexti->setMaxLength(quickkeys::kPageCaptionLength);

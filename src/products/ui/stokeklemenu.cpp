@@ -2,6 +2,8 @@
 
 #include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/amountbox.h"
+#include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
@@ -13,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStyle>
 
 namespace {
 
@@ -35,7 +36,8 @@ stokeklemenu::stokeklemenu(QWidget *parent)
     frameBody(QStringLiteral("stokekle"), QStringLiteral("STOK EKLE"), buildBoxes(), buildKeypad());
 
     barkod->installEventFilter(this);
-    takeOnly({alis, satis, GELEN}, kFigures);
+    for (QLineEdit *box : {alis, satis, GELEN})
+        amountbox::keepDigitsAndComma(box);
     setKeypadTargets({alis, satis, GELEN});
     TAMAM->setEnabled(false);
     markScanning(true);
@@ -163,11 +165,8 @@ void stokeklemenu::clearScreen()
 void stokeklemenu::markScanning(bool scanning)
 {
     // Red marks the box that waits for input: the code, then the quantity.
-    for (QLineEdit *box : {barkod, GELEN}) {
-        box->setProperty("scanning", (box == barkod) == scanning);
-        box->style()->unpolish(box);
-        box->style()->polish(box);
-    }
+    for (QLineEdit *box : {barkod, GELEN})
+        look::mark(box, "scanning", (box == barkod) == scanning);
 }
 
 bool stokeklemenu::eventFilter(QObject *watched, QEvent *event)

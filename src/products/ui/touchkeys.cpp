@@ -91,7 +91,7 @@ QWidget *letterKeyboard(const QString &name, const QString &keyName, const QStri
     auto *frame = new QWidget(parent);
     frame->setObjectName(name);
     frame->setAttribute(Qt::WA_StyledBackground);
-    frame->setStyleSheet(QStringLiteral("QWidget#%1 { background: #1d3557; border-radius: 6px; }").arg(name));
+    frame->setProperty("class", QStringLiteral("keyframe"));
     auto *grid = new QGridLayout(frame);
     grid->setContentsMargins(6, 6, 6, 6);
     grid->setSpacing(4);

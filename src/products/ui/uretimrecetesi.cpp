@@ -3,6 +3,7 @@
 #include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"
+#include "core/ui/amountbox.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
@@ -88,7 +89,8 @@ uretimrecetesi::uretimrecetesi(QWidget *parent)
     for (QLineEdit *box : {uretimadi, adet, barkodokut1})
         box->installEventFilter(this);
     takeOnly({barkodokut1}, kDigits);
-    takeOnly({fiyat, adet}, kFigures);
+    for (QLineEdit *box : {fiyat, adet})
+        amountbox::keepDigitsAndComma(box);
     connect(greubsec, &QComboBox::activated, this, &uretimrecetesi::chooseGroup);
     connect(uretimkodu, &QLineEdit::editingFinished, this, &uretimrecetesi::checkCodeInUse);
     connect(DGCustomer, &grid::ui::ListGrid::currentRowChanged, this, [this](int row) {

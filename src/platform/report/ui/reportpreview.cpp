@@ -43,7 +43,7 @@ ReportPreview::ReportPreview(QWidget *parent)
     setWidgetResizable(true);
     setAlignment(Qt::AlignHCenter);
     auto *canvas = new QWidget(this);
-    canvas->setStyleSheet(QStringLiteral("background: #8a8f98;"));
+    canvas->setObjectName(QStringLiteral("sayfalar"));
     m_pages = new QVBoxLayout(canvas);
     m_pages->setContentsMargins(12, 12, 12, 12);
     m_pages->setSpacing(12);
