@@ -96,6 +96,11 @@ function(_dalvex_refuse_widgets name)
   endif()
 endfunction()
 
+# Qt 6.4's test watchdog counts from the program's start, not from each test
+# function's: it must let a whole test program run, and still end one that
+# hangs, with its stack, before CTest's own limit.
+set(DALVEX_TEST_WATCHDOG "QTEST_FUNCTION_TIMEOUT=540000")
+
 # A test program, registered with CTest and run without a window system.
 # LOCKS names shared test services (such as the CUPS queues) that the test
 # must not use at the same time as another test. DISPLAYS (such as
@@ -119,12 +124,12 @@ function(dalvex_test name)
                              "\"x\": 0, \"y\": 0, \"width\": ${width}, \"height\": ${height}, \"logicalDpi\": 96}]}\n")
       add_test(NAME ${name}_${display} COMMAND ${name})
       set_tests_properties(${name}_${display} PROPERTIES ENVIRONMENT
-                           "QT_QPA_PLATFORM=offscreen:configfile=${config};QTEST_FUNCTION_TIMEOUT=120000")
+                           "QT_QPA_PLATFORM=offscreen:configfile=${config};${DALVEX_TEST_WATCHDOG}")
       list(APPEND runs ${name}_${display})
     endforeach()
   else()
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=120000")
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${DALVEX_TEST_WATCHDOG}")
     set(runs ${name})
   endif()
   set_tests_properties(${runs} PROPERTIES TIMEOUT 600)
