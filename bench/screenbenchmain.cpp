@@ -1,6 +1,7 @@
 // The main of the benchmarks that show screens: a widget application on a
-// display server (benchdisplay.h).
+// display server (benchdisplay.h), its screens drawn by the program's sheet.
 #include "benchdisplay.h"
+#include "core/ui/look.h"
 
 #include <QApplication>
 
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
         return 1;
     }
     QApplication app(argc, argv);
+    look::apply();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,6 +1,5 @@
 #include "checkout/checkoutfixture.h"
 #include "core/currentuser.h"
-#include "core/grid/ui/listgrid.h"
 #include "core/ui/escapeclose.h"
 #include "everyscreen.h"
 #include "orders/ui/paketservis.h"
@@ -52,16 +51,13 @@ bool dropDown(QWidget *control)
 }
 
 // The controls of the window that carry a style sheet of their own, by class
-// and name: the program's one sheet draws every screen. The list grid keeps
-// its own, which the view of a grid may add to, and a text fitted to its
-// room takes the type size it was fitted to.
+// and name: the program's one sheet draws every screen, the list grid too. A
+// text fitted to its room takes the type size it was fitted to.
 QStringList ownStyleSheets(const QWidget *window)
 {
     QStringList own;
     for (const QWidget *control : window->findChildren<QWidget *>()) {
-        const bool gridOwn = qobject_cast<const grid::ui::ListGrid *>(control)
-                             || qobject_cast<const grid::ui::ListGrid *>(control->parentWidget());
-        if (control->styleSheet().isEmpty() || gridOwn || control->property("fitBaseFont").isValid())
+        if (control->styleSheet().isEmpty() || control->property("fitBaseFont").isValid())
             continue;
         own << QStringLiteral("%1 %2: %3")
                    .arg(QString::fromLatin1(control->metaObject()->className()), control->objectName(),

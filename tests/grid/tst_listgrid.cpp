@@ -1,6 +1,7 @@
 #include "core/grid/columnwidths.h"
 #include "core/grid/ui/gridprintdialog.h"
 #include "core/grid/ui/listgrid.h"
+#include "core/ui/look.h"
 #include "gridfixture.h"
 #include "platform/report/ui/reportpreview.h"
 #include "platform/report/ui/systemprinter.h"
@@ -68,7 +69,12 @@ class tst_listgrid : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { report::installPrinter(std::make_unique<report::ui::SystemPrinter>()); }
+    void initTestCase()
+    {
+        // The grid as the program draws it, by the program's one sheet.
+        look::apply();
+        report::installPrinter(std::make_unique<report::ui::SystemPrinter>());
+    }
     void init();
     void cleanup();
     void typingFiltersAndUpdatesFooters();

@@ -36,6 +36,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSemaphore>
+#include <QTableView>
 #include <QThread>
 #include <QtTest>
 
@@ -148,6 +149,21 @@ private slots:
             window->hide();
         }
         screenfit::setAvailableSize({});
+    }
+
+    // The collected list's current row stands out in colours of its own; the
+    // list to tick from beside it keeps those of every list.
+    void collectedRowsStandOut()
+    {
+        toplufiyat2 screen;
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        const QPalette collected = screen.collector->grid()->view()->palette();
+        QCOMPARE(collected.color(QPalette::Highlight), QColor(128, 128, 255));
+        QCOMPARE(collected.color(QPalette::HighlightedText), QColor(Qt::white));
+        const QPalette ticked = screen.collector->list()->ListView1->view()->palette();
+        QCOMPARE(ticked.color(QPalette::Highlight), QColor(0xff, 0xe0, 0x8a));
+        QCOMPARE(ticked.color(QPalette::HighlightedText), QColor(Qt::black));
     }
 
     // Collected rows are given up only when the user says so.

@@ -191,6 +191,10 @@ private slots:
         kritikstokraporu &report = kritikstokraporu::open();
         QVERIFY(waitForRows(report.TDBGrid1));
         QCOMPARE(report.TDBGrid1->rows()->rowCount(), 2);
+        // The group's filter box, inside its choice box, is coloured as the others.
+        QVERIFY(QTest::qWaitForWindowExposed(&report));
+        QCOMPARE(report.grubu->lineEdit()->palette().color(QPalette::Base),
+                 report.TDBGrid1->filterBox(0)->palette().color(QPalette::Base));
         report.fillCosts();
         grid::GridProxy *rows = report.TDBGrid1->rows();
         QCOMPARE(rows->footerText(0), QString("KAZANÇ "));

@@ -518,6 +518,25 @@ QLineEdit.password { lineedit-password-character: 42; }
 /* type large enough for the dots and breves of capitals ("Ö", "İ") */
 QMessageBox.message QLabel#qt_msgbox_label { font-size: 12pt; padding-top: 2px; }
 QMessageBox.message QLabel#qt_msgbox_informativelabel { font-size: 14pt; font-weight: bold; }
+
+/* the list grid, on every screen alike: named by its class and its parts'
+   object names, so that its rules win over those of any screen around it */
+grid--ui--ListGrid QTableView#liste {
+    font-size: 11pt; background: white; alternate-background-color: #f2f5f9; gridline-color: #c9d3e0;
+    selection-background-color: #ffe08a; selection-color: black; }
+grid--ui--ListGrid QTableView#liste QHeaderView::section {
+    background: #1d3557; color: white; font-weight: bold; font-size: 10pt; padding: 2px 4px; border: none;
+    border-right: 1px solid #41597a; }
+grid--ui--ListGrid QWidget#suzgecler QLineEdit[gridFilter="true"] {
+    font-size: 11pt; border: 1px solid #9aa8ba; background: #fffbe6; }
+grid--ui--ListGrid QWidget#altbilgiler QLabel[gridFooter="true"] {
+    font-size: 10pt; font-weight: bold; background: #e6ebf2; border-right: 1px solid #c9d3e0; padding: 0 4px; }
+grid--ui--ListGrid QTableView#liste QLabel#listedurumu {
+    font-size: 14pt; font-weight: bold; color: #1d3557; background: #fffbe6; border: 1px solid #9aa8ba;
+    padding: 12px 24px; }
+/* the collected products' list */
+pricing--ui--ProductCollector QTableView#liste.collected {
+    selection-background-color: rgb(128, 128, 255); selection-color: white; }
 )";
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/grid/gridproxy.h"
 #include "core/grid/ui/listgrid.h"
+#include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "pricing/productrows.h"
@@ -69,8 +70,7 @@ ProductCollector::ProductCollector(const QString &screen, Shape shape, QWidget *
     // The codes and prices whole; the names take what is left.
     satisekrani1->setFillColumn(NameColumn);
     // The current row stands out as the box over it once did.
-    satisekrani1->view()->setStyleSheet(
-        QStringLiteral("QTableView { selection-background-color: rgb(128, 128, 255); selection-color: white; }"));
+    look::mark(satisekrani1->view(), "class", QStringLiteral("collected"));
     listedensil->setObjectName(QStringLiteral("listedensil"));
     listedensil->setText(QStringLiteral("X"));
     listedensil->setFocusPolicy(Qt::NoFocus);

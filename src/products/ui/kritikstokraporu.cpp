@@ -89,6 +89,21 @@ kritikstokraporu::kritikstokraporu(QWidget *parent)
     tarih1->setObjectName(QStringLiteral("tarih1"));
     Tarih2->setObjectName(QStringLiteral("Tarih2"));
 
+    auto *frame = new QGroupBox(QStringLiteral("STOK RAPORU"), this);
+    frame->setObjectName(QStringLiteral("stokraporu"));
+    auto *choices = new QHBoxLayout;
+    choices->addWidget(stokturu);
+    choices->addWidget(gruplama);
+    choices->addStretch(1);
+    choices->addWidget(tarih1);
+    choices->addWidget(new QLabel(QStringLiteral("-"), this));
+    choices->addWidget(Tarih2);
+    auto *inFrame = new QVBoxLayout(frame);
+    inFrame->addLayout(choices);
+    // In its frame before a column takes its choices: a list moved later
+    // has the filter box inside the choice box styled as the choice box.
+    inFrame->addWidget(TDBGrid1, 1);
+
     connection::EnsureOpen();
     grubu = TDBGrid1->setFilterChoices(Group, QStringList{QStringLiteral(" ")}
                                                   + products::groups::names(connection::Db()));
@@ -107,23 +122,11 @@ kritikstokraporu::kritikstokraporu(QWidget *parent)
     CandyButton *close = button(QStringLiteral("kapat"), QStringLiteral("KAPAT"));
     m_listCommands = {costs, print, excel, html, word};
 
-    auto *frame = new QGroupBox(QStringLiteral("STOK RAPORU"), this);
-    frame->setObjectName(QStringLiteral("stokraporu"));
-    auto *choices = new QHBoxLayout;
-    choices->addWidget(stokturu);
-    choices->addWidget(gruplama);
-    choices->addStretch(1);
-    choices->addWidget(tarih1);
-    choices->addWidget(new QLabel(QStringLiteral("-"), this));
-    choices->addWidget(Tarih2);
     auto *commands = new QHBoxLayout;
     for (CandyButton *command : m_listCommands)
         commands->addWidget(command);
     commands->addStretch(1);
     commands->addWidget(close);
-    auto *inFrame = new QVBoxLayout(frame);
-    inFrame->addLayout(choices);
-    inFrame->addWidget(TDBGrid1, 1);
     inFrame->addLayout(commands);
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(10, 8, 10, 10);

@@ -30,18 +30,6 @@ constexpr int kStripHeight = 32;
 constexpr int kLongestFilter = 100;
 constexpr int kWidthsSaveDelayMs = 600;
 
-const char *const kStyle = R"(
-QTableView { font-size: 11pt; background: white; alternate-background-color: #f2f5f9;
-             gridline-color: #c9d3e0; selection-background-color: #ffe08a; selection-color: black; }
-QHeaderView::section { background: #1d3557; color: white; font-weight: bold; font-size: 10pt;
-                       padding: 2px 4px; border: none; border-right: 1px solid #41597a; }
-QLineEdit[gridFilter="true"] { font-size: 11pt; border: 1px solid #9aa8ba; background: #fffbe6; }
-QLabel[gridFooter="true"] { font-size: 10pt; font-weight: bold; background: #e6ebf2;
-                            border-right: 1px solid #c9d3e0; padding: 0 4px; }
-QLabel#listedurumu { font-size: 14pt; font-weight: bold; color: #1d3557; background: #fffbe6;
-                     border: 1px solid #9aa8ba; padding: 12px 24px; }
-)";
-
 // Edits a cell as the text it shows; numbers without their thousands dots.
 class CellEditor : public QStyledItemDelegate {
 public:
@@ -157,7 +145,6 @@ ListGrid::ListGrid(const QString &name, Columns columns, QWidget *parent)
     , m_notice(new QLabel(m_view->viewport()))
     , m_widthsTimer(new QTimer(this))
 {
-    setStyleSheet(QString::fromLatin1(kStyle));
     setUpView();
 
     m_filterStrip = new SectionStrip(m_view, this);
