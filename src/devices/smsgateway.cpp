@@ -82,9 +82,10 @@ void takeChunks(const QByteArray &data, HttpAnswer &answer)
         }
         const qsizetype from = lineEnd + 2;
         answer.body += data.mid(from, size);
-        at = from + size + 2;
-        if (data.size() < at)
+        // A chunk not yet whole (or a size no answer could have) ends what has come.
+        if (size > data.size() - from - 2)
             return;
+        at = from + size + 2;
     }
 }
 
@@ -109,8 +110,12 @@ HttpAnswer httpAnswer(const QByteArray &received)
         const QByteArray value = line.mid(colon + 1).trimmed().toLower();
         if (name == "transfer-encoding")
             chunked = value.contains("chunked");
-        else if (name == "content-length")
-            length = value.toLongLong();
+        else if (name == "content-length") {
+            bool ok = false;
+            length = value.toLongLong(&ok);
+            if (!ok)
+                length = -1;  // read to the close
+        }
     }
     const QByteArray rest = received.mid(at);
     if (chunked) {

@@ -189,6 +189,12 @@ private slots:
             << "<code>110</code>";
         QTest::newRow("an error status") << QByteArrayList{"HTTP/1.1 503 Service Unavailable\r\n\r\nbusy"} << true
                                          << "busy";
+        QTest::newRow("chunk larger than sent") << QByteArrayList{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                                                  "7fffffffffffffff\r\n<code>1"}
+                                                << true << "<code>1";
+        QTest::newRow("unreadable length")
+            << QByteArrayList{"HTTP/1.1 200 OK\r\nContent-Length: x\r\n\r\n<code>200</code>"} << true
+            << "<code>200</code>";
     }
 
     void answerFramings()
