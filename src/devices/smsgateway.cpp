@@ -5,8 +5,8 @@
 
 #include <QHash>
 #include <QRegularExpression>
-#include <QSslSocket>
-#include <QTimer>
+
+#include <memory>
 
 namespace devices::sms {
 
@@ -33,98 +33,10 @@ QUrl withQuery(const QUrl &host, const QString &path, const QList<QPair<QString,
     return url;
 }
 
-bool isScheme(const QUrl &url, QLatin1StringView scheme)
+bool isHttpAddress(const QUrl &url)
 {
-    return url.scheme().compare(scheme, Qt::CaseInsensitive) == 0;
-}
-
-// The request as it goes on the wire: all the values are in the query, the
-// body is empty, and the connection ends with the answer.
-QByteArray requestBytes(const QUrl &url)
-{
-    QByteArray target = url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
-    if (!target.startsWith('/'))
-        target.prepend('/');
-    QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
-    if (host.contains(':'))
-        host = '[' + host + ']';
-    if (url.port() >= 0)
-        host += ':' + QByteArray::number(url.port());
-    return "POST " + target + " HTTP/1.1\r\nHost: " + host
-           + "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: 0\r\n"
-             "Connection: close\r\n\r\n";
-}
-
-// What has come of an HTTP answer: whether its head is whole (interim 1xx
-// heads passed over), its body as far as it has come, and whether the end of
-// the body, by its length or by the last chunk, has come too. A body with
-// neither ends with the connection.
-struct HttpAnswer {
-    bool headed = false;
-    bool complete = false;
-    QByteArray body;
-};
-
-void takeChunks(const QByteArray &data, HttpAnswer &answer)
-{
-    qsizetype at = 0;
-    for (;;) {
-        const qsizetype lineEnd = data.indexOf("\r\n", at);
-        if (lineEnd < 0)
-            return;
-        bool ok = false;
-        const qsizetype size = data.mid(at, lineEnd - at).split(';').first().trimmed().toLongLong(&ok, 16);
-        if (!ok || size < 0)
-            return;
-        if (size == 0) {
-            answer.complete = true;
-            return;
-        }
-        const qsizetype from = lineEnd + 2;
-        answer.body += data.mid(from, size);
-        // A chunk not yet whole (or a size no answer could have) ends what has come.
-        if (size > data.size() - from - 2)
-            return;
-        at = from + size + 2;
-    }
-}
-
-HttpAnswer httpAnswer(const QByteArray &received)
-{
-    HttpAnswer answer;
-    qsizetype at = 0;
-    QList<QByteArray> lines;
-    do {
-        const qsizetype headEnd = received.indexOf("\r\n\r\n", at);
-        if (!QByteArrayView(received).sliced(at).startsWith("HTTP/") || headEnd < 0)
-            return answer;
-        lines = received.mid(at, headEnd - at).split('\n');
-        at = headEnd + 4;
-    } while (lines.first().split(' ').value(1).startsWith('1'));
-    answer.headed = true;
-    qint64 length = -1;
-    bool chunked = false;
-    for (const QByteArray &line : lines.mid(1)) {
-        const qsizetype colon = line.indexOf(':');
-        const QByteArray name = line.left(colon).trimmed().toLower();
-        const QByteArray value = line.mid(colon + 1).trimmed().toLower();
-        if (name == "transfer-encoding")
-            chunked = value.contains("chunked");
-        else if (name == "content-length") {
-            bool ok = false;
-            length = value.toLongLong(&ok);
-            if (!ok)
-                length = -1;  // read to the close
-        }
-    }
-    const QByteArray rest = received.mid(at);
-    if (chunked) {
-        takeChunks(rest, answer);
-    } else {
-        answer.body = length >= 0 ? rest.left(length) : rest;
-        answer.complete = length >= 0 && rest.size() >= length;
-    }
-    return answer;
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 QString between(const QString &text, const QString &open, const QString &close)
@@ -155,10 +67,7 @@ Account accountFromSettings()
 QUrl hostUrl(const QString &host)
 {
     const QUrl url(host.trimmed(), QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-        return {};
-    return url;
+    return isHttpAddress(url) ? url : QUrl();
 }
 
 bool isTelephoneNumber(const QString &entry)
@@ -257,86 +166,20 @@ QStringList balanceLines(const QString &page)
     return lines;
 }
 
-Gateway::Gateway(QObject *parent, int timeoutMs) : QObject(parent), m_silence(new QTimer(this))
-{
-    m_silence->setSingleShot(true);
-    m_silence->setInterval(timeoutMs);
-    connect(m_silence, &QTimer::timeout, this, &Gateway::end);
-}
-
-Gateway::~Gateway()
-{
-    // The socket goes with the gateway and tells no one.
-    if (m_socket)
-        m_socket->disconnect(this);
-}
+Gateway::Gateway(QObject *parent, transfer::Exchange exchange) : QObject(parent), m_exchange(std::move(exchange)) {}
 
 bool Gateway::post(const QUrl &url)
 {
-    const bool encrypted = isScheme(url, QLatin1StringView("https"));
-    if (isBusy() || !url.isValid() || url.host().isEmpty() || (!encrypted && !isScheme(url, QLatin1StringView("http"))))
+    if (isBusy() || !isHttpAddress(url))
         return false;
-    m_request = requestBytes(url);
-    m_received.clear();
-    m_requestWritten = false;
-    m_socket = new QSslSocket(this);
-    // Any failure ends the exchange; its error text is not passed on, as it
-    // could name the address.
-    connect(m_socket, &QSslSocket::errorOccurred, this, &Gateway::end);
-    connect(m_socket, &QSslSocket::disconnected, this, &Gateway::end);
-    connect(m_socket, &QSslSocket::readyRead, this, &Gateway::readAnswer);
-    connect(m_socket, &QSslSocket::bytesWritten, this, [this] { m_silence->start(); });
-    if (encrypted)
-        connect(m_socket, &QSslSocket::encrypted, this, &Gateway::sendRequest);
-    else
-        connect(m_socket, &QSslSocket::connected, this, &Gateway::sendRequest);
-    // Connecting may fail at once; the caller hears of it after this returns.
-    QTimer::singleShot(0, m_socket, [socket = m_socket, url, encrypted] {
-        if (encrypted)
-            socket->connectToHostEncrypted(url.host(), quint16(url.port(443)));
-        else
-            socket->connectToHost(url.host(), quint16(url.port(80)));
-    });
-    m_silence->start();
+    auto answer = std::make_shared<transfer::Answer>();
+    // The answer's text is passed on, never libcurl's error text: it could name the address and its password.
+    m_runner.start(
+        [answer, target = url.toEncoded(), exchange = m_exchange](background::Runner::Run) {
+            *answer = transfer::postOnce(target, exchange, background::Runner::stopTest());
+        },
+        [this, answer] { emit finished(answer->outcome, QString::fromUtf8(answer->body)); });
     return true;
-}
-
-void Gateway::sendRequest()
-{
-    m_requestWritten = true;
-    m_socket->write(m_request);
-    m_silence->start();
-}
-
-void Gateway::readAnswer()
-{
-    m_received += m_socket->readAll();
-    m_silence->start();
-    const HttpAnswer answer = httpAnswer(m_received);
-    if (answer.complete)
-        finish(Outcome::Answered, answer.body);
-}
-
-void Gateway::end()
-{
-    if (!m_socket)
-        return;
-    m_received += m_socket->readAll();
-    const HttpAnswer answer = httpAnswer(m_received);
-    if (answer.headed)
-        finish(Outcome::Answered, answer.body);
-    else
-        finish(m_requestWritten ? Outcome::NoAnswer : Outcome::NotReached, {});
-}
-
-void Gateway::finish(Outcome outcome, const QByteArray &body)
-{
-    m_silence->stop();
-    m_socket->disconnect(this);
-    m_socket->abort();
-    m_socket->deleteLater();
-    m_socket = nullptr;
-    emit finished(outcome, QString::fromUtf8(body));
 }
 
 }  // namespace devices::sms

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QByteArray>
+#include "core/backgroundrunner.h"
+#include "platform/transfer/httponce.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
-
-class QSslSocket;
-class QTimer;
 
 // Text messages through the SMS provider's HTTP gateway: the request of a
 // send (one POST whose query carries the account, the sender title, the
@@ -88,47 +87,29 @@ QString replyText(const Reply &reply);
 // 15 from every "Cari Kodu".
 QStringList balanceLines(const QString &page);
 
-// One POST with an empty body at a time; finished() hands over the reply's
-// text, or tells how the request failed. The request goes on the wire once
-// over a connection of its own: Qt's HTTP client sends a request again when
-// the connection drops before an answer, and a provider that had taken it
-// would send every message twice.
+// One send or balance query at a time, on a thread of its own so that the
+// screen never waits on the network; finished() hands over the reply's text,
+// or tells how the request failed. The request goes on the wire once: a
+// provider that had taken it and got it again would send every message
+// twice.
 class Gateway : public QObject {
     Q_OBJECT
 public:
-    enum class Outcome {
-        Answered,    // an HTTP answer of any status: the provider's
-        NotReached,  // the request never left: no network, a host that does not resolve, a refused connection,
-                     // a connection not made or not secured in time
-        NoAnswer,    // no answer came after it may have left (a timeout, a dropped connection): it may have been taken
-    };
-    Q_ENUM(Outcome)
+    using Outcome = transfer::Outcome;
 
-    static constexpr int kTimeoutMs = 20000;
-
-    // timeoutMs: the longest wait for the connection or the next bytes.
-    explicit Gateway(QObject *parent = nullptr, int timeoutMs = kTimeoutMs);
-    ~Gateway() override;
+    explicit Gateway(QObject *parent = nullptr, transfer::Exchange exchange = {});
 
     // False while a request is still on its way.
     bool post(const QUrl &url);
-    bool isBusy() const { return m_socket != nullptr; }
+    bool isBusy() const { return m_runner.isPending(); }
 
 signals:
     void finished(devices::sms::Gateway::Outcome outcome, const QString &replyText);
 
 private:
-    void sendRequest();
-    void readAnswer();
-    // The connection ended, failed or fell silent: told by how far it got.
-    void end();
-    void finish(Outcome outcome, const QByteArray &body);
-
-    QSslSocket *m_socket = nullptr;
-    QTimer *m_silence;
-    QByteArray m_request;
-    QByteArray m_received;
-    bool m_requestWritten = false;
+    transfer::Exchange m_exchange;
+    // Last: it waits for the exchange under way, asked to stop, when the gateway goes.
+    background::Runner m_runner;
 };
 
 }  // namespace devices::sms

@@ -7,8 +7,11 @@
 #include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QtTest>
+
+#include <sys/socket.h>
 
 namespace sms = devices::sms;
 
@@ -33,6 +36,53 @@ dvEl9h3l6JNNfUAvl5UyY/XxeFbIwNCJ/PtUrIWrhVYPqiVyfO58ezCc
 -----END PRIVATE KEY-----
 )";
 
+// Not trusted: a certificate for 127.0.0.1 that signed itself.
+const QByteArray kSelfSignedCertificate = R"(-----BEGIN CERTIFICATE-----
+MIIBkTCCATagAwIBAgIUOaoDR1kAV1DvFZyo7rbIAxBkmaQwCgYIKoZIzj0EAwIw
+FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIxNjA4MzE0N1oYDzIxMjYxMTIy
+MDgzMTQ3WjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO
+PQMBBwNCAAToQAP4zarXVFrpQR5gAzS202MUPeDzZ2P9NyNTgY2zAHZsRl8PqOdf
+q+1ubFiWksXUVHDlwvpYfn6+jHThTKR+o2QwYjAdBgNVHQ4EFgQU18qaWuUTCZYw
+ABmrkRGjwuHYNlAwHwYDVR0jBBgwFoAU18qaWuUTCZYwABmrkRGjwuHYNlAwDwYD
+VR0RBAgwBocEfwAAATAPBgNVHRMBAf8EBTADAQH/MAoGCCqGSM49BAMCA0kAMEYC
+IQD34eudPvkhpoDh/uGs+MOHGV66v1hcfK2hmV0MsCilLwIhANkmSYHX0nlxW+rv
+5IWWdAuufFaotbNnQ/rV125THype
+-----END CERTIFICATE-----
+)";
+const QByteArray kSelfSignedKey = R"(-----BEGIN PRIVATE KEY-----
+MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgbg/9AMPxDKiuwGvM
+nxVG6RUv49u9MzHcsUujFRrXX8yhRANCAAToQAP4zarXVFrpQR5gAzS202MUPeDz
+Z2P9NyNTgY2zAHZsRl8PqOdfq+1ubFiWksXUVHDlwvpYfn6+jHThTKR+
+-----END PRIVATE KEY-----
+)";
+
+// Trusted, but for another host: sms.example.
+const QByteArray kOtherHostCertificate = R"(-----BEGIN CERTIFICATE-----
+MIIBmzCCAUGgAwIBAgIUMrn2lN+0u3+OLMYty7HE+H4h90cwCgYIKoZIzj0EAwIw
+FjEUMBIGA1UEAwwLc21zLmV4YW1wbGUwIBcNMjYxMjE2MDgzMTQ3WhgPMjEyNjEx
+MjIwODMxNDdaMBYxFDASBgNVBAMMC3Ntcy5leGFtcGxlMFkwEwYHKoZIzj0CAQYI
+KoZIzj0DAQcDQgAEtaLWaEza4VHYCc7TvWfbxj+ezzBtEjQnIf3oevpi8+sev3v1
+rhsFfeT7qxdRRkcNuWAOPU4RUJaLQD2sO19qj6NrMGkwHQYDVR0OBBYEFENMH5KG
+8H/pPbRQSiRHSRpguczEMB8GA1UdIwQYMBaAFENMH5KG8H/pPbRQSiRHSRpguczE
+MBYGA1UdEQQPMA2CC3Ntcy5leGFtcGxlMA8GA1UdEwEB/wQFMAMBAf8wCgYIKoZI
+zj0EAwIDSAAwRQIgbiyQwIjrSnv13iza6Ywfk0qR69Tg5WJ2JY45NSGkt3gCIQC0
+8wHhDnCXM1WIJliz2IWKSkf+eyiBmaHTRh8p3kF6zQ==
+-----END CERTIFICATE-----
+)";
+const QByteArray kOtherHostKey = R"(-----BEGIN PRIVATE KEY-----
+MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgeHnzQvLoRy4WIKQD
+HVMl0snEo4E7tFQ7ctA8GbPvUbGhRANCAAS1otZoTNrhUdgJztO9Z9vGP57PMG0S
+NCch/eh6+mLz6x6/e/WuGwV95PurF1FGRw25YA49ThFQlotAPaw7X2qP
+-----END PRIVATE KEY-----
+)";
+
+// What an https gateway shows of itself.
+struct Identity {
+    QByteArray certificate;
+    QByteArray key;
+};
+const Identity kLoopback{kLoopbackCertificate, kLoopbackKey};
+
 QByteArray answerWithBody(const QByteArray &body)
 {
     return "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " + QByteArray::number(body.size())
@@ -41,18 +91,20 @@ QByteArray answerWithBody(const QByteArray &body)
 
 // An SMS gateway on the loopback, over http or https: it counts the requests
 // that reach it, keeps the first, and then answers with the given pieces a
-// moment apart, stays silent, or hangs up.
+// moment apart (and may go on sending the last one for ever), stays silent,
+// hangs up or resets the connection.
 class LoopbackGateway : public QObject {
 public:
-    enum class Then { Answer, AnswerAndClose, StaySilent, HangUp };
+    enum class Then { Answer, AnswerAndClose, AnswerEndlessly, StaySilent, HangUp, Reset };
 
-    LoopbackGateway(bool tls, Then then, QByteArrayList answer = {}) : m_then(then), m_answer(std::move(answer))
+    LoopbackGateway(bool tls, Then then, QByteArrayList answer = {}, const Identity &identity = kLoopback)
+        : m_then(then), m_answer(std::move(answer))
     {
         if (tls) {
             auto *server = new QSslServer(this);
             QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-            config.setLocalCertificate(QSslCertificate(kLoopbackCertificate));
-            config.setPrivateKey(QSslKey(kLoopbackKey, QSsl::Ec));
+            config.setLocalCertificate(QSslCertificate(identity.certificate));
+            config.setPrivateKey(QSslKey(identity.key, QSsl::Ec));
             config.setPeerVerifyMode(QSslSocket::VerifyNone);
             server->setSslConfiguration(config);
             m_server = server;
@@ -87,13 +139,25 @@ private:
     {
         if (m_then == Then::HangUp)
             socket->disconnectFromHost();
-        if (m_then != Then::Answer && m_then != Then::AnswerAndClose)
+        if (m_then == Then::Reset) {
+            // No lingering: the close sends a reset.
+            const linger now{1, 0};
+            setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+            socket->abort();
+        }
+        if (m_then != Then::Answer && m_then != Then::AnswerAndClose && m_then != Then::AnswerEndlessly)
             return;
         int delay = 0;
         for (const QByteArray &piece : m_answer)
             QTimer::singleShot(delay += 20, socket, [socket, piece] { socket->write(piece); });
         if (m_then == Then::AnswerAndClose)
             QTimer::singleShot(delay + 20, socket, [socket] { socket->disconnectFromHost(); });
+        if (m_then == Then::AnswerEndlessly) {
+            auto *again = new QTimer(socket);
+            connect(again, &QTimer::timeout, socket, [socket, last = m_answer.last()] { socket->write(last); });
+            connect(socket, &QTcpSocket::disconnected, again, &QTimer::stop);
+            QTimer::singleShot(delay, again, [again] { again->start(20); });
+        }
     }
 
     QTcpServer *m_server;
@@ -113,12 +177,20 @@ sms::Account account(const QString &host)
 class tst_smsgateway : public QObject {
     Q_OBJECT
 
+    // The certificates the gateways trust in place of the system's.
+    QTemporaryFile m_trusted;
+
+    transfer::Exchange exchange(int deadlineMs = transfer::Exchange{}.deadlineMs)
+    {
+        return {deadlineMs, transfer::Exchange{}.answerCap, m_trusted.fileName()};
+    }
+
 private slots:
     void initTestCase()
     {
-        QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
-        trusting.addCaCertificate(QSslCertificate(kLoopbackCertificate));
-        QSslConfiguration::setDefaultConfiguration(trusting);
+        QVERIFY(m_trusted.open());
+        m_trusted.write(kLoopbackCertificate + kOtherHostCertificate);
+        m_trusted.close();
     }
 
     // The request as the gateway receives it: a POST with every value
@@ -146,7 +218,7 @@ private slots:
         QFETCH(bool, sent);
         QFETCH(QString, shown);
         LoopbackGateway server(tls, LoopbackGateway::Then::Answer, {answerWithBody(reply)});
-        sms::Gateway gateway;
+        sms::Gateway gateway(nullptr, exchange());
         QSignalSpy finished(&gateway, &sms::Gateway::finished);
         const QString folded = metinmodul::FoldToAscii(QStringLiteral("Çay & Simit. IŞIK"));
         const QStringList numbers =
@@ -169,32 +241,35 @@ private slots:
     }
 
     // However the gateway frames its answer and however it arrives in
-    // pieces, the reply text is its body, whole.
+    // pieces, the reply text is its body, whole; a head that cannot be read
+    // is no answer.
     void answerFramings_data()
     {
         QTest::addColumn<QByteArrayList>("pieces");
         QTest::addColumn<bool>("closes");
         QTest::addColumn<QString>("body");
+        QTest::addColumn<sms::Gateway::Outcome>("outcome");
+        const auto answered = sms::Gateway::Outcome::Answered;
         QTest::newRow("length, body later") << QByteArrayList{"HTTP/1.1 200 OK\r\nContent-Length: 16\r\n\r\n",
                                                               "<code>200", "</code>"}
-                                            << false << "<code>200</code>";
+                                            << false << "<code>200</code>" << answered;
         QTest::newRow("chunked") << QByteArrayList{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
                                                    "6\r\n<code>\r\n",
                                                    "a;x=1\r\n111</code>\r\n0\r\n\r\n"}
-                                 << false << "<code>111</code>";
+                                 << false << "<code>111</code>" << answered;
         QTest::newRow("ends with the connection")
-            << QByteArrayList{"HTTP/1.0 200 OK\r\n\r\n<code>452", "</code>"} << true << "<code>452</code>";
+            << QByteArrayList{"HTTP/1.0 200 OK\r\n\r\n<code>452", "</code>"} << true << "<code>452</code>" << answered;
         QTest::newRow("after a 100 Continue")
             << QByteArrayList{"HTTP/1.1 100 Continue\r\n\r\n", answerWithBody("<code>110</code>")} << false
-            << "<code>110</code>";
+            << "<code>110</code>" << answered;
         QTest::newRow("an error status") << QByteArrayList{"HTTP/1.1 503 Service Unavailable\r\n\r\nbusy"} << true
-                                         << "busy";
+                                         << "busy" << answered;
         QTest::newRow("chunk larger than sent") << QByteArrayList{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
                                                                   "7fffffffffffffff\r\n<code>1"}
-                                                << true << "<code>1";
+                                                << true << "<code>1" << answered;
         QTest::newRow("unreadable length")
-            << QByteArrayList{"HTTP/1.1 200 OK\r\nContent-Length: x\r\n\r\n<code>200</code>"} << true
-            << "<code>200</code>";
+            << QByteArrayList{"HTTP/1.1 200 OK\r\nContent-Length: x\r\n\r\n<code>200</code>"} << true << ""
+            << sms::Gateway::Outcome::NoAnswer;
     }
 
     void answerFramings()
@@ -202,13 +277,14 @@ private slots:
         QFETCH(QByteArrayList, pieces);
         QFETCH(bool, closes);
         QFETCH(QString, body);
+        QFETCH(sms::Gateway::Outcome, outcome);
         LoopbackGateway server(false, closes ? LoopbackGateway::Then::AnswerAndClose : LoopbackGateway::Then::Answer,
                                pieces);
-        sms::Gateway gateway;
+        sms::Gateway gateway(nullptr, exchange());
         QSignalSpy finished(&gateway, &sms::Gateway::finished);
         QVERIFY(gateway.post(sms::balanceUrl(account(server.host()))));
         QVERIFY(finished.wait(10000));
-        QCOMPARE(finished.first().at(0).value<sms::Gateway::Outcome>(), sms::Gateway::Outcome::Answered);
+        QCOMPARE(finished.first().at(0).value<sms::Gateway::Outcome>(), outcome);
         QCOMPARE(finished.first().at(1).toString(), body);
     }
 
@@ -229,7 +305,7 @@ private slots:
         const quint16 port = silent.serverPort();
         if (!tls)
             silent.close();
-        sms::Gateway gateway(nullptr, 500);
+        sms::Gateway gateway(nullptr, exchange(500));
         QSignalSpy finished(&gateway, &sms::Gateway::finished);
         QVERIFY(gateway.post(sms::sendUrl(
             account(QStringLiteral("%1://127.0.0.1:%2").arg(tls ? "https" : "http").arg(port)), "x", {"5321234567"})));
@@ -239,25 +315,66 @@ private slots:
         QVERIFY(!gateway.isBusy());
     }
 
-    // A gateway that took the request and gave no answer may have sent the
-    // messages: that is told apart from one never reached, and the request
-    // goes out once, whatever becomes of the connection.
+    // A gateway whose certificate is not trusted, or is another host's, is
+    // never sent the request.
+    void untrustedCertificates_data()
+    {
+        QTest::addColumn<QByteArray>("certificate");
+        QTest::addColumn<QByteArray>("key");
+        QTest::newRow("self-signed") << kSelfSignedCertificate << kSelfSignedKey;
+        QTest::newRow("another host's") << kOtherHostCertificate << kOtherHostKey;
+    }
+
+    void untrustedCertificates()
+    {
+        QFETCH(QByteArray, certificate);
+        QFETCH(QByteArray, key);
+        LoopbackGateway server(true, LoopbackGateway::Then::Answer, {answerWithBody("<code>200</code>")},
+                               {certificate, key});
+        sms::Gateway gateway(nullptr, exchange());
+        QSignalSpy finished(&gateway, &sms::Gateway::finished);
+        QVERIFY(gateway.post(sms::sendUrl(account(server.host()), "x", {"5321234567"})));
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.first().at(0).value<sms::Gateway::Outcome>(), sms::Gateway::Outcome::NotReached);
+        QCOMPARE(finished.first().at(1).toString(), QString());
+        QCOMPARE(server.requests, 0);
+    }
+
+    // A gateway that took the request and gave no whole answer by the
+    // deadline may have sent the messages: that is told apart from one never
+    // reached, and the request goes out once, whatever becomes of the
+    // connection and however long or slow the answer.
     void takenWithoutAnswer_data()
     {
+        using Then = LoopbackGateway::Then;
         QTest::addColumn<bool>("tls");
-        QTest::addColumn<bool>("hangsUp");
-        QTest::newRow("never answers") << false << false;
-        QTest::newRow("hangs up") << false << true;
-        QTest::newRow("https, never answers") << true << false;
-        QTest::newRow("https, hangs up") << true << true;
+        QTest::addColumn<Then>("then");
+        QTest::addColumn<QByteArrayList>("pieces");
+        const QByteArray head = "HTTP/1.1 200 OK\r\n";
+        QByteArray headerLines;
+        for (int line = 0; headerLines.size() < 1024 * 1024; ++line)
+            headerLines += "X-Line-" + QByteArray::number(line) + ": " + QByteArray(1000, 'a') + "\r\n";
+        QTest::newRow("never answers") << false << Then::StaySilent << QByteArrayList{};
+        QTest::newRow("hangs up") << false << Then::HangUp << QByteArrayList{};
+        QTest::newRow("resets") << false << Then::Reset << QByteArrayList{};
+        QTest::newRow("https, never answers") << true << Then::StaySilent << QByteArrayList{};
+        QTest::newRow("https, hangs up") << true << Then::HangUp << QByteArrayList{};
+        QTest::newRow("a byte at a time, for ever")
+            << false << Then::AnswerEndlessly << QByteArrayList{head + "X-Slow: ", "a"};
+        QTest::newRow("a 1 MB header") << false << Then::Answer
+                                       << QByteArrayList{head + "X-Long: " + QByteArray(1024 * 1024, 'a') + "\r\n\r\n"
+                                                         + "<code>200</code>"};
+        QTest::newRow("1 MB of header lines")
+            << false << Then::Answer << QByteArrayList{head + headerLines + "\r\n<code>200</code>"};
     }
 
     void takenWithoutAnswer()
     {
         QFETCH(bool, tls);
-        QFETCH(bool, hangsUp);
-        LoopbackGateway server(tls, hangsUp ? LoopbackGateway::Then::HangUp : LoopbackGateway::Then::StaySilent);
-        sms::Gateway gateway(nullptr, 500);
+        QFETCH(LoopbackGateway::Then, then);
+        QFETCH(QByteArrayList, pieces);
+        LoopbackGateway server(tls, then, pieces);
+        sms::Gateway gateway(nullptr, exchange(500));
         QSignalSpy finished(&gateway, &sms::Gateway::finished);
         QVERIFY(gateway.post(sms::sendUrl(account(server.host()), "x", {"5321234567"})));
         QVERIFY(finished.wait(10000));
@@ -268,11 +385,29 @@ private slots:
         QCOMPARE(finished.size(), 1);
     }
 
+    // An answer that never ends is cut at the cap, its head and body
+    // together: what came of it is the reply, and the request went out once.
+    void endlessAnswer()
+    {
+        const QByteArray head = "HTTP/1.1 200 OK\r\n\r\n";
+        LoopbackGateway server(false, LoopbackGateway::Then::AnswerEndlessly,
+                               {head + "<code>200</code>", QByteArray(16 * 1024, 'x')});
+        sms::Gateway gateway(nullptr, exchange());
+        QSignalSpy finished(&gateway, &sms::Gateway::finished);
+        QVERIFY(gateway.post(sms::sendUrl(account(server.host()), "x", {"5321234567"})));
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.first().at(0).value<sms::Gateway::Outcome>(), sms::Gateway::Outcome::Answered);
+        const QString reply = finished.first().at(1).toString();
+        QCOMPARE(reply.size(), transfer::Exchange{}.answerCap - head.size());
+        QVERIFY(sms::decodeReply(reply, {}).sent);
+        QCOMPARE(server.requests, 1);
+    }
+
     void balanceQuery()
     {
         LoopbackGateway server(false, LoopbackGateway::Then::Answer,
                                {answerWithBody("Cari Kodu: 4711 ... Kalan SMS: 1250 adet")});
-        sms::Gateway gateway;
+        sms::Gateway gateway(nullptr, exchange());
         QSignalSpy finished(&gateway, &sms::Gateway::finished);
         QVERIFY(gateway.post(sms::balanceUrl(account(server.host() + "/"))));
         QVERIFY(finished.wait(10000));

@@ -1,14 +1,13 @@
 #include "platform/mail/smtpmail.h"
 
+#include "platform/transfer/curleasy.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 #include <QUuid>
 
-#include <curl/curl.h>
-
 #include <cstring>
 #include <memory>
-#include <mutex>
 
 namespace mail {
 
@@ -55,12 +54,6 @@ QByteArray safeFileName(const QString &name)
     QString safe = headerText(name);
     safe.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
     return safe.isEmpty() ? QByteArrayLiteral("ek") : safe.toLatin1();
-}
-
-void initialiseCurl()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 struct Upload {
@@ -176,8 +169,7 @@ Sent send(const Server &server, const Message &message)
         return {false, QStringLiteral("Mail sunucusu ayarlanmamış.")};
     if (!isValidAddress(message.from.address) || !isValidAddress(message.to.address))
         return {false, QStringLiteral("Geçersiz mail adresi.")};
-    initialiseCurl();
-    const std::unique_ptr<CURL, void (*)(CURL *)> curl(curl_easy_init(), curl_easy_cleanup);
+    const transfer::EasyHandle curl = transfer::newEasyHandle();
     if (!curl)
         return {false, QStringLiteral("Mail gönderimi başlatılamadı.")};
 
@@ -193,11 +185,8 @@ Sent send(const Server &server, const Message &message)
 
     CURL *handle = curl.get();
     curl_easy_setopt(handle, CURLOPT_URL, url.constData());
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, static_cast<long>(server.connectTimeoutSeconds));
     curl_easy_setopt(handle, CURLOPT_TIMEOUT, static_cast<long>(server.connectTimeoutSeconds) * 3);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
     if (server.security == Security::StartTls)
         curl_easy_setopt(handle, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
     if (server.security != Security::None && !user.isEmpty()) {
