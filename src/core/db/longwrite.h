@@ -19,6 +19,7 @@ namespace db {
 
 class WriteBatch;
 class WriteJournal;
+struct Bound;
 struct LeftWrite;
 
 // A write too long to hold the database's write lock at once (a price change
@@ -69,12 +70,22 @@ public:
         // the step, as the step read it under its lock.
         bool setNumbers(const QString &table, const QString &keyColumn, const QString &column,
                         const QList<QPair<qint64, double>> &values, QHash<qint64, QVariant> *before = nullptr);
+        // Sets a number column of the rows with those keys to a value worked
+        // out from the value each holds (a null value when it holds none),
+        // as the step read it under its lock: a row another till changed
+        // meanwhile gives its newest value. `newValue` is asked once for
+        // each row found (a key given twice once), in no order the caller
+        // may count on. `before`, when given, gets the values read.
+        using NewNumber = std::function<double(qint64 key, const QVariant &before)>;
+        bool changeNumbers(const QString &table, const QString &keyColumn, const QString &column,
+                           const QList<qint64> &keys, const NewNumber &newValue,
+                           QHash<qint64, QVariant> *before = nullptr);
         // The same for the first row (smallest key) of each code of the
-        // column `codeColumn`, found and written by one statement; `keys`
-        // gets the key of each code found.
-        bool setNumbersByCode(const QString &table, const QString &keyColumn, const QString &codeColumn,
-                              const QString &column, const QList<QPair<QString, double>> &values,
-                              QHash<QString, qint64> *keys, QHash<qint64, QVariant> *before);
+        // column `codeColumn`; `keys` gets the key of each code found.
+        using NewNumberOfCode = std::function<double(const QString &code, const QVariant &before)>;
+        bool changeNumbersByCode(const QString &table, const QString &keyColumn, const QString &codeColumn,
+                                 const QString &column, const QStringList &codes, const NewNumberOfCode &newValue,
+                                 QHash<QString, qint64> *keys, QHash<qint64, QVariant> *before);
         // Appends rows (values in the order of `columns`) that all hold
         // `mark` in the column `markColumn`, a value no other rows hold (an
         // operation number taken for the write): taking back removes every
@@ -100,6 +111,14 @@ public:
         bool run(const QString &sql, const QVariantList &values, QList<QVariantList> *rows = nullptr);
         bool insertRows(const QString &table, const QStringList &columns, const QList<QVariantList> &rows);
         bool keepUndo(const QVariantList &row);
+        // On the server: the rows read and locked by `lockingRead` (key,
+        // value before, and the code where read by code) given their new
+        // values by `valueOf`, then written; `current` gets the values
+        // before, `written` the new ones in the order read.
+        bool changeOnServer(const QString &table, const QString &keyColumn, const QString &column,
+                            const Bound &lockingRead,
+                            const std::function<double(const QVariantList &row)> &valueOf,
+                            QHash<qint64, QVariant> *current, QList<QPair<qint64, double>> *written);
         // Records what the step set: every value each key held, in the order
         // given (a key twice replaces its own first new value), from the
         // values `current` it replaced.

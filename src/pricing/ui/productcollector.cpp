@@ -159,18 +159,23 @@ int ProductCollector::add(const QList<Addition> &additions, QString *error)
     connection::EnsureOpen();
     if (!findFirstProducts(connection::Db(), codes, &found, error))
         return -1;
-    int added = 0;
+    QList<Row> rows;
     for (const Addition &addition : additions) {
         const auto product = found.constFind(addition.barcode.trimmed());
         if (product == found.cend())
             continue;
         const Money price = product->price(m_mode);
-        m_rows.append({product->no, product->barcode, product->name, product->group, price, addition.newPrice.value_or(price)});
-        ++added;
+        const std::optional<Money> newPrice = addition.change ? addition.change->of(price) : price;
+        if (!newPrice) {
+            *error = kNegativePrice;
+            return -1;
+        }
+        rows.append({product->no, product->barcode, product->name, product->group, price, *newPrice, addition.change});
     }
-    if (added > 0)
+    m_rows.append(rows);
+    if (!rows.isEmpty())
         showRows(int(m_rows.size()) - 1);
-    return added;
+    return int(rows.size());
 }
 
 void ProductCollector::clearGrid()

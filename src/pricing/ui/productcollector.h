@@ -47,12 +47,14 @@ public:
 
     struct Addition {
         QString barcode;
-        std::optional<Money> newPrice;  // the price screens' new price
+        std::optional<Repricing> change;  // the price screens' new price
     };
     // Appends the products after the grid's last row, each read from the
-    // product master now: name, group and the mode's price (the old price).
-    // A code no product has is passed over. Returns how many were added;
-    // -1 with the reason when the products could not be read.
+    // product master now: name, group and the mode's price (the old price),
+    // the new price made from it. A code no product has is passed over.
+    // Returns how many were added; -1 with the reason, and nothing added,
+    // when the products could not be read or a new price would be below
+    // zero.
     int add(const QList<Addition> &additions, QString *error);
 
     struct Row {
@@ -61,7 +63,8 @@ public:
         QString name;
         QString group;
         Money oldPrice;  // the price when the row was added
-        Money newPrice;  // the new price; the label screen's price
+        Money newPrice;  // the new price as then made; the label screen's price
+        std::optional<Repricing> change;  // how the new price is made
     };
     const QList<Row> &rows() const { return m_rows; }
     bool isEmpty() const { return m_rows.isEmpty(); }
