@@ -173,6 +173,30 @@ private slots:
         QCOMPARE(ticked.color(QPalette::HighlightedText), QColor(Qt::black));
     }
 
+    // A filter typed reads the list anew once the typing pauses: products
+    // written elsewhere meanwhile show, with the prices they have now, and
+    // rows ticked since the filter changed keep their ticks.
+    void aFilterReadsTheListAnew()
+    {
+        toplufiyat2 &screen = toplufiyat2::open();
+        ProductTickList *list = screen.collector->list();
+        QVERIFY(waitForRows(list->ListView1));
+        {
+            platform::ScopedConnection other = testsupport::openAnother(connection::Db(), nullptr);
+            QVERIFY(addProducts(other.database(), 1, 4));
+            QVERIFY(QSqlQuery(other.database())
+                        .exec(QStringLiteral("UPDATE urunler SET satis = 20 WHERE barkod = '%1'").arg(code(1))));
+        }
+        testsupport::typeText(list->marka_txt, "ürün");
+        tick(screen.collector, {code(2)});
+        QTRY_COMPARE(gridTexts(list->ListView1, 0), QStringList({code(1), code(2), code(3), code(4)}));
+        QVERIFY(waitForRows(list->ListView1));
+        QCOMPARE(gridTexts(list->ListView1, 3).first(), QStringLiteral("20,00"));
+        QCOMPARE(list->tickedItems().size(), 1);
+        QCOMPARE(list->tickedItems().first().barcode, code(2));
+        screen.close();
+    }
+
     // Collected rows are given up only when the user says so.
     void escapeAsksWhileRowsAreCollected()
     {

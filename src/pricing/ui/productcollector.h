@@ -12,6 +12,7 @@
 class CandyButton;
 class ProductTickList;
 class QHBoxLayout;
+class QTimer;
 class QToolButton;
 
 namespace grid::ui {
@@ -42,6 +43,10 @@ public:
     PriceMode mode() const { return m_mode; }
     // The list read anew, unticked, its filters emptied.
     void reloadList();
+    // The list read anew under the filters it has: after each change of a
+    // filter, once the typing pauses, so that products written meanwhile
+    // show with the prices they have now.
+    void refreshList();
     // The group filter's choices read anew.
     void refreshGroups();
 
@@ -97,6 +102,7 @@ private:
     QToolButton *listedensil;
     QList<Row> m_rows;
     int m_emptyAfter = 0;  // the label job
+    QTimer *m_refresh;     // the list read anew once the typing pauses
 };
 
 }  // namespace pricing::ui
