@@ -101,9 +101,9 @@ bool leaveTakenBack(db::LongWrite::Step &step, const bulk::Request &request, int
             .trimmed()};
     const QString notice =
         QStringLiteral("%1 numaralı toplu fiyat işleminiz (%2, %3 ürün, %4) program yarıda kapandığı için "
-                       "tamamlanamadı. Yazılanlar başka bir kasada geri alındı: fiyatlar işlemden önceki hâlinde. "
-                       "İşlemi yeniden yapabilirsiniz.")
-            .arg(number, kind, productCount(rows), when(request.at));
+                       "tamamlanamadı. Yazılanlar «%5» bilgisayarındaki kasada geri alındı: fiyatlar işlemden "
+                       "önceki hâlinde. İşlemi yeniden yapabilirsiniz.")
+            .arg(number, kind, productCount(rows), when(request.at), db::LongWrite::kTakingTill);
     return step.leaveWhenCutOff(kHeaders, kHeaderColumns, header) && leaveNotice(step, request.user, notice);
 }
 
@@ -338,9 +338,9 @@ WriteAnswer writePrices(QSqlDatabase database, const QList<PriceChange> &changes
         return refused(kNoRows);
     const int total = int(changes.size());
     const QString notice = QStringLiteral("%1 başlattığınız %2 ürünlük fiyat değişikliği program yarıda kapandığı için "
-                                          "tamamlanamadı. Yazılanlar başka bir kasada geri alındı: fiyatlar "
-                                          "değişiklikten önceki hâlinde. Değişikliği yeniden yapabilirsiniz.")
-                               .arg(when(QDateTime::currentDateTime()), productCount(total));
+                                          "tamamlanamadı. Yazılanlar «%3» bilgisayarındaki kasada geri alındı: "
+                                          "fiyatlar değişiklikten önceki hâlinde. Değişikliği yeniden yapabilirsiniz.")
+                               .arg(when(QDateTime::currentDateTime()), productCount(total), db::LongWrite::kTakingTill);
     db::LongWrite write(database, QStringLiteral("fiyat"));
     QString error;
     MovedPrices moved;

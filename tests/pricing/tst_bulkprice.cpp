@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSet>
+#include <QSysInfo>
 #include <QThread>
 #include <QtTest>
 
@@ -625,6 +626,10 @@ private slots:
         const QStringList notices = db::LongWrite::takeNotices(db, QStringLiteral("AYŞE"));
         QCOMPARE(notices.size(), 1);
         QVERIFY2(notices[0].startsWith(QStringLiteral("1 numaralı toplu fiyat işleminiz")), qPrintable(notices[0]));
+        // It names the till that took the write back: this one.
+        QVERIFY2(notices[0].contains(QStringLiteral("Yazılanlar «%1» bilgisayarındaki kasada geri alındı")
+                                         .arg(QSysInfo::machineHostName())),
+                 qPrintable(notices[0]));
         QVERIFY(db::LongWrite::takeNotices(db, QStringLiteral("AYŞE")).isEmpty());
     }
 

@@ -97,7 +97,8 @@ public:
         // in the transaction that ends it: the history's note that the write
         // was taken back, the notice for the user who started it. Nothing
         // of it is written while the write runs, nor when the write takes
-        // itself back.
+        // itself back. In its texts kTakingTill becomes the name of the
+        // till that took the write back.
         bool leaveWhenCutOff(const QString &table, const QStringList &columns, const QVariantList &row);
 
         // Ends the step as failed with the reason; returns false.
@@ -175,6 +176,10 @@ public:
     // back: the notices, removed as they are read. Empty when there are
     // none or they could not be read.
     static QStringList takeNotices(QSqlDatabase database, const QString &user);
+    // Where a row left by a cut-off write names the till that took it back
+    // (its computer's name): this program, started again, or another one.
+    static inline const QString kTakingTill = QStringLiteral("{geri-alan-kasa}");
+    static QString tillName();
     // The table and columns of the notices, for leaveWhenCutOff.
     static const QString &noticeTable();
     static const QStringList &noticeColumns();  // kullanici, metin
