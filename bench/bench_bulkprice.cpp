@@ -50,8 +50,8 @@ struct Shop {
             return;
         while (read.next()) {
             const Money price = Money::fromStored(read.value(3).toDouble());
-            tenPercent.append({read.value(0).toString(), read.value(1).toString(), read.value(2).toString(),
-                               price.text(), price + price.percent(Quantity::units(10))});
+            tenPercent.append({read.value(0).toString(), read.value(1).toString(), read.value(2).toString(), price,
+                               pricing::Repricing::by(Quantity::units(10), true)});
         }
         ready = tenPercent.size() == benchrows::kProducts;
     }
@@ -88,7 +88,7 @@ QList<pricing::bulk::Row> undoRows(const QSqlDatabase &database, const QString &
     pricing::history::details(database, number, &details, &error);
     QList<pricing::bulk::Row> rows;
     for (const auto &row : pricing::history::pushBack(pricing::bulk::kFixedSale, pricing::history::Button::Finish, details).rows)
-        rows.append({row.barcode, row.name, row.group, QString(), row.newPrice});
+        rows.append({row.barcode, row.name, row.group, std::nullopt, pricing::Repricing::to(row.newPrice)});
     return rows;
 }
 
@@ -210,8 +210,8 @@ int runCutOffChange()
         return 2;
     while (read.next()) {
         const Money price = Money::fromStored(read.value(3).toDouble());
-        rows.append({read.value(0).toString(), read.value(1).toString(), read.value(2).toString(), price.text(),
-                     price + price.percent(Quantity::units(10))});
+        rows.append({read.value(0).toString(), read.value(1).toString(), read.value(2).toString(), price,
+                     pricing::Repricing::by(Quantity::units(10), true)});
     }
     pricing::bulk::run(database, request(rows), [](int done, int total) {
         if (done + db::LongWrite::kRowsPerStep >= total)

@@ -101,13 +101,78 @@ bool leaveTakenBack(db::LongWrite::Step &step, const bulk::Request &request, int
             .trimmed()};
     const QString notice =
         QStringLiteral("%1 numaralı toplu fiyat işleminiz (%2, %3 ürün, %4) program yarıda kapandığı için "
-                       "tamamlanamadı. Yazılanlar başka bir kasada geri alındı: fiyatlar işlemden önceki hâlinde. "
-                       "İşlemi yeniden yapabilirsiniz.")
-            .arg(number, kind, productCount(rows), when(request.at));
+                       "tamamlanamadı. Yazılanlar «%5» bilgisayarındaki kasada geri alındı: fiyatlar işlemden "
+                       "önceki hâlinde. İşlemi yeniden yapabilirsiniz.")
+            .arg(number, kind, productCount(rows), when(request.at), db::LongWrite::kTakingTill);
     return step.leaveWhenCutOff(kHeaders, kHeaderColumns, header) && leaveNotice(step, request.user, notice);
 }
 
+// The products whose stored price was not the one shown, each once.
+struct MovedPrices {
+    QList<MovedPrice> list;
+    QSet<qint64> seen;
+
+    void note(qint64 key, const QString &code, const QString &name, const std::optional<Money> &shown, Money stored)
+    {
+        if (!shown || *shown == stored || seen.contains(key))
+            return;
+        seen.insert(key);
+        list.append({code, name, *shown, stored});
+    }
+};
+
+// Sets the column of the changes' products that `what` reprices to the new
+// price each makes from the price stored, read under the step's lock; a
+// product twice is changed again from its first new price. `written` gets
+// each product's last new price.
+bool reprice(db::LongWrite::Step &step, const QString &column, const QList<PriceChange> &changes,
+             std::optional<Repricing> PriceChange::*what, std::optional<Money> PriceChange::*shown,
+             QHash<qint64, Money> *written, MovedPrices *moved)
+{
+    QHash<qint64, QList<const PriceChange *>> changesOf;
+    QList<qint64> keys;
+    for (const PriceChange &change : changes) {
+        if (!(change.*what))
+            continue;
+        if (!changesOf.contains(change.no))
+            keys.append(change.no);
+        changesOf[change.no].append(&change);
+    }
+    std::optional<QString> negative;
+    const auto newValue = [&](qint64 key, const QVariant &before) {
+        const Money stored = Money::fromStored(before.toDouble());
+        Money price = stored;
+        for (const PriceChange *change : changesOf.value(key)) {
+            const std::optional<Money> made = (change->*what)->of(price);
+            if (!made) {
+                negative = change->barcode;
+                break;
+            }
+            price = *made;
+            moved->note(key, change->barcode, change->name, change->*shown, stored);
+        }
+        written->insert(key, price);
+        return price.toDouble();
+    };
+    if (!step.changeNumbers(kProducts, kKey, column, keys, newValue))
+        return false;
+    return !negative || step.fail(kNegativeFor.arg(*negative));
+}
+
 }  // namespace
+
+QString movedNotice(const QList<MovedPrice> &moved)
+{
+    constexpr int kShown = 10;
+    QStringList lines{QStringLiteral("Bu ürünlerin fiyatı ekran açıkken başka bir yerde değişmişti; yeni fiyatları "
+                                     "kayıtlı fiyattan yapıldı:")};
+    for (const MovedPrice &product : moved.mid(0, kShown))
+        lines << QStringLiteral("%1 %2: ekranda %3, kayıtlı %4")
+                     .arg(product.barcode, product.name, product.shown.text(), product.stored.text());
+    if (moved.size() > kShown)
+        lines << QStringLiteral("ve %1 ürün daha.").arg(productCount(int(moved.size()) - kShown));
+    return lines.join(QLatin1Char('\n'));
+}
 
 namespace bulk {
 
@@ -170,6 +235,7 @@ WriteAnswer run(QSqlDatabase database, const Request &request, const Progress &p
     QString error;
     db::LongWrite write(database, QStringLiteral("toplu fiyat"));
     WriteAnswer answer;
+    MovedPrices moved;
     for (int first = 0; first < total; first += db::LongWrite::kRowsPerStep) {
         const QList<Row> part = request.rows.mid(first, db::LongWrite::kRowsPerStep);
         const auto work = [&](db::LongWrite::Step &step) {
@@ -178,21 +244,32 @@ WriteAnswer run(QSqlDatabase database, const Request &request, const Progress &p
                      && leaveTakenBack(step, request, total, answer.number)))
                 return false;
             // The price each row replaces: as the step read it under its
-            // lock where it writes prices (found and written by one
-            // statement), as it stands for a saved list. A code twice in the
-            // grid replaces its own first new price.
+            // lock where it writes prices, as it stands for a saved list.
             QHash<QString, qint64> keys;
-            QHash<qint64, Money> current;
+            QHash<qint64, Money> stored;
             if (writesPrices) {
-                QList<QPair<QString, double>> prices;
-                for (const Row &row : part)
-                    if (!row.barcode.trimmed().isEmpty())
-                        prices.append({row.barcode.trimmed(), row.newPrice.toDouble()});
+                QHash<QString, QList<const Row *>> rowsOfCode;
+                QStringList codes;
+                for (const Row &row : part) {
+                    const QString code = row.barcode.trimmed();
+                    if (code.isEmpty())
+                        continue;
+                    if (!rowsOfCode.contains(code))
+                        codes.append(code);
+                    rowsOfCode[code].append(&row);
+                }
+                // A price that would fall below zero is refused below.
+                const auto newValue = [&rowsOfCode](const QString &code, const QVariant &before) {
+                    Money price = Money::fromStored(before.toDouble());
+                    for (const Row *row : rowsOfCode.value(code))
+                        price = row->change.of(price).value_or(price);
+                    return price.toDouble();
+                };
                 QHash<qint64, QVariant> before;
-                if (!step.setNumbersByCode(kProducts, kKey, kCode, column, prices, &keys, &before))
+                if (!step.changeNumbersByCode(kProducts, kKey, kCode, column, codes, newValue, &keys, &before))
                     return false;
                 for (auto read = before.cbegin(); read != before.cend(); ++read)
-                    current.insert(read.key(), Money::fromStored(read.value().toDouble()));
+                    stored.insert(read.key(), Money::fromStored(read.value().toDouble()));
             } else {
                 QStringList codes;
                 for (const Row &row : part)
@@ -203,21 +280,30 @@ WriteAnswer run(QSqlDatabase database, const Request &request, const Progress &p
                     return step.fail(failure);
                 for (auto product = found.cbegin(); product != found.cend(); ++product) {
                     keys.insert(product.key(), product->no);
-                    current.insert(product->no, product->price);
+                    stored.insert(product->no, product->price);
                 }
             }
+            QHash<qint64, Money> current = stored;
             QList<QVariantList> history;
             history.reserve(part.size());
             for (const Row &row : part) {
-                QString oldPrice = row.oldPrice;
-                if (const auto key = keys.constFind(row.barcode.trimmed()); key != keys.cend()) {
+                const QString code = row.barcode.trimmed();
+                std::optional<Money> oldPrice = row.shownPrice;
+                std::optional<Money> newPrice;
+                if (const auto key = keys.constFind(code); key != keys.cend()) {
                     Money &price = current[*key];
-                    oldPrice = price.text();
-                    if (writesPrices)
-                        price = row.newPrice;
+                    oldPrice = price;
+                    newPrice = row.change.of(price);
+                    if (newPrice && writesPrices)
+                        price = *newPrice;
+                    moved.note(*key, code, row.name, row.shownPrice, stored.value(*key));
+                } else {
+                    newPrice = row.change.of(row.shownPrice.value_or(Money()));
                 }
-                history.append({date, time, answer.number, row.barcode.trimmed(), row.name, row.group, oldPrice,
-                                row.newPrice.text(), request.user});
+                if (!newPrice)
+                    return step.fail(kNegativeFor.arg(code));
+                history.append({date, time, answer.number, code, row.name, row.group,
+                                oldPrice ? oldPrice->text() : QString(), newPrice->text(), request.user});
             }
             return step.insertMarkedRows(kHistory, kHistoryColumns, history, QStringLiteral("sirano"), answer.number);
         };
@@ -229,6 +315,7 @@ WriteAnswer run(QSqlDatabase database, const Request &request, const Progress &p
     }
     answer.result = core::Result::done();
     answer.rows = total;
+    answer.moved = moved.list;
     return answer;
 }
 
@@ -251,36 +338,36 @@ WriteAnswer writePrices(QSqlDatabase database, const QList<PriceChange> &changes
         return refused(kNoRows);
     const int total = int(changes.size());
     const QString notice = QStringLiteral("%1 başlattığınız %2 ürünlük fiyat değişikliği program yarıda kapandığı için "
-                                          "tamamlanamadı. Yazılanlar başka bir kasada geri alındı: fiyatlar "
-                                          "değişiklikten önceki hâlinde. Değişikliği yeniden yapabilirsiniz.")
-                               .arg(when(QDateTime::currentDateTime()), productCount(total));
+                                          "tamamlanamadı. Yazılanlar «%3» bilgisayarındaki kasada geri alındı: "
+                                          "fiyatlar değişiklikten önceki hâlinde. Değişikliği yeniden yapabilirsiniz.")
+                               .arg(when(QDateTime::currentDateTime()), productCount(total), db::LongWrite::kTakingTill);
     db::LongWrite write(database, QStringLiteral("fiyat"));
     QString error;
+    MovedPrices moved;
     for (int first = 0; first < total; first += db::LongWrite::kRowsPerStep) {
         const QList<PriceChange> part = changes.mid(first, db::LongWrite::kRowsPerStep);
         const bool last = first + int(part.size()) >= total;
         const auto work = [&](db::LongWrite::Step &step) {
             if (first == 0 && !leaveNotice(step, user, notice))
                 return false;
-            QList<QPair<qint64, double>> sale;
-            QList<QPair<qint64, double>> cost;
-            for (const PriceChange &change : part) {
-                if (change.sale)
-                    sale.append({change.no, change.sale->toDouble()});
-                if (change.cost)
-                    cost.append({change.no, change.cost->toDouble()});
-            }
-            for (const QString &column : {QStringLiteral("satis"), QStringLiteral("satis2"), QStringLiteral("satis3")})
-                if (!step.setNumbers(kProducts, kKey, column, sale))
+            QHash<qint64, Money> sale;
+            if (!reprice(step, QStringLiteral("satis"), part, &PriceChange::sale, &PriceChange::shownSale, &sale, &moved))
+                return false;
+            QList<QPair<qint64, double>> sameSale;
+            for (auto price = sale.cbegin(); price != sale.cend(); ++price)
+                sameSale.append({price.key(), price->toDouble()});
+            for (const QString &column : {QStringLiteral("satis2"), QStringLiteral("satis3")})
+                if (!step.setNumbers(kProducts, kKey, column, sameSale))
                     return false;
-            return step.setNumbers(kProducts, kKey, QStringLiteral("gelis"), cost);
+            QHash<qint64, Money> cost;
+            return reprice(step, QStringLiteral("gelis"), part, &PriceChange::cost, &PriceChange::shownCost, &cost, &moved);
         };
         if (!(last ? write.finish(work, &error) : write.step(work, &error)))
             return notWritten(write, error);
         if (progress)
             progress(first + int(part.size()), total);
     }
-    return {core::Result::done(), {}, total};
+    return {core::Result::done(), {}, total, moved.list};
 }
 
 }  // namespace pricing

@@ -34,11 +34,25 @@ inline const QString kPartlyWritten = QStringLiteral(
     "Fiyatlar değiştirilemedi ve yazılanlar geri alınamadı: %1 ürünün yeni fiyatı şimdilik duruyor. "
     "Açık bir kasa birkaç saniye içinde bunları eski fiyatlarına döndürecek.");
 
+// A product whose price was changed elsewhere after its screen read it:
+// the write changed the price stored, not the one shown.
+struct MovedPrice {
+    QString barcode;
+    QString name;
+    Money shown;
+    Money stored;
+};
+// What the user is told of them: the first few, and how many more.
+QString movedNotice(const QList<MovedPrice> &moved);
+// A price the write would make below zero (from a price below zero stored).
+inline const QString kNegativeFor = QStringLiteral("%1 ürününün yeni fiyatı eksi çıkıyor; fiyatlar değiştirilmedi.");
+
 // What a price write tells its screen; failed until the write says.
 struct WriteAnswer {
     core::Result result = core::Result::failedAs(kNotWritten);
     QString number{};  // the operation number (bulk operations)
     int rows = 0;      // rows processed
+    QList<MovedPrice> moved{};  // each product once
 };
 inline const QString kNoRows = QStringLiteral("Lütfen önce ürün seçiniz ");
 
@@ -62,11 +76,11 @@ QString questionTitle(Operation operation);
 
 // One product row of the screen's grid.
 struct Row {
-    QString barcode;   // column 1
-    QString name;      // column 2
-    QString group;     // column 5
-    QString oldPrice;  // column 3 as shown; stored when the product is gone
-    Money newPrice;    // column 4
+    QString barcode;                  // column 1
+    QString name;                     // column 2
+    QString group;                    // column 5
+    std::optional<Money> shownPrice;  // column 3; recorded as the old price when the product is gone
+    Repricing change;                 // how column 4 was made from it
 };
 
 struct Request {
@@ -80,9 +94,12 @@ struct Request {
 
 // Writes the operation: the header under the next operation number, taken
 // from the stored operations, the new prices (the operation's product column
-// of the first product with each code; none for a saved list) and a history
-// row per grid row with the price it replaced. A row whose code no product
-// has changes no price and is recorded with the old price shown.
+// of the first product with each code, each made from the price stored; none
+// for a saved list) and a history row per grid row with the price it
+// replaced and the price it made. A code twice in the grid is changed again
+// from its first new price. A row whose code no product has changes no
+// price and is recorded from the price shown. Products whose stored price
+// is not the one shown are in the answer's `moved`.
 WriteAnswer run(QSqlDatabase database, const Request &request, const Progress &progress = {});
 
 // The number the next operation will most likely get (another till may
@@ -91,16 +108,22 @@ QString nextNumber(const QSqlDatabase &database);
 
 }  // namespace bulk
 
-// A product's new prices: the sale price into `satis`, `satis2` and
-// `satis3`, the cost into `gelis`; what is not given stays.
+// A product's new prices: the sale price, made from `satis`, into `satis`,
+// `satis2` and `satis3`; the cost, made from `gelis`, into `gelis`; what is
+// not given stays. The code, name and prices the screen showed tell the
+// user of prices changed elsewhere meanwhile.
 struct PriceChange {
     qint64 no = 0;
-    std::optional<Money> sale;
-    std::optional<Money> cost;
+    std::optional<Repricing> sale;
+    std::optional<Repricing> cost;
+    QString barcode{};
+    QString name{};
+    std::optional<Money> shownSale{};
+    std::optional<Money> shownCost{};
 };
 
-// Writes the prices without any history; products removed meanwhile are
-// passed over. `user` started it.
+// Writes the prices without any history, each made from the price stored;
+// products removed meanwhile are passed over. `user` started it.
 WriteAnswer writePrices(QSqlDatabase database, const QList<PriceChange> &changes, const QString &user,
                          const Progress &progress = {});
 

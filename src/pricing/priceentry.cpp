@@ -50,17 +50,52 @@ std::optional<QString> checkEntry(const PriceEntry &entry)
     return checkPercent(entry.percent, entry.raise);
 }
 
+Repricing Repricing::to(Money amount)
+{
+    Repricing repricing;
+    repricing.m_amount = amount;
+    return repricing;
+}
+
+Repricing Repricing::by(Quantity percent, bool raise)
+{
+    Repricing repricing;
+    repricing.m_percent = percent;
+    repricing.m_raise = raise;
+    return repricing;
+}
+
+std::optional<Money> Repricing::of(Money base) const
+{
+    if (m_amount)
+        return m_amount->isNegative() ? std::nullopt : m_amount;
+    const Money share = base.percent(m_percent);
+    const Money price = m_raise ? base + share : base - share;
+    if (price.isNegative())
+        return std::nullopt;
+    return price;
+}
+
+std::optional<Repricing> repricingOf(const PriceEntry &entry, QString *message)
+{
+    if (const std::optional<QString> problem = checkEntry(entry)) {
+        *message = *problem;
+        return std::nullopt;
+    }
+    if (!entry.newPrice.trimmed().isEmpty())
+        return Repricing::to(*Money::parse(entry.newPrice));
+    return Repricing::by(*Quantity::parse(entry.percent), entry.raise);
+}
+
 NewPrice newPriceFor(Money base, const PriceEntry &entry)
 {
-    if (const std::optional<QString> problem = checkEntry(entry))
-        return {std::nullopt, *problem};
-    if (!entry.newPrice.trimmed().isEmpty())
-        return {Money::parse(entry.newPrice), {}};
-    const Money share = base.percent(*Quantity::parse(entry.percent));
-    const Money price = entry.raise ? base + share : base - share;
-    if (price.isNegative())
-        return {std::nullopt, kNegativePrice};
-    return {price, {}};
+    QString message;
+    const std::optional<Repricing> repricing = repricingOf(entry, &message);
+    if (!repricing)
+        return {std::nullopt, message};
+    if (const std::optional<Money> price = repricing->of(base))
+        return {price, {}};
+    return {std::nullopt, kNegativePrice};
 }
 
 }  // namespace pricing

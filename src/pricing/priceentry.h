@@ -49,6 +49,28 @@ std::optional<QString> checkEntry(const PriceEntry &entry);
 // The percentage alone, as its box is left.
 std::optional<QString> checkPercent(const QString &percent, bool raise);
 
+// How a product gets its new price: an amount, or its price raised or
+// lowered by a percentage. A price write works it out from the price stored
+// when it writes, so that a price changed elsewhere meanwhile is changed
+// from where it stands.
+class Repricing {
+public:
+    static Repricing to(Money amount);
+    static Repricing by(Quantity percent, bool raise);
+    // The amount, or base ± base × percent / 100 rounded to the kuruş;
+    // nothing when that is below zero.
+    std::optional<Money> of(Money base) const;
+
+private:
+    std::optional<Money> m_amount;
+    Quantity m_percent;
+    bool m_raise = true;
+};
+
+// What the frame asks for; nothing, with the reason in *message, when the
+// entry is refused.
+std::optional<Repricing> repricingOf(const PriceEntry &entry, QString *message);
+
 // The new price of a product whose price is `base`: the amount typed, or
 // base ± base × percent / 100, rounded to the kuruş. A message instead when
 // the entry is refused or the price would be negative.

@@ -72,8 +72,14 @@ std::optional<PriceChange> changeOf(qint64 no, const QString &newCost, const QSt
 {
     PriceChange change;
     change.no = no;
-    change.cost = newCost.trimmed().isEmpty() ? std::nullopt : Money::parse(newCost);
-    change.sale = newSale.trimmed().isEmpty() ? std::nullopt : Money::parse(newSale);
+    const auto repricing = [](const QString &typed) -> std::optional<Repricing> {
+        const std::optional<Money> amount = typed.trimmed().isEmpty() ? std::nullopt : Money::parse(typed);
+        if (!amount)
+            return std::nullopt;
+        return Repricing::to(*amount);
+    };
+    change.cost = repricing(newCost);
+    change.sale = repricing(newSale);
     if (!change.cost && !change.sale)
         return std::nullopt;
     return change;

@@ -357,7 +357,7 @@ const QList<Screen> &all()
         {"Toplufiyat (a product to change)", [] {
              Toplufiyat &prices = Toplufiyat::open();
              QString error;
-             prices.collector->add({{QStringLiteral("8690000000017"), Money::fromKurus(129900)}}, &error);
+             prices.collector->add({{QStringLiteral("8690000000017"), pricing::Repricing::to(Money::fromKurus(129900))}}, &error);
              return &prices;
          }},
         {"toplufiyatraporu", [] { return &toplufiyatraporu::openFor(&screens::get<Toplufiyat>()); }},

@@ -84,6 +84,8 @@ private slots:
     void filterKeepsTheCurrentRow();
     void cellsAreEditedInPlace();
     void aTypedValueShowsWhole();
+    void rowNumbersShowWhole_data();
+    void rowNumbersShowWhole();
     void footerOfACutColumnIsCutWithIt();
     void footerOfTheFillingColumnIsWhole();
     void choiceBoxFilters();
@@ -332,6 +334,36 @@ void tst_listgrid::aTypedValueShowsWhole()
     QCOMPARE(shown.data().toString(), typed);
     QVERIFY2(list->view()->columnWidth(Name) >= list->view()->sizeHintForIndex(shown).width(),
              qPrintable(QString::number(list->view()->columnWidth(Name))));
+}
+
+void tst_listgrid::rowNumbersShowWhole_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("a few rows keep the column's width") << 9;
+    QTest::newRow("20,000 rows") << 20000;
+    QTest::newRow("100,000 rows") << 100000;
+}
+
+// The row key column, where a screen keeps the current row's "X", shows
+// the number of the last row whole, as wide as the header asks for it.
+void tst_listgrid::rowNumbersShowWhole()
+{
+    QFETCH(int, count);
+    constexpr int kKeyWidth = 30;
+    Screen screen;
+    ListGrid *list = screen.list;
+    list->setFillColumn(Name);
+    list->showRowKeyColumn(kKeyWidth);
+    QList<QVariantList> many;
+    many.reserve(count);
+    for (int row = 0; row < count; ++row)
+        many.append(rows().at(row % 5));
+    list->model()->setRows(many);
+    QVERIFY(QTest::qWaitForWindowExposed(&screen.dialog));
+    const QHeaderView *numbers = list->view()->verticalHeader();
+    QCOMPARE(numbers->model()->headerData(count - 1, Qt::Vertical).toString(), QString::number(count));
+    QVERIFY2(numbers->width() >= std::max(kKeyWidth, numbers->sizeHint().width()),
+             qPrintable(QStringLiteral("%1 < %2").arg(numbers->width()).arg(numbers->sizeHint().width())));
 }
 
 // A choice box made while its column was out of view shows what is chosen

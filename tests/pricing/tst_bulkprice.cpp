@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSet>
+#include <QSysInfo>
 #include <QThread>
 #include <QtTest>
 
@@ -50,8 +51,8 @@ pricing::bulk::Request request(Operation operation, PriceMode mode, const QList<
 
 pricing::bulk::Row row(int n, const QString &newPrice)
 {
-    return {code(n), QStringLiteral("ÜRÜN %1").arg(n), QStringLiteral("GRUP%1").arg(n % 3), QStringLiteral("9,99"),
-            *Money::parse(newPrice)};
+    return {code(n), QStringLiteral("ÜRÜN %1").arg(n), QStringLiteral("GRUP%1").arg(n % 3), Money::fromKurus(999),
+            pricing::Repricing::to(*Money::parse(newPrice))};
 }
 
 // The rows the history screen pushes back for the operation, as the grid
@@ -69,7 +70,8 @@ QList<pricing::bulk::Row> pushedBack(const QSqlDatabase &database, const QString
         *mode = pushed.mode;
     QList<pricing::bulk::Row> rows;
     for (const pricing::history::PushedRow &pushedRow : pushed.rows)
-        rows.append({pushedRow.barcode, pushedRow.name, pushedRow.group, QString(), pushedRow.newPrice});
+        rows.append({pushedRow.barcode, pushedRow.name, pushedRow.group, std::nullopt,
+                     pricing::Repricing::to(pushedRow.newPrice)});
     return rows;
 }
 
@@ -315,8 +317,8 @@ private slots:
             return testsupport::rows("SELECT satis FROM urunler WHERE barkod = ? ORDER BY no", {code(2)}, db);
         };
         QList<pricing::bulk::Row> rows{row(1, "5,25"), row(2, "7"), row(1, "6"),
-                                        {QStringLiteral("404"), QStringLiteral("YOK"), {}, QStringLiteral("3,00"),
-                                         Money::fromKurus(400)}};
+                                        {QStringLiteral("404"), QStringLiteral("YOK"), {}, Money::fromKurus(300),
+                                         pricing::Repricing::to(Money::fromKurus(400))}};
 
         const pricing::WriteAnswer sale = pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, rows));
         QVERIFY2(sale.result.ok(), qPrintable(sale.result.message()));
@@ -408,6 +410,58 @@ private slots:
         QCOMPARE(prices(db, "satis", 1, 2), QStringList({"9,00", "8,00"}));
     }
 
+    // A percentage changes the price stored when the write runs, not the
+    // one the screen showed: a code twice is changed again from its first
+    // new price; a price shown other than stored is told; the plain writes
+    // set the three sale prices from `satis`; a price that would fall below
+    // zero refuses the whole write.
+    void pricesAreMadeFromThePriceStored_data() { engines_data(); }
+    void pricesAreMadeFromThePriceStored()
+    {
+        QFETCH(QString, engine);
+        testsupport::EngineDatabase database(engine, QStringLiteral("stored_") + engine);
+        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
+        QSqlDatabase db = database.database();
+        QVERIFY(addProducts(db, 3));
+        const pricing::Repricing up10 = pricing::Repricing::by(Quantity::units(10), true);
+        const auto percentRow = [&](int n, const char *shown) {
+            return pricing::bulk::Row{code(n), QStringLiteral("ÜRÜN %1").arg(n), QString(), *Money::parse(shown), up10};
+        };
+
+        const pricing::WriteAnswer bulk = pricing::bulk::run(
+            db, request(Operation::FixedChange, PriceMode::Sale, {percentRow(1, "1,50"), percentRow(2, "1,00"),
+                                                                  percentRow(1, "1,50")}));
+        QVERIFY2(bulk.result.ok(), qPrintable(bulk.result.message()));
+        QCOMPARE(prices(db, "satis", 1, 2), QStringList({"1,82", "2,75"}));
+        QCOMPARE(testsupport::rows("SELECT barkod, eskifiyati, yenifiyati FROM toplufiyatdegisenler ORDER BY no", {}, db),
+                 (QList<QVariantList>{{code(1), "1,50", "1,65"}, {code(2), "2,50", "2,75"}, {code(1), "1,65", "1,82"}}));
+        QCOMPARE(bulk.moved.size(), 1);
+        QCOMPARE(bulk.moved[0].barcode, code(2));
+        QCOMPARE(bulk.moved[0].shown.text(), QStringLiteral("1,00"));
+        QCOMPARE(bulk.moved[0].stored.text(), QStringLiteral("2,50"));
+        QVERIFY(pricing::movedNotice(bulk.moved).contains(code(2) + " ÜRÜN 2: ekranda 1,00, kayıtlı 2,50"));
+
+        pricing::PriceChange lower;
+        lower.no = 3;
+        lower.sale = pricing::Repricing::by(Quantity::units(50), false);
+        lower.shownSale = Money::fromKurus(350);
+        const pricing::WriteAnswer plain = pricing::writePrices(db, {lower}, QStringLiteral("AYŞE"));
+        QVERIFY2(plain.result.ok(), qPrintable(plain.result.message()));
+        QVERIFY(plain.moved.isEmpty());
+        for (const char *column : {"satis", "satis2", "satis3"})
+            QCOMPARE(price(db, code(3), column).text(), QStringLiteral("1,75"));
+
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("UPDATE urunler SET satis = -2 WHERE barkod = '%1'").arg(code(1))));
+        const pricing::WriteAnswer negative = pricing::bulk::run(
+            db, request(Operation::FixedChange, PriceMode::Sale, {percentRow(2, "2,75"), percentRow(1, "1,82")}));
+        QCOMPARE(negative.result.message(), pricing::kNotWritten + QLatin1Char('\n') + pricing::kNegativeFor.arg(code(1)));
+        QCOMPARE(prices(db, "satis", 1, 2), QStringList({"-2,00", "2,75"}));
+        lower.no = 1;
+        lower.barcode = code(1);
+        QVERIFY(pricing::writePrices(db, {lower}, QStringLiteral("AYŞE")).result.hasFailed());
+        QCOMPARE(prices(db, "satis2", 1, 1), QStringList({"2,00"}));
+    }
+
     // A database that refuses a write far into the operation (after more
     // steps than one) leaves every price, history row and number as it was.
     void aFailureMidwayLeavesNothing_data() { engines_data(); }
@@ -438,7 +492,7 @@ private slots:
                                                               .arg(code(2300))));
         QList<pricing::PriceChange> changes;
         for (int n = 1; n <= kProducts; ++n)
-            changes.append({n, Money::fromKurus(100), std::nullopt});
+            changes.append({n, pricing::Repricing::to(Money::fromKurus(100)), std::nullopt});
         QVERIFY(pricing::writePrices(db, changes, QStringLiteral("AYŞE")).result.hasFailed());
         QCOMPARE(prices(db, "satis", 1, 2), QStringList({"1,50", "2,50"}));
         QCOMPARE(prices(db, "satis2", 1, 2), QStringList({"2,00", "4,00"}));
@@ -572,6 +626,10 @@ private slots:
         const QStringList notices = db::LongWrite::takeNotices(db, QStringLiteral("AYŞE"));
         QCOMPARE(notices.size(), 1);
         QVERIFY2(notices[0].startsWith(QStringLiteral("1 numaralı toplu fiyat işleminiz")), qPrintable(notices[0]));
+        // It names the till that took the write back: this one.
+        QVERIFY2(notices[0].contains(QStringLiteral("Yazılanlar «%1» bilgisayarındaki kasada geri alındı")
+                                         .arg(QSysInfo::machineHostName())),
+                 qPrintable(notices[0]));
         QVERIFY(db::LongWrite::takeNotices(db, QStringLiteral("AYŞE")).isEmpty());
     }
 
@@ -807,7 +865,7 @@ private slots:
         testsupport::signInUser({});
         QCOMPARE(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, {row(1, "3")})).result.message(),
                  products::kNoProductPermission);
-        QCOMPARE(pricing::writePrices(db, {{1, Money::fromKurus(1), {}}}, QStringLiteral("AYŞE")).result.message(), products::kNoProductPermission);
+        QCOMPARE(pricing::writePrices(db, {{1, pricing::Repricing::to(Money::fromKurus(1)), {}}}, QStringLiteral("AYŞE")).result.message(), products::kNoProductPermission);
         QCOMPARE(price(db, code(1)).text(), QStringLiteral("1,50"));
     }
 };

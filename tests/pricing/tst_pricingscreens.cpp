@@ -21,7 +21,9 @@
 #include "pricingfixture.h"
 #include "printing/printjob.h"
 #include "products/ports.h"
+#include "products/pricechange.h"
 #include "products/productrecord.h"
+#include "products/ui/fiyatdegistirmeframe.h"
 #include "products/ui/kisiekle2.h"
 #include "products/ui/productticklist.h"
 #include "products/ui/urunlistesiyeni.h"
@@ -72,6 +74,9 @@ QStringList gridTexts(grid::ui::ListGrid *grid, int column)
         texts << grid->model()->text(row, column);
     return texts;
 }
+
+// The screens that change prices.
+enum class Road { BulkPercent, CampaignStart, CampaignEnd, SimpleEditor, ProductListFrame };
 
 using ScreenMaker = std::function<QWidget *()>;
 
@@ -141,7 +146,9 @@ private slots:
             if (auto *collecting = window->findChild<pricing::ui::ProductCollector *>()) {
                 QVERIFY(waitForRows(collecting->list()->ListView1));
                 QString error;
-                collecting->add({{code(1), Money::fromKurus(165)}, {code(2), Money::fromKurus(275)}}, &error);
+                collecting->add({{code(1), pricing::Repricing::to(Money::fromKurus(165))},
+                                 {code(2), pricing::Repricing::to(Money::fromKurus(275))}},
+                                &error);
             }
             window->show();
             QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -166,13 +173,37 @@ private slots:
         QCOMPARE(ticked.color(QPalette::HighlightedText), QColor(Qt::black));
     }
 
+    // A filter typed reads the list anew once the typing pauses: products
+    // written elsewhere meanwhile show, with the prices they have now, and
+    // rows ticked since the filter changed keep their ticks.
+    void aFilterReadsTheListAnew()
+    {
+        toplufiyat2 &screen = toplufiyat2::open();
+        ProductTickList *list = screen.collector->list();
+        QVERIFY(waitForRows(list->ListView1));
+        {
+            platform::ScopedConnection other = testsupport::openAnother(connection::Db(), nullptr);
+            QVERIFY(addProducts(other.database(), 1, 4));
+            QVERIFY(QSqlQuery(other.database())
+                        .exec(QStringLiteral("UPDATE urunler SET satis = 20 WHERE barkod = '%1'").arg(code(1))));
+        }
+        testsupport::typeText(list->marka_txt, "ürün");
+        tick(screen.collector, {code(2)});
+        QTRY_COMPARE(gridTexts(list->ListView1, 0), QStringList({code(1), code(2), code(3), code(4)}));
+        QVERIFY(waitForRows(list->ListView1));
+        QCOMPARE(gridTexts(list->ListView1, 3).first(), QStringLiteral("20,00"));
+        QCOMPARE(list->tickedItems().size(), 1);
+        QCOMPARE(list->tickedItems().first().barcode, code(2));
+        screen.close();
+    }
+
     // Collected rows are given up only when the user says so.
     void escapeAsksWhileRowsAreCollected()
     {
         testsupport::MessageCatcher messages;
         QPointer<toplufiyat2> screen = new toplufiyat2;
         QString error;
-        QCOMPARE(screen->collector->add({{code(1), Money::fromKurus(100)}}, &error), 1);
+        QCOMPARE(screen->collector->add({{code(1), pricing::Repricing::to(Money::fromKurus(100))}}, &error), 1);
         screen->show();
         messages.queueAnswers({QMessageBox::No});
         QTest::keyClick(screen, Qt::Key_Escape);
@@ -258,14 +289,7 @@ private slots:
         testsupport::PgDatabase pg;
         if (server) {
             DALVEX_REQUIRE_SERVICE(pg.isAvailable(), pg.error());
-            {
-                platform::ScopedConnection direct = pg.connect();
-                QVERIFY(db::schema::create(direct.database(), db::schema::Target::Main));
-            }
-            connection::CloseDatabase();
-            testsupport::pointAtServer(folder(), pg);
-            connection::OpenDatabase();
-            QVERIFY2(connection::IsOpen(), qPrintable(connection::LastOpenError()));
+            QVERIFY2(moveToServer(pg), qPrintable(connection::LastOpenError()));
         }
         QVERIFY(addProducts(connection::Db(), kProducts, 4));
         testsupport::MessageCatcher messages;
@@ -279,7 +303,8 @@ private slots:
             platform::ScopedConnection own = server ? pg.connect() : testsupport::openAnother(shared, nullptr);
             QList<pricing::bulk::Row> rows;
             for (int n = 4; n < 4 + kProducts; ++n)
-                rows.append({code(n), QStringLiteral("ÜRÜN %1").arg(n), QString(), QString(), Money::fromKurus(9900)});
+                rows.append({code(n), QStringLiteral("ÜRÜN %1").arg(n), QString(), std::nullopt,
+                             pricing::Repricing::to(Money::fromKurus(9900))});
             written = pricing::bulk::run(own.database(),
                                          {pricing::bulk::Operation::FixedChange, pricing::PriceMode::Sale, rows,
                                           QString(), QStringLiteral("AYŞE"), QDateTime::currentDateTime()},
@@ -309,7 +334,7 @@ private slots:
         // A finished operation of another kind beside it, clicked last.
         QVERIFY(pricing::bulk::run(connection::Db(),
                                    {pricing::bulk::Operation::FixedChange, pricing::PriceMode::Purchase,
-                                    {{code(1), "ÜRÜN 1", QString(), QString(), Money::fromKurus(500)}}, QString(),
+                                    {{code(1), "ÜRÜN 1", QString(), std::nullopt, pricing::Repricing::to(Money::fromKurus(500))}}, QString(),
                                     QStringLiteral("AYŞE"), QDateTime::currentDateTime()})
                     .result.ok());
         history.refreshOperations();
@@ -336,6 +361,147 @@ private slots:
         bulk.close();
         history.close();
         connection::CloseDatabase();
+    }
+
+    // A product's price changed elsewhere while a screen that changes
+    // prices holds it, by another till or by this one: the write changes the
+    // price stored by the percentage or to the amount, the history records
+    // the price it replaced, and the user is told what changed under the
+    // screen. The product list's frame writes only the boxes typed in.
+    void aPriceChangedUnderTheScreen_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::addColumn<int>("road");
+        QTest::addColumn<bool>("anotherTill");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("replaced");  // the history's old price; empty where none is kept
+        QTest::addColumn<QString>("shown");
+        const struct {
+            const char *name;
+            Road road;
+            const char *stored;
+            const char *replaced;
+            const char *shown;
+        } roads[] = {{"bulk +10 %", Road::BulkPercent, "22,00", "20,00", "1,50"},
+                     {"campaign start -10 %", Road::CampaignStart, "18,00", "20,00", "1,50"},
+                     {"campaign end pushed back", Road::CampaignEnd, "1,50", "20,00", "1,00"},
+                     {"simple editor +10 %", Road::SimpleEditor, "22,00", "", "1,50"},
+                     {"product list frame", Road::ProductListFrame, "5,00", "", "1,50"}};
+        for (const bool server : {false, true})
+            for (const auto &road : roads)
+                for (const bool anotherTill : {true, false})
+                    QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3")
+                                                 .arg(server ? "postgres" : "sqlite", road.name,
+                                                      anotherTill ? "another till" : "this till")))
+                        << server << int(road.road) << anotherTill << road.stored << road.replaced << road.shown;
+    }
+    void aPriceChangedUnderTheScreen()
+    {
+        QFETCH(bool, server);
+        QFETCH(int, road);
+        QFETCH(bool, anotherTill);
+        QFETCH(QString, stored);
+        QFETCH(QString, replaced);
+        QFETCH(QString, shown);
+        testsupport::PgDatabase pg;
+        if (server) {
+            DALVEX_REQUIRE_SERVICE(pg.isAvailable(), pg.error());
+            QVERIFY2(moveToServer(pg), qPrintable(connection::LastOpenError()));
+            QVERIFY(addProducts(connection::Db(), 3));
+        }
+        testsupport::MessageCatcher messages;
+        const auto changeElsewhere = [&] {
+            if (!anotherTill)
+                return products::pricechange::write(connection::Db(), code(1), {}, "20", "30").result.ok();
+            platform::ScopedConnection other = testsupport::openAnother(connection::Db(), server ? &pg : nullptr);
+            QSqlQuery update(other.database());
+            return update.prepare("UPDATE urunler SET satis = 20, satis2 = 30 WHERE barkod = ?")
+                   && (update.addBindValue(code(1)), update.exec());
+        };
+        // Moves product 1 into the screen's grid with the price frame's entry.
+        const auto collect = [](pricing::ui::BulkPriceScreen &screen, const QString &percent, bool raise) {
+            QVERIFY(waitForRows(screen.collector->list()->ListView1));
+            tick(screen.collector, {code(1)});
+            screen.oran->setCurrentText(raise ? pricing::kRaise : pricing::kLower);
+            testsupport::typeText(screen.yuzde, percent);
+            button(screen.collector, "Button_XP4")->click();
+            QCOMPARE(screen.collector->rows().size(), 1);
+        };
+
+        QPointer<QWidget> window;
+        std::function<void()> write;
+        switch (Road(road)) {
+        case Road::BulkPercent:
+        case Road::CampaignStart: {
+            Toplufiyat &bulk = Toplufiyat::open();
+            window = &bulk;
+            const bool start = Road(road) == Road::CampaignStart;
+            collect(bulk, "10", !start);
+            write = [&bulk, start] { (start ? bulk.Button_XP3 : bulk.Button_XP1)->click(); };
+            break;
+        }
+        case Road::CampaignEnd: {
+            QVERIFY(pricing::bulk::run(connection::Db(),
+                                       {pricing::bulk::Operation::CampaignStart, pricing::PriceMode::Sale,
+                                        {{code(1), "ÜRÜN 1", "GRUP1", std::nullopt, pricing::Repricing::to(Money::fromKurus(100))}},
+                                        QString(), QStringLiteral("AYŞE"), QDateTime::currentDateTime()})
+                        .result.ok());
+            Toplufiyat &bulk = Toplufiyat::open();
+            window = &bulk;
+            bulk.openHistory();
+            toplufiyatraporu &history = screens::get<toplufiyatraporu>();
+            history.chooseOperation(0);
+            history.cmdAdd->click();
+            QTRY_COMPARE(bulk.collector->rows().size(), 1);
+            history.close();
+            write = [&bulk] { bulk.Button_XP2->click(); };
+            break;
+        }
+        case Road::SimpleEditor: {
+            toplufiyat2 &simple = toplufiyat2::open();
+            window = &simple;
+            collect(simple, "10", true);
+            write = [&simple] { simple.Button_XP1->click(); };
+            break;
+        }
+        case Road::ProductListFrame: {
+            urunlistesiyeni::showScreen();
+            urunlistesiyeni &list = urunlistesiyeni::screen();
+            window = &list;
+            list.changePrices(products::findByBarcode(connection::Db(), code(1))->no);
+            QLineEdit *salePrice = list.priceFrame()->findChild<QLineEdit *>("al2");
+            salePrice->setText("5");
+            write = [&list] { button(list.priceFrame(), "satiskalici")->click(); };
+            break;
+        }
+        }
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(changeElsewhere());
+        messages.queueAnswers({QMessageBox::Yes});
+        write();
+        if (auto *pricingWindow = qobject_cast<pricing::ui::PricingWindow *>(window.data()))
+            QTRY_VERIFY(!pricingWindow->isWriting());
+
+        QCOMPARE(price(connection::Db(), code(1)).text(), stored);
+        // The simple editor sets the three sale prices; the frame leaves the
+        // card price it was not given to what was stored elsewhere.
+        const QString card = Road(road) == Road::SimpleEditor ? stored : QStringLiteral("30,00");
+        QCOMPARE(price(connection::Db(), code(1), "satis2").text(), card);
+        if (!replaced.isEmpty())
+            QCOMPARE(testsupport::rows("SELECT eskifiyati, yenifiyati FROM toplufiyatdegisenler WHERE barkod = ? "
+                                       "ORDER BY no DESC",
+                                       {code(1)})
+                         .value(0),
+                     (QVariantList{replaced, stored}));
+        bool told = false;
+        for (const auto &message : std::as_const(messages.messages))
+            told = told || message.text.contains(QStringLiteral("ekranda %1, kayıtlı 20,00").arg(shown));
+        QVERIFY2(told, qPrintable(messages.lastText()));
+        if (window)
+            window->close();
+        if (server)
+            connection::CloseDatabase();
     }
 
     // The simple editor sets the three sale prices; the quick price change
@@ -570,6 +736,22 @@ private slots:
         QCOMPARE(recorder->jobs[1].title, QStringLiteral("barkodetiketi.fr3"));
         products::installLabels(nullptr);
         screen.close();
+    }
+
+private:
+    // The program's database moved to a fresh one with the shipped schema
+    // on the test server; false when it did not open.
+    bool moveToServer(const testsupport::PgDatabase &pg)
+    {
+        {
+            platform::ScopedConnection direct = pg.connect();
+            if (!db::schema::create(direct.database(), db::schema::Target::Main))
+                return false;
+        }
+        connection::CloseDatabase();
+        testsupport::pointAtServer(folder(), pg);
+        connection::OpenDatabase();
+        return connection::IsOpen();
     }
 };
 

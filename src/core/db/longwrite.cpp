@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QSqlQuery>
+#include <QSysInfo>
 
 namespace db {
 
@@ -190,6 +191,12 @@ bool LongWrite::makeWhole(QSqlDatabase &database, const LeftWrite &left, QString
     WriteOwner owner(database, WriteOwner::Of::LongWrite, left.id);
     LockPacer pacer(database);
     return !owner.take() || undo::takeBackWrite(database, left.id, true, pacer, error);
+}
+
+QString LongWrite::tillName()
+{
+    const QString name = QSysInfo::machineHostName().trimmed();
+    return name.isEmpty() ? QStringLiteral("adı bilinmeyen") : name;
 }
 
 const QString &LongWrite::noticeTable()

@@ -19,6 +19,7 @@ namespace db {
 
 class WriteBatch;
 class WriteJournal;
+struct Bound;
 struct LeftWrite;
 
 // A write too long to hold the database's write lock at once (a price change
@@ -69,12 +70,22 @@ public:
         // the step, as the step read it under its lock.
         bool setNumbers(const QString &table, const QString &keyColumn, const QString &column,
                         const QList<QPair<qint64, double>> &values, QHash<qint64, QVariant> *before = nullptr);
+        // Sets a number column of the rows with those keys to a value worked
+        // out from the value each holds (a null value when it holds none),
+        // as the step read it under its lock: a row another till changed
+        // meanwhile gives its newest value. `newValue` is asked once for
+        // each row found (a key given twice once), in no order the caller
+        // may count on. `before`, when given, gets the values read.
+        using NewNumber = std::function<double(qint64 key, const QVariant &before)>;
+        bool changeNumbers(const QString &table, const QString &keyColumn, const QString &column,
+                           const QList<qint64> &keys, const NewNumber &newValue,
+                           QHash<qint64, QVariant> *before = nullptr);
         // The same for the first row (smallest key) of each code of the
-        // column `codeColumn`, found and written by one statement; `keys`
-        // gets the key of each code found.
-        bool setNumbersByCode(const QString &table, const QString &keyColumn, const QString &codeColumn,
-                              const QString &column, const QList<QPair<QString, double>> &values,
-                              QHash<QString, qint64> *keys, QHash<qint64, QVariant> *before);
+        // column `codeColumn`; `keys` gets the key of each code found.
+        using NewNumberOfCode = std::function<double(const QString &code, const QVariant &before)>;
+        bool changeNumbersByCode(const QString &table, const QString &keyColumn, const QString &codeColumn,
+                                 const QString &column, const QStringList &codes, const NewNumberOfCode &newValue,
+                                 QHash<QString, qint64> *keys, QHash<qint64, QVariant> *before);
         // Appends rows (values in the order of `columns`) that all hold
         // `mark` in the column `markColumn`, a value no other rows hold (an
         // operation number taken for the write): taking back removes every
@@ -86,7 +97,8 @@ public:
         // in the transaction that ends it: the history's note that the write
         // was taken back, the notice for the user who started it. Nothing
         // of it is written while the write runs, nor when the write takes
-        // itself back.
+        // itself back. In its texts kTakingTill becomes the name of the
+        // till that took the write back.
         bool leaveWhenCutOff(const QString &table, const QStringList &columns, const QVariantList &row);
 
         // Ends the step as failed with the reason; returns false.
@@ -100,6 +112,14 @@ public:
         bool run(const QString &sql, const QVariantList &values, QList<QVariantList> *rows = nullptr);
         bool insertRows(const QString &table, const QStringList &columns, const QList<QVariantList> &rows);
         bool keepUndo(const QVariantList &row);
+        // On the server: the rows read and locked by `lockingRead` (key,
+        // value before, and the code where read by code) given their new
+        // values by `valueOf`, then written; `current` gets the values
+        // before, `written` the new ones in the order read.
+        bool changeOnServer(const QString &table, const QString &keyColumn, const QString &column,
+                            const Bound &lockingRead,
+                            const std::function<double(const QVariantList &row)> &valueOf,
+                            QHash<qint64, QVariant> *current, QList<QPair<qint64, double>> *written);
         // Records what the step set: every value each key held, in the order
         // given (a key twice replaces its own first new value), from the
         // values `current` it replaced.
@@ -156,6 +176,10 @@ public:
     // back: the notices, removed as they are read. Empty when there are
     // none or they could not be read.
     static QStringList takeNotices(QSqlDatabase database, const QString &user);
+    // Where a row left by a cut-off write names the till that took it back
+    // (its computer's name): this program, started again, or another one.
+    static inline const QString kTakingTill = QStringLiteral("{geri-alan-kasa}");
+    static QString tillName();
     // The table and columns of the notices, for leaveWhenCutOff.
     static const QString &noticeTable();
     static const QStringList &noticeColumns();  // kullanici, metin

@@ -41,11 +41,12 @@ Bound setOnServer(const QSqlDatabase &database, const QString &table, const QStr
 // a statement: each row read by `readSql` (its key and value before, with
 // the one value `bindRead` binds) and written through SQLite's own
 // interface, cheaper than statements over the rows handed as one text.
-// `written` is told each row written.
+// `valueOf` gives each row found its new value from its key and the value
+// before, and keeps what its caller needs of them.
+using LocalValue = std::function<double(qsizetype, qint64 key, const QVariant &before)>;
 bool setEachLocally(QSqlDatabase &database, const QString &table, const QString &keyColumn, const QString &column,
                     const QString &readSql, qsizetype rows, const std::function<void(sqlite3_stmt *, qsizetype)> &bindRead,
-                    const std::function<double(qsizetype)> &valueOf,
-                    const std::function<void(qsizetype, qint64, const QVariant &)> &written, QString *error)
+                    const LocalValue &valueOf, QString *error)
 {
     sqlite3 *handle = sqliteHandle(database);
     if (!handle) {
@@ -67,10 +68,9 @@ bool setEachLocally(QSqlDatabase &database, const QString &table, const QString 
             const QVariant before =
                 sqlite3_column_type(read, 1) == SQLITE_NULL ? QVariant() : QVariant(sqlite3_column_double(read, 1));
             sqlite3_bind_int64(write, 1, key);
-            sqlite3_bind_double(write, 2, valueOf(i));
+            sqlite3_bind_double(write, 2, valueOf(i, key, before));
             ok = sqlite3_step(write) == SQLITE_DONE;
             sqlite3_reset(write);
-            written(i, key, before);
         }
         sqlite3_reset(read);
     }
@@ -81,35 +81,25 @@ bool setEachLocally(QSqlDatabase &database, const QString &table, const QString 
     return ok;
 }
 
+// The row of each key, read on SQLite as setEachLocally reads.
+QString rowOfKey(const QString &table, const QString &keyColumn, const QString &column)
+{
+    return QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 = ?1").arg(keyColumn, column, table);
+}
+
 // setOnServer on SQLite.
 bool setLocally(QSqlDatabase &database, const QString &table, const QString &keyColumn, const QString &column,
                 const QList<qint64> &keys, const QHash<qint64, double> &values, QList<QVariantList> *replaced,
                 QString *error)
 {
     return setEachLocally(
-        database, table, keyColumn, column, QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 = ?1").arg(keyColumn, column, table),
-        keys.size(), [&keys](sqlite3_stmt *read, qsizetype i) { sqlite3_bind_int64(read, 1, keys[i]); },
-        [&](qsizetype i) { return values.value(keys[i]); },
-        [replaced](qsizetype, qint64 key, const QVariant &before) { replaced->append({key, before}); }, error);
-}
-
-// The same by code: the first row of each code; each row's key, value
-// before and code go to `replaced`.
-bool setLocallyByCode(QSqlDatabase &database, const QString &table, const QString &keyColumn, const QString &codeColumn,
-                      const QString &column, const QList<QVariantList> &values, QList<QVariantList> *replaced,
-                      QString *error)
-{
-    QByteArray code;
-    return setEachLocally(
-        database, table, keyColumn, column,
-        QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?1 ORDER BY %1 LIMIT 1").arg(keyColumn, column, table, codeColumn),
-        values.size(),
-        [&](sqlite3_stmt *read, qsizetype i) {
-            code = values[i][0].toString().toUtf8();
-            sqlite3_bind_text(read, 1, code.constData(), int(code.size()), SQLITE_STATIC);
+        database, table, keyColumn, column, rowOfKey(table, keyColumn, column), keys.size(),
+        [&keys](sqlite3_stmt *read, qsizetype i) { sqlite3_bind_int64(read, 1, keys[i]); },
+        [&](qsizetype, qint64 key, const QVariant &before) {
+            replaced->append({key, before});
+            return values.value(key);
         },
-        [&values](qsizetype i) { return values[i][1].toDouble(); },
-        [&](qsizetype i, qint64 key, const QVariant &before) { replaced->append({key, before, values[i][0]}); }, error);
+        error);
 }
 
 }  // namespace
@@ -201,56 +191,144 @@ bool LongWrite::Step::setNumbers(const QString &table, const QString &keyColumn,
     return keepNumbers(table, keyColumn, column, values, std::move(current));
 }
 
-bool LongWrite::Step::setNumbersByCode(const QString &table, const QString &keyColumn, const QString &codeColumn,
-                                       const QString &column, const QList<QPair<QString, double>> &values,
-                                       QHash<QString, qint64> *keys, QHash<qint64, QVariant> *before)
+bool LongWrite::Step::changeOnServer(const QString &table, const QString &keyColumn, const QString &column,
+                                     const Bound &lockingRead,
+                                     const std::function<double(const QVariantList &row)> &valueOf,
+                                     QHash<qint64, QVariant> *current, QList<QPair<qint64, double>> *written)
+{
+    QList<QVariantList> read;
+    if (!run(lockingRead.sql, lockingRead.values, &read))
+        return false;
+    QList<QVariantList> newValues;
+    newValues.reserve(read.size());
+    for (const QVariantList &row : std::as_const(read)) {
+        const qint64 key = row[0].toLongLong();
+        current->insert(key, row[1]);
+        const double value = valueOf(row);
+        written->append({key, value});
+        newValues.append({key, value});
+    }
+    if (newValues.isEmpty())
+        return true;
+    // The rows are locked: the new values go with the commit.
+    const RowSource source = undo::keyedNumbers(m_database, newValues, 2);
+    return run(QStringLiteral("UPDATE %1 SET %3 = v.column2 FROM %4 WHERE %1.%2 = v.column1")
+                   .arg(table, keyColumn, column, source.sql),
+               source.values);
+}
+
+bool LongWrite::Step::changeNumbers(const QString &table, const QString &keyColumn, const QString &column,
+                                    const QList<qint64> &keys, const NewNumber &newValue,
+                                    QHash<qint64, QVariant> *before)
+{
+    if (!undo::plainName(table) || !undo::plainName(keyColumn) || !undo::plainName(column))
+        return fail(QStringLiteral("geçersiz ad: %1.%2").arg(table, column));
+    QList<qint64> order;
+    QSet<qint64> seen;
+    for (qint64 key : keys)
+        if (!seen.contains(key)) {
+            seen.insert(key);
+            order.append(key);
+        }
+    if (order.isEmpty())
+        return true;
+    QHash<qint64, QVariant> current;
+    QList<QPair<qint64, double>> written;
+    if (Dialect::of(m_database).isServer()) {
+        QList<QVariantList> keyRows;
+        keyRows.reserve(order.size());
+        for (qint64 key : std::as_const(order))
+            keyRows.append(QVariantList{key});
+        const RowSource source = undo::keyedNumbers(m_database, keyRows, 1);
+        // Locked in the order of their keys, as setOnServer locks them.
+        const Bound read{QStringLiteral("SELECT %3.%1, %3.%2 FROM %3 JOIN %4 ON %3.%1 = v.column1"
+                                        " ORDER BY %3.%1 FOR UPDATE OF %3")
+                             .arg(keyColumn, column, table, source.sql),
+                         source.values};
+        if (!changeOnServer(table, keyColumn, column, read,
+                            [&newValue](const QVariantList &row) { return newValue(row[0].toLongLong(), row[1]); },
+                            &current, &written))
+            return false;
+    } else {
+        QString error;
+        if (!setEachLocally(
+                m_database, table, keyColumn, column, rowOfKey(table, keyColumn, column), order.size(),
+                [&order](sqlite3_stmt *read, qsizetype i) { sqlite3_bind_int64(read, 1, order[i]); },
+                [&](qsizetype, qint64 key, const QVariant &value) {
+                    current.insert(key, value);
+                    const double made = newValue(key, value);
+                    written.append({key, made});
+                    return made;
+                },
+                &error))
+            return fail(error);
+    }
+    if (before)
+        *before = current;
+    return keepNumbers(table, keyColumn, column, written, std::move(current));
+}
+
+bool LongWrite::Step::changeNumbersByCode(const QString &table, const QString &keyColumn, const QString &codeColumn,
+                                          const QString &column, const QStringList &codes,
+                                          const NewNumberOfCode &newValue, QHash<QString, qint64> *keys,
+                                          QHash<qint64, QVariant> *before)
 {
     if (!undo::plainName(table) || !undo::plainName(keyColumn) || !undo::plainName(codeColumn) || !undo::plainName(column))
         return fail(QStringLiteral("geçersiz ad: %1.%2").arg(table, column));
-    // Each code once, with the last value given for it.
     QList<QVariantList> wanted;
-    QHash<QString, qsizetype> at;
-    for (const auto &[code, value] : values) {
-        const auto found = at.constFind(code);
-        if (found == at.cend()) {
-            at.insert(code, wanted.size());
-            wanted.append({code, value});
-        } else {
-            wanted[*found][1] = value;
+    QSet<QString> seen;
+    for (const QString &code : codes)
+        if (!seen.contains(code)) {
+            seen.insert(code);
+            wanted.append(QVariantList{code});
         }
-    }
     if (wanted.isEmpty())
         return true;
-    QList<QVariantList> replaced;  // key, value before, code
-    QString error;
-    if (Dialect::of(m_database).isServer()) {
-        const RowSource source = rowSource(m_database, QStringLiteral("v"),
-                                           {QStringLiteral("TEXT"), QStringLiteral("DOUBLE PRECISION")}, wanted);
-        // The first row of each code, its rows locked in the order of their
-        // keys as setOnServer locks them, written, and each one's value
-        // before given back with its code.
-        if (!run(QStringLiteral("WITH f AS (SELECT DISTINCT ON (%1.%3) %1.%2 AS k, %1.%3 AS c, v.column2 AS m"
-                                " FROM %1 JOIN %5 ON %1.%3 = v.column1 ORDER BY %1.%3, %1.%2),"
-                                " old AS (SELECT %1.%2 AS k, %1.%4 AS n, f.m, f.c FROM %1 JOIN f ON %1.%2 = f.k"
-                                " ORDER BY %1.%2 FOR UPDATE OF %1)"
-                                " UPDATE %1 SET %4 = old.m FROM old WHERE %1.%2 = old.k RETURNING old.k, old.n, old.c")
-                     .arg(table, keyColumn, codeColumn, column, source.sql),
-                 source.values, &replaced))
-            return false;
-    } else if (!setLocallyByCode(m_database, table, keyColumn, codeColumn, column, wanted, &replaced, &error)) {
-        return fail(error);
-    }
     QHash<qint64, QVariant> current;
-    for (const QVariantList &row : std::as_const(replaced)) {
-        current.insert(row[0].toLongLong(), row[1]);
-        keys->insert(row[2].toString(), row[0].toLongLong());
+    QList<QPair<qint64, double>> written;
+    if (Dialect::of(m_database).isServer()) {
+        const RowSource source = rowSource(m_database, QStringLiteral("v"), {QStringLiteral("TEXT")}, wanted);
+        // The first row of each code, its rows locked in the order of their
+        // keys as setOnServer locks them, each read with its code.
+        const Bound read{QStringLiteral("WITH f AS (SELECT DISTINCT ON (%1.%3) %1.%2 AS k, %1.%3 AS c"
+                                        " FROM %1 JOIN %5 ON %1.%3 = v.column1 ORDER BY %1.%3, %1.%2)"
+                                        " SELECT %1.%2, %1.%4, f.c FROM %1 JOIN f ON %1.%2 = f.k"
+                                        " ORDER BY %1.%2 FOR UPDATE OF %1")
+                             .arg(table, keyColumn, codeColumn, column, source.sql),
+                         source.values};
+        if (!changeOnServer(table, keyColumn, column, read,
+                            [&](const QVariantList &row) {
+                                const QString code = row[2].toString();
+                                keys->insert(code, row[0].toLongLong());
+                                return newValue(code, row[1]);
+                            },
+                            &current, &written))
+            return false;
+    } else {
+        QString error;
+        QByteArray code;
+        if (!setEachLocally(
+                m_database, table, keyColumn, column,
+                QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?1 ORDER BY %1 LIMIT 1")
+                    .arg(keyColumn, column, table, codeColumn),
+                wanted.size(),
+                [&](sqlite3_stmt *read, qsizetype i) {
+                    code = wanted[i][0].toString().toUtf8();
+                    sqlite3_bind_text(read, 1, code.constData(), int(code.size()), SQLITE_STATIC);
+                },
+                [&](qsizetype i, qint64 key, const QVariant &value) {
+                    const QString found = wanted[i][0].toString();
+                    keys->insert(found, key);
+                    current.insert(key, value);
+                    const double made = newValue(found, value);
+                    written.append({key, made});
+                    return made;
+                },
+                &error))
+            return fail(error);
     }
     *before = current;
-    QList<QPair<qint64, double>> byKey;
-    for (const auto &[code, value] : values)
-        if (const auto key = keys->constFind(code); key != keys->cend())
-            byKey.append({*key, value});
-    return keepNumbers(table, keyColumn, column, byKey, std::move(current));
+    return keepNumbers(table, keyColumn, column, written, std::move(current));
 }
 
 bool LongWrite::Step::keepNumbers(const QString &table, const QString &keyColumn, const QString &column,

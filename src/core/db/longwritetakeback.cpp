@@ -1,6 +1,7 @@
 #include "core/db/longwritetakeback.h"
 
 #include "core/db/database.h"
+#include "core/db/longwrite.h"
 #include "core/db/longwriteundo.h"
 #include "core/db/writejournal.h"
 
@@ -58,7 +59,10 @@ void appendLeftRows(QSqlDatabase &database, qint64 write)
     for (const QVariantList &row : std::as_const(left)) {
         const QString table = row[0].toString();
         const QStringList columns = row[1].toString().split(QLatin1Char(','));
-        const QVariantList values = decodeRow(row[2].toString());
+        QVariantList values = decodeRow(row[2].toString());
+        for (QVariant &value : values)
+            if (value.typeId() == QMetaType::QString)
+                value = value.toString().replace(LongWrite::kTakingTill, LongWrite::tillName());
         if (!plainName(table) || values.size() != columns.size()
             || std::any_of(columns.cbegin(), columns.cend(), [](const QString &name) { return !plainName(name); }))
             continue;

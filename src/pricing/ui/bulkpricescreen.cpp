@@ -130,27 +130,22 @@ void BulkPriceScreen::transfer()
         return;
     }
     const PriceEntry entry{odemeyap->text(), yuzde->text(), oran->currentText() == kRaise};
+    QString problem;
+    const std::optional<Repricing> change = repricingOf(entry, &problem);
+    if (!change) {
+        // Nothing moves: the frame is kept to be put right.
+        msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), problem);
+        odemeyap->setFocus();
+        return;
+    }
+    // Each new price is made from the price stored as the product is moved.
     QList<ProductCollector::Addition> additions;
-    for (const ProductTickList::Item &item : collector->list()->tickedItems()) {
-        const NewPrice price = newPriceFor(item.price, entry);
-        if (!price.price) {
-            // Nothing moves: the frame is kept to be put right.
-            msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), price.message);
-            odemeyap->setFocus();
-            return;
-        }
-        additions.append({item.barcode, price.price});
-    }
-    if (additions.isEmpty()) {
-        if (const std::optional<QString> problem = checkEntry(entry)) {
-            msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), *problem);
-            odemeyap->setFocus();
-            return;
-        }
-    }
+    for (const ProductTickList::Item &item : collector->list()->tickedItems())
+        additions.append({item.barcode, change});
     QString error;
     if (collector->add(additions, &error) < 0) {
         msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), error);
+        odemeyap->setFocus();
         return;
     }
     yuzde->clear();

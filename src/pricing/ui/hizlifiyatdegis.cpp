@@ -222,9 +222,14 @@ void hizlifiyatdegis::savePrices()
     const grid::GridModel *rows = satisekrani1->model();
     QList<pricing::PriceChange> changes;
     for (int row = 0; row < rows->rowCount(); ++row)
-        if (const auto change = quick::changeOf(qint64(rows->number(row, No)), rows->text(row, NewCost),
-                                                rows->text(row, NewPrice)))
+        if (auto change = quick::changeOf(qint64(rows->number(row, No)), rows->text(row, NewCost),
+                                          rows->text(row, NewPrice))) {
+            change->barcode = rows->text(row, Barcode);
+            change->name = rows->text(row, Name);
+            change->shownCost = rows->money(row, Cost);
+            change->shownSale = rows->money(row, Price);
             changes.append(*change);
+        }
     const auto finished = [this] {
         msgbox::show(this, QMessageBox::NoIcon, QStringLiteral(" "), quick::kSaved);
         listByGroup();

@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -29,6 +30,8 @@ enum PriceColumn { CodeColumn, NameColumn, OldColumn, NewColumn, GroupColumn };
 // The fixed column before the first that holds the current row's "X".
 constexpr int kRowKeyWidth = 30;
 enum LabelColumn { LabelPriceColumn = 2 };
+// A filter typed letter by letter reads the list once, when the typing pauses.
+constexpr int kRefreshPauseMs = 300;
 
 grid::Columns gridColumns(ProductCollector::Shape shape)
 {
@@ -61,6 +64,7 @@ ProductCollector::ProductCollector(const QString &screen, Shape shape, QWidget *
     , satisekrani1(new grid::ui::ListGrid(screen + QStringLiteral(".satisekrani1"), gridColumns(shape), this))
     , m_transferRow(new QHBoxLayout)
     , listedensil(new QToolButton(satisekrani1->showRowKeyColumn(kRowKeyWidth)))
+    , m_refresh(new QTimer(this))
 {
     satisekrani1->setObjectName(QStringLiteral("satisekrani1"));
     satisekrani1->setFilterRowVisible(false);
@@ -126,6 +130,13 @@ ProductCollector::ProductCollector(const QString &screen, Shape shape, QWidget *
                 }
             });
 
+    // Nothing is moved from a list still being read.
+    m_list->ListView1->enableWithEveryRow(Button_XP4);
+    m_refresh->setSingleShot(true);
+    m_refresh->setInterval(kRefreshPauseMs);
+    connect(m_refresh, &QTimer::timeout, this, &ProductCollector::refreshList);
+    connect(m_list, &ProductTickList::filtersChanged, m_refresh, qOverload<>(&QTimer::start));
+
     refreshGroups();
     reloadList();
 }
@@ -140,6 +151,12 @@ void ProductCollector::setMode(PriceMode mode)
 void ProductCollector::reloadList()
 {
     m_list->clearFilters();
+    refreshList();
+}
+
+void ProductCollector::refreshList()
+{
+    m_refresh->stop();
     connection::EnsureOpen();
     m_list->load(connection::Db(), productListStatement(m_mode));
 }
@@ -159,18 +176,23 @@ int ProductCollector::add(const QList<Addition> &additions, QString *error)
     connection::EnsureOpen();
     if (!findFirstProducts(connection::Db(), codes, &found, error))
         return -1;
-    int added = 0;
+    QList<Row> rows;
     for (const Addition &addition : additions) {
         const auto product = found.constFind(addition.barcode.trimmed());
         if (product == found.cend())
             continue;
         const Money price = product->price(m_mode);
-        m_rows.append({product->no, product->barcode, product->name, product->group, price, addition.newPrice.value_or(price)});
-        ++added;
+        const std::optional<Money> newPrice = addition.change ? addition.change->of(price) : price;
+        if (!newPrice) {
+            *error = kNegativePrice;
+            return -1;
+        }
+        rows.append({product->no, product->barcode, product->name, product->group, price, *newPrice, addition.change});
     }
-    if (added > 0)
+    m_rows.append(rows);
+    if (!rows.isEmpty())
         showRows(int(m_rows.size()) - 1);
-    return added;
+    return int(rows.size());
 }
 
 void ProductCollector::clearGrid()

@@ -12,6 +12,7 @@
 class CandyButton;
 class ProductTickList;
 class QHBoxLayout;
+class QTimer;
 class QToolButton;
 
 namespace grid::ui {
@@ -42,17 +43,23 @@ public:
     PriceMode mode() const { return m_mode; }
     // The list read anew, unticked, its filters emptied.
     void reloadList();
+    // The list read anew under the filters it has: after each change of a
+    // filter, once the typing pauses, so that products written meanwhile
+    // show with the prices they have now.
+    void refreshList();
     // The group filter's choices read anew.
     void refreshGroups();
 
     struct Addition {
         QString barcode;
-        std::optional<Money> newPrice;  // the price screens' new price
+        std::optional<Repricing> change;  // the price screens' new price
     };
     // Appends the products after the grid's last row, each read from the
-    // product master now: name, group and the mode's price (the old price).
-    // A code no product has is passed over. Returns how many were added;
-    // -1 with the reason when the products could not be read.
+    // product master now: name, group and the mode's price (the old price),
+    // the new price made from it. A code no product has is passed over.
+    // Returns how many were added; -1 with the reason, and nothing added,
+    // when the products could not be read or a new price would be below
+    // zero.
     int add(const QList<Addition> &additions, QString *error);
 
     struct Row {
@@ -61,7 +68,8 @@ public:
         QString name;
         QString group;
         Money oldPrice;  // the price when the row was added
-        Money newPrice;  // the new price; the label screen's price
+        Money newPrice;  // the new price as then made; the label screen's price
+        std::optional<Repricing> change;  // how the new price is made
     };
     const QList<Row> &rows() const { return m_rows; }
     bool isEmpty() const { return m_rows.isEmpty(); }
@@ -94,6 +102,7 @@ private:
     QToolButton *listedensil;
     QList<Row> m_rows;
     int m_emptyAfter = 0;  // the label job
+    QTimer *m_refresh;     // the list read anew once the typing pauses
 };
 
 }  // namespace pricing::ui

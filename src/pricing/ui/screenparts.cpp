@@ -62,6 +62,8 @@ void PricingWindow::runWrite(const QList<QWidget *> &held, Write write, std::fun
                 return;
             }
             products::cataloguePort().productsWritten();
+            if (!answer->moved.isEmpty())
+                msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), movedNotice(answer->moved));
             written();
         });
 }

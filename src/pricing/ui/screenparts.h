@@ -51,8 +51,10 @@ protected:
 
     using Write = std::function<WriteAnswer(QSqlDatabase database, const Progress &progress)>;
     // Runs a write beside the screen, `held` disabled meanwhile. Prices
-    // written, the sales side's copy of the products is read anew and
-    // `written` runs; otherwise the screen warns why not.
+    // written, the sales side's copy of the products is read anew, the user
+    // is told of products whose price had changed elsewhere since the
+    // screen read it, and `written` runs; otherwise the screen warns why
+    // not.
     void runWrite(const QList<QWidget *> &held, Write write, std::function<void()> written);
 
     void keyPressEvent(QKeyEvent *event) override;

@@ -129,7 +129,8 @@ void Toplufiyat::runOperation(Operation operation)
     request.operation = operation;
     request.mode = mode();
     for (const pricing::ui::ProductCollector::Row &row : collector->rows())
-        request.rows.append({row.barcode, row.name, row.group, row.oldPrice.text(), row.newPrice});
+        request.rows.append({row.barcode, row.name, row.group, row.oldPrice,
+                             row.change.value_or(pricing::Repricing::to(row.newPrice))});
     request.note = aciklama->text();
     request.user = signin::currentUser().CurrentUserName();
     request.at = QDateTime::currentDateTime();
@@ -154,7 +155,7 @@ void Toplufiyat::receiveOperation(const QString &kind, const pricing::history::P
     kullanimi->setText(kind);
     QList<pricing::ui::ProductCollector::Addition> additions;
     for (const pricing::history::PushedRow &row : pushed.rows)
-        additions.append({row.barcode, row.newPrice});
+        additions.append({row.barcode, pricing::Repricing::to(row.newPrice)});
     QString error;
     if (collector->add(additions, &error) < 0)
         msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), error);

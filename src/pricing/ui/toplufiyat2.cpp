@@ -66,7 +66,10 @@ void toplufiyat2::writePrices()
     for (const pricing::ui::ProductCollector::Row &row : collector->rows()) {
         pricing::PriceChange change;
         change.no = row.no;
-        (sale ? change.sale : change.cost) = row.newPrice;
+        change.barcode = row.barcode;
+        change.name = row.name;
+        (sale ? change.sale : change.cost) = row.change.value_or(pricing::Repricing::to(row.newPrice));
+        (sale ? change.shownSale : change.shownCost) = row.oldPrice;
         changes.append(change);
     }
     runWrite({collector, faturatipi}, [changes, user = signin::currentUser().CurrentUserName()](QSqlDatabase database,

@@ -119,6 +119,7 @@ fiyatdegistirmeframe::fiyatdegistirmeframe(QWidget *parent)
 void fiyatdegistirmeframe::openFor(const products::Product &product)
 {
     urunbarkodu = product.barkod;
+    m_shown = {product.gelis, product.satis, product.satis2};
     al1->setText(product.gelis.plainText());
     al2->setText(product.satis.plainText());
     al3->setText(product.satis2.plainText());
@@ -151,12 +152,14 @@ void fiyatdegistirmeframe::pressKey(const QString &caption)
 
 bool fiyatdegistirmeframe::changePrices()
 {
-    const core::Result result =
-        products::pricechange::write(connection::Db(), urunbarkodu, al1->text(), al2->text(), al3->text()).result;
-    if (!result.ok()) {
-        msgbox::show(this, QMessageBox::Critical, modulegeneral::ProgramTitle(), result.message());
+    const products::pricechange::Answer answer =
+        products::pricechange::write(connection::Db(), urunbarkodu, al1->text(), al2->text(), al3->text(), {}, m_shown);
+    if (!answer.result.ok()) {
+        msgbox::show(this, QMessageBox::Critical, modulegeneral::ProgramTitle(), answer.result.message());
         return false;
     }
+    if (!answer.moved.isEmpty())
+        msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), answer.moved);
     emit productsChanged();
     closeFrame();
     return true;

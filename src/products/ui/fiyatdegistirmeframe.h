@@ -1,5 +1,7 @@
 #pragma once
 
+#include "products/pricechange.h"
+
 #include <QGroupBox>
 #include <QList>
 
@@ -52,4 +54,5 @@ private:
     QLabel *bilgi1;
     QLabel *bilgi2;
     QString urunbarkodu;  // the product's code
+    products::pricechange::Shown m_shown;  // the prices the boxes were opened with
 };

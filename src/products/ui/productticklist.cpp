@@ -90,6 +90,13 @@ ProductTickList::ProductTickList(const QString &gridName, bool priceFilter, QWid
         connect(box, &QLineEdit::textChanged, this, &ProductTickList::applyFilters);
     connect(model_txt, &QComboBox::currentTextChanged, this, &ProductTickList::applyFilters);
     connect(chkSelectAllItems, &QCheckBox::toggled, this, &ProductTickList::tickShown);
+
+    grid::GridModel *model = ListView1->model();
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &ProductTickList::keepTicks);
+    connect(model, &QAbstractItemModel::modelReset, this, [this, model] { tickKept(0, model->rowCount() - 1); });
+    connect(model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first, int last) { tickKept(first, last); });
+    connect(model, &grid::GridModel::loaded, this, [this] { m_keptTicks.clear(); });
 }
 
 void ProductTickList::load(const QSqlDatabase &database, const QString &statement)
@@ -129,8 +136,27 @@ void ProductTickList::clearFilters()
     applyFilters();
 }
 
+void ProductTickList::keepTicks()
+{
+    const grid::GridModel *model = ListView1->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->isTicked(row))
+            m_keptTicks.insert(model->text(row, CodeColumn));
+}
+
+void ProductTickList::tickKept(int first, int last)
+{
+    if (m_keptTicks.isEmpty())
+        return;
+    grid::GridModel *model = ListView1->model();
+    for (int row = first; row <= last; ++row)
+        if (m_keptTicks.contains(model->text(row, CodeColumn)))
+            model->setTicked(row, true);
+}
+
 void ProductTickList::applyFilters()
 {
+    m_keptTicks.clear();
     ListView1->setFilterText(CodeColumn, kodu_txt->text());
     ListView1->setFilterText(NameColumn, marka_txt->text());
     ListView1->setFilterText(GroupColumn, model_txt->currentText());
@@ -139,6 +165,7 @@ void ProductTickList::applyFilters()
     chkSelectAllItems->blockSignals(true);
     chkSelectAllItems->setChecked(false);
     chkSelectAllItems->blockSignals(false);
+    emit filtersChanged();
 }
 
 void ProductTickList::tickShown(bool ticked)

@@ -3,6 +3,7 @@
 #include "platform/money.h"
 
 #include <QList>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -20,7 +21,8 @@ class ListGrid;
 // that take many products at once: filters by a part of the code, the name,
 // the group and (where asked for) the price, and "Tümünü seç". The filters
 // work on the rows read, so what is typed never reaches SQL. A change of
-// filter shows its rows unticked.
+// filter shows its rows unticked. A list read anew keeps the ticks set
+// since on the products it lists again.
 class ProductTickList : public QWidget {
     Q_OBJECT
 public:
@@ -55,7 +57,16 @@ public:
     QCheckBox *const chkSelectAllItems;
     grid::ui::ListGrid *const ListView1;
 
+signals:
+    // A filter was changed or emptied.
+    void filtersChanged();
+
 private:
     void applyFilters();
     void tickShown(bool ticked);
+    // While rows are read anew: the codes ticked, ticked again as they come.
+    void keepTicks();
+    void tickKept(int first, int last);
+
+    QSet<QString> m_keptTicks;
 };

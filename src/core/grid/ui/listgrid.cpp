@@ -455,11 +455,29 @@ int ListGrid::footerWidth(int column) const
 QWidget *ListGrid::showRowKeyColumn(int width)
 {
     QHeaderView *rowHeader = m_view->verticalHeader();
-    rowHeader->setFixedWidth(width);
+    if (m_rowKeyWidth == 0) {
+        connect(m_rows, &QAbstractItemModel::modelReset, this, &ListGrid::fitRowKeys);
+        connect(m_rows, &QAbstractItemModel::layoutChanged, this, &ListGrid::fitRowKeys);
+        connect(m_rows, &QAbstractItemModel::rowsInserted, this, &ListGrid::fitRowKeys);
+        connect(m_rows, &QAbstractItemModel::rowsRemoved, this, &ListGrid::fitRowKeys);
+    }
+    m_rowKeyWidth = width;
     rowHeader->show();
+    fitRowKeys();
+    return rowHeader->viewport();
+}
+
+// The row numbers whole: as wide as the header asks for the last one,
+// however many rows.
+void ListGrid::fitRowKeys()
+{
+    QHeaderView *rowHeader = m_view->verticalHeader();
+    const int width = std::max(m_rowKeyWidth, rowHeader->sizeHint().width());
+    if (rowHeader->width() == width && rowHeader->minimumWidth() == width)
+        return;
+    rowHeader->setFixedWidth(width);
     if (m_fillColumn >= 0)
         askForColumnsWidth();
-    return rowHeader->viewport();
 }
 
 void ListGrid::enableWithEveryRow(QWidget *control)

@@ -94,9 +94,10 @@ public:
     // their width, and `column` takes what is left (a long text in it is
     // cut at its end). For the list that shows a screen's results.
     void setFillColumn(int column);
-    // A blank fixed column of `width` before the first, where the screen
+    // A fixed column of at least `width` before the first, where the screen
     // keeps a key of the current row (the "X" that removes it) clear of the
-    // cells; the keys' parent, in the rows' coordinates.
+    // cells, and where each row's number shows whole however many rows
+    // there are; the keys' parent, in the rows' coordinates.
     QWidget *showRowKeyColumn(int width);
 
     // The model row of the current row; -1 when there is none.
@@ -141,6 +142,7 @@ private:
     void fitCells();
     void askForColumnsWidth();
     void storePendingWidths();
+    void fitRowKeys();
 
     QString m_name;
     QString m_title;
@@ -159,6 +161,7 @@ private:
     bool m_fitting = false;
     int m_keptRow = -1;
     int m_fillColumn = -1;
+    int m_rowKeyWidth = 0;  // the row key column's least width; 0: not shown
     // The column widened to push the one the view's edge would cut past
     // it, and by how much.
     int m_edgeColumn = -1;
