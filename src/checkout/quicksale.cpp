@@ -117,11 +117,19 @@ SaveAnswer saveKey(QSqlDatabase database, int page, int key, const QString &code
 }
 
 products::pricechange::Answer savePrices(QSqlDatabase database, const QString &code, const QString &salePrice,
-                                         const QString &purchasePrice)
+                                         const QString &purchasePrice, const EditorView &shown)
 {
-    if (!Money::parse(salePrice))
+    const std::optional<Money> typed = Money::parse(salePrice);
+    if (!typed)
         return {core::Result::refused(Money::refusal(salePrice, kPriceNotANumber))};
-    return products::pricechange::write(database, code, purchasePrice, salePrice, salePrice, salePrice);
+    products::pricechange::Shown read;
+    if (!shown.code.isEmpty() && shown.code.trimmed() == code.trimmed()) {
+        read.price = Money::parse(shown.salePrice);
+        read.cost = Money::parse(shown.purchasePrice);
+    }
+    // Prices 2 and 3 follow the sale box only when it was changed.
+    const QString sale = read.price && *read.price == *typed ? QString() : salePrice;
+    return products::pricechange::write(database, code, purchasePrice, sale, sale, sale, read);
 }
 
 // ---------------------------------------------------------------- pictures

@@ -97,9 +97,11 @@ SaveAnswer saveKey(QSqlDatabase database, int page, int key, const QString &code
 
 // One sale price for prices 1, 2 and 3, and the purchase price when it is a
 // number; refused when the sale price is not a number. A code the product
-// master does not know writes nothing.
+// master does not know writes nothing. A box still holding the price the
+// editor `shown` for that code leaves what is stored (and says so where it
+// was changed elsewhere meanwhile), so a price another till wrote is not put back.
 products::pricechange::Answer savePrices(QSqlDatabase database, const QString &code, const QString &salePrice,
-                                         const QString &purchasePrice);
+                                         const QString &purchasePrice, const EditorView &shown = {});
 
 // ---- the picture store
 

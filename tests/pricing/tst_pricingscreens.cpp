@@ -1,3 +1,5 @@
+#include "checkout/quicksale.h"
+#include "checkout/ui/quickkeyframes.h"
 #include "core/db/connection.h"
 #include "core/db/longwrite.h"
 #include "core/db/schema.h"
@@ -76,7 +78,7 @@ QStringList gridTexts(grid::ui::ListGrid *grid, int column)
 }
 
 // The screens that change prices.
-enum class Road { BulkPercent, CampaignStart, CampaignEnd, SimpleEditor, ProductListFrame };
+enum class Road { BulkPercent, CampaignStart, CampaignEnd, SimpleEditor, ProductListFrame, QuickKeyEditor };
 
 using ScreenMaker = std::function<QWidget *()>;
 
@@ -386,7 +388,8 @@ private slots:
                      {"campaign start -10 %", Road::CampaignStart, "18,00", "20,00", "1,50"},
                      {"campaign end pushed back", Road::CampaignEnd, "1,50", "20,00", "1,00"},
                      {"simple editor +10 %", Road::SimpleEditor, "22,00", "", "1,50"},
-                     {"product list frame", Road::ProductListFrame, "5,00", "", "1,50"}};
+                     {"product list frame", Road::ProductListFrame, "5,00", "", "1,50"},
+                     {"quick key editor, cost only", Road::QuickKeyEditor, "20,00", "", "1,50"}};
         for (const bool server : {false, true})
             for (const auto &road : roads)
                 for (const bool anotherTill : {true, false})
@@ -472,6 +475,17 @@ private slots:
             QLineEdit *salePrice = list.priceFrame()->findChild<QLineEdit *>("al2");
             salePrice->setText("5");
             write = [&list] { button(list.priceFrame(), "satiskalici")->click(); };
+            break;
+        }
+        case Road::QuickKeyEditor: {
+            QVERIFY(checkout::quicksale::saveKey(connection::Db(), 1, 1, code(1), false).result.ok());
+            auto *editor = new checkout::ui::QuickKeyEditorFrame(nullptr);
+            editor->setAttribute(Qt::WA_DeleteOnClose);
+            window = editor;
+            editor->openFor(1, 1, false, {});
+            // Only the cost is typed: the sale prices shown stay as stored.
+            editor->findChild<QLineEdit *>("fiyatdegisssss")->setText("0,75");
+            write = [editor] { editor->savePrices(); };
             break;
         }
         }

@@ -192,7 +192,8 @@ void QuickKeyEditorFrame::openFor(int page, int key, bool freeKey, const QPoint 
 void QuickKeyEditorFrame::load()
 {
     connection::EnsureOpen();
-    const quicksale::EditorView view = quicksale::loadEditor(connection::Db(), m_page, m_key);
+    m_shown = quicksale::loadEditor(connection::Db(), m_page, m_key);
+    const quicksale::EditorView &view = m_shown;
     hizlisatisbarkod->setText(view.code);
     hizlisatisurunu->setText(view.name);
     resimyolu->setText(view.picture);
@@ -258,9 +259,9 @@ void QuickKeyEditorFrame::hideAndEmpty()
 void QuickKeyEditorFrame::savePrices()
 {
     connection::EnsureOpen();
-    const core::Result result = quicksale::savePrices(connection::Db(), hizlisatisbarkod->text(),
-                                                      fiyatdegisss->text(), fiyatdegisssss->text())
-                                    .result;
+    const products::pricechange::Answer answer = quicksale::savePrices(
+        connection::Db(), hizlisatisbarkod->text(), fiyatdegisss->text(), fiyatdegisssss->text(), m_shown);
+    const core::Result &result = answer.result;
     if (result.wasRefused()) {
         warnPlain(this, result.message());
         return;
@@ -269,6 +270,8 @@ void QuickKeyEditorFrame::savePrices()
         modulegeneral::ShowWarning(result.message(), this);
         return;
     }
+    if (!answer.moved.isEmpty())
+        msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), answer.moved);
     hizlisatisbarkod->clear();
     hide();
     emit closed();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "checkout/quicksale.h"
+
 #include <QFrame>
 #include <QList>
 
@@ -7,10 +9,6 @@ class CandyButton;
 class QLineEdit;
 class QRadioButton;
 class QTimer;
-
-namespace checkout::quicksale {
-struct SaveAnswer;
-}
 
 namespace checkout::ui {
 
@@ -61,6 +59,7 @@ private:
 
     int m_page = 0;
     int m_key = 1;
+    quicksale::EditorView m_shown;  // as loaded: the prices a save tells a change elsewhere by
 
     QLineEdit *hizlisatisurunu = nullptr;
     QLineEdit *resimyolu = nullptr;
