@@ -3,6 +3,7 @@
 // written for the user replaces its target only through a new file.
 #include "platform/programfolder.h"
 #include "platform/shopfiles.h"
+#include "platform/singleinstance.h"
 
 #include <QDir>
 #include <QFile>
@@ -202,6 +203,19 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(bool, refused);
         QCOMPARE(!platform::shopfiles::folderRefusal(folder).isEmpty(), refused);
+    }
+
+    // One running copy per program folder, whatever name reaches it: two
+    // tills on one database through a link would hand out one receipt
+    // number twice.
+    void oneCopyPerFolderByAnyName()
+    {
+        platform::SingleInstance running(m_shop);
+        QVERIFY(running.claim());
+        platform::SingleInstance throughALink(m_root.filePath(QStringLiteral("kisayol")));
+        QVERIFY(!throughALink.claim());
+        platform::SingleInstance elsewhere(m_outside);
+        QVERIFY(elsewhere.claim());
     }
 
     // A file name made from a person's name keeps the name's own characters.
