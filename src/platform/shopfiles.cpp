@@ -116,6 +116,8 @@ bool namesALockFile(const QString &target)
            && lockFileName(database).match(QFileInfo(target).fileName()).hasMatch();
 }
 
+// The path as given, and the shop's file it reaches where that has
+// another name (a link).
 QString shownPath(const QString &given, const QString &target)
 {
     const QString shown = QDir::toNativeSeparators(given);
@@ -201,7 +203,7 @@ QString refusal(const QString &path, Use use)
             continue;
         if (use == Use::Database && file.live)
             return {};
-        return reason(path, target, file.what, use);
+        return reason(path, resolved(file.path), file.what, use);
     }
     if (namesALockFile(target))
         return reason(path, target, kLockFile, use);
