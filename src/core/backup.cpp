@@ -6,6 +6,7 @@
 #include "core/settingskeys.h"
 #include "core/db/sqlitefile.h"
 #include "platform/programfolder.h"
+#include "platform/shopfiles.h"
 #include "platform/turkishtext.h"
 
 #include <QCoreApplication>
@@ -20,7 +21,6 @@
 #include <QStorageInfo>
 #include <QUuid>
 
-#include <filesystem>
 #include <optional>
 
 namespace backup {
@@ -61,20 +61,24 @@ bool createPrivateFile(const QString &path, QString *error)
     return true;
 }
 
-// Puts a checked copy in place of an older one in one step.
+// Puts a checked copy in place of an older one in one step, unless the
+// target is one of the shop's own files.
 bool replaceFile(const QString &from, const QString &to, QString *error)
 {
-    std::error_code code;
-    std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()),
-                            code);
-    if (code)
-        *error = QString::fromStdString(code.message());
-    return !code;
+    *error = platform::shopfiles::replaceWith(from, to);
+    return error->isEmpty();
 }
 
+// Beside the file the target reaches, links followed: the copy is renamed
+// onto it.
 QString partialPath(const QString &target)
 {
-    return target + QStringLiteral(".part");
+    return platform::shopfiles::resolved(target) + QStringLiteral(".part");
+}
+
+QString targetRefusal(const QString &target)
+{
+    return platform::shopfiles::refusal(target, platform::shopfiles::Use::Write);
 }
 
 QString checkSqliteCopy(const QString &path, int expectedTables)
@@ -130,6 +134,8 @@ QString copyChecked(const QString &source, const QString &target, QFileDevice::P
 {
     if (!QFileInfo(source).isFile())
         return QStringLiteral("Dosya bulunamadı.");
+    if (const QString refused = targetRefusal(target); !refused.isEmpty())
+        return refused;
     const QString partial = partialPath(target);
     QString error;
     if (!createPrivateFile(partial, &error))
@@ -287,6 +293,8 @@ core::Result copySqlite(const QString &source, const QString &target)
     // Opening a missing file would create an empty database.
     if (!QFileInfo(source).isFile())
         return notCopied(source, target, QStringLiteral("Veritabanı dosyası bulunamadı."));
+    if (const QString refused = targetRefusal(target); !refused.isEmpty())
+        return core::Result::refused(refused);
     const QString partial = partialPath(target);
     QString error;
     if (!createPrivateFile(partial, &error))
@@ -317,6 +325,8 @@ core::Result dumpServer(const QString &target)
     const QString source = serverName();
     if (target.isEmpty())
         return notCopied(source, target, QStringLiteral("Yedek dosyasının adı geçersiz."));
+    if (const QString refused = targetRefusal(target); !refused.isEmpty())
+        return core::Result::refused(refused);
     const QString partial = partialPath(target);
     QString error;
     if (!createPrivateFile(partial, &error))
@@ -381,11 +391,20 @@ core::Result run(const QString &location, const std::function<void(const Item &)
     if (!QFileInfo(location).isDir())
         return core::Result::refused(kNotFinished + QLatin1Char('\n') + missing);
     const QString folder = QDir(location).filePath(FolderName);
+    // A backup into the program folder (one that runs from a restored
+    // backup) would put the copies over the live files.
+    const QList<Item> items = plan(location);
+    QString refused = platform::shopfiles::folderRefusal(folder);
+    for (const Item &item : items) {
+        if (refused.isEmpty())
+            refused = targetRefusal(item.target);
+    }
+    if (!refused.isEmpty())
+        return core::Result::refused(kNotFinished + QLatin1Char('\n') + refused);
     if (!platform::makePrivateFolder(folder))
         return core::Result::failed(QStringLiteral("Yedek klasörü oluşturulamadı: ") + folder
                                         + QStringLiteral("\nSürücü salt okunur ya da yazma izni yok."),
                                     kNotFinished);
-    const QList<Item> items = plan(location);
     const auto sizeOf = [](const Item &item) {
         return item.kind == Item::Kind::MainDatabase && connection::ServerEngineChosen() ? 0
                                                                                          : QFileInfo(item.source).size();

@@ -6,6 +6,7 @@
 #include "core/settingskeys.h"
 #include "platform/money.h"
 #include "platform/programfolder.h"
+#include "platform/shopfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -201,12 +202,13 @@ WrittenFile uploadMedia(const QString &chosenFile, const MediaTarget &target, co
     const QString path = name.isEmpty() ? QString() : QDir(mediaFolder()).filePath(name);
     if (path.isEmpty())
         return {core::Result::refused(QStringLiteral("Geçersiz slayt numarası.")), {}};
+    if (const QString refused = platform::shopfiles::refusal(chosenFile, platform::shopfiles::Use::Read);
+        !refused.isEmpty())
+        return {core::Result::refused(refused), {}};
     if (!platform::makePrivateFolder(mediaFolder()))
         return {core::Result::failedAs(QStringLiteral("Klasör oluşturulamadı: %1").arg(mediaFolder())), {}};
-    const QString error = backup::copyChecked(chosenFile, path,
-                                              QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                  | QFileDevice::ReadGroup | QFileDevice::ReadOther,
-                                              stopped);
+    const QString error =
+        backup::copyChecked(chosenFile, path, QFileDevice::ReadOwner | QFileDevice::WriteOwner, stopped);
     if (!error.isEmpty())
         return {core::Result::failed(error, QStringLiteral("Dosya kopyalanamadı: %1\nHedef: %2").arg(chosenFile, path)),
                 {}};

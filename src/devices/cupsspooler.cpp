@@ -5,7 +5,13 @@
 
 #include "devices/rawprinter.h"
 
-#include <QFile>
+#include "platform/shopfiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <memory>
 
 #include <cups/cups.h>
 
@@ -52,8 +58,19 @@ public:
         m_documentName = documentName.toUtf8();
         m_streaming = false;
         if (!outputFile.isEmpty()) {
-            m_file.setFileName(outputFile);
-            return m_file.open(QIODevice::WriteOnly | QIODevice::Truncate) ? kFileJob : 0;
+            // Written new beside the file, which it replaces at the end;
+            // never one of the shop's own files.
+            if (!platform::shopfiles::refusal(outputFile, platform::shopfiles::Use::Write).isEmpty())
+                return 0;
+            const QFileInfo target(platform::shopfiles::resolved(outputFile));
+            m_file = std::make_unique<QTemporaryFile>(
+                target.dir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
+            if (!m_file->open()) {
+                m_file.reset();
+                return 0;
+            }
+            m_target = outputFile;
+            return kFileJob;
         }
         m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectTimeoutMs,
                               nullptr);
@@ -65,7 +82,7 @@ public:
 
     bool startPage() override
     {
-        if (m_file.isOpen() || m_streaming)
+        if (m_file || m_streaming)
             return true;
         m_streaming = cupsStartDocument(m_http, m_printer.constData(), m_job, m_documentName.constData(),
                                         CUPS_FORMAT_RAW, 1)
@@ -75,8 +92,8 @@ public:
 
     std::optional<qint64> write(const QByteArray &bytes) override
     {
-        if (m_file.isOpen()) {
-            const qint64 written = m_file.write(bytes);
+        if (m_file) {
+            const qint64 written = m_file->write(bytes);
             return written < 0 ? std::nullopt : std::optional<qint64>(written);
         }
         if (!m_streaming || cupsWriteRequestData(m_http, bytes.constData(), size_t(bytes.size())) != HTTP_STATUS_CONTINUE)
@@ -84,14 +101,17 @@ public:
         return bytes.size();
     }
 
-    bool endPage() override { return m_file.isOpen() || m_streaming; }
+    bool endPage() override { return m_file || m_streaming; }
 
     bool endDocument() override
     {
-        if (m_file.isOpen()) {
-            const bool flushed = m_file.flush();
-            m_file.close();
-            return flushed;
+        if (m_file) {
+            const std::unique_ptr<QTemporaryFile> file = std::move(m_file);
+            const bool flushed = file->flush();
+            file->close();
+            const bool placed = flushed && platform::shopfiles::replaceWith(file->fileName(), m_target).isEmpty();
+            file->setAutoRemove(!placed);
+            return placed;
         }
         if (!m_streaming)
             return false;
@@ -101,9 +121,8 @@ public:
 
     bool cancelJob(int job) override
     {
-        if (job == kFileJob && m_file.isOpen()) {
-            m_file.close();
-            m_file.remove();
+        if (job == kFileJob && m_file) {
+            m_file.reset();
             return true;
         }
         const bool cancelled = cupsCancelJob2(CUPS_HTTP_DEFAULT, m_printer.constData(), job, 0) == IPP_STATUS_OK;
@@ -178,7 +197,8 @@ private:
     http_t *m_http = nullptr;
     int m_job = 0;
     bool m_streaming = false;
-    QFile m_file;
+    std::unique_ptr<QTemporaryFile> m_file;  // a job into a file: the new file, until it replaces m_target
+    QString m_target;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "devices/rawprinter.h"
 
 #include "devices/scalefields.h"
+#include "platform/shopfiles.h"
 
 #include <QFile>
 
@@ -178,7 +179,9 @@ bool RAWPrinter::PrintFile(const QString &path)
     if (!m_printing && !NewDoc())
         return false;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // One of the shop's own files is never opened.
+    if (!platform::shopfiles::refusal(path, platform::shopfiles::Use::Read).isEmpty()
+        || !file.open(QIODevice::ReadOnly)) {
         abandon();
         return fail(2007);
     }

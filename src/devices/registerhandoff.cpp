@@ -40,7 +40,7 @@ core::Result RegisterHandOff::handOff(const Sale &sale, const HandOffSettings &s
     case Model::HuginT300: {
         m_path = folder.filePath(kRegisterFolder + QLatin1Char('/')
                                  + fileName(m_model, sale.tab, now, sale.todaysReceiptCount));
-        if (!scalefields::writeFileText(m_path, fileText(m_model, sale, settings.vatRates), true, &error))
+        if (!scalefields::writeFileText(m_path, fileText(m_model, sale, settings.vatRates), &error))
             return core::Result::failedAs(QStringLiteral("Yazarkasa dosyası yazılamadı: ") + error);
         m_drawerAfterPosting = m_model == Model::Perkon && sale.tab == Tab::Cash;
         break;

@@ -3,11 +3,12 @@
 #include "platform/codepage1254.h"
 #include "platform/money.h"
 #include "platform/programfolder.h"
+#include "platform/shopfiles.h"
 #include "platform/turkishtext.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QFile>
 
 namespace devices::scalefields {
 
@@ -101,29 +102,39 @@ QString folderProblem(const QString &folder)
     return QStringLiteral("%1 klasörü oluşturulamadı.").arg(QDir::toNativeSeparators(folder));
 }
 
+// The file's folder, each one made for the owner alone; one that is there
+// already becomes the owner's alone inside the program folder, and keeps its
+// rights elsewhere (a folder the scale's own program reads).
+bool makeFolder(const QString &folder)
+{
+    const QString program = platform::shopfiles::resolved(platform::programFolder().absolutePath());
+    const QString resolved = platform::shopfiles::resolved(folder);
+    const bool inside = resolved == program || resolved.startsWith(program + QLatin1Char('/'));
+    if (inside || !QFileInfo::exists(folder))
+        return platform::makePrivateFolder(folder);
+    return QFileInfo(folder).isDir();
+}
+
 }  // namespace
 
-bool writeFileText(const QString &path, const QString &text, bool ownerOnly, QString *reason)
+bool writeFileText(const QString &path, const QString &text, QString *reason)
 {
     const QString folder = QFileInfo(path).absolutePath();
-    // An owner's file goes into folders as private as itself.
-    if (!(ownerOnly ? platform::makePrivateFolder(folder) : QDir().mkpath(folder))) {
+    if (!makeFolder(folder)) {
         *reason = folderProblem(folder);
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || (ownerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))) {
-        *reason = QFileInfo(folder).isWritable()
-                      ? QStringLiteral("%1 yazılamadı: %2").arg(QDir::toNativeSeparators(path), file.errorString())
-                      : folderProblem(folder);
-        return false;
-    }
-    file.write(fileBytes(text));
-    if (!file.commit()) {
-        *reason = QStringLiteral("%1 yazılamadı: %2").arg(QDir::toNativeSeparators(path), file.errorString());
-        return false;
-    }
-    return true;
+    const QByteArray bytes = fileBytes(text);
+    *reason = platform::shopfiles::writeReplacing(
+        path,
+        [&path, &bytes](const QString &newFile) {
+            QFile file(newFile);
+            if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush())
+                return QString();
+            return QStringLiteral("%1 yazılamadı: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+        },
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return reason->isEmpty();
 }
 
 }  // namespace devices::scalefields

@@ -230,7 +230,7 @@ bool writeFile(const QString &path, const QString &text, QString *error)
         *error = QStringLiteral("Dosya adı geçersiz: klasörün içinde bir ad yazın.");
         return false;
     }
-    return scalefields::writeFileText(path, text, false, error);
+    return scalefields::writeFileText(path, text, error);
 }
 
 Prepared prepare(const QSqlDatabase &database, Format format, const QString &folder, const QString &name,

@@ -78,6 +78,24 @@ QString driveCFolder(const QString &folder)
 #endif
 }
 
+QString fileNameFrom(const QString &text)
+{
+    static const QString kRefused = QStringLiteral("/\\:*?\"<>|");
+    QString name;
+    for (const QChar ch : text) {
+        if (!kRefused.contains(ch) && ch.category() != QChar::Other_Control)
+            name.append(ch);
+    }
+    qsizetype first = 0;
+    qsizetype last = name.size();
+    const auto trimmed = [](QChar ch) { return ch == QLatin1Char('.') || ch.isSpace(); };
+    while (first < last && trimmed(name.at(first)))
+        ++first;
+    while (last > first && trimmed(name.at(last - 1)))
+        --last;
+    return name.mid(first, last - first);
+}
+
 QString pathInside(const QString &folder, const QString &name)
 {
     if (name.trimmed().isEmpty() || QDir::isAbsolutePath(name) || name.contains(QLatin1Char(':')))

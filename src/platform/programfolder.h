@@ -38,6 +38,12 @@ QString desktopFolder();
 // text is a path of this system and stays as it is.
 QString driveCFolder(const QString &folder);
 
+// A file name made from data (a person's name): only the name's own
+// characters, with those that part or climb folders or that file systems
+// refuse (/ \ : * ? " < > | and control characters) left out, and no dot or
+// blank at either end. Empty when nothing is left.
+QString fileNameFrom(const QString &text);
+
 // Joins a name taken from data onto a folder; empty when the result would
 // leave the folder (absolute names, drive letters, climbing out with "..").
 QString pathInside(const QString &folder, const QString &name);

@@ -1,5 +1,7 @@
 #include "platform/singleinstance.h"
 
+#include "platform/shopfiles.h"
+
 #include <QCryptographicHash>
 #include <QLocalSocket>
 
@@ -12,7 +14,9 @@ constexpr int kAnswerTimeoutMs = 1000;
 SingleInstance::SingleInstance(const QString &programFolder, QObject *parent)
     : QObject(parent),
       m_name(QStringLiteral("dalvexpos-")
-             + QString::fromLatin1(QCryptographicHash::hash(programFolder.toUtf8(), QCryptographicHash::Sha1)
+             // One folder by any name: through a link it is the same folder.
+             + QString::fromLatin1(QCryptographicHash::hash(shopfiles::resolved(programFolder).toUtf8(),
+                                                            QCryptographicHash::Sha1)
                                        .toHex()
                                        .left(16)))
 {

@@ -2,6 +2,7 @@
 
 #include "core/db/database.h"
 #include "platform/programfolder.h"
+#include "platform/shopfiles.h"
 #include "platform/turkishtext.h"
 #include "products/editoraids.h"
 #include "products/ports.h"
@@ -214,6 +215,11 @@ public:
             return;
         if (!pictures::isSafeCode(code)) {
             m_problem = pictures::kUnsafeCodeMessage;
+            return;
+        }
+        if (const QString refused = platform::shopfiles::refusal(form.yol1, platform::shopfiles::Use::Read);
+            !refused.isEmpty()) {
+            m_problem = refused + QStringLiteral("\nÜrün resimsiz kaydedildi.");
             return;
         }
         platform::makePrivateFolder(pictures::folder());

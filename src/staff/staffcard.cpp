@@ -3,6 +3,7 @@
 #include "core/backup.h"
 #include "core/db/database.h"
 #include "platform/programfolder.h"
+#include "platform/shopfiles.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -40,8 +41,9 @@ core::Result handOver(QSqlDatabase &database, const Card &card, const QString &p
     }
     const QDir folder = platform::programFolder();
     const QString source = photoFile.isEmpty() ? folder.filePath(kPlaceholder) : photoFile;
-    const QString problem =
-        backup::copyChecked(source, folder.filePath(kPhoto), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QString problem = platform::shopfiles::refusal(source, platform::shopfiles::Use::Read);
+    if (problem.isEmpty())
+        problem = backup::copyChecked(source, folder.filePath(kPhoto), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!problem.isEmpty())
         return core::Result::done(QStringLiteral("Personel resmi karta aktarılamadı: ") + problem);
     return core::Result::done();

@@ -3,6 +3,7 @@
 #include "core/backup.h"
 #include "core/db/database.h"
 #include "platform/programfolder.h"
+#include "platform/shopfiles.h"
 #include "platform/turkishtext.h"
 #include "staff/staffledger.h"
 
@@ -86,7 +87,9 @@ PhotoResult placePhoto(int no, const PhotoChoice &photo, bool newCard)
     if (source.exists() && source.canonicalFilePath() == QFileInfo(target).canonicalFilePath())
         return {target, {}};
     platform::makePrivateFolder(QFileInfo(target).absolutePath());
-    const QString problem = backup::copyChecked(photo.file, target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QString problem = platform::shopfiles::refusal(photo.file, platform::shopfiles::Use::Read);
+    if (problem.isEmpty())
+        problem = backup::copyChecked(photo.file, target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!problem.isEmpty())
         return {newCard ? std::optional<QString>(kNoPhoto) : std::nullopt, kPhotoNotCopied + QStringLiteral(": ") + problem};
     return {target, {}};

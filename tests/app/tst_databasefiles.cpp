@@ -7,6 +7,8 @@
 #include "checkout/saleposting.h"
 #include "core/ayarmodul.h"
 #include "core/backup.h"
+#include "core/db/maindatabasefile.h"
+#include "core/servicetools.h"
 #include "core/controls/jdialog.h"
 #include "core/currentuser.h"
 #include "core/grid/ui/listgrid.h"
@@ -14,8 +16,11 @@
 #include "core/settingskeys.h"
 #include "core/settingsstore.h"
 #include "core/ui/filedialogs.h"
+#include "devices/scalefiles.h"
 #include "everyscreen.h"
 #include "platform/programfolder.h"
+#include "platform/report/output.h"
+#include "platform/spreadsheet/spreadsheet.h"
 #include "products/producteditor.h"
 #include "shopday.h"
 #include "staff/staffcard.h"
@@ -28,6 +33,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -42,6 +48,7 @@
 #include <string>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -85,6 +92,33 @@ bool keepsEvery(const QStringList &now, const QStringList &before)
             return false;
     }
     return true;
+}
+
+// Each file of the shop as it stands: which file it is (device and inode,
+// so a file put in its place shows) and its bytes, hashed by another
+// program: a read by this one would cost the till its locks. The -shm is
+// SQLite's shared memory, its bytes SQLite's own; the database and its -wal
+// change when `savesFirst` saves a record.
+QStringList shopFilesState(const QString &database, bool savesFirst)
+{
+    QStringList state;
+    QStringList hashed;
+    const QDir folder = platform::programFolder();
+    for (const QString &file : {database, database + "-wal", database + "-shm",
+                                folder.filePath(platform::PrintDatabaseFileName),
+                                folder.filePath(platform::SettingsFileName)}) {
+        struct stat status {};
+        const bool there = ::stat(QFile::encodeName(file).constData(), &status) == 0;
+        state << QStringLiteral("%1 %2:%3").arg(file).arg(there ? status.st_dev : 0).arg(there ? status.st_ino : 0);
+        const bool ownBytes = file.endsWith(QLatin1String("-shm")) || (savesFirst && file.startsWith(database));
+        if (there && !ownBytes)
+            hashed << file;
+    }
+    QProcess sums;
+    sums.start(QStringLiteral("sha256sum"), hashed);
+    sums.waitForFinished();
+    state << QString::fromUtf8(sums.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return state;
 }
 
 // The till's locks on its database when made, and now.
@@ -229,9 +263,148 @@ QList<Road> roads()
     return all;
 }
 
+// A file of the shop, and how a path a user gives reaches it.
+struct ShopTarget {
+    QString name;
+    // The path, made in `scratch` where it is a link.
+    std::function<QString(const QString &database, const QString &scratch)> path;
+    bool isTheDatabase = false;
+};
+
+QString linked(const QString &target, const QString &link, bool hard)
+{
+    QFile::remove(link);
+    const bool made = hard ? ::link(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) == 0
+                           : QFile::link(target, link);
+    return made ? link : QString();
+}
+
+QList<ShopTarget> shopTargets()
+{
+    const auto inFolder = [](const QString &name) {
+        return [name](const QString &, const QString &) { return platform::programFolder().filePath(name); };
+    };
+    return {
+        {QStringLiteral("DALVEXPOS.db"), [](const QString &database, const QString &) { return database; }, true},
+        {QStringLiteral("a symbolic link to it"),
+         [](const QString &database, const QString &scratch) {
+             return linked(database, QDir(scratch).filePath(QStringLiteral("liste.xlsx")), false);
+         },
+         true},
+        {QStringLiteral("a hard link to it"),
+         [](const QString &database, const QString &scratch) {
+             return linked(database, QDir(scratch).filePath(QStringLiteral("ekstre.pdf")), true);
+         },
+         true},
+        {QStringLiteral("its -wal"), [](const QString &database, const QString &) { return database + "-wal"; }},
+        {QStringLiteral("its -shm"), [](const QString &database, const QString &) { return database + "-shm"; }},
+        {QStringLiteral("ZELTO.ocx"), inFolder(platform::PrintDatabaseFileName)},
+        {QStringLiteral("ZELTO.dll"), inFolder(platform::SettingsFileName)},
+    };
+}
+
+// One road that opens, copies or writes a path a user gives, called as its
+// screen calls it: what the user is told.
+struct PathRoad {
+    QString name;
+    std::function<QString(const QString &path)> use;
+    bool takesTheDatabase = false;  // the live database is taken again
+    bool savesFirst = false;        // a record is saved, then its picture refused
+};
+
+QList<PathRoad> pathRoads()
+{
+    const auto upload = [](servicetools::MediaKind kind) {
+        return [kind](const QString &path) { return servicetools::uploadMedia(path, {kind, 1}).result.message(); };
+    };
+    static int products = 0;
+    return {
+        {QStringLiteral("label-scale file"),
+         [](const QString &path) {
+             const QFileInfo file(path);
+             return devices::scale::prepare(connection::Db(), devices::scale::Format::Aclas, file.absolutePath(),
+                                            file.fileName())
+                 .result.message();
+         }},
+        {QStringLiteral("statement PDF"),
+         [](const QString &path) {
+             report::PreparedReport pages;
+             pages.pages.append(report::Page{QSizeF(210, 297), {}});
+             QString error;
+             report::writePdf(pages, path, QStringLiteral("EKSTRE"), &error);
+             return error;
+         }},
+        {QStringLiteral("report as HTML"),
+         [](const QString &path) {
+             QString error;
+             report::writeHtml(QStringLiteral("<p>KASA</p>"), path, &error);
+             return error;
+         }},
+        {QStringLiteral("list export"),
+         [](const QString &path) {
+             return spreadsheet::writeTable(path, {QStringLiteral("LİSTE"), {QStringLiteral("A")}, {{1}}, {}, {}}).error;
+         }},
+        {QStringLiteral("sheet import"),
+         [](const QString &path) {
+             QString error;
+             spreadsheet::readSheet(path, 0, &error);
+             return error;
+         }},
+        {QStringLiteral("slide upload"), upload(servicetools::MediaKind::Slide)},
+        {QStringLiteral("scale logo upload"), upload(servicetools::MediaKind::SalesScreenPicture)},
+        {QStringLiteral("video upload"), upload(servicetools::MediaKind::Video)},
+        {QStringLiteral("database copy"), [](const QString &path) { return backup::copyMainDatabase(path).message(); }},
+        {QStringLiteral("product picture"),
+         [](const QString &path) {
+             products::editor::Form product;
+             product.barkod = QStringLiteral("86900000%1").arg(++products, 5, 10, QLatin1Char('0'));
+             product.urun = QStringLiteral("RESİMLİ ÜRÜN %1").arg(products);
+             product.satisf = QStringLiteral("10,00");
+             product.gelis = QStringLiteral("5,00");
+             product.yol1 = path;
+             return products::editor::save(connection::Db(), product).pictureProblem;
+         },
+         false, true},
+        {QStringLiteral("staff photo"),
+         [](const QString &path) {
+             staff::Card card;
+             card.ad = QStringLiteral("VELİ");
+             card.soyadi = QStringLiteral("DEMİR");
+             card.salary = QStringLiteral("900");
+             QSqlDatabase database = connection::Db();
+             return staff::addCard(database, card, {staff::PhotoChoice::Kind::File, path}, QDate::currentDate())
+                 .message();
+         },
+         false, true},
+        {QStringLiteral("staff card print"),
+         [](const QString &path) {
+             staff::Card card;
+             card.ad = QStringLiteral("VELİ");
+             QSqlDatabase database = connection::Db();
+             return staff::card::handOver(database, card, path, QString()).message();
+         },
+         false, true},
+        {QStringLiteral("main database (start, pickers, typed path)"),
+         [](const QString &path) { return maindatabase::refusal(path); }, true},
+    };
+}
+
+// Every road with every target, as a till meets them in a day: the till's
+// locks and files are to be left alone.
+void tryEveryRoad(const QString &scratch)
+{
+    const QString database = connection::Db().databaseName();
+    for (const ShopTarget &target : shopTargets()) {
+        const QString path = target.path(database, scratch);
+        for (const PathRoad &road : pathRoads())
+            road.use(path);
+    }
+}
+
 // The till's side of the end-to-end case, in a program of its own so that
 // it can be killed: the database open, the product picture's dialog shown
-// on the program folder; once told, a product and a cash sale saved.
+// on the program folder, every road tried on the shop's files; once told, a
+// product and a cash sale saved.
 int runTill()
 {
     platform::setProgramFolder(qEnvironmentVariable(kTillFolder));
@@ -250,6 +423,8 @@ int runTill()
                           QStringLiteral("Resimler (*.jpg *.jpeg *.png *.bmp *.gif)"));
     if (!watch.seen || !watch.listed)
         return 4;
+    const QTemporaryDir scratch;
+    tryEveryRoad(scratch.path());
     std::cout << "SHOWN" << std::endl;
     std::string line;
     std::getline(std::cin, line);
@@ -401,9 +576,91 @@ private slots:
         QVERIFY2(keepsEvery(locks.now(), locks.before), qPrintable(locks.now().join(QStringLiteral("; "))));
     }
 
-    // The fault end to end: a dialog on the program folder, another program
-    // opening and closing the database, a product and a sale saved, the
-    // till killed: both are in the file.
+    // Every road that opens, copies or writes a path a user gives, with
+    // each name of the shop's own files: refused with the reason, which
+    // names the file; the files as they were, none replaced; the till's
+    // locks held. The database road takes the live database again.
+    void everyRoadRefusesTheShopsFiles_data()
+    {
+        QTest::addColumn<int>("road");
+        QTest::addColumn<int>("target");
+        const QList<PathRoad> roads = pathRoads();
+        const QList<ShopTarget> targets = shopTargets();
+        for (int road = 0; road < roads.size(); ++road) {
+            for (int target = 0; target < targets.size(); ++target)
+                QTest::addRow("%s, %s", qPrintable(roads.at(road).name), qPrintable(targets.at(target).name))
+                    << road << target;
+        }
+    }
+
+    void everyRoadRefusesTheShopsFiles()
+    {
+        QFETCH(int, road);
+        QFETCH(int, target);
+        const PathRoad used = pathRoads().at(road);
+        const ShopTarget reached = shopTargets().at(target);
+        const QTemporaryDir scratch;
+        const QString database = connection::Db().databaseName();
+        const QString path = reached.path(database, scratch.path());
+        QVERIFY(!path.isEmpty());
+        const TillLocks locks;
+        QVERIFY2(!locks.before.isEmpty(), "the till holds no lock on its database");
+        const QStringList before = shopFilesState(database, used.savesFirst);
+
+        const QString told = used.use(path);
+        if (used.takesTheDatabase && reached.isTheDatabase)
+            QCOMPARE(told, QString());
+        else
+            QVERIFY2(told.contains(QDir::toNativeSeparators(path)) && told.contains(QStringLiteral("programın")),
+                     qPrintable(told));
+        QVERIFY2(keepsEvery(locks.now(), locks.before), qPrintable(locks.now().join(QStringLiteral("; "))));
+        QCOMPARE(shopFilesState(database, used.savesFirst), before);
+    }
+
+    // A chooser of a file to read (picture, photo, slide, video, sheet)
+    // refuses the shop's files as it closes, with the reason.
+    void choosersRefuseTheShopsFiles_data()
+    {
+        QTest::addColumn<int>("target");
+        const QList<ShopTarget> targets = shopTargets();
+        for (int target = 0; target < targets.size(); ++target)
+            QTest::newRow(qPrintable(targets.at(target).name)) << target;
+    }
+
+    void choosersRefuseTheShopsFiles()
+    {
+        QFETCH(int, target);
+        const QTemporaryDir scratch;
+        const QString database = connection::Db().databaseName();
+        const QString path = shopTargets().at(target).path(database, scratch.path());
+        const TillLocks locks;
+        const QStringList before = shopFilesState(database, false);
+        testsupport::MessageCatcher messages;
+        QTimer chooser;
+        chooser.setInterval(10);
+        connect(&chooser, &QTimer::timeout, this, [&chooser, &path] {
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                if (auto *dialog = qobject_cast<QFileDialog *>(window); dialog && dialog->isVisible()) {
+                    chooser.stop();
+                    dialog->selectFile(path);
+                    static_cast<QDialog *>(dialog)->accept();
+                }
+            }
+        });
+        chooser.start();
+        const QString chosen = filedialogs::openFileToRead(nullptr, QStringLiteral("Personel resmi"),
+                                                           QFileInfo(path).absolutePath());
+        QCOMPARE(chosen, QString());
+        QCOMPARE(messages.messages.size(), 1);
+        QVERIFY2(messages.lastText().contains(QDir::toNativeSeparators(path)), qPrintable(messages.lastText()));
+        QVERIFY2(keepsEvery(locks.now(), locks.before), qPrintable(locks.now().join(QStringLiteral("; "))));
+        QCOMPARE(shopFilesState(database, false), before);
+    }
+
+    // The fault end to end: a dialog on the program folder and every road
+    // given every name of the shop's files, another program opening and
+    // closing the database, a product and a sale saved, the till killed:
+    // both are in the file.
     void savedWorkOutlivesAnotherProgram()
     {
         cleanup();

@@ -368,9 +368,9 @@ private slots:
             QVERIFY(catcher.lastText().endsWith(".ocx DİZİNE YEDEKLENDİ "));
         }
         QCOMPARE(QDir(m_folder->path()).entryList({"zelto??????????????.ocx"}).size(), 1);
-        QVERIFY(!m_screen->Frame1->isVisible());
-        QVERIFY(m_screen->Frame1->silmekeran->isVisibleTo(m_screen->Frame1));
-
+        // The deletion screen shows at once, in the panel that stays open.
+        QVERIFY(m_screen->Frame1->isVisible());
+        QVERIFY(m_screen->Frame1->silmekeran->isVisible());
         QTest::keyClick(m_screen->firmaadi, Qt::Key_F3);
         QVERIFY(m_screen->Frame1->silmekeran->isVisible());
         testsupport::MessageCatcher catcher;

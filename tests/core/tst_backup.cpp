@@ -2,6 +2,8 @@
 #include "core/backup.h"
 #include "core/db/connection.h"
 #include "core/db/schema.h"
+#include "core/programsetup.h"
+#include "platform/programfolder.h"
 #include "core/settingskeys.h"
 #include "platform/codepage1254.h"
 #include "support/testsupport.h"
@@ -172,6 +174,33 @@ private slots:
         QVERIFY(!missing.ok());
         QVERIFY2(missing.message().contains("kayip.db"), qPrintable(missing.message()));
         QVERIFY(!missing.message().contains("ZELTO.ocx"));
+    }
+
+    // A shop running from a restored backup: its program folder is the
+    // backup's folder. A backup there would put its copies over the live
+    // files; it is refused before anything is copied or made.
+    void backupIntoTheProgramFolderIsRefused()
+    {
+        QTemporaryDir volume;
+        const QString program = volume.filePath(QString(backup::FolderName));
+        QVERIFY(programsetup::ensureProgramFolder(program).result.ok());
+        platform::setProgramFolder(program);
+        connection::OpenDatabase();
+        QVERIFY2(connection::IsOpen(), qPrintable(connection::LastOpenError()));
+        const auto everyFile = [&program] {
+            QStringList files;
+            for (const QFileInfo &file : QDir(program).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
+                files << file.fileName() + QLatin1Char(' ') + QString::number(file.size())
+                             + QLatin1Char(' ') + file.lastModified().toString(Qt::ISODateWithMs);
+            return files;
+        };
+        const QStringList before = everyFile();
+        QStringList told;
+        const core::Result outcome = backup::run(volume.path(), [&told](const backup::Item &item) { told << item.target; });
+        QVERIFY(outcome.wasRefused());
+        QVERIFY2(outcome.message().contains(program), qPrintable(outcome.message()));
+        QCOMPARE(told, QStringList());
+        QCOMPARE(everyFile(), before);
     }
 
     void serverDatabaseIsDumped()

@@ -22,6 +22,8 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include <unistd.h>
+
 namespace key = settings::key;
 
 namespace {
@@ -44,26 +46,63 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// The files an owner might pick as the main database by mistake, made in
-// the program folder.
+// An SQLite file with the tables the statements make.
+bool sqliteFile(const QString &path, const QStringList &statements)
+{
+    platform::ScopedConnection file = platform::ScopedConnection::sqliteFile(path);
+    for (const QString &statement : statements) {
+        QSqlQuery query(file.database());
+        if (!query.exec(statement))
+            return false;
+    }
+    return true;
+}
+
+// The files an owner might pick as the main database by mistake, or that a
+// hand might write as `ip`, made in the program folder: the path as given.
 QString makeChoice(const testsupport::TempProgramFolder &folder, const QString &kind)
 {
     if (kind == QLatin1String("print database"))
         return folder.filePath(platform::PrintDatabaseFileName);
+    if (kind == QLatin1String("print database by its bare name"))
+        return platform::PrintDatabaseFileName;
+    if (kind == QLatin1String("hard link to the print database")) {
+        const QString link = folder.filePath(QStringLiteral("kopya.db"));
+        return ::link(QFile::encodeName(folder.filePath(platform::PrintDatabaseFileName)).constData(),
+                      QFile::encodeName(link).constData())
+                       == 0
+                   ? link
+                   : QString();
+    }
     const QString path = folder.filePath(kind == QLatin1String("not a database") ? QStringLiteral("bozuk.db")
                                                                                  : QStringLiteral("bos.db"));
     if (kind == QLatin1String("zero-byte file"))
         return writeFile(path, {}) ? path : QString();
     if (kind == QLatin1String("not a database"))
         return writeFile(path, QByteArray("Bu bir veritabanı değil.\n").repeated(40)) ? path : QString();
-    // An SQLite file with a header but no table.
-    {
+    if (kind == QLatin1String("one of the program's tables"))
+        return sqliteFile(path, {QStringLiteral("CREATE TABLE satislar (no INTEGER PRIMARY KEY, barkod TEXT)")}) ? path
+                                                                                                          : QString();
+    if (kind == QLatin1String("another program's database"))
+        return sqliteFile(path, {QStringLiteral("CREATE TABLE notlar (no INTEGER PRIMARY KEY, metin TEXT)"),
+                                 QStringLiteral("INSERT INTO notlar (metin) VALUES ('alışveriş')")})
+                   ? path
+                   : QString();
+    if (kind == QLatin1String("the program's tables without a user")) {
         platform::ScopedConnection file = platform::ScopedConnection::sqliteFile(path);
-        QSqlQuery query(file.database());
-        if (!query.exec(QStringLiteral("PRAGMA user_version = 7")))
-            return {};
+        return db::schema::create(file.database(), db::schema::Target::Main) ? path : QString();
     }
-    return path;
+    // An SQLite file with a header but no table.
+    return sqliteFile(path, {QStringLiteral("PRAGMA user_version = 7")}) ? path : QString();
+}
+
+// The program's tables and one user: a main database.
+bool makeMainDatabase(const QString &path)
+{
+    platform::ScopedConnection file = platform::ScopedConnection::sqliteFile(path);
+    QSqlQuery user(file.database());
+    return db::schema::create(file.database(), db::schema::Target::Main)
+           && user.exec(QStringLiteral("INSERT INTO yetki (kullanici, ad, yetki) VALUES ('KASA', 'KASA', 'Yönetici')"));
 }
 
 }  // namespace
@@ -113,16 +152,21 @@ private slots:
         signin::currentUser().signOut();
     }
 
-    // A file that holds none of the main tables would open and lock every
-    // user out: each door that sets the database file refuses it with the
-    // reason and offers the picker again; the settings and every file stay
-    // as they were, the chosen one not even opened for writing.
+    // A file that is not the program's database, with its tables and a
+    // user, would open and lock every user out: each door that sets the
+    // database file refuses it with the reason and offers the picker again;
+    // the settings and every file stay as they were, the chosen one not even
+    // opened for writing. A start whose `ip` names one such file (written
+    // by hand) shows the problem dialog with the reason and opens nothing.
     void aFileThatIsNoMainDatabaseIsRefused_data()
     {
         QTest::addColumn<QString>("door");
         QTest::addColumn<QString>("kind");
-        for (const char *door : {"problem dialog", "settings picker", "settings typed"}) {
-            for (const char *kind : {"print database", "zero-byte file", "SQLite file without tables", "not a database"})
+        for (const char *door : {"start", "problem dialog", "settings picker", "settings typed"}) {
+            for (const char *kind :
+                 {"print database", "print database by its bare name", "hard link to the print database",
+                  "zero-byte file", "SQLite file without tables", "not a database", "one of the program's tables",
+                  "another program's database", "the program's tables without a user"})
                 QTest::addRow("%s, %s", door, kind) << door << kind;
         }
     }
@@ -135,6 +179,17 @@ private slots:
         QVERIFY2(folder.isValid(), qPrintable(folder.error()));
         const QString chosen = makeChoice(folder, kind);
         QVERIFY(!chosen.isEmpty());
+        if (door == QLatin1String("start")) {
+            set(key::DatabaseFile, chosen);
+            const QMap<QString, QByteArray> before = filesUnder(folder.path());
+            connection::OpenDatabase();
+            QVERIFY(!connection::IsOpen());
+            DatabaseProblemDialog problem(connection::LastOpenError());
+            QVERIFY2(problem.message->text().contains(chosen), qPrintable(problem.message->text()));
+            QVERIFY(!problem.chooseDatabase->isHidden());
+            QCOMPARE(filesUnder(folder.path()), before);
+            return;
+        }
         const QString database = setting(key::DatabaseFile);
         const QMap<QString, QByteArray> before = filesUnder(folder.path());
 
@@ -155,11 +210,11 @@ private slots:
         QCOMPARE(filesUnder(folder.path()), before);
     }
 
-    // A main database elsewhere is taken by every door.
+    // A main database elsewhere is taken by every door, the start included.
     void anotherMainDatabaseIsTaken_data()
     {
         QTest::addColumn<QString>("door");
-        for (const char *door : {"problem dialog", "settings picker", "settings typed"})
+        for (const char *door : {"start", "problem dialog", "settings picker", "settings typed"})
             QTest::newRow(door) << door;
     }
 
@@ -169,9 +224,12 @@ private slots:
         testsupport::TempProgramFolder folder;
         QVERIFY2(folder.isValid(), qPrintable(folder.error()));
         const QString other = folder.filePath(QStringLiteral("şube.db"));
-        {
-            platform::ScopedConnection file = platform::ScopedConnection::sqliteFile(other);
-            QVERIFY(db::schema::create(file.database(), db::schema::Target::Main));
+        QVERIFY(makeMainDatabase(other));
+        if (door == QLatin1String("start")) {
+            set(key::DatabaseFile, other);
+            connection::OpenDatabase();
+            QVERIFY2(connection::IsOpen(), qPrintable(connection::LastOpenError()));
+            return;
         }
         testsupport::MessageCatcher catcher;
         const databasefile::Chooser chooser = [other](QWidget *, const QString &) { return other; };

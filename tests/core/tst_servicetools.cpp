@@ -182,6 +182,9 @@ private slots:
         QCOMPARE(readBytes(slayt(fileName)), binaryPicture(char(slide)));
         QCOMPARE(readBytes(chosen), binaryPicture(char(slide)));
         QCOMPARE(QDir(m_folder->filePath(QStringLiteral("slayt"))).entryList(QDir::Files | QDir::Hidden).size(), 1);
+        // Like every file of the program folder: the owner's alone.
+        QCOMPARE(QFile::permissions(result.path),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
     }
 
     // A failed or stopped copy says why and leaves the older file as it

@@ -169,6 +169,12 @@ private slots:
         QVERIFY(aclas.startsWith("27045"));
         QVERIFY(rls.startsWith("1\t*DANA KIYMA\t1\t45  \t"));
         QCOMPARE(rls.count('\n'), 6);
+        // Like every file of the program folder: the owner's alone.
+        const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                           | QFileDevice::WriteUser;
+        QCOMPARE(QFile::permissions(folder), owner | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+        for (const char *file : {"TERAZI.txt", "PLU LİSTE.txp"})
+            QCOMPARE(QFile::permissions(QDir(folder).filePath(file)), owner);
     }
 
     // No product at all is refused; products but no weighed one give one

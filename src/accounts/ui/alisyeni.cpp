@@ -789,7 +789,7 @@ void alisyeni::openBulkPicker()
 void alisyeni::importSheet()
 {
     msgbox::show(this, QMessageBox::NoIcon, QString(), purchases::kImportNotice);
-    const QString path = filedialogs::openFile(this, QStringLiteral("Excel dosyası seçin"), platform::desktopFolder(),
+    const QString path = filedialogs::openFileToRead(this, QStringLiteral("Excel dosyası seçin"), platform::desktopFolder(),
                                                QStringLiteral("Excel dosyaları (*.xls *.xlsx)"));
     if (!path.isEmpty())
         importSheetFile(path);

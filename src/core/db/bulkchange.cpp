@@ -220,6 +220,12 @@ std::optional<qint64> stage(QSqlDatabase &database, const QString &kind, const Q
     qsizetype next = 0;
     bool staged = true;
     while (staged && next < rows.size()) {
+        // The program is ending: nothing is bound to happen yet, so nothing is.
+        if (LockPacer::stopAsked()) {
+            *error = LockPacer::kStoppedAtEnd;
+            staged = false;
+            break;
+        }
         staged = pacer.inStep(
             database,
             [&](QString *why) {

@@ -2,10 +2,12 @@
 
 #include "core/ayarmodul.h"
 #include "core/db/enginehandles.h"
+#include "core/db/maindatabasefile.h"
 #include "core/db/statements.h"
 #include "core/settingskeys.h"
 #include "platform/programfolder.h"
 #include "platform/scopedconnection.h"
+#include "platform/shopfiles.h"
 #include "platform/turkishtext.h"
 
 #include <QCoreApplication>
@@ -78,6 +80,12 @@ void openSqlite()
         lastError = QStringLiteral("Veritabanı dosyası bulunamadı: ") + path;
         return;
     }
+    // Only the shop's database is opened for writing: any other file would
+    // be given the program's tables, and nobody could sign in.
+    if (const QString refused = maindatabase::refusal(path); !refused.isEmpty()) {
+        lastError = refused;
+        return;
+    }
     QSqlDatabase &database = shared().emplace(QStringLiteral("QSQLITE"), kConnectionName).database();
     database.setDatabaseName(path);
     database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(db::kTillLockWaitMs));
@@ -86,6 +94,7 @@ void openSqlite()
         return;
     }
     db::waitForWriteLockClosely(database);
+    platform::shopfiles::setMainDatabase(path);
     // A posted sale must survive a power cut.
     if (!runAll(database, {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=FULL")}))
         database.close();
@@ -102,6 +111,7 @@ void openPostgres()
         return;
     }
     dropConnection();
+    platform::shopfiles::setMainDatabase({});
     QSqlDatabase &database = shared().emplace(QStringLiteral("QPSQL"), kConnectionName).database();
     database.setHostName(ayarmodul::ReadProgramSetting(settings::key::ServerHost));
     bool portOk = false;

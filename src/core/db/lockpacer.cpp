@@ -9,6 +9,11 @@ namespace db {
 
 LockPacer::LockPacer(const QSqlDatabase &database) : m_paced(engineOf(database) == Engine::Sqlite) {}
 
+bool LockPacer::stopAsked()
+{
+    return QThread::currentThread()->isInterruptionRequested();
+}
+
 void LockPacer::stepEnded(qint64 stepMs)
 {
     if (!m_paced)

@@ -27,6 +27,15 @@ public:
 
     explicit LockPacer(const QSqlDatabase &database);
 
+    // Whether the long write on this thread is asked to stop before its next
+    // step: its run was overtaken (background::Runner), as when the program
+    // ends. A price write is then taken back, a change still being staged
+    // dropped; a change bound to happen goes on to its end.
+    static bool stopAsked();
+    // Why a write stopped so.
+    inline static const QString kStoppedAtEnd =
+        QStringLiteral("Program kapandığı için yarıda bırakıldı; yazılanlar geri alındı.");
+
     // After a step that held the lock for stepMs, with more steps to come:
     // leaves the lock free before the next step would hold it past kHold.
     void stepEnded(qint64 stepMs);

@@ -131,6 +131,13 @@ bool LongWrite::run(const Work &work, bool last, QString *error)
 
 bool LongWrite::step(const Work &work, QString *error)
 {
+    // The program is ending: the write stops here and is taken back whole.
+    if (LockPacer::stopAsked()) {
+        *error = LockPacer::kStoppedAtEnd;
+        QString undone;
+        takeBack(&undone);
+        return false;
+    }
     return run(work, false, error);
 }
 

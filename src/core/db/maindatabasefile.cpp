@@ -2,7 +2,9 @@
 
 #include "core/db/database.h"
 #include "platform/scopedconnection.h"
+#include "platform/shopfiles.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -12,7 +14,7 @@ namespace maindatabase {
 
 namespace {
 
-// A file holding one of these is a main database, though perhaps an older one.
+// The tables that make a file the program's database.
 const QStringList kMainTables{QStringLiteral("yetki"), QStringLiteral("urunler"), QStringLiteral("satislar")};
 
 // SQLite makes a log and its index beside a file in write-ahead mode even
@@ -26,27 +28,52 @@ QString readOnlyAddress(const QString &path)
     return address.toString(QUrl::FullyEncoded);
 }
 
+QString notOurs(const QString &shown, const QStringList &missing)
+{
+    return QStringLiteral("Bu dosya programın veritabanı değil: içinde programın kullanıcı, ürün ve satış tabloları "
+                          "(yetki, urunler, satislar) yok; eksik olan: %1.\n%2")
+        .arg(missing.join(QStringLiteral(", ")), shown);
+}
+
 }  // namespace
 
 QString refusal(const QString &path)
 {
-    if (!QFileInfo(path).isFile())
-        return QStringLiteral("Seçilen dosya bulunamadı:\n%1").arg(path);
-    platform::ScopedConnection file = platform::ScopedConnection::sqliteFile(
+    const QString shown = QDir::toNativeSeparators(path);
+    if (const QString shopFile = platform::shopfiles::refusal(path, platform::shopfiles::Use::Database);
+        !shopFile.isEmpty())
+        return shopFile;
+    // The database the program has open passed this door when it was taken;
+    // it is not opened again, which by another name could cost its locks.
+    if (platform::shopfiles::isMainDatabase(path))
+        return {};
+    const QFileInfo file(path);
+    if (!file.isFile())
+        return QStringLiteral("Veritabanı dosyası bulunamadı:\n%1").arg(shown);
+    if (file.size() == 0)
+        return QStringLiteral("Bu dosya boş; programın veritabanı değil:\n%1").arg(shown);
+    platform::ScopedConnection opened = platform::ScopedConnection::sqliteFile(
         readOnlyAddress(path), QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
-    QSqlQuery query(file.database());
-    if (!file.isOpen() || !db::exec(query, QStringLiteral("SELECT name FROM sqlite_master WHERE type = ?"),
-                                    {QStringLiteral("table")})) {
-        const QString reason = file.isOpen() ? query.lastError().text() : file.error();
-        return QStringLiteral("Seçilen dosya bir veritabanı değil ya da okunamıyor:\n%1\n\n%2").arg(path, reason);
+    QSqlQuery query(opened.database());
+    if (!opened.isOpen() || !db::exec(query, QStringLiteral("SELECT name FROM sqlite_master WHERE type = ?"),
+                                      {QStringLiteral("table")})) {
+        const QString reason = opened.isOpen() ? query.lastError().text() : opened.error();
+        return QStringLiteral("Bu dosya bir veritabanı değil ya da okunamıyor:\n%1\n\n%2").arg(shown, reason);
     }
+    QStringList missing = kMainTables;
     while (query.next()) {
-        if (kMainTables.contains(query.value(0).toString(), Qt::CaseInsensitive))
-            return {};
+        const QString table = query.value(0).toString();
+        missing.removeIf([&table](const QString &name) { return name.compare(table, Qt::CaseInsensitive) == 0; });
     }
-    return QStringLiteral("Seçilen dosya programın veritabanı değil: içinde kullanıcı, ürün ve satış tabloları "
-                          "(yetki, urunler, satislar) yok.\n%1")
-        .arg(path);
+    if (!missing.isEmpty())
+        return notOurs(shown, missing);
+    QSqlQuery users(opened.database());
+    if (!db::exec(users, QStringLiteral("SELECT 1 FROM yetki LIMIT 1")))
+        return QStringLiteral("Bu dosya bir veritabanı değil ya da okunamıyor:\n%1\n\n%2")
+            .arg(shown, users.lastError().text());
+    if (!users.next())
+        return QStringLiteral("Bu veritabanında kayıtlı kullanıcı yok: bununla kimse giriş yapamaz.\n%1").arg(shown);
+    return {};
 }
 
 }  // namespace maindatabase

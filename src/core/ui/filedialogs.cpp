@@ -1,6 +1,8 @@
 #include "core/ui/filedialogs.h"
 
 #include "core/ui/screenfit.h"
+#include "core/ui/warning.h"
+#include "platform/shopfiles.h"
 
 #include <QFileDialog>
 #include <QFileIconProvider>
@@ -117,6 +119,16 @@ QString openFile(QWidget *parent, const QString &title, const QString &folder, c
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     return chosen(dialog);
+}
+
+QString openFileToRead(QWidget *parent, const QString &title, const QString &folder, const QString &filter)
+{
+    const QString path = openFile(parent, title, folder, filter);
+    const QString refused = platform::shopfiles::refusal(path, platform::shopfiles::Use::Read);
+    if (refused.isEmpty())
+        return path;
+    modulegeneral::ShowWarning(refused, parent);
+    return {};
 }
 
 QString saveFile(QWidget *parent, const QString &title, const QString &path, const QString &filter)

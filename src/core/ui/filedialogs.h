@@ -18,6 +18,11 @@ QString openFile(QWidget *parent, const QString &title, const QString &folder = 
 QString saveFile(QWidget *parent, const QString &title, const QString &path = {}, const QString &filter = {});
 QString folder(QWidget *parent, const QString &title, const QString &start = {}, bool readOnly = false);
 
+// A file chosen to be read or copied (a picture, a photo, a video, a
+// sheet): one of the shop's own files is refused with its reason, told over
+// `parent`, and empty is returned as for a cancel.
+QString openFileToRead(QWidget *parent, const QString &title, const QString &folder = {}, const QString &filter = {});
+
 // For a dialog built by its caller.
 void prepare(QFileDialog &dialog);
 

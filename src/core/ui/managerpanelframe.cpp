@@ -170,8 +170,8 @@ void ManagerPanelFrame::changeBusinessName()
     emit quitRequested();
 }
 
-// The deletion screen opens only after a copy of the database that passed
-// its check; the panel is then closed until the next function key.
+// The deletion screen opens, inside the panel, only after a copy of the
+// database that passed its check.
 void ManagerPanelFrame::copyDatabaseForDeletion()
 {
     const QString target = backup::deletionCopyPath(QDateTime::currentDateTime());
@@ -183,7 +183,6 @@ void ManagerPanelFrame::copyDatabaseForDeletion()
     inform(this, QStringLiteral("VERİTABANI ") + target + QStringLiteral(" DİZİNE YEDEKLENDİ "));
     sif->clear();
     silmekeran->show();
-    hide();
 }
 
 void ManagerPanelFrame::deletion(QPushButton *button, managerpanel::Deletion deletion)

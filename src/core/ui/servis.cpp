@@ -70,7 +70,7 @@ const QList<DeviceExport> &deviceExports()
 
 QString chooseWithDialog(QWidget *parent, const QString &caption)
 {
-    return filedialogs::openFile(parent, caption);
+    return filedialogs::openFileToRead(parent, caption);
 }
 
 servis::FileChooser &fileChooser()

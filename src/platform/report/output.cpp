@@ -1,8 +1,10 @@
 #include "platform/report/output.h"
 
 #include "platform/report/layout.h"
+#include "platform/shopfiles.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -17,6 +19,9 @@ namespace {
 
 constexpr double kMmPerInch = 25.4;
 constexpr int kPdfDotsPerInch = 300;
+// A file the user saves is an ordinary one of theirs.
+const QFileDevice::Permissions kUserFileRights =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 
 QPageSize pageSizeOf(const Page &page)
 {
@@ -252,15 +257,32 @@ bool writePdf(const PreparedReport &report, const QString &path, const QString &
         *error = QStringLiteral("Rapor boş");
         return false;
     }
-    QPdfWriter writer(path);
-    writer.setResolution(kPdfDotsPerInch);
-    writer.setTitle(title);
-    writer.setCreator(QStringLiteral("DALVEXPOS TERAZİ"));
-    if (!paintPages(writer, report)) {
-        *error = QStringLiteral("PDF yazılamadı: %1").arg(path);
-        return false;
-    }
-    return true;
+    *error = platform::shopfiles::writeReplacing(
+        path,
+        [&](const QString &newFile) {
+            QPdfWriter writer(newFile);
+            writer.setResolution(kPdfDotsPerInch);
+            writer.setTitle(title);
+            writer.setCreator(QStringLiteral("DALVEXPOS TERAZİ"));
+            return paintPages(writer, report) ? QString() : QStringLiteral("PDF yazılamadı: %1").arg(path);
+        },
+        kUserFileRights);
+    return error->isEmpty();
+}
+
+bool writeHtml(const QString &html, const QString &path, QString *error)
+{
+    const QByteArray bytes = html.toUtf8();
+    *error = platform::shopfiles::writeReplacing(
+        path,
+        [&](const QString &newFile) {
+            QFile file(newFile);
+            if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush())
+                return QString();
+            return QStringLiteral("Dosya yazılamadı: %1").arg(path);
+        },
+        kUserFileRights);
+    return error->isEmpty();
 }
 
 }  // namespace report

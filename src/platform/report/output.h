@@ -28,6 +28,10 @@ QString toHtml(const PreparedReport &report, const QString &title);
 // from left to right; pages separated by a form feed line.
 QString toText(const PreparedReport &report);
 
+// Write the report as a PDF, or an HTML document, for the user: one of the
+// shop's own files is refused, and the file is written new beside the
+// target and then put in its place. False with *error when not written.
 bool writePdf(const PreparedReport &report, const QString &path, const QString &title, QString *error);
+bool writeHtml(const QString &html, const QString &path, QString *error);
 
 }  // namespace report

@@ -106,11 +106,8 @@ bool Report::exportHtml(const QString &path)
 {
     if (!m_ready)
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return fail(QStringLiteral("Dosya yazılamadı: %1").arg(path));
-    file.write(html().toUtf8());
-    return file.error() == QFile::NoError || fail(QStringLiteral("Dosya yazılamadı: %1").arg(path));
+    QString error;
+    return writeHtml(html(), path, &error) || fail(error);
 }
 
 QString Report::html() const

@@ -1,5 +1,6 @@
 #include "platform/spreadsheet/spreadsheet.h"
 
+#include "platform/shopfiles.h"
 #include "platform/spreadsheet/xlsreading.h"
 
 #include <QCoreApplication>
@@ -38,6 +39,8 @@ QString readerProgram()
 // dies, hangs or answers nonsense has read nothing.
 std::optional<Sheet> readSheet(const QString &path, int index, QString *error)
 {
+    if (const QString refused = platform::shopfiles::refusal(path, platform::shopfiles::Use::Read); !refused.isEmpty())
+        return fail(error, refused);
     QProcess child;
     child.setProcessChannelMode(QProcess::SeparateChannels);
     child.setStandardInputFile(QProcess::nullDevice());

@@ -1,6 +1,7 @@
 #include "platform/spreadsheet/spreadsheet.h"
 
 #include "platform/money.h"
+#include "platform/shopfiles.h"
 #include "platform/turkishtext.h"
 
 #include <QDate>
@@ -8,12 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
-#include <filesystem>
+#include <functional>
 
 namespace spreadsheet {
 
@@ -189,40 +188,40 @@ QString writeWorkbook(const QString &path, const Table &table)
     return {};
 }
 
-// Writes under a temporary name beside the target, then renames over it, so
-// a reader never sees half a file and a failure leaves the old file alone.
+const QFileDevice::Permissions kExportRights =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+
+// A new file beside the target takes its place once whole (a reader never
+// sees half a file, a failure leaves the old one alone); one of the shop's
+// own files is refused.
+WriteResult writeWhole(const QString &path, const std::function<QString(const QString &newFile)> &write)
+{
+    const QString error = platform::shopfiles::writeReplacing(path, write, kExportRights);
+    if (error.isEmpty())
+        return {true, path, {}};
+    WriteResult result;
+    result.path = path;
+    result.error = error;
+    return result;
+}
+
 WriteResult writeXlsx(const QString &path, const Table &table)
 {
-    const QFileInfo target(path);
-    if (!target.dir().exists())
-        return failed(path, QStringLiteral("klasör yok"));
-    QTemporaryFile temporary(target.dir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.completeBaseName())));
-    if (!temporary.open())
-        return failed(path, temporary.errorString());
-    temporary.close();
-    const QString reason = writeWorkbook(temporary.fileName(), table);
-    if (!reason.isEmpty())
-        return failed(path, reason);
-    // A temporary file is the owner's only; an export is an ordinary file.
-    QFile::setPermissions(temporary.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                    | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(temporary.fileName()).toStdString(),
-                            QFile::encodeName(path).toStdString(), error);
-    if (error)
-        return failed(path, QString::fromLocal8Bit(error.message().c_str()));
-    return {true, path, {}};
+    return writeWhole(path, [&](const QString &newFile) {
+        const QString reason = writeWorkbook(newFile, table);
+        return reason.isEmpty() ? QString() : failed(path, reason).error;
+    });
 }
 
 WriteResult writeHtml(const QString &path, const Table &table)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return failed(path, file.errorString());
-    file.write(htmlDocument(table).toUtf8());
-    if (!file.commit())
-        return failed(path, file.errorString());
-    return {true, path, {}};
+    const QByteArray bytes = htmlDocument(table).toUtf8();
+    return writeWhole(path, [&](const QString &newFile) {
+        QFile file(newFile);
+        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush())
+            return QString();
+        return failed(path, file.errorString()).error;
+    });
 }
 
 }  // namespace
@@ -267,6 +266,10 @@ QString htmlDocument(const Table &table)
 WriteResult writeTable(const QString &path, const Table &table)
 {
     const QString written = writtenPath(path);
+    // One of the shop's own files is named as such, whatever its kind.
+    if (const QString refused = platform::shopfiles::refusal(written, platform::shopfiles::Use::Write);
+        !refused.isEmpty())
+        return {false, written, refused};
     switch (kindOf(written)) {
     case Kind::Xlsx:
         return writeXlsx(written, table);

@@ -118,7 +118,7 @@ void EditorSide::openPictureDialog()
 {
     if (m_pictureFolder.isEmpty())
         m_pictureFolder = platform::programFolder().absolutePath();
-    const QString path = filedialogs::openFile(m_editor, QStringLiteral("Ürün resmi seçin"), m_pictureFolder,
+    const QString path = filedialogs::openFileToRead(m_editor, QStringLiteral("Ürün resmi seçin"), m_pictureFolder,
                                                QStringLiteral("Resimler (*.jpg *.jpeg *.png *.bmp *.gif)"));
     if (path.isEmpty())
         return;

@@ -91,7 +91,7 @@ QWidget *WorkbookImportScreen::buttonRow(QWidget *extra)
 
 void WorkbookImportScreen::chooseFile()
 {
-    const QString path = filedialogs::openFile(this, QStringLiteral("Excel seç"), QString(), kFileFilter);
+    const QString path = filedialogs::openFileToRead(this, QStringLiteral("Excel seç"), QString(), kFileFilter);
     if (!path.isEmpty())
         loadFile(path);
 }

@@ -8,6 +8,9 @@
 ImportRunner::ImportRunner(QProgressBar *bar, QObject *parent) : QObject(parent), m_bar(bar)
 {
     m_bar->setVisible(false);
+    // The program's end (its own close, SIGTERM, SIGHUP) asks the write to
+    // stop at its next step and waits for it: whole or taken back, never cut.
+    m_runner.stopAtProgramEnd();
 }
 
 void ImportRunner::start(Work work, std::function<void(const QString &openError)> done)

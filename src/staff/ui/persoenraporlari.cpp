@@ -300,9 +300,11 @@ void persoenraporlari::saveMovement()
 void persoenraporlari::exportRows(const QString &extension)
 {
     const QDir folder = platform::programFolder();
-    const QString name = extension == QStringLiteral(".html") ? QStringLiteral("Personel  raporu") : vkFrame1->title();
-    const QString path = platform::pathInside(folder.absolutePath(), name.trimmed() + extension);
-    if (path.isEmpty() || name.trimmed().isEmpty()) {
+    // The person's name makes the file's name: its own characters only.
+    const QString name = platform::fileNameFrom(
+        extension == QStringLiteral(".html") ? QStringLiteral("Personel  raporu") : vkFrame1->title());
+    const QString path = platform::pathInside(folder.absolutePath(), name + extension);
+    if (path.isEmpty() || name.isEmpty()) {
         msgbox::show(this, QMessageBox::Warning, QStringLiteral("Dikkat"),
                      QStringLiteral("Rapor kaydedilemedi: personelin adı dosya adı olamıyor."));
         return;

@@ -119,7 +119,7 @@ QGroupBox *StaffCardEditor::build()
     QPushButton *card = namedwidgets::button(QStringLiteral("personelkarti"), QStringLiteral("PERSONEL KARTI YAZDIR"),
                                              kisiekle);
     connect(addPhoto, &QPushButton::clicked, this, [this] {
-        const QString file = filedialogs::openFile(m_screen, QStringLiteral("Personel resmi"));
+        const QString file = filedialogs::openFileToRead(m_screen, QStringLiteral("Personel resmi"));
         if (file.isEmpty())
             return;
         m_photo = {staff::PhotoChoice::Kind::File, file};

@@ -1,6 +1,7 @@
 #include "platform/report/ui/templateeditor.h"
 
 #include "platform/programfolder.h"
+#include "platform/shopfiles.h"
 #include "platform/report/report.h"
 #include "platform/report/templatestore.h"
 #include "platform/report/ui/reportpreview.h"
@@ -100,9 +101,18 @@ bool TemplateEditor::save()
         return false;
     }
     platform::makePrivateFolder(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(sablonmetni->toPlainText().toUtf8()) < 0) {
-        setStatus(QStringLiteral("Kaydedilemedi: %1").arg(path), true);
+    const QByteArray text = sablonmetni->toPlainText().toUtf8();
+    const QString error = platform::shopfiles::writeReplacing(
+        path,
+        [&](const QString &newFile) {
+            QFile file(newFile);
+            if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.flush())
+                return QString();
+            return QStringLiteral("Kaydedilemedi: %1").arg(path);
+        },
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!error.isEmpty()) {
+        setStatus(error, true);
         return false;
     }
     setStatus(QStringLiteral("Kaydedildi: %1").arg(path), false);

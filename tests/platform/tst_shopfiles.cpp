@@ -1,0 +1,244 @@
+// The gate every path a user gives passes: the shop's own files are known
+// by identity and by resolved name, whatever name reaches them, and a file
+// written for the user replaces its target only through a new file.
+#include "platform/programfolder.h"
+#include "platform/shopfiles.h"
+#include "platform/singleinstance.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+using platform::shopfiles::Use;
+
+namespace {
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(yok)");
+}
+
+}  // namespace
+
+class tst_shopfiles : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_root;
+    QString m_shop;     // the program folder
+    QString m_outside;  // a folder of the user's
+    QString m_database;
+
+    QString outside(const QString &name) const { return QDir(m_outside).filePath(name); }
+    QString shop(const QString &name) const { return QDir(m_shop).filePath(name); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_root.isValid());
+        m_shop = m_root.filePath(QStringLiteral("DALVEXPOS"));
+        m_outside = m_root.filePath(QStringLiteral("masaustu"));
+        QVERIFY(QDir().mkpath(m_shop) && QDir().mkpath(m_outside));
+        platform::setProgramFolder(m_shop);
+        // The database elsewhere, as `ip` may name it.
+        const QString data = m_root.filePath(QStringLiteral("veri"));
+        QVERIFY(QDir().mkpath(data));
+        m_database = QDir(data).filePath(QStringLiteral("DALVEXPOS.db"));
+        for (const QString &file : {m_database, m_database + "-wal", m_database + "-shm",
+                                    m_database + ".yazim-7.lock", shop(platform::PrintDatabaseFileName),
+                                    shop(platform::SettingsFileName), shop(platform::CatalogueFileName)})
+            QVERIFY(writeBytes(file, "dükkan"));
+        platform::shopfiles::setMainDatabase(m_database);
+        QVERIFY(QFile::link(m_database, outside(QStringLiteral("liste.xlsx"))));
+        QVERIFY(QFile::link(outside(QStringLiteral("liste.xlsx")), outside(QStringLiteral("zincir.pdf"))));
+        QVERIFY(::link(QFile::encodeName(m_database).constData(), QFile::encodeName(outside("bag.pdf")).constData())
+                == 0);
+        QVERIFY(QFile::link(m_database + "-journal", outside(QStringLiteral("gunluk.txt"))));
+        QVERIFY(QFile::link(QFileInfo(m_database).absolutePath(), outside(QStringLiteral("veriler"))));
+        QVERIFY(QFile::link(m_shop, m_root.filePath(QStringLiteral("kisayol"))));
+        QVERIFY(writeBytes(outside(QStringLiteral("resim.jpg")), "resim"));
+    }
+
+    // Each way of naming a file of the shop, for each use: the live
+    // database may be taken as the database again, by any of its names.
+    void refusesTheShopsFilesByAnyName_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("database");  // the live database itself
+        const auto row = [](const char *name, const QString &path, bool database = false) {
+            QTest::newRow(name) << path << database;
+        };
+        row("the database", m_database, true);
+        row("a symbolic link to it", outside(QStringLiteral("liste.xlsx")), true);
+        row("a link to that link", outside(QStringLiteral("zincir.pdf")), true);
+        row("a hard link to it", outside(QStringLiteral("bag.pdf")), true);
+        row("through a linked folder", outside(QStringLiteral("veriler/DALVEXPOS.db")), true);
+        row("relative, with ..", QStringLiteral("%1/../veri/./DALVEXPOS.db").arg(m_outside), true);
+        row("its -wal", m_database + "-wal");
+        row("its -shm", m_database + "-shm");
+        row("its -journal, not there yet", m_database + "-journal");
+        row("a link to the -journal", outside(QStringLiteral("gunluk.txt")));
+        row("a lock file of a long write", m_database + ".yazim-7.lock");
+        row("a lock file not there yet", m_database + ".toplu-12.lock");
+        row("the print database", shop(platform::PrintDatabaseFileName));
+        row("the print database's -wal", shop(platform::PrintDatabaseFileName) + "-wal");
+        row("the settings file through the linked folder",
+            m_root.filePath(QStringLiteral("kisayol/") + platform::SettingsFileName));
+        row("the catalogue", shop(platform::CatalogueFileName));
+    }
+
+    void refusesTheShopsFilesByAnyName()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, database);
+        for (const Use use : {Use::Read, Use::Write}) {
+            const QString refused = platform::shopfiles::refusal(path, use);
+            QVERIFY2(refused.contains(QDir::toNativeSeparators(path)), qPrintable(refused));
+            QVERIFY2(refused.contains(QStringLiteral("programın")), qPrintable(refused));
+        }
+        QCOMPARE(platform::shopfiles::refusal(path, Use::Database).isEmpty(), database);
+    }
+
+    void takesTheUsersOwnFiles_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("a picture") << outside(QStringLiteral("resim.jpg"));
+        QTest::newRow("a new file") << outside(QStringLiteral("yeni.pdf"));
+        QTest::newRow("another database beside the live one") << m_database + ".yedek";
+        QTest::newRow("a lock file of another database") << outside(QStringLiteral("DALVEXPOS.db.yazim-7.lock"));
+        QTest::newRow("nothing given") << QString();
+    }
+
+    void takesTheUsersOwnFiles()
+    {
+        QFETCH(QString, path);
+        for (const Use use : {Use::Read, Use::Write, Use::Database})
+            QCOMPARE(platform::shopfiles::refusal(path, use), QString());
+    }
+
+    // A file written for the user replaces what the path reaches through a
+    // new file: the link stays a link, and another name of the old file
+    // keeps the old bytes, never truncated in place.
+    void writingReplacesThroughANewFile()
+    {
+        const QString target = outside(QStringLiteral("ekstre.pdf"));
+        const QString link = outside(QStringLiteral("son.pdf"));
+        const QString kept = outside(QStringLiteral("eski.pdf"));
+        QVERIFY(writeBytes(target, "eski"));
+        QVERIFY(QFile::link(target, link));
+        QVERIFY(::link(QFile::encodeName(target).constData(), QFile::encodeName(kept).constData()) == 0);
+        const QStringList before = QDir(m_outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+        const QString error = platform::shopfiles::writeReplacing(
+            link, [](const QString &newFile) { return writeBytes(newFile, "yeni") ? QString() : QStringLiteral("?"); },
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(error, QString());
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(bytesOf(target), QByteArray("yeni"));
+        QCOMPARE(bytesOf(kept), QByteArray("eski"));
+        QCOMPARE(QFile::permissions(target), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                                 | QFileDevice::WriteUser);
+        QCOMPARE(QDir(m_outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    }
+
+    // A refused write never starts: the file keeps its bytes and nothing is
+    // left beside it; a failed one leaves the target as it was.
+    void refusedOrFailedWriteLeavesAll_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("reached");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("the database by a hard link") << outside(QStringLiteral("bag.pdf")) << m_database << false;
+        QTest::newRow("the settings file") << shop(platform::SettingsFileName) << shop(platform::SettingsFileName)
+                                           << false;
+        QTest::newRow("a failing write") << outside(QStringLiteral("resim.jpg")) << outside(QStringLiteral("resim.jpg"))
+                                         << true;
+    }
+
+    void refusedOrFailedWriteLeavesAll()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, reached);
+        QFETCH(bool, fails);
+        const QByteArray bytes = bytesOf(reached);
+        const QString folder = QFileInfo(path).absolutePath();
+        const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        bool written = false;
+        const QString error = platform::shopfiles::writeReplacing(
+            path,
+            [&written](const QString &newFile) {
+                written = writeBytes(newFile, "yarım");
+                return QStringLiteral("yazılamadı");
+            },
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(written, fails);
+        QCOMPARE(bytesOf(reached), bytes);
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    }
+
+    void aBackupIsNeverWrittenIntoTheProgramFolder_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("the program folder") << m_shop << true;
+        QTest::newRow("through a link") << m_root.filePath(QStringLiteral("kisayol")) << true;
+        QTest::newRow("written with a slash") << m_shop + "/" << true;
+        QTest::newRow("a folder inside it") << shop(QStringLiteral("DUVEVEROZ-Eraro")) << false;
+        QTest::newRow("another folder") << m_outside << false;
+    }
+
+    void aBackupIsNeverWrittenIntoTheProgramFolder()
+    {
+        QFETCH(QString, folder);
+        QFETCH(bool, refused);
+        QCOMPARE(!platform::shopfiles::folderRefusal(folder).isEmpty(), refused);
+    }
+
+    // One running copy per program folder, whatever name reaches it: two
+    // tills on one database through a link would hand out one receipt
+    // number twice.
+    void oneCopyPerFolderByAnyName()
+    {
+        platform::SingleInstance running(m_shop);
+        QVERIFY(running.claim());
+        platform::SingleInstance throughALink(m_root.filePath(QStringLiteral("kisayol")));
+        QVERIFY(!throughALink.claim());
+        platform::SingleInstance elsewhere(m_outside);
+        QVERIFY(elsewhere.claim());
+    }
+
+    // A file name made from a person's name keeps the name's own characters.
+    void fileNamesFromData_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a plain name") << QStringLiteral("AYŞE KAYA") << QStringLiteral("AYŞE KAYA");
+        QTest::newRow("climbing out") << QStringLiteral("ALİ /../X") << QStringLiteral("ALİ ..X");
+        QTest::newRow("an absolute path") << QStringLiteral("/etc/passwd") << QStringLiteral("etcpasswd");
+        QTest::newRow("a Windows path") << QStringLiteral("C:\\DALVEXPOS\\ZELTO") << QStringLiteral("CDALVEXPOSZELTO");
+        QTest::newRow("dots and blanks at the ends") << QStringLiteral(" ..gizli. ") << QStringLiteral("gizli");
+        QTest::newRow("nothing left") << QStringLiteral("/../") << QString();
+        QTest::newRow("a control character") << QStringLiteral("A\nB") << QStringLiteral("AB");
+    }
+
+    void fileNamesFromData()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, name);
+        QCOMPARE(platform::fileNameFrom(text), name);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_shopfiles)
+#include "tst_shopfiles.moc"
