@@ -80,8 +80,8 @@ pricing::bulk::Request priceChange()
     QSqlQuery products(connection::Db());
     products.exec(QStringLiteral("SELECT barkod, urun FROM urunler ORDER BY no"));
     while (products.next())
-        request.rows.append({products.value(0).toString(), products.value(1).toString(), QString(),
-                             kOldPrice.text(), kNewPrice});
+        request.rows.append({products.value(0).toString(), products.value(1).toString(), QString(), kOldPrice,
+                             pricing::Repricing::to(kNewPrice)});
     return request;
 }
 
@@ -99,7 +99,7 @@ pricing::bulk::Request undoOfAChange()
     request.user = QStringLiteral("KASA");
     request.at = QDateTime::currentDateTime();
     for (const pricing::history::PushedRow &row : pushed.rows)
-        request.rows.append({row.barcode, row.name, row.group, kNewPrice.text(), row.newPrice});
+        request.rows.append({row.barcode, row.name, row.group, kNewPrice, pricing::Repricing::to(row.newPrice)});
     return request;
 }
 
