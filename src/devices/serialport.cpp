@@ -2,6 +2,7 @@
 
 #include "core/ayarmodul.h"
 #include "core/settingskeys.h"
+#include "platform/shopfiles.h"
 
 #include <QStringList>
 
@@ -99,6 +100,10 @@ bool SerialLink::open(const QString &path, const SerialSettings &settings)
         m_errorText = QStringLiteral("Seri port numarası geçersiz.");
         return false;
     }
+    // The port's folder is a setting: it may name one of the shop's files.
+    m_errorText = platform::shopfiles::refusal(path, platform::shopfiles::Use::Write);
+    if (!m_errorText.isEmpty())
+        return false;
     m_port.setPortName(path);
     m_port.setBaudRate(settings.baudRate);
     m_port.setParity(settings.parity);

@@ -17,6 +17,7 @@
 #include "core/settingsstore.h"
 #include "core/ui/filedialogs.h"
 #include "devices/scalefiles.h"
+#include "devices/serialport.h"
 #include "everyscreen.h"
 #include "platform/programfolder.h"
 #include "platform/report/output.h"
@@ -37,6 +38,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLabel>
 #include <QPointer>
 #include <QProcess>
 #include <QSqlQuery>
@@ -384,6 +386,12 @@ QList<PathRoad> pathRoads()
              return staff::card::handOver(database, card, path, QString()).message();
          },
          false, true},
+        {QStringLiteral("serial port folder setting"),
+         [](const QString &path) {
+             devices::SerialLink port;
+             port.open(path, {});
+             return port.errorText();
+         }},
         {QStringLiteral("main database (start, pickers, typed path)"),
          [](const QString &path) { return maindatabase::refusal(path); }, true},
     };
@@ -655,6 +663,25 @@ private slots:
         QVERIFY2(messages.lastText().contains(QDir::toNativeSeparators(path)), qPrintable(messages.lastText()));
         QVERIFY2(keepsEvery(locks.now(), locks.before), qPrintable(locks.now().join(QStringLiteral("; "))));
         QCOMPARE(shopFilesState(database, false), before);
+    }
+
+    // A name that looks like markup (a customer called "<img src=…>") is
+    // shown as typed on every label: none opens the file it names.
+    void aNameLikeMarkupOpensNoFile_data() { choosersRefuseTheShopsFiles_data(); }
+    void aNameLikeMarkupOpensNoFile()
+    {
+        QFETCH(int, target);
+        const QTemporaryDir scratch;
+        const QString database = connection::Db().databaseName();
+        const QString name = QStringLiteral("<img src=\"%1\">").arg(shopTargets().at(target).path(database, scratch.path()));
+        const TillLocks locks;
+        QWidget window;
+        auto *label = new QLabel(name, &window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.grab();
+        QVERIFY2(keepsEvery(locks.now(), locks.before), qPrintable(locks.now().join(QStringLiteral("; "))));
+        QCOMPARE(label->text(), name);
     }
 
     // The fault end to end: a dialog on the program folder and every road

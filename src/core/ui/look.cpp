@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
 #include <QStyle>
 #include <QWidget>
 
@@ -568,13 +570,32 @@ void mark(QWidget *control, const char *property, const QVariant &value)
 
 namespace {
 
+// A label says what it is given, letter for letter. Left to guess, Qt takes
+// a name that looks like markup for it and lays it out: an <img> in a
+// customer's name would make the till open that file (the live database
+// included, dropping its locks). Every label is made plain before it is
+// first laid out.
+class PlainLabels : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Polish)
+            if (auto *label = qobject_cast<QLabel *>(watched); label && label->textFormat() == Qt::AutoText)
+                label->setTextFormat(Qt::PlainText);
+        return false;
+    }
+};
+
 // The application's style exists only once its object is a QApplication;
 // taken now, the sheet is in place before the first screen is built.
 void applyLookAtStart()
 {
-    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+    if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance())) {
         QApplication::style();
         look::apply();
+        auto *plain = new PlainLabels;
+        plain->setParent(application);
+        application->installEventFilter(plain);
     }
 }
 
