@@ -39,6 +39,8 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLabel>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QPointer>
 #include <QProcess>
 #include <QSqlQuery>
@@ -666,7 +668,7 @@ private slots:
     }
 
     // A name that looks like markup (a customer called "<img src=…>") is
-    // shown as typed on every label: none opens the file it names.
+    // shown as typed on every label and tip: none opens the file it names.
     void aNameLikeMarkupOpensNoFile_data() { choosersRefuseTheShopsFiles_data(); }
     void aNameLikeMarkupOpensNoFile()
     {
@@ -677,9 +679,15 @@ private slots:
         const TillLocks locks;
         QWidget window;
         auto *label = new QLabel(name, &window);
+        label->setToolTip(name);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.grab();
+        QHelpEvent tip(QEvent::ToolTip, {1, 1}, label->mapToGlobal(QPoint(1, 1)));
+        QApplication::sendEvent(label, &tip);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), Qt::convertFromPlainText(name, Qt::WhiteSpaceNormal));
+        QToolTip::hideText();
         QVERIFY2(keepsEvery(locks.now(), locks.before), qPrintable(locks.now().join(QStringLiteral("; "))));
         QCOMPARE(label->text(), name);
     }

@@ -5,8 +5,11 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QStyle>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QWidget>
 
 namespace look {
@@ -570,18 +573,29 @@ void mark(QWidget *control, const char *property, const QVariant &value)
 
 namespace {
 
-// A label says what it is given, letter for letter. Left to guess, Qt takes
-// a name that looks like markup for it and lays it out: an <img> in a
-// customer's name would make the till open that file (the live database
+// A label or a tip says what it is given, letter for letter. Left to guess,
+// Qt takes a name that looks like markup for it and lays it out: an <img> in
+// a customer's name would make the till open that file (the live database
 // included, dropping its locks). Every label is made plain before it is
-// first laid out.
-class PlainLabels : public QObject {
+// first laid out, and a control's tip is shown as plain text.
+class PlainText : public QObject {
 public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Polish)
-            if (auto *label = qobject_cast<QLabel *>(watched); label && label->textFormat() == Qt::AutoText)
+        if (event->type() == QEvent::Polish) {
+            auto *label = qobject_cast<QLabel *>(watched);
+            // The tip's own label shows what showTip() made of the tip.
+            if (label && label->windowType() != Qt::ToolTip && label->textFormat() == Qt::AutoText)
                 label->setTextFormat(Qt::PlainText);
+        } else if (event->type() == QEvent::ToolTip) {
+            auto *widget = qobject_cast<QWidget *>(watched);
+            if (widget && !widget->toolTip().isEmpty()) {
+                QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(),
+                                   Qt::convertFromPlainText(widget->toolTip(), Qt::WhiteSpaceNormal), widget, {},
+                                   widget->toolTipDuration());
+                return true;
+            }
+        }
         return false;
     }
 };
@@ -593,7 +607,7 @@ void applyLookAtStart()
     if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance())) {
         QApplication::style();
         look::apply();
-        auto *plain = new PlainLabels;
+        auto *plain = new PlainText;
         plain->setParent(application);
         application->installEventFilter(plain);
     }
