@@ -40,6 +40,18 @@ struct Identity {
     bool operator==(const Identity &) const = default;
 };
 
+// A pipe, a device or a folder read as a picture or a sheet would wait for
+// ever or fail half-way: only ordinary files are read.
+bool isOrdinaryFile(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) != 0 || S_ISREG(status.st_mode);
+#else
+    return !QFileInfo(path).isDir();
+#endif
+}
+
 std::optional<Identity> identityOf(const QString &path)
 {
 #ifdef Q_OS_UNIX
@@ -207,6 +219,8 @@ QString refusal(const QString &path, Use use)
     }
     if (namesALockFile(target))
         return reason(path, target, kLockFile, use);
+    if (use == Use::Read && !isOrdinaryFile(target))
+        return reason(path, target, QStringLiteral("bir dosya değil: bir klasör, aygıt ya da boru"), use);
     return {};
 }
 

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using platform::shopfiles::Use;
@@ -124,6 +125,26 @@ private slots:
         QFETCH(QString, path);
         for (const Use use : {Use::Read, Use::Write, Use::Database})
             QCOMPARE(platform::shopfiles::refusal(path, use), QString());
+    }
+
+    // What is no ordinary file (a pipe waits for a writer for ever, a
+    // folder or a device is no picture) is not read; a port is still opened.
+    void readsOnlyOrdinaryFiles_data()
+    {
+        QTest::addColumn<QString>("path");
+        const QString pipe = outside(QStringLiteral("boru.jpg"));
+        ::mkfifo(QFile::encodeName(pipe).constData(), 0600);
+        QTest::newRow("a pipe named as a picture") << pipe;
+        QTest::newRow("a folder") << m_outside;
+        QTest::newRow("a device") << QStringLiteral("/dev/zero");
+    }
+
+    void readsOnlyOrdinaryFiles()
+    {
+        QFETCH(QString, path);
+        QVERIFY2(platform::shopfiles::refusal(path, Use::Read).contains(QStringLiteral("bir dosya değil")),
+                 qPrintable(path));
+        QCOMPARE(platform::shopfiles::refusal(path, Use::Write), QString());
     }
 
     // A file written for the user replaces what the path reaches through a
