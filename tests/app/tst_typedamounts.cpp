@@ -18,6 +18,7 @@
 #include "core/controls/keyboardtargets.h"
 #include "core/controls/klavyeyeni.h"
 #include "core/glossy/candybutton.h"
+#include "devices/scalepanel.h"
 #include "pricing/priceentry.h"
 #include "pricing/quickprice.h"
 #include "products/goodsin.h"
@@ -241,6 +242,21 @@ const std::map<QString, Path> &paths()
              boxes.stock = "1";
              const auto answer = products::quickentry::save(connection::Db(), boxes);
              return Reading{answer.result.ok() ? productColumn("gelis") : std::nullopt, answer.result.message()};
+         }},
+        {"TERAZİ SERBEST FİYAT",
+         [](checkout::SaleSession &, const QString &text) {
+             devices::ScalePanel panel;
+             devices::scale::Reading oneKilogram;
+             oneKilogram.weight = weighing::ScaleWeight::of(Quantity::units(1));
+             panel.take(oneKilogram);
+             panel.pressUnitPrice();
+             for (const QChar key : text)
+                 panel.pressKey(QString(key), QString());
+             std::optional<Money> price;
+             QObject::connect(&panel, &devices::ScalePanel::lineRequested,
+                              [&price](const devices::ScaleSaleLine &line) { price = line.unitPrice; });
+             const QString said = panel.confirmWeighing(QString());
+             return Reading{price, said};
          }},
         {"TOPTANCI SİPARİŞİ",
          [](checkout::SaleSession &, const QString &text) {
