@@ -18,6 +18,7 @@
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
 #include "devices/scalelink.h"
+#include "devices/scalepanel.h"
 #include "devices/ui/productscalefiles.h"
 #include "devices/ui/smstekligonder.h"
 #include "devices/ui/tilldevices.h"
@@ -36,7 +37,6 @@
 #include "products/ui/manuelsat.h"
 #include "products/ui/urunlistesiyeni.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
@@ -71,15 +71,14 @@ public:
 };
 
 // The product screens' scale files; the product editor's sampling reads the
-// live weight where the sales screen shows it, on its weight display `net`.
+// live weight the sales screen's scale panel shows.
 class SalesScreenWeight : public devices::ui::ProductScaleFiles {
 public:
-    std::optional<QString> liveWeightText() override
+    std::optional<weighing::ScaleWeight> liveWeight() override
     {
         if (!devices::ScaleLinkConfig::fromSettings().hasScale())
             return std::nullopt;
-        const auto *display = screens::get<satis>().findChild<QAbstractButton *>(QStringLiteral("net"));
-        return display ? std::optional<QString>(display->text()) : std::nullopt;
+        return screens::get<satis>().scalePanel().net();
     }
 };
 

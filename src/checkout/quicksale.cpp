@@ -2,7 +2,6 @@
 
 #include "checkout/saleentry.h"
 #include "core/db/database.h"
-#include "platform/turkishtext.h"
 #include "products/productpictures.h"
 #include "products/writerules.h"
 
@@ -16,7 +15,7 @@ namespace quickkeys = products::quickkeys;
 namespace {
 
 constexpr int kLongestFocusPrice = 7;
-constexpr double kHighestFocusPrice = 9999.99;
+constexpr Money kHighestFocusPrice = Money::fromKurus(999'999);
 
 bool isWeighed(const products::Product &product)
 {
@@ -38,12 +37,15 @@ QList<Key> pageKeys(const QSqlDatabase &database, int page, int count)
     return keys;
 }
 
-bool returnsFocus(const QString &unitPriceText)
+bool returnsFocus(const ::devices::UnitFigure &unitPrice)
 {
-    if (unitPriceText.isEmpty() || unitPriceText.size() > kLongestFocusPrice)
+    const QString shown = ::devices::caption(unitPrice);
+    if (shown.isEmpty() || shown.size() > kLongestFocusPrice)
         return false;
-    const std::optional<double> price = trtext::parseNumber(unitPriceText);
-    return price && *price != 0 && *price <= kHighestFocusPrice;
+    // A piece weight that short is never above the highest price.
+    if (unitPrice.pieceWeight)
+        return unitPrice.pieceWeight->milligrams() > 0;
+    return *unitPrice.price > Money() && *unitPrice.price <= kHighestFocusPrice;
 }
 
 std::optional<Press> pressKey(const QSqlDatabase &database, int page, int key, const checkout::SaleHeader &header,
@@ -66,14 +68,14 @@ std::optional<Press> pressKey(const QSqlDatabase &database, int page, int key, c
     press.action = Action::Weigh;
     press.countMode = product.a == products::kUnitCountedByWeight;
     if (thirdPriceSwitch)
-        press.unitPriceText = product.satis3.text();
+        press.unitPrice.price = product.satis3;
     else if (press.countMode)
-        press.unitPriceText = product.tedarikcino.trimmed();
+        press.unitPrice.pieceWeight = weighing::PieceWeight::parse(product.tedarikcino);
     else
-        press.unitPriceText = checkout::priceForTab(product, header.paymentTab, header.returnMethod).text();
+        press.unitPrice.price = checkout::priceForTab(product, header.paymentTab, header.returnMethod);
     press.picturePath = products::pictures::storedPath(product.resimyolu);
     press.description = product.urun + QLatin1Char(' ') + product.aciklama;
-    press.returnsFocus = returnsFocus(press.unitPriceText);
+    press.returnsFocus = returnsFocus(press.unitPrice);
     return press;
 }
 

@@ -2,6 +2,7 @@
 
 #include "checkout/saleline.h"
 #include "core/result.h"
+#include "devices/scalepanel.h"
 #include "products/pricechange.h"
 #include "products/productrecord.h"
 #include "products/quickkeys.h"
@@ -45,7 +46,7 @@ struct Press {
     std::optional<products::Product> product;
     // For weighing: the unit price display (the piece weight for "Sayim"),
     // the product's picture file and the customer screen's description.
-    QString unitPriceText;
+    ::devices::UnitFigure unitPrice;
     bool countMode = false;
     QString picturePath;  // empty when the product has none
     QString description;  // name, a blank and the product's description
@@ -63,7 +64,7 @@ std::optional<Press> pressKey(const QSqlDatabase &database, int page, int key, c
                               bool thirdPriceSwitch);
 
 // The focus rule of a unit price display.
-bool returnsFocus(const QString &unitPriceText);
+bool returnsFocus(const ::devices::UnitFigure &unitPrice);
 
 // ---- the key editor
 

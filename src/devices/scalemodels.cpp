@@ -165,11 +165,11 @@ std::optional<Quantity> fieldQuantity(QStringView field, Figures figures, int de
 }
 
 // A weight as a frame gives it: more than a till scale weighs is said so.
-ScaleWeight weightOf(Quantity kilograms)
+weighing::ScaleWeight weightOf(Quantity kilograms)
 {
     if (qAbs(kilograms.thousandths()) >= weighing::kHeaviestThousandths)
-        return {ScaleWeight::State::OverRange, {}};
-    return ScaleWeight::of(kilograms);
+        return {weighing::ScaleWeight::State::OverRange, {}};
+    return weighing::ScaleWeight::of(kilograms);
 }
 
 Reading readFrame(const FrameLayout &layout, const QString &line)
@@ -238,24 +238,6 @@ bool isAsked(int model)
 }
 
 }  // namespace
-
-QString kilogramText(Quantity kilograms)
-{
-    return trtext::formatScaled(kilograms.thousandths(), 3, QStringLiteral("#,##0.000"));
-}
-
-QString weightCaption(const ScaleWeight &weight)
-{
-    switch (weight.state) {
-    case ScaleWeight::State::OverRange:
-        return kOverRangeCaption;
-    case ScaleWeight::State::Unreadable:
-        return kUnreadableCaption;
-    case ScaleWeight::State::Weight:
-        break;
-    }
-    return kilogramText(weight.kilograms);
-}
 
 const ModelRow &modelRow(int model)
 {

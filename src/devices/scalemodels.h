@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/weighing.h"
 #include "devices/linebuffer.h"
 #include "platform/money.h"
 
@@ -31,27 +32,6 @@ inline constexpr int kLongestFrame = 128;
 
 // The reply of an empty model-0 scale.
 inline const QString kEmptyScaleReply = QStringLiteral("ST N 000 00.000 0000.00 0000.00");
-
-// What the net display shows in place of a weight.
-inline const QString kOverRangeCaption = QStringLiteral("AŞIRI YÜK");
-inline const QString kUnreadableCaption = QStringLiteral("OKUNAMADI");
-
-// The weight the scale said, in kilograms (thousandths are grams), or why
-// it said none.
-struct ScaleWeight {
-    enum class State { Weight, OverRange, Unreadable };
-    State state = State::Weight;
-    Quantity kilograms;
-
-    static ScaleWeight of(Quantity kilograms) { return {State::Weight, kilograms}; }
-    bool isWeight() const { return state == State::Weight; }
-    bool operator==(const ScaleWeight &) const = default;
-};
-
-// Kilograms as the displays write them: "1,250", "-0,015".
-QString kilogramText(Quantity kilograms);
-// The caption of the net display: the weight, or why there is none.
-QString weightCaption(const ScaleWeight &weight);
 
 // How a field writes its number.
 enum class Figures {
@@ -141,11 +121,11 @@ struct ReplyFields {
 // What one whole line from the scale says.
 struct Reading {
     QString line;                      // as read, without its line end
-    ScaleWeight weight{ScaleWeight::State::Unreadable, {}};
+    weighing::ScaleWeight weight = weighing::ScaleWeight::unreadable();
     std::optional<ReplyFields> reply;  // a whole reply of model 0's layout
 
     // A frame of the model, whatever its weight: the scale is answering.
-    bool isFrame() const { return weight.state != ScaleWeight::State::Unreadable; }
+    bool isFrame() const { return weight.state != weighing::ScaleWeight::State::Unreadable; }
     bool operator==(const Reading &) const = default;
 };
 

@@ -1,7 +1,5 @@
 #include "devices/scalenumbers.h"
 
-#include "platform/turkishtext.h"
-
 #include <QRegularExpression>
 
 namespace devices::scalenumbers {
@@ -81,11 +79,6 @@ std::optional<double> regionalNumber(const QString &text)
     if (!ok)
         return std::nullopt;
     return value;
-}
-
-QString f3(double value)
-{
-    return trtext::formatNumber(value, QStringLiteral("#,##0.000"));
 }
 
 }  // namespace devices::scalenumbers

@@ -4,9 +4,9 @@
 
 #include <optional>
 
-// How the scale link reads and writes the numbers of the scale displays.
-// Scales send numbers with a decimal point; the displays show them the
-// Turkish way. Each reading below is a fixed rule the displays rely on.
+// How the scale link reads numbers. Scales send them with a decimal point;
+// what is typed or stored reads the Turkish way. Each reading below is a
+// fixed rule the displays rely on.
 namespace devices::scalenumbers {
 
 // The number a text starts with: blanks skipped, an optional sign, digits
@@ -23,8 +23,5 @@ std::optional<double> scaleNumber(const QString &text);
 // "." marks dropped wherever they stand, at most one "," as decimal mark
 // ("01.234" is 1234, "1,5" is 1.5). Empty when the text is no number.
 std::optional<double> regionalNumber(const QString &text);
-
-// 1.5 -> "1,500", 1234.5 -> "1.234,500".
-QString f3(double value);
 
 }  // namespace devices::scalenumbers

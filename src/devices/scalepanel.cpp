@@ -2,36 +2,43 @@
 
 #include "devices/scalelink.h"
 #include "devices/scalenumbers.h"
-#include "platform/turkishtext.h"
-
-#include <cmath>
 
 namespace devices {
 
 namespace {
 
-using namespace scalenumbers;
-
-constexpr int kCaptionCut = 7;
 const QString kStable = QStringLiteral("ST");
 const QString kMoving = QStringLiteral("NS");
 const QString kFreeItemPlu = QStringLiteral("000");
 
-// A number as the regional settings write it by default: up to 15
-// significant digits, decimal comma, no grouping.
-QString plainDecimal(double value)
+// Why a free unit price sells nothing: a figure with more decimals than
+// kuruş hold is told so.
+QString unitPriceRefusal(const QString &typed)
 {
-    return QString::number(value, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
-QString wholePieces(double weight, double pieceWeight)
-{
-    return QString::number(static_cast<qint64>(std::trunc(weight / pieceWeight))).left(kCaptionCut);
+    const QString why = Money::refusal(typed, kUnitPriceUnreadable);
+    return why == kUnitPriceUnreadable ? why : why + QStringLiteral("\nÜrün eklenmedi.");
 }
 
 }  // namespace
 
+QString caption(const UnitFigure &figure)
+{
+    if (figure.pieceWeight)
+        return figure.pieceWeight->text();
+    return figure.price ? figure.price->text() : QString();
+}
+
+QString caption(const PriceTotal &total)
+{
+    return total.pieces ? QString::number(*total.pieces) : total.amount.plainText();
+}
+
 ScalePanel::ScalePanel(QObject *parent) : QObject(parent) {}
+
+QString ScalePanel::unitPriceCaption() const
+{
+    return m_typedUnitPrice.value_or(caption(m_unitPrice));
+}
 
 void ScalePanel::attach(ScaleLink &link)
 {
@@ -116,7 +123,7 @@ void ScalePanel::setLiveWeight(Quantity weight)
     if (weight == m_boxes.liveWeight)
         return;
     m_boxes.liveWeight = weight;
-    m_net = scale::ScaleWeight::of(weight);
+    m_net = weighing::ScaleWeight::of(weight);
     updatePriceTotal();
     emit displaysChanged();
 }
@@ -136,12 +143,6 @@ void ScalePanel::addAutomaticLine()
     emit lineRequested(line);
 }
 
-double ScalePanel::shownKilograms() const
-{
-    // A display without a weight counts as nothing on the scale.
-    return m_net.isWeight() ? m_net.kilograms.toDouble() : 0.0;
-}
-
 void ScalePanel::finishPoll()
 {
     updatePriceTotal();
@@ -152,24 +153,22 @@ void ScalePanel::finishPoll()
 
 void ScalePanel::updatePriceTotal()
 {
-    // A unit price that does not read as a number leaves the total as it is.
-    const double weight = shownKilograms();
-    const std::optional<double> price = regionalNumber(m_unitPrice);
-    if (!price)
-        return;
+    // A display without a weight counts as nothing on the scale; a unit
+    // price that is none, or a piece of no weight, leaves the total as it is.
+    const Quantity weight = m_net.isWeight() ? m_net.kilograms : Quantity();
     if (m_countMode) {
-        if (*price != 0)
-            m_priceTotal = wholePieces(weight, *price);
+        if (const auto pieces = m_unitPrice.pieceWeight ? m_unitPrice.pieceWeight->piecesIn(weight) : std::nullopt)
+            m_priceTotal = {Money(), pieces};
         return;
     }
-    if (const std::optional<double> total = regionalNumber(plainDecimal(weight * *price).left(kCaptionCut)))
-        m_priceTotal = trtext::formatNumber(*total, QStringLiteral("0.00"));
+    if (m_unitPrice.price)
+        m_priceTotal = {weight * *m_unitPrice.price, std::nullopt};
 }
 
 bool ScalePanel::pressTare(const QString &typedQuantity)
 {
-    if (const std::optional<double> container = regionalNumber(typedQuantity)) {
-        m_fixedTare = f3(*container);
+    if (const std::optional<Quantity> container = Quantity::parse(typedQuantity)) {
+        m_fixedTare = *container;
         emit displaysChanged();
         return true;
     }
@@ -190,7 +189,7 @@ void ScalePanel::toggleScaleSaleMode()
 
 std::optional<QString> ScalePanel::pressMixedMode(const QString &typedQuantity)
 {
-    if (regionalNumber(typedQuantity)) {
+    if (scalenumbers::regionalNumber(typedQuantity)) {
         const QString code = typedQuantity.trimmed();
         return code.size() == 1 ? QLatin1Char('0') + code : code;
     }
@@ -211,7 +210,8 @@ void ScalePanel::pressUnitPrice()
         // A picked product keeps its code and is sold at the typed price.
         if (!m_freeSaleHadProduct)
             m_weighedCode = kFreePriceCode;
-        m_unitPrice.clear();
+        m_unitPrice = {};
+        m_typedUnitPrice = QString();
         m_picture = PanelPicture::FreePrice;
     }
     emit displaysChanged();
@@ -221,18 +221,16 @@ QString ScalePanel::pressKey(const QString &caption, const QString &typedQuantit
 {
     if (!m_freePrice)
         return caption == kClearKey ? QString() : typedQuantity + caption;
-    if (caption == kClearKey) {
-        m_unitPrice.clear();
-    } else {
-        m_unitPrice += caption;
-        const std::optional<double> price = regionalNumber(m_unitPrice);
-        const double weight = shownKilograms();
-        if (!price)
-            m_priceTotal = kZeroAmount;
-        else if (!m_countMode)
-            m_priceTotal = f3(weight * *price).left(kCaptionCut);
-        else if (*price != 0)
-            m_priceTotal = wholePieces(weight, *price);
+    QString typed = caption == kClearKey ? QString() : m_typedUnitPrice.value_or(QString()) + caption;
+    // Counting by weight, the typed figure is the weight of a piece.
+    m_unitPrice.price = Money::parse(typed);
+    m_unitPrice.pieceWeight = m_countMode ? weighing::PieceWeight::parse(typed) : std::nullopt;
+    m_typedUnitPrice = std::move(typed);
+    if (caption != kClearKey) {
+        if (m_countMode ? m_unitPrice.pieceWeight.has_value() : m_unitPrice.price.has_value())
+            updatePriceTotal();
+        else
+            m_priceTotal = {};
     }
     emit displaysChanged();
     return typedQuantity;
@@ -243,15 +241,15 @@ QString ScalePanel::confirmWeighing(const QString &typedQuantity)
     if (m_weighedCode == kNothingWeighed)
         return {};
     std::optional<Quantity> quantity;
-    if (m_net != scale::ScaleWeight{}) {
+    if (m_net != weighing::ScaleWeight{}) {
         // The fixed tare comes off the weight on the free-price path as well.
-        if (m_net.state == scale::ScaleWeight::State::Unreadable)
+        if (m_net.state == weighing::ScaleWeight::State::Unreadable)
             return kWeightUnreadable;
-        if (m_net.state == scale::ScaleWeight::State::OverRange)
+        if (m_net.state == weighing::ScaleWeight::State::OverRange)
             return kWeightTooHeavy;
         if (m_net.kilograms <= Quantity())
             return kNothingOnScale;
-        quantity = m_net.kilograms - Quantity::parse(m_fixedTare).value_or(Quantity());
+        quantity = m_net.kilograms - m_fixedTare;
         if (*quantity <= Quantity())
             return kTareNotBelowWeight;
     } else {
@@ -262,9 +260,8 @@ QString ScalePanel::confirmWeighing(const QString &typedQuantity)
     ScaleSaleLine line;
     line.quantity = *quantity;
     if (m_freePrice) {
-        const std::optional<double> price = regionalNumber(m_unitPrice);
-        if (!price || *price <= 0)
-            return kUnitPriceUnreadable;
+        if (!m_unitPrice.price || *m_unitPrice.price <= Money())
+            return unitPriceRefusal(m_typedUnitPrice.value_or(QString()));
         line.code = m_freeSaleHadProduct ? m_weighedCode : kFreePriceCode;
     } else {
         line.code = m_weighedCode.trimmed();
@@ -273,10 +270,11 @@ QString ScalePanel::confirmWeighing(const QString &typedQuantity)
 
     m_freePrice = false;
     m_weighedCode = kNothingWeighed;
-    m_unitPrice = kZeroAmount;
+    m_unitPrice = {Money(), std::nullopt};
+    m_typedUnitPrice.reset();
     m_picture = PanelPicture::Empty;
     m_productName.clear();
-    m_fixedTare = kZeroWeight;
+    m_fixedTare = Quantity();
     emit displaysChanged();
     emit lineRequested(line);
     return {};
@@ -287,7 +285,8 @@ void ScalePanel::pickForWeighing(const WeighedProduct &product, bool fromQuickKe
     m_productName = product.name;
     m_picture = PanelPicture::Product;
     m_weighedCode = product.code;
-    m_unitPrice = product.unitPriceText;
+    m_unitPrice = product.unitPrice;
+    m_typedUnitPrice.reset();
     m_countMode = product.countMode;
     emit displaysChanged();
     if (fromQuickKey)
@@ -297,7 +296,7 @@ void ScalePanel::pickForWeighing(const WeighedProduct &product, bool fromQuickKe
 std::optional<Money> ScalePanel::lineUnitPrice() const
 {
     if (m_freePrice)
-        return Money::fromDouble(regionalNumber(m_unitPrice).value_or(0));
+        return m_unitPrice.price.value_or(Money());
     // A free item without a price of the scale sells at the product's.
     if (m_scaleSaleMode && m_boxes.plu == kFreeItemPlu && m_boxes.unitPrice > Money())
         return m_boxes.unitPrice;
@@ -306,9 +305,7 @@ std::optional<Money> ScalePanel::lineUnitPrice() const
 
 void ScalePanel::lineAdded()
 {
-    m_fixedTare = kZeroWeight;
-    m_unitPrice = kZeroAmount;
-    m_priceTotal = kZeroAmount;
+    clearFigures();
     m_productName.clear();
     m_net = {};
     m_picture = PanelPicture::Empty;
@@ -324,18 +321,24 @@ void ScalePanel::lineAdded()
 void ScalePanel::resetForNewSale()
 {
     m_mixedMode = false;
-    m_fixedTare = kZeroWeight;
-    m_unitPrice = kZeroAmount;
-    m_priceTotal = kZeroAmount;
+    clearFigures();
     emit displaysChanged();
 }
 
 void ScalePanel::clearFixedTare()
 {
-    if (m_fixedTare == kZeroWeight)
+    if (m_fixedTare.isZero())
         return;
-    m_fixedTare = kZeroWeight;
+    m_fixedTare = Quantity();
     emit displaysChanged();
+}
+
+void ScalePanel::clearFigures()
+{
+    m_fixedTare = Quantity();
+    m_unitPrice = {Money(), std::nullopt};
+    m_typedUnitPrice.reset();
+    m_priceTotal = {};
 }
 
 }  // namespace devices

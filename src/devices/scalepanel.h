@@ -19,7 +19,6 @@ namespace devices {
 class ScaleLink;
 
 inline const QString kZeroWeight = QStringLiteral("0,000");
-inline const QString kZeroAmount = QStringLiteral("0,00");
 inline const QString kNothingWeighed = QStringLiteral("yok");
 inline const QString kFreePriceCode = QStringLiteral("0");
 // The keypad key that empties the box it types into.
@@ -44,12 +43,33 @@ struct ScaleSaleLine {
     bool operator==(const ScaleSaleLine &) const = default;
 };
 
+// The figure of the unit-price display: the price of a kilogram or,
+// counting pieces by weight, the weight of one piece; neither while the
+// display is empty.
+struct UnitFigure {
+    std::optional<Money> price;
+    std::optional<weighing::PieceWeight> pieceWeight;
+    bool operator==(const UnitFigure &) const = default;
+};
+// "12,50", "0,025"; empty for neither.
+QString caption(const UnitFigure &figure);
+
+// The price-total display: weight × unit price, computed exactly and
+// rounded once, or, counting by weight, the whole pieces on the scale.
+struct PriceTotal {
+    Money amount;
+    std::optional<qint64> pieces;
+    bool operator==(const PriceTotal &) const = default;
+};
+// "12,50" without thousands marks, or the pieces: "10".
+QString caption(const PriceTotal &total);
+
 // A product picked on a quick key or in the picker to be weighed.
 struct WeighedProduct {
     QString name;
     QString code;
-    QString unitPriceText;  // the price for the payment tab, or the piece weight
-    bool countMode = false; // unit "Sayim": count pieces by weight
+    UnitFigure unitPrice;    // the price for the payment tab, or the piece weight
+    bool countMode = false;  // unit "Sayim": count pieces by weight
 };
 
 // What the last reply of the scale said (model-0 layout).
@@ -75,10 +95,15 @@ public:
     // link's state and problems are told on by the panel.
     void attach(ScaleLink &link);
 
-    scale::ScaleWeight net() const { return m_net; }
-    QString unitPrice() const { return m_unitPrice; }
-    QString priceTotal() const { return m_priceTotal; }
-    QString fixedTare() const { return m_fixedTare; }
+    weighing::ScaleWeight net() const { return m_net; }
+    const UnitFigure &unitPrice() const { return m_unitPrice; }
+    PriceTotal priceTotal() const { return m_priceTotal; }
+    Quantity fixedTare() const { return m_fixedTare; }
+    // The captions of the unit price (during free unit-price entry the keys
+    // as typed), the price total and the fixed tare.
+    QString unitPriceCaption() const;
+    QString priceTotalCaption() const { return caption(m_priceTotal); }
+    QString fixedTareCaption() const { return weighing::kilogramText(m_fixedTare); }
     QString productName() const { return m_productName; }
     PanelPicture picture() const { return m_picture; }
     const ReplyBoxes &replyBoxes() const { return m_boxes; }
@@ -102,7 +127,7 @@ public:
     // shown.
     void clearReading();
 
-    // The tare button: a number typed before it is a container weight and
+    // The tare button: a quantity typed before it is a container weight and
     // becomes the fixed tare (true: the quantity box is to be emptied);
     // otherwise the scale is tared.
     bool pressTare(const QString &typedQuantity);
@@ -116,14 +141,14 @@ public:
     // The unit-price display switches free unit-price entry on and off.
     void pressUnitPrice();
     // A keypad key: types into the quantity box (returned) or, during free
-    // unit-price entry, into the unit price.
+    // unit-price entry, into the unit price, read as an amount at each key.
     QString pressKey(const QString &caption, const QString &typedQuantity);
 
     // The product picture: asks for the weighed line. Empty when it was
     // asked for or nothing is being weighed; otherwise why not: the weight
     // (or the quantity typed while the scale shows none) is no positive
     // number, the weight is more than a till scale weighs, the fixed tare is
-    // not below it, or a free unit price is none.
+    // not below it, or a free unit price is no amount above 0.
     QString confirmWeighing(const QString &typedQuantity);
 
     void pickForWeighing(const WeighedProduct &product, bool fromQuickKey);
@@ -156,14 +181,16 @@ private:
     void takeReply(const scale::Reading &reading);
     void setWeight(Quantity weight);
     void setLiveWeight(Quantity weight);
-    double shownKilograms() const;
     void updatePriceTotal();
     void addAutomaticLine();
+    // Displays back to "0,00" and "0,000".
+    void clearFigures();
 
-    scale::ScaleWeight m_net;
-    QString m_unitPrice = kZeroAmount;
-    QString m_priceTotal = kZeroAmount;
-    QString m_fixedTare = kZeroWeight;
+    weighing::ScaleWeight m_net;
+    UnitFigure m_unitPrice{Money(), std::nullopt};
+    std::optional<QString> m_typedUnitPrice;  // the keys of a free unit price
+    PriceTotal m_priceTotal;
+    Quantity m_fixedTare;
     QString m_productName;
     PanelPicture m_picture = PanelPicture::Empty;
     ReplyBoxes m_boxes;

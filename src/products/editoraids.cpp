@@ -10,8 +10,6 @@ namespace {
 constexpr qint64 kWholeRate = 100'000;  // 100 % in thousandths
 constexpr int kMarginLength = 5;
 constexpr int kMarginDecimals = 10;
-constexpr int kMilligramPlaces = 6;
-constexpr int kLongestPieceWeight = 30;
 const QString kCostPrefix = QStringLiteral("KAR % ");
 
 // 1 + VAT ÷ 100, as numerator over kWholeRate; empty for no number or a
@@ -100,14 +98,12 @@ std::optional<QString> unitPrice(const QString &size, const QString &price)
     return amount->scaled(kThousandGramsInThousandths, grams->thousandths()).text();
 }
 
-QString pieceWeight(const QString &weight, const QString &count)
+QString pieceWeight(const weighing::ScaleWeight &weight, const QString &count)
 {
-    const std::optional<qint64> milligrams = trtext::parseScaled(weight, kMilligramPlaces);
     const std::optional<Quantity> pieces = Quantity::parse(count);
-    if (!milligrams || !pieces || !pieces->isWhole() || pieces->thousandths() <= 0)
-        return kNoWeight;
-    const qint64 perPiece = *milligrams / (pieces->thousandths() / 1000);
-    return trtext::formatScaled(perPiece, kMilligramPlaces, QStringLiteral("0.######")).left(kLongestPieceWeight);
+    const std::optional<weighing::PieceWeight> piece =
+        weight.isWeight() && pieces ? weighing::PieceWeight::ofSample(weight.kilograms, *pieces) : std::nullopt;
+    return piece ? piece->text() : kNoWeight;
 }
 
 bool codeIsLookedUp(const QString &code)

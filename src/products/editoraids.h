@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/weighing.h"
+
 #include <QString>
 
 #include <optional>
@@ -41,10 +43,10 @@ QString proposedCriticalStock(const QString &stock);
 std::optional<QString> unitPrice(const QString &size, const QString &price);
 
 // The weight of one piece in kilograms: the weight in whole milligrams
-// divided as whole numbers by the piece count ("0,250" and "10" give
+// divided as whole numbers by the piece count (0,250 kg and "10" give
 // "0,025"); "0,000" while the count is not a whole number above 0 or the
-// weight not a number.
-QString pieceWeight(const QString &weight, const QString &count);
+// scale shows no weight.
+QString pieceWeight(const weighing::ScaleWeight &weight, const QString &count);
 inline const QString kNoWeight = QStringLiteral("0,000");
 // "ÖRNEKLEME BAŞLAT" while no scale is read: the weight stays 0,000.
 inline const QString kNoScaleToSample =

@@ -105,28 +105,40 @@ QString takePictureProductCode()
     return counter;
 }
 
-std::optional<QString> weighedGrams(const QString &kilograms, QString *message)
+namespace {
+
+// The grams of a weight as five digits (1,5 kg gives "01500").
+std::optional<QString> weighedGrams(const weighing::ScaleWeight &weight, QString *message)
 {
-    const std::optional<Quantity> weight = Quantity::parse(kilograms);
-    if (!weight) {
+    if (weight.state == weighing::ScaleWeight::State::Unreadable) {
         *message = kWeightUnreadable;
         return std::nullopt;
     }
-    // A label of no weight makes a code the till refuses: a pack never sold.
-    if (weight->thousandths() <= 0) {
-        *message = kNoWeight;
-        return std::nullopt;
-    }
-    if (weight->thousandths() >= weighing::kHeaviestThousandths) {
+    if (weight.state == weighing::ScaleWeight::State::OverRange
+        || weight.kilograms.thousandths() >= weighing::kHeaviestThousandths) {
         *message = kWeightTooLarge;
         return std::nullopt;
     }
-    return trtext::formatScaled(weight->thousandths(), 0, QStringLiteral("00000"));
+    // A label of no weight makes a code the till refuses: a pack never sold.
+    if (weight.kilograms.thousandths() <= 0) {
+        *message = kNoWeight;
+        return std::nullopt;
+    }
+    return trtext::formatScaled(weight.kilograms.thousandths(), 0, QStringLiteral("00000"));
 }
+
+}  // namespace
 
 std::optional<QString> weighedLabelCode(const QString &code, const QString &kilograms, QString *message)
 {
-    const std::optional<QString> grams = weighedGrams(kilograms, message);
+    const std::optional<Quantity> typed = Quantity::parse(kilograms);
+    return weighedLabelCode(code, typed ? weighing::ScaleWeight::of(*typed) : weighing::ScaleWeight::unreadable(),
+                            message);
+}
+
+std::optional<QString> weighedLabelCode(const QString &code, const weighing::ScaleWeight &weight, QString *message)
+{
+    const std::optional<QString> grams = weighedGrams(weight, message);
     if (!grams)
         return std::nullopt;
     const QString body = kWeighedPrefix + code.trimmed() + *grams;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/weighing.h"
+
 #include <QString>
 
 #include <optional>
@@ -40,8 +42,8 @@ inline const QString kNoWeight =
     QStringLiteral("Ağırlık sıfırdan büyük olmalıdır (terazide ürün yok mu?): etiket yazdırılmadı.");
 inline const QString kWeightTooLarge = QStringLiteral("Ağırlık 60 kg'dan az olmalıdır: etiket yazdırılmadı.");
 inline const QString kTwelveDigitsNeeded = QStringLiteral("Barkod kontrol digiti için barkod 12 haneli olmalıdır");
-// The grams of a weight in kilograms as typed or shown ("1,5" gives "01500").
-std::optional<QString> weighedGrams(const QString &kilograms, QString *message);
+// The code of a weight in kilograms as typed ("1,5"), or of the live scale's.
 std::optional<QString> weighedLabelCode(const QString &code, const QString &kilograms, QString *message);
+std::optional<QString> weighedLabelCode(const QString &code, const weighing::ScaleWeight &weight, QString *message);
 
 }  // namespace products

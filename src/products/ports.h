@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/weighing.h"
+
 #include <QDate>
 #include <QString>
 
@@ -34,9 +36,9 @@ public:
     virtual void writeScaleFiles() {}
     // One scale maker's file, with its program where it has one.
     virtual void writeScaleFile(ScaleFile file) {}
-    // The live scale weight in kilograms as the sales screen shows it
-    // ("0,250"); empty while no scale is read.
-    virtual std::optional<QString> liveWeightText() { return std::nullopt; }
+    // The live scale weight the sales screen shows, or why it shows none;
+    // nothing while no scale is read.
+    virtual std::optional<weighing::ScaleWeight> liveWeight() { return std::nullopt; }
 };
 
 // The four label buttons of the price-change frame.

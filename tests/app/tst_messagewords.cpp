@@ -305,8 +305,8 @@ private slots:
         PIN(devices::scale::kNoRows, "KAYIT YOK");
         PIN(devices::scale::kRlsFileName, "PLU LİSTE.txp");
         PIN(devices::scale::kEmptyScaleReply, "ST N 000 00.000 0000.00 0000.00");
-        PIN(devices::scale::kOverRangeCaption, "AŞIRI YÜK");
-        PIN(devices::scale::kUnreadableCaption, "OKUNAMADI");
+        PIN(weighing::kOverRangeCaption, "AŞIRI YÜK");
+        PIN(weighing::kUnreadableCaption, "OKUNAMADI");
         PIN(devices::kWeightUnreadable, "Terazideki ağırlık okunamadı. Ürün eklenmedi.");
         PIN(devices::kNothingOnScale, "Ağırlık sıfırdan büyük olmalıdır. Ürün eklenmedi.");
         PIN(devices::kWeightTooHeavy, "Ağırlık 60 kg'dan az olmalıdır. Ürün eklenmedi.");

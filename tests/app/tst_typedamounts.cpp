@@ -18,6 +18,7 @@
 #include "core/controls/keyboardtargets.h"
 #include "core/controls/klavyeyeni.h"
 #include "core/glossy/candybutton.h"
+#include "devices/scalepanel.h"
 #include "pricing/priceentry.h"
 #include "pricing/quickprice.h"
 #include "products/goodsin.h"
@@ -27,8 +28,10 @@
 #include "products/quickentry.h"
 #include "products/recipes.h"
 #include "products/ui/hizligiris.h"
+#include "products/ui/kisiekle2.h"
 #include "products/ui/stokeklemenu.h"
 #include "products/ui/uretimrecetesi.h"
+#include "products/ui/urunlistesiyeni.h"
 #include "staff/staffrecords.h"
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
@@ -240,6 +243,21 @@ const std::map<QString, Path> &paths()
              const auto answer = products::quickentry::save(connection::Db(), boxes);
              return Reading{answer.result.ok() ? productColumn("gelis") : std::nullopt, answer.result.message()};
          }},
+        {"TERAZİ SERBEST FİYAT",
+         [](checkout::SaleSession &, const QString &text) {
+             devices::ScalePanel panel;
+             devices::scale::Reading oneKilogram;
+             oneKilogram.weight = weighing::ScaleWeight::of(Quantity::units(1));
+             panel.take(oneKilogram);
+             panel.pressUnitPrice();
+             for (const QChar key : text)
+                 panel.pressKey(QString(key), QString());
+             std::optional<Money> price;
+             QObject::connect(&panel, &devices::ScalePanel::lineRequested,
+                              [&price](const devices::ScaleSaleLine &line) { price = line.unitPrice; });
+             const QString said = panel.confirmWeighing(QString());
+             return Reading{price, said};
+         }},
         {"TOPTANCI SİPARİŞİ",
          [](checkout::SaleSession &, const QString &text) {
              accounts::orders::OrderLine line;
@@ -268,32 +286,43 @@ QLineEdit *boxOf(QWidget *screen, const char *name)
 
 const std::map<QString, TypedBox> &typedBoxes()
 {
-    // The entry box over a price cell of a line filled by its code.
-    const auto invoiceCell = [](int rightOfQuantity) {
-        return [rightOfQuantity]() -> QLineEdit * {
-            addProduct();
-            alisyeni &screen = *alisyeni::open();
-            testsupport::typeText(screen.barkodokut1, kCode);
-            QTest::keyClick(screen.barkodokut1, Qt::Key_Return);
-            for (int i = 0; i < rightOfQuantity; ++i)
-                QTest::keyClick(screen.barkodokut1, Qt::Key_Right);
-            return screen.barkodokut1;
+    static const std::map<QString, TypedBox> all = [] {
+        // The entry box over a price cell of a line filled by its code.
+        const auto invoiceCell = [](int rightOfQuantity) {
+            return [rightOfQuantity]() -> QLineEdit * {
+                addProduct();
+                alisyeni &screen = *alisyeni::open();
+                testsupport::typeText(screen.barkodokut1, kCode);
+                QTest::keyClick(screen.barkodokut1, Qt::Key_Return);
+                for (int i = 0; i < rightOfQuantity; ++i)
+                    QTest::keyClick(screen.barkodokut1, Qt::Key_Right);
+                return screen.barkodokut1;
+            };
         };
-    };
-    static const std::map<QString, TypedBox> all{
-        {"HIZLI GİRİŞ: gelis", [] { return boxOf(&hizligiris::open(), "gelis"); }},
-        {"HIZLI GİRİŞ: urunsatisi", [] { return boxOf(&hizligiris::open(), "urunsatisi"); }},
-        {"HIZLI GİRİŞ: stok", [] { return boxOf(&hizligiris::open(), "stok"); }},
-        {"MAL KABUL: alis", [] { return boxOf(stokeklemenu::open(), "alis"); }},
-        {"MAL KABUL: satis", [] { return boxOf(stokeklemenu::open(), "satis"); }},
-        {"MAL KABUL: GELEN", [] { return boxOf(stokeklemenu::open(), "GELEN"); }},
-        {"REÇETE: fiyat", [] { return boxOf(&uretimrecetesi::open(), "fiyat"); }},
-        {"REÇETE: adet", [] { return boxOf(&uretimrecetesi::open(), "adet"); }},
-        {"ALIŞ FATURASI: MİK.", invoiceCell(0)},
-        {"ALIŞ FATURASI: ALIŞ", invoiceCell(1)},
-        {"ALIŞ FATURASI: SATIŞ", invoiceCell(2)},
-        {"ALIŞ FATURASI: odenen", [] { return alisyeni::open()->odenen; }},
-    };
+        std::map<QString, TypedBox> boxes{
+            {"HIZLI GİRİŞ: gelis", [] { return boxOf(&hizligiris::open(), "gelis"); }},
+            {"HIZLI GİRİŞ: urunsatisi", [] { return boxOf(&hizligiris::open(), "urunsatisi"); }},
+            {"HIZLI GİRİŞ: stok", [] { return boxOf(&hizligiris::open(), "stok"); }},
+            {"MAL KABUL: alis", [] { return boxOf(stokeklemenu::open(), "alis"); }},
+            {"MAL KABUL: satis", [] { return boxOf(stokeklemenu::open(), "satis"); }},
+            {"MAL KABUL: GELEN", [] { return boxOf(stokeklemenu::open(), "GELEN"); }},
+            {"REÇETE: fiyat", [] { return boxOf(&uretimrecetesi::open(), "fiyat"); }},
+            {"REÇETE: adet", [] { return boxOf(&uretimrecetesi::open(), "adet"); }},
+            {"ALIŞ FATURASI: MİK.", invoiceCell(0)},
+            {"ALIŞ FATURASI: ALIŞ", invoiceCell(1)},
+            {"ALIŞ FATURASI: SATIŞ", invoiceCell(2)},
+            {"ALIŞ FATURASI: odenen", [] { return alisyeni::open()->odenen; }},
+        };
+        // The product editor's, opened as the main menu opens it.
+        for (const char *name : {"gelis", "gelis2", "satisf", "satis2", "satis3", "satis4", "birim2", "stok",
+                                 "kritikstok", "kar", "Puan", "numara"}) {
+            boxes.emplace(QStringLiteral("ÜRÜN KARTI: ") + QLatin1String(name), [name] {
+                urunlistesiyeni::openFromMainMenu();
+                return boxOf(urunlistesiyeni::screen().editor(), name);
+            });
+        }
+        return boxes;
+    }();
     return all;
 }
 

@@ -133,30 +133,36 @@ private slots:
         const auto press = quicksale::pressKey(connection::Db(), 0, 5, header, thirdPrice);
         QVERIFY(press);
         QCOMPARE(press->action, quicksale::Action::Weigh);
-        QCOMPARE(press->unitPriceText, price);
+        QCOMPARE(devices::caption(press->unitPrice), price);
         QCOMPARE(press->description, QString("DANA KIYMA TAZE"));
         QCOMPARE(QFileInfo(press->picturePath).absoluteFilePath(),
                  QFileInfo(platform::programFolder().filePath("resim/12.jpg")).absoluteFilePath());
     }
 
+    // The display's figure: a price, or the weight of a piece.
     void focusGoesBackOnlyForAPlainPrice_data()
     {
-        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("figure");
+        QTest::addColumn<bool>("piece");
         QTest::addColumn<bool>("returns");
-        QTest::newRow("12,50") << "12,50" << true;
-        QTest::newRow("0,025 piece weight") << "0,025" << true;
-        QTest::newRow("0,00") << "0,00" << false;
-        QTest::newRow("999,99") << "999,99" << true;
-        QTest::newRow("1.000,00 is 8 characters") << "1.000,00" << false;
-        QTest::newRow("empty") << "" << false;
-        QTest::newRow("not a number") << "ab" << false;
+        QTest::newRow("12,50") << "12,50" << false << true;
+        QTest::newRow("0,025 piece weight") << "0,025" << true << true;
+        QTest::newRow("0,00") << "0,00" << false << false;
+        QTest::newRow("999,99") << "999,99" << false << true;
+        QTest::newRow("1.000,00 is 8 characters") << "1.000,00" << false << false;
+        QTest::newRow("empty") << "" << false << false;
+        QTest::newRow("piece of no weight") << "0" << true << false;
+        QTest::newRow("piece weight of 8 characters") << "0,000001" << true << false;
     }
 
     void focusGoesBackOnlyForAPlainPrice()
     {
-        QFETCH(QString, price);
+        QFETCH(QString, figure);
+        QFETCH(bool, piece);
         QFETCH(bool, returns);
-        QCOMPARE(quicksale::returnsFocus(price), returns);
+        const devices::UnitFigure shown = piece ? devices::UnitFigure{std::nullopt, weighing::PieceWeight::parse(figure)}
+                                                : devices::UnitFigure{Money::parse(figure), std::nullopt};
+        QCOMPARE(quicksale::returnsFocus(shown), returns);
     }
 
     // A typed quantity applies to the next key; anything else sells one.
@@ -193,14 +199,14 @@ private slots:
         key(1)->click();
         QCOMPARE(sale().lineCount(), 0);
         QCOMPARE(screen().scalePanel().weighedCode(), QString("12"));
-        QCOMPARE(screen().scalePanel().unitPrice(), QString("400,00"));
+        QCOMPARE(screen().scalePanel().unitPriceCaption(), QString("400,00"));
         QCOMPARE(child<QLabel>("satilanurun")->text(), QString("KIYMA"));
         QVERIFY(!child<QLabel>("satilanresim")->pixmap().isNull());
         QCOMPARE(child<QLabel>("satilanresim")->pixmap().toImage().pixelColor(10, 10).red() > 200, true);
 
         key(2)->click();
         QVERIFY(screen().scalePanel().countMode());
-        QCOMPARE(screen().scalePanel().unitPrice(), QString("0,025"));
+        QCOMPARE(screen().scalePanel().unitPriceCaption(), QString("0,025"));
 
         // A code the product master no longer has waits without a price.
         key(3)->click();

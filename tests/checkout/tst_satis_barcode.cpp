@@ -105,7 +105,7 @@ private slots:
         devices::ScalePanel &panel = screen().scalePanel();
         const auto weighAt = [&](qint64 grams, const QString &price) {
             devices::scale::Reading reading;
-            reading.weight = devices::scale::ScaleWeight::of(Quantity::fromThousandths(grams));
+            reading.weight = weighing::ScaleWeight::of(Quantity::fromThousandths(grams));
             panel.take(reading);
             panel.pressUnitPrice();
             for (const QChar key : price)

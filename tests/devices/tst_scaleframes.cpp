@@ -6,8 +6,8 @@
 
 using devices::scale::FrameReader;
 using devices::scale::Reading;
-using devices::scale::ScaleWeight;
-using State = devices::scale::ScaleWeight::State;
+using weighing::ScaleWeight;
+using State = weighing::ScaleWeight::State;
 
 namespace {
 
@@ -145,7 +145,7 @@ QList<std::pair<QByteArray, ScaleWeight>> linesOf(int model)
 
 QString shown(const std::optional<ScaleWeight> &weight)
 {
-    return weight ? devices::scale::weightCaption(*weight) : QStringLiteral("nothing");
+    return weight ? weighing::caption(*weight) : QStringLiteral("nothing");
 }
 
 }  // namespace

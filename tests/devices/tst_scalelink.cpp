@@ -23,7 +23,7 @@ using devices::ScaleLink;
 using devices::ScalePanel;
 using devices::scale::Command;
 using devices::scale::CommandStep;
-using devices::scale::ScaleWeight;
+using weighing::ScaleWeight;
 
 Q_DECLARE_METATYPE(devices::ScaleSaleLine)
 
@@ -31,8 +31,8 @@ namespace {
 
 // What the poll leaves in the net display when it reads nothing.
 const QString kUnchanged = QStringLiteral("9,999");
-const QString kNoFrame = devices::scale::kUnreadableCaption;
-const QString kOverRange = devices::scale::kOverRangeCaption;
+const QString kNoFrame = weighing::kUnreadableCaption;
+const QString kOverRange = weighing::kOverRangeCaption;
 
 settings::Store &store()
 {
@@ -228,7 +228,7 @@ private:
 
     QString shownNet() const
     {
-        return devices::scale::weightCaption(m_panel->net());
+        return weighing::caption(m_panel->net());
     }
 
     // The same on port 2, which leads nowhere until connected.
@@ -599,7 +599,7 @@ private slots:
         showUnchanged();
         QStringList readings;
         connect(m_link.get(), &ScaleLink::read, this, [&](const devices::scale::Reading &read) {
-            readings << devices::scale::weightCaption(read.weight);
+            readings << weighing::caption(read.weight);
         });
         // A few hundred polls, and more on a busy machine until enough frames
         // have been read whole.

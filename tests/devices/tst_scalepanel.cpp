@@ -7,11 +7,11 @@
 using devices::ScalePanel;
 using devices::ScaleSaleLine;
 using devices::scale::Command;
-using devices::scale::ScaleWeight;
+using weighing::ScaleWeight;
 
 Q_DECLARE_METATYPE(devices::ScaleSaleLine)
 Q_DECLARE_METATYPE(devices::scale::Command)
-Q_DECLARE_METATYPE(devices::scale::ScaleWeight)
+Q_DECLARE_METATYPE(weighing::ScaleWeight)
 
 namespace {
 
@@ -30,9 +30,12 @@ QList<Command> commandsOf(const QSignalSpy &spy)
     return commands;
 }
 
+// A product picked with its price, or the weight of a piece when counted.
 void pick(ScalePanel &panel, const QString &code, const QString &price, bool countMode = false)
 {
-    panel.pickForWeighing({QStringLiteral("DOMATES"), code, price, countMode}, false);
+    const devices::UnitFigure figure = countMode ? devices::UnitFigure{std::nullopt, weighing::PieceWeight::parse(price)}
+                                                 : devices::UnitFigure{Money::parse(price), std::nullopt};
+    panel.pickForWeighing({QStringLiteral("DOMATES"), code, figure, countMode}, false);
 }
 
 Quantity grams(qint64 grams)
@@ -85,7 +88,7 @@ private slots:
         QCOMPARE(boxes.tareFlag, QString("N"));
         QCOMPARE(boxes.unitPrice, Money::fromKurus(2000));
         QCOMPARE(panel.net(), weight(1250));
-        QCOMPARE(devices::scale::weightCaption(panel.net()), QString("1,250"));
+        QCOMPARE(weighing::caption(panel.net()), QString("1,250"));
     }
 
     void scaleSaleModeAddsOneLinePerStableWeighing()
@@ -145,17 +148,17 @@ private slots:
         QTest::addColumn<QString>("refusal");
         const QString stable = "ST N 000 01.250 0020.00 0025.00";
         QTest::newRow("reply over the bound") << 0 << stable << "ST N 000 75.500 0020.00 1510.00"
-                                              << devices::scale::kOverRangeCaption << devices::kWeightTooHeavy;
+                                              << weighing::kOverRangeCaption << devices::kWeightTooHeavy;
         QTest::newRow("reply of garbage") << 0 << stable << "SZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ"
-                                          << devices::scale::kUnreadableCaption << devices::kWeightUnreadable;
+                                          << weighing::kUnreadableCaption << devices::kWeightUnreadable;
         QTest::newRow("reply cut short") << 0 << stable << "ST N 000 01.250 002"
-                                         << devices::scale::kUnreadableCaption << devices::kWeightUnreadable;
+                                         << weighing::kUnreadableCaption << devices::kWeightUnreadable;
         QTest::newRow("frame over the bound") << 1 << "S 01.250kg" << "S 75.500kg"
-                                              << devices::scale::kOverRangeCaption << devices::kWeightTooHeavy;
+                                              << weighing::kOverRangeCaption << devices::kWeightTooHeavy;
         QTest::newRow("two senders on one line") << 1 << "S 01.250kg" << "SS  0012..255000kkgg"
-                                                 << devices::scale::kUnreadableCaption << devices::kWeightUnreadable;
+                                                 << weighing::kUnreadableCaption << devices::kWeightUnreadable;
         QTest::newRow("a field and garbage") << 1 << "S 01.250kg" << "S  0012.xyz"
-                                             << devices::scale::kUnreadableCaption << devices::kWeightUnreadable;
+                                             << weighing::kUnreadableCaption << devices::kWeightUnreadable;
     }
 
     void lineWithoutAWeightClearsTheLastOne()
@@ -171,13 +174,13 @@ private slots:
         showLine(panel, weighing, model);
         panel.finishPoll();
         QCOMPARE(panel.net(), weight(1250));
-        QCOMPARE(panel.priceTotal(), QString("12,50"));
+        QCOMPARE(panel.priceTotalCaption(), QString("12,50"));
 
         panel.toggleScaleSaleMode();
         showLine(panel, line, model);
         panel.finishPoll();
-        QCOMPARE(devices::scale::weightCaption(panel.net()), caption);
-        QCOMPARE(panel.priceTotal(), QString("0,00"));
+        QCOMPARE(weighing::caption(panel.net()), caption);
+        QCOMPARE(panel.priceTotalCaption(), QString("0,00"));
         QCOMPARE(panel.replyBoxes().weight, std::nullopt);
         QCOMPARE(panel.replyBoxes().plu, QString());
         QCOMPARE(panel.confirmWeighing(QString()), refusal);
@@ -269,8 +272,12 @@ private slots:
         QTest::addColumn<QString>("total");
         QTest::newRow("weight times price") << qint64(1234) << "15,5" << false << "19,13";
         QTest::newRow("empty unit price keeps it") << qint64(1234) << "" << false << "0,00";
-        QTest::newRow("cut to 7 characters") << qint64(59999) << "1234,5" << false << "74068,70";
+        QTest::newRow("to the kuruş above 1.000") << qint64(1235) << "999,99" << false << "1234,99";
+        QTest::newRow("to the kuruş above 10.000") << qint64(59999) << "1234,5" << false << "74068,77";
+        QTest::newRow("ten million") << qint64(50000) << "250.000,00" << false << "12500000,00";
         QTest::newRow("count of pieces") << qint64(1250) << "0,120" << true << "10";
+        QTest::newRow("count by tenths") << qint64(300) << "0,100" << true << "3";
+        QTest::newRow("pieces under a gram") << qint64(1250) << "0,0004" << true << "3125";
         QTest::newRow("zero piece weight keeps it") << qint64(1250) << "0" << true << "0,00";
     }
 
@@ -284,7 +291,7 @@ private slots:
         pick(panel, "5", unitPrice, countMode);
         showWeight(panel, weight(grams));
         panel.finishPoll();
-        QCOMPARE(panel.priceTotal(), total);
+        QCOMPARE(panel.priceTotalCaption(), total);
     }
 
     void negativeWeightZeroesTheScaleWhileTheSaleIsEmpty()
@@ -310,19 +317,51 @@ private slots:
         QSignalSpy commands(&panel, &ScalePanel::commandRequested);
         QSignalSpy lines(&panel, &ScalePanel::lineRequested);
         QVERIFY(panel.pressTare("0,250"));
-        QCOMPARE(panel.fixedTare(), QString("0,250"));
+        QCOMPARE(panel.fixedTareCaption(), QString("0,250"));
         QCOMPARE(commands.size(), 0);  // nothing to the scale
 
         pick(panel, "8690001", "12,00");
         showWeight(panel, weight(1500));
         QCOMPARE(panel.confirmWeighing(QString()), QString());
         QCOMPARE(lineOf(lines, 0), (ScaleSaleLine{"8690001", grams(1250), std::nullopt}));
-        QCOMPARE(panel.fixedTare(), QString("0,000"));
+        QCOMPARE(panel.fixedTareCaption(), QString("0,000"));
         QCOMPARE(panel.weighedCode(), devices::kNothingWeighed);
 
         // Without a typed number the button tares the scale.
         QVERIFY(!panel.pressTare(QString()));
         QCOMPARE(commandsOf(commands), QList<Command>{Command::Tare});
+    }
+
+    // A container weight typed before DARA is read as every typed quantity
+    // is, and comes off a weighing of 1,500 kg; what is no quantity tares
+    // the scale instead.
+    void typedContainerWeight_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("tare");  // the display; empty: the scale was tared
+        QTest::addColumn<qint64>("sold");   // the line's grams
+        QTest::newRow("0,250") << "0,250" << "0,250" << qint64(1250);
+        QTest::newRow("grams rounded") << "0,2505" << "0,251" << qint64(1249);
+        QTest::newRow("whole kilogram") << "1" << "1,000" << qint64(500);
+        QTest::newRow("a point is no decimal mark") << "1.5" << "" << qint64(1500);
+        QTest::newRow("letters") << "x" << "" << qint64(1500);
+    }
+
+    void typedContainerWeight()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, tare);
+        QFETCH(qint64, sold);
+        ScalePanel panel;
+        QSignalSpy commands(&panel, &ScalePanel::commandRequested);
+        QSignalSpy lines(&panel, &ScalePanel::lineRequested);
+        QCOMPARE(panel.pressTare(typed), !tare.isEmpty());
+        QCOMPARE(panel.fixedTareCaption(), tare.isEmpty() ? QString("0,000") : tare);
+        QCOMPARE(commands.size(), tare.isEmpty() ? 1 : 0);
+        pick(panel, "8690001", "12,00");
+        showWeight(panel, weight(1500));
+        QCOMPARE(panel.confirmWeighing(QString()), QString());
+        QCOMPARE(lineOf(lines, 0).quantity, grams(sold));
     }
 
     void freeUnitPrice()
@@ -335,8 +374,8 @@ private slots:
         QCOMPARE(panel.picture(), devices::PanelPicture::FreePrice);
         for (const QString key : {"1", "2", ",", "5"})
             QCOMPARE(panel.pressKey(key, "7"), QString("7"));  // the quantity box is left alone
-        QCOMPARE(panel.unitPrice(), QString("12,5"));
-        QCOMPARE(panel.priceTotal(), QString("18,750"));
+        QCOMPARE(panel.unitPriceCaption(), QString("12,5"));
+        QCOMPARE(panel.priceTotalCaption(), QString("18,75"));
         QCOMPARE(panel.confirmWeighing(QString()), QString());
         QCOMPARE(lineOf(lines, 0), (ScaleSaleLine{"0", grams(1500), Money::fromKurus(1250)}));
         QVERIFY(!panel.freePrice());
@@ -383,6 +422,9 @@ private slots:
         QTest::newRow("tare not below") << weight(200) << "0,250" << "12" << devices::kTareNotBelowWeight;
         QTest::newRow("price of two commas") << weight(1500) << "" << "12,,5" << devices::kUnitPriceUnreadable;
         QTest::newRow("price nothing") << weight(1500) << "" << "" << devices::kUnitPriceUnreadable;
+        QTest::newRow("price of three decimals")
+            << weight(1500) << "" << "12,555"
+            << Money::refusal("12,555", QString()) + QStringLiteral("\nÜrün eklenmedi.");
     }
 
     void weighingRefused()
@@ -440,13 +482,13 @@ private slots:
     {
         ScalePanel panel;
         QSignalSpy commands(&panel, &ScalePanel::commandRequested);
-        panel.pickForWeighing({"ELMA", "77", "0,150", true}, true);
+        panel.pickForWeighing({"ELMA", "77", {std::nullopt, weighing::PieceWeight::fromMilligrams(150'000)}, true}, true);
         QCOMPARE(commandsOf(commands), QList<Command>{Command::ProductPicked});
         QVERIFY(panel.countMode());
         panel.lineAdded();
         QVERIFY(!panel.countMode());
         QCOMPARE(panel.net(), weight(0));
-        QCOMPARE(panel.unitPrice(), devices::kZeroAmount);
+        QCOMPARE(panel.unitPriceCaption(), QString("0,00"));
     }
 };
 

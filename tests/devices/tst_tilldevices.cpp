@@ -205,7 +205,7 @@ private slots:
         QCOMPARE(button("sabitdara")->text(), QString("0,250"));
         QVERIFY(child<QLineEdit>("adet")->text().isEmpty());
 
-        screen().scalePanel().pickForWeighing({"DANA KIYMA", "12", "20,00"}, false);
+        screen().scalePanel().pickForWeighing({"DANA KIYMA", "12", {Money::fromKurus(2000), std::nullopt}}, false);
         QCOMPARE(child<QLabel>("satilanurun")->text(), QString("DANA KIYMA"));
         m_pty->send(reply("NT", "000", "01.500", "0000.00"));
         QTRY_COMPARE(button("net")->text(), QString("1,500"));
@@ -232,8 +232,8 @@ private slots:
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("refusal");
-        const QString over = devices::scale::kOverRangeCaption;
-        const QString unreadable = devices::scale::kUnreadableCaption;
+        const QString over = weighing::kOverRangeCaption;
+        const QString unreadable = weighing::kUnreadableCaption;
         const QByteArray model1 = "S 01.250kg      ";
         const QByteArray model2 = "NET.: 01.250 kg";
         const QByteArray model14 = "S,G, +01.250kg";
@@ -264,7 +264,7 @@ private slots:
         QVERIFY(store().setPosition(settings::key::ScaleModel, model));
         QVERIFY(m_pty->connectPort(3));
         signIn("ALİ", "Personel");
-        screen().scalePanel().pickForWeighing({"DANA KIYMA", "12", "20,00"}, false);
+        screen().scalePanel().pickForWeighing({"DANA KIYMA", "12", {Money::fromKurus(2000), std::nullopt}}, false);
         // The scale was sending before the port opened; it sends each line
         // twice, more than the poll waits for.
         m_pty->send("\r\n" + weighing + "\r\n" + weighing + "\r\n");

@@ -112,6 +112,32 @@ private slots:
         QCOMPARE(said, message);
     }
 
+    // "TERAZİ BARKOD YAZDIR" codes the live scale's weight: one more than a
+    // till scale weighs is told as too heavy, never as unreadable.
+    void weighedCodesOfTheLiveScale_data()
+    {
+        using State = weighing::ScaleWeight::State;
+        QTest::addColumn<int>("state");
+        QTest::addColumn<qint64>("grams");
+        QTest::addColumn<QString>("barcode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("1,5 kg") << int(State::Weight) << qint64(1500) << "2701234015003" << "";
+        QTest::newRow("over the bound") << int(State::OverRange) << qint64(0) << "" << products::kWeightTooLarge;
+        QTest::newRow("no frame") << int(State::Unreadable) << qint64(0) << "" << products::kWeightUnreadable;
+        QTest::newRow("empty scale") << int(State::Weight) << qint64(0) << "" << products::kNoWeight;
+    }
+    void weighedCodesOfTheLiveScale()
+    {
+        QFETCH(int, state);
+        QFETCH(qint64, grams);
+        QFETCH(QString, barcode);
+        QFETCH(QString, message);
+        const weighing::ScaleWeight weight{weighing::ScaleWeight::State(state), Quantity::fromThousandths(grams)};
+        QString said;
+        QCOMPARE(products::weighedLabelCode("1234", weight, &said).value_or(QString()), barcode);
+        QCOMPARE(said, message);
+    }
+
     // What the list screens hand their template: the new price to show, the
     // old price beside it on the bulk price screen, and its split.
     void listScreenLabels_data()

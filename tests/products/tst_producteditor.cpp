@@ -107,10 +107,15 @@ private slots:
         QTest::newRow("critical of 2") << aids::proposedCriticalStock("2") << "";
         QTest::newRow("unit price of 500 g") << aids::unitPrice("500", "10").value_or("-") << "20,00";
         QTest::newRow("unit price of 0 g") << aids::unitPrice("0", "10").value_or("-") << "-";
-        QTest::newRow("piece of 10 on 0,250") << aids::pieceWeight("0,250", "10") << "0,025";
-        QTest::newRow("piece of 7 on 0,333") << aids::pieceWeight("0,333", "7") << "0,047571";
-        QTest::newRow("no sample count") << aids::pieceWeight("0,250", "0") << "0,000";
-        QTest::newRow("half a piece") << aids::pieceWeight("0,250", "2,5") << "0,000";
+        const auto kg = [](qint64 grams) { return weighing::ScaleWeight::of(Quantity::fromThousandths(grams)); };
+        using State = weighing::ScaleWeight::State;
+        QTest::newRow("piece of 10 on 0,250") << aids::pieceWeight(kg(250), "10") << "0,025";
+        QTest::newRow("piece of 7 on 0,333") << aids::pieceWeight(kg(333), "7") << "0,047571";
+        QTest::newRow("screws under a gram") << aids::pieceWeight(kg(4), "10") << "0,0004";
+        QTest::newRow("no sample count") << aids::pieceWeight(kg(250), "0") << "0,000";
+        QTest::newRow("half a piece") << aids::pieceWeight(kg(250), "2,5") << "0,000";
+        QTest::newRow("over the bound") << aids::pieceWeight({State::OverRange, {}}, "10") << "0,000";
+        QTest::newRow("no frame") << aids::pieceWeight({State::Unreadable, {}}, "10") << "0,000";
     }
 
     void aidsWorkFromTheBoxes()

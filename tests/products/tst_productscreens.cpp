@@ -58,8 +58,8 @@ bool addProduct(const QString &code, const QString &name, double price, const QS
 }
 
 struct FakeScale : products::DevicesPort {
-    std::optional<QString> weight;  // none: no scale is read
-    std::optional<QString> liveWeightText() override { return weight; }
+    std::optional<weighing::ScaleWeight> weight;  // none: no scale is read
+    std::optional<weighing::ScaleWeight> liveWeight() override { return weight; }
 };
 
 struct FakeLabels : products::LabelsPort {
@@ -452,8 +452,13 @@ private slots:
             QCOMPARE(child<QLabel>("net")->text(), QString("0,000"));
             QVERIFY(!child<QTimer>("verial", &editor())->isActive());
         }
-        fake->weight = "0,250";
+        // A weight more than a till scale weighs is told as such, and
+        // weighs no piece.
+        fake->weight = weighing::ScaleWeight{weighing::ScaleWeight::State::OverRange, {}};
         button("baslat")->click();
+        QTRY_COMPARE(child<QLabel>("net")->text(), weighing::kOverRangeCaption);
+        QCOMPARE(child<QLabel>("tekgram")->text(), QString("0,000"));
+        fake->weight = weighing::ScaleWeight::of(Quantity::fromThousandths(250));
         QTRY_COMPARE(child<QLabel>("tekgram")->text(), QString("0,025"));
         QCOMPARE(child<QLabel>("net")->text(), QString("0,250"));
 

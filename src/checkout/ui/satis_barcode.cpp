@@ -278,7 +278,7 @@ void satis::takePickedProduct(const QString &picked)
     if (product && (product->a == products::kUnitKilogram || product->a == products::kUnitCountedByWeight)) {
         const checkout::SaleHeader &header = m_session.header();
         const Money price = checkout::priceForTab(*product, header.paymentTab, header.returnMethod);
-        m_scalePanel->pickForWeighing({product->urun, product->barkod, price.text()}, false);
+        m_scalePanel->pickForWeighing({product->urun, product->barkod, {price, std::nullopt}}, false);
         m_session.setEntryCode(product->barkod);
         focusBarcode();
         return;
@@ -320,7 +320,7 @@ void satis::SellQuickKey(int page, int key)
     if (!picture.isNull())
         satilanresim->setPixmap(picture);
     // The panel's pick sends the scale model's weigh request.
-    m_scalePanel->pickForWeighing({press->caption, press->code, press->unitPriceText, press->countMode}, true);
+    m_scalePanel->pickForWeighing({press->caption, press->code, press->unitPrice, press->countMode}, true);
     checkout::devices().showWeighedProduct(press->picturePath, press->description);
     if (press->returnsFocus)
         gec->start(kFocusBackMs);

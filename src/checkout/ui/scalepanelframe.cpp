@@ -53,8 +53,10 @@ ScalePanelFrame::ScalePanelFrame(devices::ScalePanel &panel, QWidget *parent)
         figure->setMinimumHeight(screenfit::scaled(44));
         setBoldPointSize(figure, 16);
     }
-    // The weight display may say in words why it shows no weight.
-    screenfit::keepCaptionFitted(net, 16);
+    // The weight display may say in words why it shows no weight; a long
+    // figure takes a smaller type rather than being cut.
+    for (CandyButton *figure : {birimfiyat, net, sabitdara, terazitoplam})
+        screenfit::keepCaptionFitted(figure, 16);
     QLabel *unitCaption = namedLabel(QStringLiteral(" Birim / Kg"), {}, this);
     QLabel *weightCaption = namedLabel(QStringLiteral("kg"), {}, this);
     QLabel *tareCaption = namedLabel(QStringLiteral("Dara"), {}, this);
@@ -126,11 +128,12 @@ void ScalePanelFrame::showTotal(Money total)
 // Captions and toggle states come from the panel alone.
 void ScalePanelFrame::showPanel()
 {
-    birimfiyat->setText(m_panel.unitPrice());
-    net->setText(devices::scale::weightCaption(m_panel.net()));
-    screenfit::fitCaption(net);
-    sabitdara->setText(m_panel.fixedTare());
-    terazitoplam->setText(m_panel.priceTotal());
+    birimfiyat->setText(m_panel.unitPriceCaption());
+    net->setText(weighing::caption(m_panel.net()));
+    sabitdara->setText(m_panel.fixedTareCaption());
+    terazitoplam->setText(m_panel.priceTotalCaption());
+    for (CandyButton *figure : {birimfiyat, net, sabitdara, terazitoplam})
+        screenfit::fitCaption(figure);
     birimfiyat->setChecked(m_panel.freePrice());
     serbestsatis->setText(m_panel.scaleSaleMode() ? kScaleSaleOn : kScaleSaleOff);
     serbestsatis->setChecked(m_panel.scaleSaleMode());

@@ -32,17 +32,20 @@ QLineEdit *makeSigned(const QString &objectName, QWidget *parent);
 // or a blank is dropped as it is typed, so "1.23" typed stays "123", while a
 // figure set in the box (a price read back with its marks) stays as it
 // stands. The rule of the boxes typed on the product screens' touch keypad
-// (quick entry's `gelis`, `urunsatisi` and `stok`, goods-in's `alis`,
-// `satis` and `GELEN`, the recipe's `fiyat` and `adet`) and of the purchase
-// invoice's figure cells (MİK., ALIŞ, SATIŞ), typed in the grid's entry box:
-// the quantities beside the prices take the same figures.
+// (the product editor's `gelis`, `gelis2`, `satisf`, `satis2`, `satis3`,
+// `satis4` and `birim2` with its `stok`, `kritikstok`, `kar`, `Puan` and
+// `numara`; quick entry's `gelis`, `urunsatisi` and `stok`, goods-in's
+// `alis`, `satis` and `GELEN`, the recipe's `fiyat` and `adet`) and of the
+// purchase invoice's figure cells (MİK., ALIŞ, SATIŞ), typed in the grid's
+// entry box: the quantities beside the prices take the same figures.
 bool takesDigitOrComma(QChar typed);
 // Gives a box made with its screen that rule.
 void keepDigitsAndComma(QLineEdit *box);
 
 // Not made here, since they are not boxes where a sum is typed: boxes of
 // figures that are not sums of money (percentages such as the bulk price
-// change's `yuzde` and the product editor's margin `kar` and VAT `kdv`;
+// change's `yuzde`, the product editor's margin `kar` (of the rule above)
+// and VAT `kdv`;
 // quantities, weights and counts; points and hours; codes and numbers),
 // the read-only boxes that only show a computed sum, and the price cells
 // of the quick price change's list, typed in the list's own cell editor.

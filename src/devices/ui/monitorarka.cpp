@@ -8,6 +8,7 @@
 #include "core/settingskeys.h"
 #include "core/settingsstore.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/userchange.h"
 #include "core/ui/warning.h"
 #include "devices/scalepanel.h"
@@ -164,11 +165,15 @@ QGridLayout *monitorarka::buildDisplays()
     const QString zero = QStringLiteral("0,00");
     toplam = namedwidgets::touchButton(QStringLiteral("toplam"), zero, this, checkout::ui::kScreenKey.withPoints(44));
     toplam->setMinimumHeight(90);
-    const namedwidgets::KeyLook scaleLook = checkout::ui::kScreenKey.withPoints(22);
+    constexpr int kScalePoints = 22;
+    const namedwidgets::KeyLook scaleLook = checkout::ui::kScreenKey.withPoints(kScalePoints);
     net = namedwidgets::touchButton(QStringLiteral("net"), zero, this, scaleLook);
     birimfiyat = namedwidgets::touchButton(QStringLiteral("birimfiyat"), zero, this, scaleLook);
     terazitoplam = namedwidgets::touchButton(QStringLiteral("terazitoplam"), zero, this, scaleLook);
     net->setText(devices::kZeroWeight);
+    // A long figure takes a smaller type rather than being cut.
+    for (CandyButton *figure : {net, birimfiyat, terazitoplam})
+        screenfit::keepCaptionFitted(figure, kScalePoints);
     const QList<QPair<QString, CandyButton *>> displays{{QStringLiteral("kg    "), net},
                                                         {QStringLiteral(" Birim / Kg"), birimfiyat},
                                                         {QStringLiteral("kg    Tutar"), terazitoplam},
@@ -318,9 +323,9 @@ void monitorarka::copyScaleDisplays()
 {
     if (!m_panel || !rules::mirrorsScaleDisplays())
         return;
-    net->setText(devices::scale::weightCaption(m_panel->net()));
-    birimfiyat->setText(m_panel->unitPrice());
-    terazitoplam->setText(m_panel->priceTotal());
+    net->setText(weighing::caption(m_panel->net()));
+    birimfiyat->setText(m_panel->unitPriceCaption());
+    terazitoplam->setText(m_panel->priceTotalCaption());
 }
 
 void monitorarka::nextSlide()

@@ -2,6 +2,7 @@
 
 #include "core/db/connection.h"
 #include "core/ui/msgbox.h"
+#include "core/weighing.h"
 #include "platform/report/report.h"
 #include "platform/report/ui/previewwindow.h"
 #include "pricing/ui/hizlietiket.h"
@@ -152,7 +153,7 @@ void ProductLabels::printSavedShelfLabel(const QString &code)
 
 void ProductLabels::printWeighedLabel(const products::EditorLabelValues &editor)
 {
-    const QString weight = products::devices().liveWeightText().value_or(QString());
+    const weighing::ScaleWeight weight = products::devices().liveWeight().value_or(weighing::ScaleWeight::unreadable());
     QString message;
     const std::optional<QString> code = products::weighedLabelCode(editor.barkod, weight, &message);
     if (!code) {
@@ -160,7 +161,7 @@ void ProductLabels::printWeighedLabel(const products::EditorLabelValues &editor)
         return;
     }
     queueLabels(labels::productJob(products::ListLabel::WeighedBarcode, editor.ulke),
-                {labels::weighedEditorLabel(editor, *code, weight)}, kLabelDelayMs);
+                {labels::weighedEditorLabel(editor, *code, weighing::kilogramText(weight.kilograms))}, kLabelDelayMs);
 }
 
 void ProductLabels::showQuickLabels(const QString &code)

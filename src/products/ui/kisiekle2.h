@@ -97,7 +97,7 @@ private:
 
     // ---- typing aids (kisiekle2_aids.cpp)
     void connectAids();
-    bool onKey(QObject *box, int key, const QString &text);
+    bool onKey(QObject *box, int key);
     void onPressed(QObject *box);
     void checkCode();
     void chooseGroup();

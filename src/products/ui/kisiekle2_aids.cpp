@@ -5,6 +5,7 @@
 
 #include "core/db/connection.h"
 #include "core/settingschoices.h"
+#include "core/ui/amountbox.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/warning.h"
 #include "products/editoraids.h"
@@ -27,7 +28,6 @@ namespace {
 
 namespace aids = products::aids;
 
-const QString kNumberKeys = QStringLiteral(",0123456789");
 using products::ui::kClearKey;
 
 }  // namespace
@@ -42,6 +42,10 @@ void kisiekle2::connectAids()
                                    numara,        prices.birim2, m_sampling->countBox(), br};
     for (QWidget *box : watched)
         box->installEventFilter(this);
+    // Stock, points and shelf life take digits and the comma alone, as the
+    // price boxes do.
+    for (QLineEdit *figure : {stok, kritikstok, Puan, numara})
+        amountbox::keepDigitsAndComma(figure);
     connect(grubum, &QComboBox::activated, this, &kisiekle2::chooseGroup);
     connect(grubum, &QComboBox::editTextChanged, this, [this] {
         if (!m_showing)
@@ -64,7 +68,7 @@ bool kisiekle2::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::KeyPress: {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (onKey(watched, key->key(), key->text()))
+        if (onKey(watched, key->key()))
             return true;
         break;
     }
@@ -81,7 +85,7 @@ bool kisiekle2::eventFilter(QObject *watched, QEvent *event)
     return QGroupBox::eventFilter(watched, event);
 }
 
-bool kisiekle2::onKey(QObject *box, int key, const QString &text)
+bool kisiekle2::onKey(QObject *box, int key)
 {
     const products::ui::PriceBoxes &prices = *m_prices;
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -95,11 +99,7 @@ bool kisiekle2::onKey(QObject *box, int key, const QString &text)
             target->setFocus();
         return true;
     }
-    const QList<QObject *> numeric{prices.gelis,  prices.gelis2, prices.satisf, prices.satis2,
-                                   prices.satis3, prices.satis4, stok,          kritikstok,
-                                   prices.kar,    Puan,          numara,        prices.birim2};
-    const bool printable = !text.isEmpty() && text.at(0).isPrint();
-    return numeric.contains(box) && printable && !kNumberKeys.contains(text);
+    return false;
 }
 
 // A click on a box makes it the keypad's target.

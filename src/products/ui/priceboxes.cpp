@@ -51,6 +51,9 @@ PriceBoxes::PriceBoxes(QWidget *editor)
         screenfit::keepRoomForDigits(price, kPriceCharacters);
         screenfit::keepTextFitted(price);
     }
+    // Typed figures take digits and the comma alone.
+    for (QLineEdit *figure : {gelis, gelis2, satisf, satis2, satis3, satis4, kar, birim2})
+        amountbox::keepDigitsAndComma(figure);
     kar2->setFocusPolicy(Qt::NoFocus);
     gelis2->setToolTip(QStringLiteral("KDV hariç alış fiyatı"));
 

@@ -81,7 +81,7 @@ void WeightSampling::showFor(bool counted)
 
 void WeightSampling::start()
 {
-    if (!products::devices().liveWeightText()) {
+    if (!products::devices().liveWeight()) {
         readWeight();
         modulegeneral::ShowWarning(aids::kNoScaleToSample, net->window());
         return;
@@ -96,8 +96,7 @@ void WeightSampling::stop()
 
 void WeightSampling::sample()
 {
-    readWeight();
-    tekgram->setText(aids::pieceWeight(net->text(), adet->text()));
+    tekgram->setText(aids::pieceWeight(readWeight(), adet->text()));
 }
 
 QString WeightSampling::count() const
@@ -116,9 +115,11 @@ void WeightSampling::show(const QString &count, const QString &pieceWeight)
     tekgram->setText(pieceWeight);
 }
 
-void WeightSampling::readWeight()
+weighing::ScaleWeight WeightSampling::readWeight()
 {
-    net->setText(products::devices().liveWeightText().value_or(aids::kNoWeight));
+    const weighing::ScaleWeight weight = products::devices().liveWeight().value_or(weighing::ScaleWeight{});
+    net->setText(weighing::caption(weight));
+    return weight;
 }
 
 void WeightSampling::clearWeight()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/weighing.h"
+
 #include <QObject>
 #include <QString>
 
@@ -34,8 +36,9 @@ public:
     QString count() const;
     QString pieceWeight() const;
     void show(const QString &count, const QString &pieceWeight);
-    // The weight shown: as the scale gives it now, or none.
-    void readWeight();
+    // The weight shown: as the scale gives it now (0,000 while no scale is
+    // read), or why it gives none.
+    weighing::ScaleWeight readWeight();
     void clearWeight();
 
 private:
