@@ -222,6 +222,8 @@ QString ScalePanel::pressKey(const QString &caption, const QString &typedQuantit
     if (!m_freePrice)
         return caption == kClearKey ? QString() : typedQuantity + caption;
     QString typed = caption == kClearKey ? QString() : m_typedUnitPrice.value_or(QString()) + caption;
+    if (typed.size() > kLongestUnitPrice)
+        return typedQuantity;
     // Counting by weight, the typed figure is the weight of a piece.
     m_unitPrice.price = Money::parse(typed);
     m_unitPrice.pieceWeight = m_countMode ? weighing::PieceWeight::parse(typed) : std::nullopt;
@@ -260,8 +262,8 @@ QString ScalePanel::confirmWeighing(const QString &typedQuantity)
     ScaleSaleLine line;
     line.quantity = *quantity;
     if (m_freePrice) {
-        if (!m_unitPrice.price || *m_unitPrice.price <= Money())
-            return unitPriceRefusal(m_typedUnitPrice.value_or(QString()));
+        if (const QString refused = freePriceRefusal(); !refused.isEmpty())
+            return refused;
         line.code = m_freeSaleHadProduct ? m_weighedCode : kFreePriceCode;
     } else {
         line.code = m_weighedCode.trimmed();
@@ -291,6 +293,13 @@ void ScalePanel::pickForWeighing(const WeighedProduct &product, bool fromQuickKe
     emit displaysChanged();
     if (fromQuickKey)
         emit commandRequested(scale::Command::ProductPicked);
+}
+
+QString ScalePanel::freePriceRefusal() const
+{
+    if (!m_freePrice || (m_unitPrice.price && *m_unitPrice.price > Money()))
+        return {};
+    return unitPriceRefusal(m_typedUnitPrice.value_or(QString()));
 }
 
 std::optional<Money> ScalePanel::lineUnitPrice() const

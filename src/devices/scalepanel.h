@@ -141,7 +141,9 @@ public:
     // The unit-price display switches free unit-price entry on and off.
     void pressUnitPrice();
     // A keypad key: types into the quantity box (returned) or, during free
-    // unit-price entry, into the unit price, read as an amount at each key.
+    // unit-price entry, into the unit price, read as an amount at each key;
+    // a key past what an amount box holds is not taken.
+    static constexpr int kLongestUnitPrice = 12;
     QString pressKey(const QString &caption, const QString &typedQuantity);
 
     // The product picture: asks for the weighed line. Empty when it was
@@ -152,6 +154,10 @@ public:
     QString confirmWeighing(const QString &typedQuantity);
 
     void pickForWeighing(const WeighedProduct &product, bool fromQuickKey);
+
+    // Why no line may be added now: a free unit price is being typed and is
+    // no amount above 0. Empty otherwise.
+    QString freePriceRefusal() const;
 
     // The unit price any line added now takes from the panel: the typed
     // free price, or the price the scale sent for its free item (000) in

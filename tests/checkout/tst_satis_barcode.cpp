@@ -131,6 +131,40 @@ private slots:
         QCOMPARE(lineText(1), QString("8690001 SU 0,5 LT x1 @900"));
     }
 
+    // A product scanned (or picked, or touched on a quick key) while a free
+    // price is typed takes that price: a price that is no amount adds no
+    // line, says why and keeps the entry; a good one is the line's price.
+    void aScanDuringAFreePriceTakesItOrNothing_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("line");  // empty: no line, a refusal said
+        QTest::newRow("three decimals") << "12,555" << "";
+        QTest::newRow("two commas") << "1,2,3" << "";
+        QTest::newRow("nothing typed") << "" << "";
+        QTest::newRow("a price") << "7,5" << "8690001 SU 0,5 LT x1 @750";
+        QTest::newRow("keys past an amount box") << "12345678901234" << "8690001 SU 0,5 LT x1 @12345678901200";
+    }
+    void aScanDuringAFreePriceTakesItOrNothing()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, line);
+        testsupport::MessageCatcher messages;
+        devices::ScalePanel &panel = screen().scalePanel();
+        panel.pressUnitPrice();
+        for (const QChar key : typed)
+            panel.pressKey(QString(key), QString());
+        scan("8690001");
+        if (line.isEmpty()) {
+            QCOMPARE(sale().lineCount(), 0);
+            QCOMPARE(messages.lastText(), panel.freePriceRefusal());
+            QVERIFY(!messages.lastText().isEmpty());
+            QVERIFY(panel.freePrice());
+        } else {
+            QTRY_COMPARE(sale().lineCount(), 1);
+            QCOMPARE(lineText(0), line);
+        }
+    }
+
     void newLinesTakeThePriceOfTheTab()
     {
         scan("8690001");

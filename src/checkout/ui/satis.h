@@ -279,6 +279,8 @@ private:
     bool onBarcodeKey(QKeyEvent *event);
     void enterBarcode();
     void enterQueued(const checkout::Scan &scan);
+    // False, saying why, while a free price is typed that is no amount above 0.
+    bool freePriceReady();
     checkout::EntryOptions entryOptions() const;
     void enterLine(const QString &code, Quantity quantity, const checkout::EntryOptions &options);
     void showEnteredLine(const checkout::Entry &entry);

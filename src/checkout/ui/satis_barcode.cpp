@@ -194,6 +194,14 @@ void satis::enterQueued(const checkout::Scan &scan)
     AddSaleLine(scan.code, scan.quantity.value_or(Quantity::units(1)));
 }
 
+bool satis::freePriceReady()
+{
+    const QString refused = m_scalePanel->freePriceRefusal();
+    if (!refused.isEmpty())
+        modulegeneral::ShowWarning(refused, this);
+    return refused.isEmpty();
+}
+
 checkout::EntryOptions satis::entryOptions() const
 {
     checkout::EntryOptions options;
@@ -215,6 +223,9 @@ void satis::takeScaleLine(const devices::ScaleSaleLine &line)
 
 void satis::AddSaleLine(const QString &code, Quantity quantity)
 {
+    // A product scanned while a free price is typed takes that price.
+    if (!freePriceReady())
+        return;
     enterLine(code, quantity, entryOptions());
 }
 
