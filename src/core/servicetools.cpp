@@ -102,7 +102,7 @@ QString mediaFolder()
 WrittenFile written(const spreadsheet::WriteResult &result, const QString &lead)
 {
     if (!result.ok)
-        return {core::Result::failed(result.error, lead), result.path};
+        return {core::Result::failedAs(lead + QLatin1Char('\n') + result.error), result.path};
     return {core::Result::done(), result.path};
 }
 
@@ -159,9 +159,8 @@ core::Result saveKitchenPrinters(const QStringList &names)
     }
     if (failed.isEmpty())
         return core::Result::done();
-    return core::Result::failed(
-        ayarmodul::SettingsFile(),
-        QStringLiteral("Mutfak yazıcıları ayar dosyasına yazılamadı (%1):").arg(failed.join(QStringLiteral(", "))));
+    return core::Result::failedAs(QStringLiteral("Mutfak yazıcıları ayar dosyasına yazılamadı (%1):\n%2")
+                                      .arg(failed.join(QStringLiteral(", ")), ayarmodul::SettingsFile()));
 }
 
 QString customerScreenMode()
@@ -208,7 +207,7 @@ WrittenFile uploadMedia(const QString &chosenFile, const MediaTarget &target, co
                                                   | QFileDevice::ReadGroup | QFileDevice::ReadOther,
                                               stopped);
     if (!error.isEmpty())
-        return {core::Result::failed(error, QStringLiteral("Dosya kopyalanamadı: %1\nHedef: %2").arg(chosenFile, path)),
+        return {core::Result::failedAs(QStringLiteral("Dosya kopyalanamadı: %1\nHedef: %2\n%3").arg(chosenFile, path, error)),
                 {}};
     return {core::Result::done(), path};
 }
@@ -288,8 +287,7 @@ WrittenFile exportDeliveryPrices(QSqlDatabase database, const QString &folder)
     QSqlQuery query(database);
     query.setForwardOnly(true);
     if (!db::exec(query, QStringLiteral("SELECT barkod, satis FROM urunler ORDER BY no")))
-        return {core::Result::failed(QStringLiteral("Ürünler okunamadı: ") + query.lastError().text(),
-                                     kDeliveryListNotWritten),
+        return {core::Result::failed(query.lastError().text(), kDeliveryListNotWritten + QStringLiteral(" ürünler okunamadı.")),
                 {}};
     while (query.next()) {
         const QVariant price = query.value(1);
