@@ -189,15 +189,21 @@ bool fillReprintTables(QSqlDatabase &printDatabase, const PastReceipt &receipt, 
                       {QStringLiteral("toplam"), printing::lineAmount(line.total())},
                       {QStringLiteral("kdv"), line.vatRate.trimmed()}});
     const InvoiceFigures figures = invoiceFigures(receipt);
+    // A receipt stores no balance of its customer and no part paid at once:
+    // those figures stay empty, and the receipt leaves their captions off.
+    // Its number and the customer's address and telephone go where the
+    // receipt prints them.
     const db::Fields info{{QStringLiteral("fisalti9"), footer},
                           {QStringLiteral("tutar"), printed(figures.net)},
                           {QStringLiteral("kdv"), printed(figures.vat)},
                           {QStringLiteral("geneltoplam"), printed(figures.total)},
                           {QStringLiteral("saat"), receipt.time},
-                          {QStringLiteral("eskiborcu"), QStringLiteral("0")},
-                          {QStringLiteral("sonborcu"), QStringLiteral("0")},
+                          {QStringLiteral("eskiborcu"), QString()},
+                          {QStringLiteral("sonborcu"), QString()},
                           {QStringLiteral("cariadi"), receipt.customerName + party.name.left(kBoxLimit)},
-                          {QStringLiteral("fisalti1"), QString::number(receipt.number) + party.address.left(kBoxLimit)},
+                          {QStringLiteral("fisalti1"), QString()},
+                          {QStringLiteral("teslim"), party.address.left(kBoxLimit)},
+                          {QStringLiteral("hizmetbarkodu"), party.taxNo.left(kBoxLimit)},
                           {QStringLiteral("fisalti2"), party.taxNo.left(kBoxLimit)},
                           {QStringLiteral("fisalti10"), receipt.paymentKind},
                           {QStringLiteral("mesaj"), receipt.seller},

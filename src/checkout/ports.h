@@ -40,9 +40,9 @@ public:
     // Recalls a held sale of the staff member with this display name (the
     // staff quick-switch code of the scale panel).
     virtual void recallHeldSalesOfStaff(const QString &staffName) {}
-    // The table-order save after a posting with kitchen lines: keeps the
-    // lines as an open order under the next production code and sends the
-    // kitchen lines to the kitchen printers.
+    // After a posting with kitchen lines: the lines not yet sent go to the
+    // kitchen printers as a counter kitchen order under the next production
+    // code, which keeps no rows.
     virtual void sendToKitchen(const PostedSale &sale) {}
 };
 
@@ -113,6 +113,7 @@ struct PostedSale {
     SaleHeader header;
     SaleTotals totals;
     QString userName;
+    QString paymentKind;      // odemesi as the receipt header stored it
     // What only the receipt print shows.
     Money given;              // verilen of the change frame; 0 when nothing was given
     Money change;             // paraüstü

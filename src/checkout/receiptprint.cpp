@@ -66,6 +66,16 @@ Money receiptVat(const PostedSale &sale)
                              / static_cast<double>(lineSum.kurus()));
 }
 
+// The payment kind the receipt header stored, never the tab the screen
+// was on (a split all by card is "POS"); a discounted-list sale, stored as
+// a cash sale, names none.
+QString paymentOnPaper(const PostedSale &sale)
+{
+    const bool discountedCash = sale.header.paymentTab == PaymentTab::DiscountedList
+                             && sale.paymentKind == paymentKindOf(PaymentTab::Cash);
+    return discountedCash ? QString() : sale.paymentKind;
+}
+
 db::Fields infoRow(const PostedSale &sale, const QString &footer, int daySequence)
 {
     const SaleHeader &header = sale.header;
@@ -84,7 +94,7 @@ db::Fields infoRow(const PostedSale &sale, const QString &footer, int daySequenc
             {QStringLiteral("saat"), trtext::formatTime(sale.postedAt.time()).trimmed()},
             {QStringLiteral("eskiborcu"), previous},
             {QStringLiteral("sonborcu"), after},
-            {QStringLiteral("fisalti10"), paymentKindOf(header.paymentTab)},
+            {QStringLiteral("fisalti10"), paymentOnPaper(sale)},
             {QStringLiteral("cariadi"), header.customerName},
             {QStringLiteral("mesaj"), sale.userName},
             {QStringLiteral("fisalti1"), plainAmount(sale.paidNow)},

@@ -299,6 +299,8 @@ void loadIntoSale(SaleSession &sale, const QSqlDatabase &database, const QList<S
             line.barcode = stored.barcode;
             line.name = stored.name;
         }
+        // Served with the sale that is taken back: the kitchen has had it.
+        line.kitchenState = kKitchenHasIt;
         sale.appendLine(line);
     }
     sale.RecalculateTotals();

@@ -26,8 +26,6 @@ inline const QString kEditQuestion =
     QStringLiteral("SATIŞI DÜZENLERKEN SATIŞ TAMAMEN SİLİNİR.DÜZENLEMENİZ İÇİN EKRANA ALINIR SATŞ DÜZENLENSİNMİ ?  ");
 inline const QString kNoPermission = QStringLiteral("Geçmiş satışları düzenleme yetkiniz yok.");
 inline const QString kNoReceipt = QStringLiteral("Düzenlenecek fiş bulunamadı.");
-inline const QString kSaleOnScreen =
-    QStringLiteral("Satış ekranında bekleyen bir satış var. Önce onu kaydedin ya da iptal edin.");
 inline const QString kNotEdited = QStringLiteral("SATIŞ DÜZENLENEMEDİ. Hiçbir kayıt değişmedi.");
 // The customer ledger row that takes the receipt's rows back.
 inline const QString kLedgerCancel = QStringLiteral("SATIŞ İPTAL");
@@ -57,7 +55,8 @@ ReceiptReversal reverseReceipt(QSqlDatabase database, const Request &request);
 
 // The sale in progress becomes a walk-in cash sale of the lines at their
 // stored unit prices, with the product's current details where the product
-// still exists.
+// still exists; each line is one the kitchen has had, and never goes to a
+// kitchen again.
 void loadIntoSale(SaleSession &sale, const QSqlDatabase &database, const QList<SaleLine> &lines);
 
 }  // namespace checkout::saleedit

@@ -68,7 +68,8 @@ Entry addOnTop(SaleSession &session, const products::Product &product, Quantity 
 
 QString soldCaption(const SaleLine &line, bool showStock)
 {
-    if (!showStock || line.stockOnHand.isEmpty())
+    // A line loaded from a stored order carries no stock of the product.
+    if (!showStock || line.stored() || line.stockOnHand.isEmpty())
         return line.name;
     return line.name + kStockLeft + line.stockOnHand;
 }

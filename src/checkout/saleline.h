@@ -92,6 +92,15 @@ struct OrderContext {
     {
         return SaleKind == kTableSaleKind && OrderReopened && !ActiveTable.trimmed().isEmpty();
     }
+
+    // The sale is a table or a delivery or takeaway order, chosen on the map
+    // or the order screen or loaded from its stored rows: only a sale of it
+    // closes it, and no road may take it off the screen as a plain sale.
+    bool holdsOrder() const
+    {
+        return SaleKind != kWalkInSaleKind || TableLoaded || OrderLoaded || OrderReopened
+            || !ActiveTable.trimmed().isEmpty() || !ActiveOrder.trimmed().isEmpty();
+    }
 };
 
 // The customer picker's buy-back boxes (BuyBackMode).

@@ -145,6 +145,17 @@ QString headerKind(PaymentTab tab)
     return paymentKindOf(tab == PaymentTab::DiscountedList ? PaymentTab::Cash : tab);
 }
 
+// The payment kind of the receipt header: a split's parts or a meal card
+// name it, else the tab does.
+QString storedKind(const PostingRequest &request)
+{
+    if (request.split)
+        return split::paymentKind(*request.split);
+    if (hasMealCard(request))
+        return kMealCardPayment;
+    return headerKind(request.header.paymentTab);
+}
+
 QString lineKind(const PostingRequest &request, const Payment &payment)
 {
     if (request.split)
@@ -198,7 +209,7 @@ public:
     {
         switch (kindOf(m_request)) {
         case Kind::StockOnly:
-            return readOrders() && removeOrders() && postStock() && postIngredients();
+            return postStock() && postIngredients();
         case Kind::BuyBack:
             // The rows carry the number the next receipt will get.
             return readCustomer() && takeNextNumber() && postBuyBackCash() && postStock() && postCustomerLedger();
@@ -326,7 +337,6 @@ bool ReceiptWriter::takeNumberWithHeader()
     Money cash = m_payment.cash;
     Money card = m_payment.card;
     Money account;
-    QString kind = headerKind(header.paymentTab);
     if (header.paymentTab == PaymentTab::Account) {
         account = m_total;
         cash = card = Money();
@@ -339,13 +349,10 @@ bool ReceiptWriter::takeNumberWithHeader()
         else
             cash = -m_total;
     }
-    if (m_request.split) {
-        kind = split::paymentKind(*m_request.split);
+    if (m_request.split)
         account = m_request.split->account;
-    }
     QVariantList mealCards(kMealCards, 0.0);
     if (hasMealCard(m_request)) {
-        kind = kMealCardPayment;
         cash = card = account = Money();
         mealCards[std::clamp(m_request.mealCardIndex, 0, kMealCards - 1)] = m_total.toDouble();
     }
@@ -361,7 +368,7 @@ bool ReceiptWriter::takeNumberWithHeader()
                        " (SELECT COUNT(*) FROM fisno AS earlier WHERE ")
             + m_day.sql(QStringLiteral("earlier.tarih")) + QStringLiteral(" AND earlier.fisno <> fisno.fisno) + 1"),
         QVariantList{db::toDb(m_request.at.date()), db::toDb(m_request.at), trtext::formatTime(m_request.at.time()),
-                     kind, header.customerName, header.customerCode, (m_total * m_sign).toDouble(),
+                     storedKind(m_request), header.customerName, header.customerCode, (m_total * m_sign).toDouble(),
                      (lineSum - m_total).toDouble(), (lineSum * m_sign).toDouble(), m_user, account.toDouble(),
                      cash.toDouble(), card.toDouble()}
         + mealCards + m_day.values(db::DayRange::Column::Date));
@@ -795,6 +802,8 @@ PostingAnswer SalePosting::write(const PostingRequest &request)
             return refused(kSplitAccountNeedsCustomer);
     }
     const Kind kind = kindOf(request);
+    if (request.header.order.holdsOrder() && (isReturn(request) || kind == Kind::BuyBack))
+        return refused(kOrderNotReturned);
     const bool movesNoMoney = isReturn(request) || kind == Kind::Account || kind == Kind::BuyBack;
     const std::optional<Payment> payment = movesNoMoney ? Payment{} : paymentOf(request);
     if (!payment)
@@ -824,7 +833,9 @@ PostingAnswer SalePosting::write(const PostingRequest &request)
                 : kind == Kind::BuyBack   ? PostingKind::BoughtBack
                                           : PostingKind::Receipt;
     result.onAccount = kind == Kind::Account || kind == Kind::BuyBack;
-    result.toKitchen = kind == Kind::Counter && !request.header.order.TableLoaded && goesToKitchen(request.lines);
+    // A billed table's lines the kitchen has had never go again; one added
+    // after "HESAP AL" is paid for and goes, as on any sale.
+    result.toKitchen = kind == Kind::Counter && goesToKitchen(request.lines);
     result.sale.receiptNumber = attempt.receiptNumber;
     result.receiptsThatDay = attempt.receiptsThatDay;
     result.sale.postedAt = request.at;
@@ -834,6 +845,7 @@ PostingAnswer SalePosting::write(const PostingRequest &request)
     result.sale.header.cardPart = payment->card;
     result.sale.totals = request.totals;
     result.sale.userName = request.userName.trimmed().left(kTextLimit);
+    result.sale.paymentKind = storedKind(request);
     result.sale.tableName = request.header.order.ActiveTableName;
     result.sale.paidNow = request.paidNow;
     return result;

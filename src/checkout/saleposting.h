@@ -31,6 +31,11 @@ inline const QString kAccountNeedsCustomer =
     QStringLiteral("CARİ SATIŞ VE CARİYE İADE İÇİN ÖNCE MÜŞTERİ SEÇİN. PEŞİN MÜŞTERİYE CARİ FİŞ YAZILMAZ.");
 inline const QString kOrderGone = QStringLiteral(
     "BU SİPARİŞ BAŞKA BİR KASADA ÖDENDİ YA DA İPTAL EDİLDİ. Satış kaydedilmedi; ekrandaki satıştan vazgeçin.");
+// A return, a stock-only return or a buy-back never closes a table or an
+// order: only a sale of it does.
+inline const QString kOrderNotReturned = QStringLiteral(
+    "Ekrandaki masa ya da sipariş iade ya da geri alım olarak kaydedilemez: yalnızca satışı onu kapatır. "
+    "Hiçbir kayıt yazılmadı. İade için önce siparişten vazgeçin, iadeyi ayrı bir satış olarak yapın.");
 inline const QString kSaleNotSaved =
     QStringLiteral("SATIŞ KAYDEDİLEMEDİ. Hiçbir kayıt yazılmadı; satış ekranda duruyor, yeniden deneyin.");
 inline const QString kSaleMayBeSaved = QStringLiteral(

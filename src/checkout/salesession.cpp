@@ -56,6 +56,13 @@ void SaleSession::setHeader(const SaleHeader &header)
     emit headerChanged();
 }
 
+bool SaleSession::holdsWork() const
+{
+    const OrderContext &order = m_header.order;
+    return !isEmpty() || order.TableLoaded || order.OrderLoaded
+        || (order.OrderReopened && !order.LoadedVersion.isEmpty());
+}
+
 // Each line's figures are exact products rounded once to the kuruş before
 // they are summed, so the sum shown is the sum of the figures shown.
 void SaleSession::RecalculateTotals()
@@ -150,6 +157,13 @@ SaleSession &currentSale()
 {
     static SaleSession session;
     return session;
+}
+
+QString saleInTheWay(const SaleSession &sale)
+{
+    if (!sale.holdsWork())
+        return {};
+    return sale.header().order.holdsOrder() ? kOrderOnScreen : kSaleOnScreen;
 }
 
 }  // namespace checkout

@@ -41,6 +41,12 @@ public:
     const SaleHeader &header() const { return m_header; }
     void setHeader(const SaleHeader &header);
 
+    // Work of the user who made it is on the screen: lines, or a table or an
+    // order that was loaded from its stored rows or is being paid. Every
+    // road that puts something else on the screen (a table, an order, a
+    // held or a past sale, the next user) waits until it is finished.
+    bool holdsWork() const;
+
     // Line totals, list-price total, line and general discounts, the amount
     // to pay and the points, from the lines as they stand.
     void RecalculateTotals();
@@ -106,5 +112,16 @@ private:
 
 // The program's one sale in progress.
 SaleSession &currentSale();
+
+inline const QString kSaleOnScreen =
+    QStringLiteral("Satış ekranında bitmemiş bir satış var. Önce satışı kaydedin, bekletin ya da iptal edin.");
+inline const QString kOrderOnScreen = QStringLiteral(
+    "Satış ekranında bir masa ya da sipariş var. Önce onu gönderin ya da kaydedin, ya da ondan vazgeçin; "
+    "masa ve sipariş bekletilemez.");
+
+// Why the sale on the screen cannot make way (SaleSession::holdsWork):
+// what to do with it first, which for a table or an order is never to hold
+// it; empty when nothing is in the way.
+QString saleInTheWay(const SaleSession &sale);
 
 }  // namespace checkout

@@ -218,7 +218,7 @@ core::Result deleteAll(QSqlDatabase database, const QString &user, const QDateTi
         return core::Result::refused(kManagerOnly);
     const core::Result copied = backup::copyMainDatabase(backup::deletionCopyPath(at));
     if (!copied.ok())
-        return core::Result::failed(QStringLiteral("Satışlar silinmedi."), copied.message() + QLatin1Char('\n'));
+        return core::Result::failedAs(copied.message() + QStringLiteral("\n\nSatışlar silinmedi."));
     // The lines summed are the lines deleted: no till posts in between.
     db::Transaction transaction(database, db::Begin::ForWriting);
     QString lockError;

@@ -36,7 +36,8 @@ const QString kNotFinished = QStringLiteral("Yedekleme tamamlanamadı.\n");
 
 core::Result notCopied(const QString &source, const QString &target, const QString &detail)
 {
-    return core::Result::failed(detail.trimmed(), QStringLiteral("Yedeklenemedi: %1\nHedef: %2").arg(source, target));
+    const QString lead = QStringLiteral("Yedeklenemedi: %1\nHedef: %2").arg(source, target);
+    return core::Result::failedAs(detail.trimmed().isEmpty() ? lead : lead + QLatin1Char('\n') + detail.trimmed());
 }
 
 std::optional<int> sqliteTableCount(const QSqlDatabase &database)
@@ -402,9 +403,8 @@ core::Result run(const QString &location, const std::function<void(const Item &)
     if (!refused.isEmpty())
         return core::Result::refused(kNotFinished + QLatin1Char('\n') + refused);
     if (!platform::makePrivateFolder(folder))
-        return core::Result::failed(QStringLiteral("Yedek klasörü oluşturulamadı: ") + folder
-                                        + QStringLiteral("\nSürücü salt okunur ya da yazma izni yok."),
-                                    kNotFinished);
+        return core::Result::failedAs(kNotFinished + QStringLiteral("\nYedek klasörü oluşturulamadı: ") + folder
+                                      + QStringLiteral("\nSürücü salt okunur ya da yazma izni yok."));
     const auto sizeOf = [](const Item &item) {
         return item.kind == Item::Kind::MainDatabase && connection::ServerEngineChosen() ? 0
                                                                                          : QFileInfo(item.source).size();
@@ -432,7 +432,7 @@ core::Result run(const QString &location, const std::function<void(const Item &)
     }
     failures.removeDuplicates();
     if (!failures.isEmpty())
-        return core::Result::failed(failures.join(QStringLiteral("\n\n")), kNotFinished);
+        return core::Result::failedAs(kNotFinished + QLatin1Char('\n') + failures.join(QStringLiteral("\n\n")));
     return core::Result::done();
 }
 

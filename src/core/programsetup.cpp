@@ -103,8 +103,8 @@ bool addFirstManager(QSqlDatabase &database, const QString &password, QString *e
 // What could not be made and where, then the reason a line apart.
 Setup failure(const QString &what, const QString &path, const QString &detail)
 {
-    return {core::Result::failed(detail.isEmpty() ? QString() : QLatin1Char('\n') + detail,
-                                 what + QLatin1Char('\n') + path),
+    return {core::Result::failedAs(what + QLatin1Char('\n') + path
+                                   + (detail.isEmpty() ? QString() : QStringLiteral("\n\n") + detail)),
             false,
             {},
             {}};

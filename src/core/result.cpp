@@ -1,8 +1,27 @@
 #include "core/result.h"
 
 #include <QSqlError>
+#include <QStringList>
 
 namespace core {
+
+namespace {
+
+// What the cashier can act on in a driver's text: a disk that is full or
+// cannot be written, on either engine.
+QString reasonIn(const QString &driverText)
+{
+    static const QStringList diskWords{QStringLiteral("disk I/O error"), QStringLiteral("database or disk is full"),
+                                       QStringLiteral("No space left on device"),
+                                       QStringLiteral("could not extend file")};
+    for (const QString &words : diskWords) {
+        if (driverText.contains(words, Qt::CaseInsensitive))
+            return kDiskFull;
+    }
+    return {};
+}
+
+}  // namespace
 
 Result Result::done(const QString &message, const QString &title)
 {
@@ -16,14 +35,16 @@ Result Result::refused(const QString &message, const QString &title)
 
 Result Result::failed(const QString &driverText, const QString &lead)
 {
-    // Without the driver's text the lead stands alone.
-    return {Status::Failed, driverText.trimmed().isEmpty() ? lead : lead + QLatin1Char('\n') + driverText, QString()};
+    if (driverText.trimmed().isEmpty())
+        return {Status::Failed, lead, QString()};
+    qWarning("%s\n%s", qUtf8Printable(lead), qUtf8Printable(driverText.trimmed()));
+    const QString reason = reasonIn(driverText);
+    return {Status::Failed, reason.isEmpty() ? lead : lead + QLatin1Char('\n') + reason, QString()};
 }
 
 Result Result::failedAtCommit(const QString &driverText, const QString &text)
 {
-    qWarning("%s\n%s", qUtf8Printable(text), qUtf8Printable(driverText.trimmed()));
-    return failedAs(text);
+    return failed(driverText, text);
 }
 
 Result finish(QSqlDatabase &database, db::Transaction &transaction, bool written, const QString &error,

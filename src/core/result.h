@@ -8,10 +8,13 @@
 // What a write came to, for the screen that asked for it: done (with
 // what to say), refused by a check before anything was written (with the
 // check's Turkish message), or failed in the database with nothing written
-// (a Turkish lead sentence, then the driver's text).
+// (a Turkish sentence; the driver's text, a server's English, goes to the
+// log only).
 namespace core {
 
 inline const QString kNothingWritten = QStringLiteral("Kayıt yapılamadı, hiçbir satır yazılmadı.");
+// Said under the lead when the driver's text tells of the disk.
+inline const QString kDiskFull = QStringLiteral("Disk dolu ya da yazılamıyor.");
 // Said to the later of two tills changing one record: it is no longer as
 // the screen listed it, and the screen lists it afresh.
 inline const QString kChangedElsewhere = QStringLiteral("Bu kayıt başka bir kasada değişti; liste yenilendi.");
@@ -22,10 +25,11 @@ public:
 
     static Result done(const QString &message = {}, const QString &title = {});
     static Result refused(const QString &message, const QString &title = {});
-    // The lead on a line of its own, then the driver's text; the lead alone
-    // when there is none.
+    // The cashier reads the lead (and under it a full disk, where the
+    // driver's text tells of one); the driver's text goes to the log with it.
     static Result failed(const QString &driverText, const QString &lead = kNothingWritten);
-    // A failure worded whole, where the reason stands on the lead's own line.
+    // A failure worded whole, for the cashier to read: a reason that is no
+    // driver's text (a file, a folder, a program) stands in it.
     static Result failedAs(const QString &text) { return failed({}, text); }
     // A write whose commit was sent and whose answer never came: the cashier
     // reads `text` alone (the Turkish reason and what to check before doing

@@ -103,7 +103,7 @@ QString mediaFolder()
 WrittenFile written(const spreadsheet::WriteResult &result, const QString &lead)
 {
     if (!result.ok)
-        return {core::Result::failed(result.error, lead), result.path};
+        return {core::Result::failedAs(lead + QLatin1Char('\n') + result.error), result.path};
     return {core::Result::done(), result.path};
 }
 
@@ -160,9 +160,8 @@ core::Result saveKitchenPrinters(const QStringList &names)
     }
     if (failed.isEmpty())
         return core::Result::done();
-    return core::Result::failed(
-        ayarmodul::SettingsFile(),
-        QStringLiteral("Mutfak yazıcıları ayar dosyasına yazılamadı (%1):").arg(failed.join(QStringLiteral(", "))));
+    return core::Result::failedAs(QStringLiteral("Mutfak yazıcıları ayar dosyasına yazılamadı (%1):\n%2")
+                                      .arg(failed.join(QStringLiteral(", ")), ayarmodul::SettingsFile()));
 }
 
 QString customerScreenMode()
@@ -210,7 +209,7 @@ WrittenFile uploadMedia(const QString &chosenFile, const MediaTarget &target, co
     const QString error =
         backup::copyChecked(chosenFile, path, QFileDevice::ReadOwner | QFileDevice::WriteOwner, stopped);
     if (!error.isEmpty())
-        return {core::Result::failed(error, QStringLiteral("Dosya kopyalanamadı: %1\nHedef: %2").arg(chosenFile, path)),
+        return {core::Result::failedAs(QStringLiteral("Dosya kopyalanamadı: %1\nHedef: %2\n%3").arg(chosenFile, path, error)),
                 {}};
     return {core::Result::done(), path};
 }
@@ -290,8 +289,7 @@ WrittenFile exportDeliveryPrices(QSqlDatabase database, const QString &folder)
     QSqlQuery query(database);
     query.setForwardOnly(true);
     if (!db::exec(query, QStringLiteral("SELECT barkod, satis FROM urunler ORDER BY no")))
-        return {core::Result::failed(QStringLiteral("Ürünler okunamadı: ") + query.lastError().text(),
-                                     kDeliveryListNotWritten),
+        return {core::Result::failed(query.lastError().text(), kDeliveryListNotWritten + QStringLiteral(" ürünler okunamadı.")),
                 {}};
     while (query.next()) {
         const QVariant price = query.value(1);

@@ -254,7 +254,7 @@ Prepared prepare(const QSqlDatabase &database, Format format, const QString &fol
     prepared.text = fileText(format, prepared.products, weighedFlag);
     prepared.path = filePath(folder, name);
     if (!writeFile(prepared.path, prepared.text, &error)) {
-        prepared.result = core::Result::failed(error, failureLead);
+        prepared.result = core::Result::failedAs(failureLead + QLatin1Char('\n') + error);
         return prepared;
     }
     prepared.result = core::Result::done(preparedMessage(prepared.path));
@@ -265,14 +265,19 @@ Prepared writeProductScreenFiles(const QSqlDatabase &database)
 {
     Prepared prepared;
     QString error;
-    const auto failed = [&] {
+    // The database's words go to the log; a file's are the user's to read.
+    const auto notRead = [&] {
         prepared.result = core::Result::failed(error, kScaleFileNotWritten);
+        return prepared;
+    };
+    const auto failed = [&] {
+        prepared.result = core::Result::failedAs(kScaleFileNotWritten + QLatin1Char('\n') + error);
         return prepared;
     };
     std::optional<QList<ScaleProduct>> products =
         readProducts(database, Order::ByCode, {kUnitKilogram, kUnitKiloOrPiece}, &error);
     if (!products)
-        return failed();
+        return notRead();
     prepared.products = *products;
     if (prepared.products.isEmpty()) {
         prepared.result = core::Result::refused(kNoRows);

@@ -149,7 +149,8 @@ SheetWritten writeSheet(const QSqlDatabase &database, Sheet sheet, const QString
     const spreadsheet::WriteResult result = spreadsheet::writeTable(
         QDir(folder).filePath(sheetTitle(sheet) + QStringLiteral(".xlsx")), sheetTable(sheet, *products, today));
     written.path = result.path;
-    written.result = result.ok ? core::Result::done() : core::Result::failed(result.error, kSheetNotWritten);
+    written.result =
+        result.ok ? core::Result::done() : core::Result::failedAs(kSheetNotWritten + QLatin1Char('\n') + result.error);
     return written;
 }
 

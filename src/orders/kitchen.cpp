@@ -123,9 +123,14 @@ std::optional<QString> printTicket(const report::DataTable &lines, int kitchen, 
     return ticket.errorString();
 }
 
-// `waitingAgain`: whether the failed kitchens' lines wait to be sent again;
-// else they stay marked sent and only the kitchen can be told by hand.
-core::Result resultOf(const QList<Failure> &failures, bool waitingAgain, const QString &markError)
+// How the lines of a ticket that did not print stand.
+enum class Unprinted {
+    WaitingAgain,  // back to waiting: the next send prints them
+    MarkedSent,    // putting them back failed: they stay marked sent
+    NotKept,       // a counter order, whose rows went with its send
+};
+
+core::Result resultOf(const QList<Failure> &failures, Unprinted unprinted, const QString &markError)
 {
     if (failures.isEmpty())
         return core::Result::done();
@@ -135,12 +140,19 @@ core::Result resultOf(const QList<Failure> &failures, bool waitingAgain, const Q
         lines << QStringLiteral("%1 siparişi yazdırılamadı%2: %3").arg(kitchenName(failure.kitchen), printer, failure.reason);
     }
     const QString whose = failures.size() == 1 ? QStringLiteral("Bu mutfağın") : QStringLiteral("Bu mutfakların");
-    if (waitingAgain) {
+    switch (unprinted) {
+    case Unprinted::WaitingAgain:
         lines << whose + QStringLiteral(" satırları HAZIRLANIYOR olarak bekliyor; yazıcıyı düzeltip siparişi yeniden gönderin.");
-    } else {
+        break;
+    case Unprinted::MarkedSent:
         lines << whose + QStringLiteral(" satırları gönderilmiş olarak kaydedildi ve yeniden gönderilince yazdırılmaz: "
                                         "siparişi mutfağa elden bildirin.");
-        lines << markError;
+        qWarning("%s", qUtf8Printable(markError));
+        break;
+    case Unprinted::NotKept:
+        lines << whose + QStringLiteral(" satırları tezgâh siparişiydi ve yeniden gönderilemez: siparişi mutfağa elden "
+                                        "bildirin.");
+        break;
     }
     // Each line already carries the printer's or the database's reason.
     return core::Result::failed(QString(), lines.join(QLatin1Char('\n')));
@@ -199,8 +211,11 @@ PrintAnswer printWaiting(QSqlDatabase &database, const SentLines &sent)
         outcome.printed.append(kitchen);
     }
     QString markError;
-    const bool waitingAgain = returnToWaiting(database, sent.marked, outcome.failures, &markError);
-    outcome.result = resultOf(outcome.failures, waitingAgain, markError);
+    const Unprinted unprinted = !sent.kept ? Unprinted::NotKept
+                              : returnToWaiting(database, sent.marked, outcome.failures, &markError)
+                                  ? Unprinted::WaitingAgain
+                                  : Unprinted::MarkedSent;
+    outcome.result = resultOf(outcome.failures, unprinted, markError);
     return outcome;
 }
 

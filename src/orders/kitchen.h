@@ -61,13 +61,16 @@ db::Bound markSent(db::Engine engine, const QString &order);
 struct SentLines {
     QList<QVariantList> lines;
     QList<QVariantList> marked;
+    // A counter kitchen order keeps no rows once sent: a ticket that fails
+    // has no lines to put back, and the kitchen is told by hand.
+    bool kept = true;
 };
 
 // Prints, for kitchens 1 to 5 in turn, the lines the send read and marked
 // on the kitchen's printer. A ticket that does not print puts its lines
 // back to waiting, those rows and no others, so that sending the order
-// again prints them; where that write fails the waiter is told the lines
-// stay marked sent.
+// again prints them; where that write fails, or the order kept no rows,
+// the waiter is told to tell the kitchen by hand.
 PrintAnswer printWaiting(QSqlDatabase &database, const SentLines &sent);
 
 }  // namespace orders::kitchen

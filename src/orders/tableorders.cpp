@@ -182,7 +182,8 @@ namespace {
 
 // One transaction, one batch: on the server the lock with the check of a
 // reloaded table's rows, then its removal with every line, the read of the
-// lines waiting for a kitchen with their mark as sent, and the commit.
+// lines waiting for a kitchen with their mark as sent (a counter kitchen
+// order's rows go instead), and the commit.
 SaveAnswer writeOrder(QSqlDatabase &database, const OrderSave &save, kitchen::SentLines *sent)
 {
     SaveAnswer result;
@@ -232,10 +233,18 @@ SaveAnswer writeOrder(QSqlDatabase &database, const OrderSave &save, kitchen::Se
         if (!batch.add(insert))
             return failed();
     }
-    if (sent
-        && (!batch.read(kitchen::waitingRead(engine, result.order), &sent->lines)
-            || !batch.read(kitchen::markSent(engine, result.order), &sent->marked)))
+    if (sent && !batch.read(kitchen::waitingRead(engine, result.order), &sent->lines))
         return failed();
+    if (isCounterOrder(save.order)) {
+        // Its rows are there only for its tickets to be read: no table of the
+        // map shows them, and nothing sends them again.
+        if (sent)
+            sent->kept = false;
+        if (!batch.add(QStringLiteral("DELETE FROM masalar WHERE masa = ?"), {result.order}))
+            return failed();
+    } else if (sent && !batch.read(kitchen::markSent(engine, result.order), &sent->marked)) {
+        return failed();
+    }
     if (!batch.commit())
         return failed();
     return result;

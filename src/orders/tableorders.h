@@ -28,8 +28,9 @@ class WriteBatch;
 }
 
 // Open orders in `masalar`, one row per line with its kitchen state: the
-// tables of the table map, and the counter kitchen orders that a sale with
-// kitchen lines leaves under a number of its own.
+// tables of the table map. A sale with kitchen lines that is no table sends
+// them as a counter kitchen order under a number of its own, whose rows
+// are read for its tickets and go in the same transaction.
 namespace orders {
 
 // Tables 0 to 244 of the table map.
@@ -122,7 +123,8 @@ bool checkLoadedRows(db::WriteBatch &batch, checkout::tablerows::LoadedRows &loa
 // replaced (keeping the time it was first opened) while they are as this
 // till loaded them, else nothing is written; every line gets its
 // kitchen state: ready-made "HAZIR ÜRÜN", a line the kitchen already has
-// "HAZIRLANDI", any other "HAZIRLANIYOR".
+// "HAZIRLANDI", any other "HAZIRLANIYOR". A counter kitchen order keeps
+// no rows.
 SaveAnswer saveOrder(QSqlDatabase &database, const OrderSave &save);
 
 struct SendAnswer {

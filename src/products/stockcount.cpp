@@ -298,9 +298,7 @@ QString resultLine(const Summary &summary)
 WriteAnswer writeCounts(QSqlDatabase database, const QList<CountRow> &rows, FindBy findBy)
 {
     const auto failed = [](const QString &reason) {
-        const QString nothingChanged = QStringLiteral("Hiçbir stok değişmedi.");
-        return WriteAnswer{core::Result::failed(
-            reason.trimmed().isEmpty() ? nothingChanged : reason + QLatin1Char('\n') + nothingChanged, kNotSaved)};
+        return WriteAnswer{core::Result::failed(reason, kNotSaved + QStringLiteral("\nHiçbir stok değişmedi."))};
     };
     if (!mayChangeProducts())
         return {core::Result::refused(kNoProductPermission)};

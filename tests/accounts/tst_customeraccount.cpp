@@ -6,6 +6,7 @@
 #include "core/currentuser.h"
 #include "core/db/database.h"
 #include "core/db/schema.h"
+#include "core/result.h"
 #include "support/rowdatabase.h"
 
 #include <QSqlError>
@@ -456,7 +457,7 @@ private slots:
             QVERIFY(written.hasFailed());
             error = written.message();
         }
-        QVERIFY2(error.contains("disk I/O error") && !error.contains("rollback"), qPrintable(error));
+        QVERIFY2(error.endsWith(core::kDiskFull) && !error.contains("rollback"), qPrintable(error));
         QVERIFY(rows(db, "SELECT sonborcu FROM musteriislemler").value(0).value(0).isNull());
         connection::CloseDatabase();
     }

@@ -29,6 +29,7 @@
 #include "checkout/saleedit.h"
 #include "checkout/saleline.h"
 #include "checkout/saleposting.h"
+#include "checkout/salesession.h"
 #include "checkout/saleslist.h"
 #include "checkout/salesscreenrules.h"
 #include "checkout/splitpayment.h"
@@ -254,8 +255,14 @@ private slots:
             "SATIŞI DÜZENLERKEN SATIŞ TAMAMEN SİLİNİR.DÜZENLEMENİZ İÇİN EKRANA ALINIR SATŞ DÜZENLENSİNMİ ?  ");
         PIN(checkout::saleedit::kNoPermission, "Geçmiş satışları düzenleme yetkiniz yok.");
         PIN(checkout::saleedit::kNoReceipt, "Düzenlenecek fiş bulunamadı.");
-        PIN(checkout::saleedit::kSaleOnScreen,
-            "Satış ekranında bekleyen bir satış var. Önce onu kaydedin ya da iptal edin.");
+        PIN(checkout::kSaleOnScreen,
+            "Satış ekranında bitmemiş bir satış var. Önce satışı kaydedin, bekletin ya da iptal edin.");
+        PIN(checkout::kOrderOnScreen,
+            "Satış ekranında bir masa ya da sipariş var. Önce onu gönderin ya da kaydedin, ya da ondan vazgeçin; "
+            "masa ve sipariş bekletilemez.");
+        PIN(checkout::kOrderNotReturned,
+            "Ekrandaki masa ya da sipariş iade ya da geri alım olarak kaydedilemez: yalnızca satışı onu kapatır. "
+            "Hiçbir kayıt yazılmadı. İade için önce siparişten vazgeçin, iadeyi ayrı bir satış olarak yapın.");
         PIN(checkout::saleedit::kNotEdited, "SATIŞ DÜZENLENEMEDİ. Hiçbir kayıt değişmedi.");
         PIN(checkout::saleedit::kLedgerCancel, "SATIŞ İPTAL");
         PIN(checkout::saleedit::kAuditReason, "Satış düzenleme");

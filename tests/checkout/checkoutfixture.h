@@ -39,6 +39,18 @@ struct FakeDevices : checkout::DevicesPort {
     void tareScaleOnceOpen() override { ++tareOnceOpenCalls; }
     void showOnPoleDisplay(const devices::pole::Lines &lines, int delayMs) override;
     void sendFeedLine(devices::SalesFeed &, const QString &line) override { feedLines << line; }
+
+    bool registerSet = false;     // a register model is chosen: the sale is handed over
+    QList<bool> handOffsFinished;  // whether each handed-over sale was posted
+    core::Result handOffToRegister(const checkout::SaleSession &) override
+    {
+        return registerSet ? core::Result::done() : core::Result::refused({});
+    }
+    core::Result finishRegisterHandOff(bool posted) override
+    {
+        handOffsFinished << posted;
+        return core::Result::done();
+    }
 };
 
 struct FakeOrders : checkout::OrderScreenPort {

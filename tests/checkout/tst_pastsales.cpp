@@ -297,10 +297,13 @@ private slots:
                  (QList<QVariantList>{{"00111", "2", "10,00", "20,00", "8"},
                                       {"222", "1", "5,50", "5,50", "18"},
                                       {"333", "1", ",25", ",25", "18"}}));
-        // Each line's VAT at its own rate: 20/1,08 + 5,75/1,18 net.
-        QCOMPARE(rows("SELECT geneltoplam, tutar, kdv, cariadi, fisalti1, fisalti2, fisno FROM zgecicifisbilgileri", {}, db()),
-                 (QList<QVariantList>{{"25,75", "23,39", "2,36", "VELİ  YILMAZACME", QString::number(number) + "Cadde 1",
-                                       "123", QString::number(number)}}));
+        // Each line's VAT at its own rate: 20/1,08 + 5,75/1,18 net. No
+        // balance and no part paid at once are stored with a receipt: none
+        // is printed as a figure.
+        QCOMPARE(rows("SELECT geneltoplam, tutar, kdv, cariadi, fisalti1, fisalti2, fisno, teslim, hizmetbarkodu,"
+                      " eskiborcu, sonborcu FROM zgecicifisbilgileri", {}, db()),
+                 (QList<QVariantList>{{"25,75", "23,39", "2,36", "VELİ  YILMAZACME", "", "123", QString::number(number),
+                                       "Cadde 1", "123", "", ""}}));
         QCOMPARE(checkout::pastsales::reprintTemplate(*receipt), QStringLiteral("fiscari.fr3"));
         QCOMPARE(checkout::pastsales::reprintTemplate(*missing), QStringLiteral("fis.fr3"));
 

@@ -1,4 +1,5 @@
 #include "checkout/labelprint.h"
+#include "checkout/payment.h"
 #include "checkout/receiptprint.h"
 #include "checkout/saleposting.h"
 #include "checkout/ui/satisduzenleme.h"
@@ -52,6 +53,7 @@ checkout::PostedSale walkInSale()
     sale.receiptNumber = 41;
     sale.postedAt = QDateTime(QDate(2024, 3, 8), QTime(14, 5, 9));
     sale.userName = QStringLiteral("AYŞE");
+    sale.paymentKind = QStringLiteral("PEŞİN");
     sale.lines = {line(QStringLiteral("8690000000011 "), QStringLiteral("ÇAY FİLİZ 1000 GR"), 1, 123450, QStringLiteral("18")),
                   line(QStringLiteral("270123401250"), QStringLiteral("KAŞAR PEYNİRİ"), 1.25, 24000, QStringLiteral("8")),
                   line(QStringLiteral("1"), QStringLiteral("POŞET"), 1, 50, QStringLiteral("0"))};
@@ -67,6 +69,7 @@ checkout::PostedSale accountSale(checkout::PaymentTab tab)
 {
     checkout::PostedSale sale = walkInSale();
     sale.header.paymentTab = tab;
+    sale.paymentKind = checkout::paymentKindOf(tab);
     sale.header.customerName = QStringLiteral("İSMAİL ÖZDEMİR");
     sale.header.customerCode = QStringLiteral("7");
     sale.header.customerCode2 = QStringLiteral("7");
@@ -205,6 +208,7 @@ private slots:
         given.given = Money::fromKurus(20000);
         given.change = Money::fromKurus(1250);
         given.header.paymentTab = checkout::PaymentTab::Card;
+        given.paymentKind = QStringLiteral("POS");
         given.tableName = QStringLiteral("BAHÇE MASA 12");
         const QVariantMap change = info(given);
         QCOMPARE(change["fisalti2"].toString(), QStringLiteral("Verilen       : 200"));
@@ -219,6 +223,12 @@ private slots:
         checkout::PostedSale discounted = walkInSale();
         discounted.header.paymentTab = checkout::PaymentTab::DiscountedList;
         QCOMPARE(info(discounted)["fisalti10"].toString(), QString());
+
+        // The kind is the one the header stored, whichever tab the screen was
+        // on: a split paid all by card is a card sale.
+        checkout::PostedSale allByCard = walkInSale();
+        allByCard.paymentKind = QStringLiteral("POS");
+        QCOMPARE(info(allByCard)["fisalti10"].toString(), QStringLiteral("POS"));
 
         const QVariantMap account = info(accountSale(checkout::PaymentTab::Account));
         QCOMPARE(account["eskiborcu"].toString(), QStringLiteral("500"));
@@ -319,6 +329,65 @@ private slots:
         QVERIFY2(!printedjobs::waitForNew(QStringLiteral("fis"), before).isEmpty(), "no reprint arrived on the queue fis");
         QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.lastText()));
         shown->close();
+    }
+
+    // Paper says what was stored. The reprint of a receipt paid 1,00 in cash
+    // and 19,00 on the customer's account prints its number as its number
+    // and no balance, payment or count of the day it does not carry; a split
+    // paid all by card says POS. Both read back from the queue "fis".
+    void paperSaysWhatWasStored()
+    {
+        DALVEX_REQUIRE_SERVICE(printedjobs::available(), QStringLiteral("CUPS (CUPS_SERVER, DALVEX_TEST_PRINT_DIR)"));
+        const auto printedText = [](const QString &job) {
+            const testsupport::ToolRun read = testsupport::runTool(QStringLiteral("pdftotext"), {job, QStringLiteral("-")});
+            return read.installed ? read.output : QString();
+        };
+        QSqlQuery added(connection::Db());
+        QVERIFY(db::exec(added, "INSERT INTO musteriler (ad, soyad, toplamborcu, \"limit\") VALUES ('VELİ', 'YILMAZ', 0,"
+                                " 1000) RETURNING no"));
+        QVERIFY(added.next());
+        const int customer = added.value(0).toInt();
+        added.finish();
+        checkout::PostingRequest request;
+        request.lines = {line(QStringLiteral("111"), QStringLiteral("ELMA"), 2, 1000, QStringLiteral("8"))};
+        request.totals.lineSum = request.totals.net = Money::fromKurus(2000);
+        request.header.customerCode = QString::number(customer);
+        request.header.customerName = QStringLiteral("VELİ  YILMAZ");
+        request.split = checkout::split::Parts{Money::fromKurus(100), Money(), Money::fromKurus(1900)};
+        request.userName = QStringLiteral("AYŞE");
+        request.at = QDateTime::currentDateTime();
+        const int number = checkout::SalePosting(connection::Db()).write(request).sale.receiptNumber;
+        QVERIFY(number > 0);
+        testsupport::signInUser({10}, signin::Role::Manager, QStringLiteral("AYŞE"));
+        testsupport::MessageCatcher messages;
+        QStringList before = printedjobs::all();
+        satisduzenleme::open(screen());
+        QPointer<satisduzenleme> shown = testsupport::shownWindow<satisduzenleme>();
+        QVERIFY(shown);
+        QCOMPARE(shown->fisno->text(), QString::number(number));
+        shown->yazdir->click();
+        const QString reprint = printedText(printedjobs::waitForNew(QStringLiteral("fis"), before));
+        DALVEX_REQUIRE_SERVICE(!reprint.isEmpty(), "pdftotext (poppler-utils)");
+        shown->close();
+        for (const QString &expected : {QStringLiteral("CARİ SATIŞ FİŞİ"), QStringLiteral("Fiş No: %1").arg(number),
+                                        QStringLiteral("Ödeme: PEŞİN + VERESİYE"), QStringLiteral("Müşteri: VELİ")})
+            QVERIFY2(reprint.contains(expected), qPrintable(expected + QStringLiteral("\n---\n") + reprint));
+        for (const char *never : {"Ödenen", "GÜNCEL BAKİYE", "Önceki bakiye", "Günün"})
+            QVERIFY2(!reprint.contains(QString::fromUtf8(never)), qPrintable(reprint));
+
+        checkout::installReceiptPrinter(std::make_unique<checkout::ReceiptPrinter>());
+        sale().insertLineAtTop(line(QStringLiteral("111"), QStringLiteral("ELMA"), 1, 1500, QStringLiteral("8")));
+        sale().RecalculateTotals();
+        before = printedjobs::all();
+        const checkout::PostingAnswer allByCard =
+            screen().postSplit({Money(), sale().totals().net, Money()}, {}, true, Money(), Money(), &screen());
+        QVERIFY2(allByCard.result.ok(), qPrintable(allByCard.result.message()));
+        QCOMPARE(checkoutfixture::rows("SELECT odemesi FROM fisno WHERE fisno = ?", {allByCard.sale.receiptNumber}),
+                 (QList<QVariantList>{{"POS"}}));
+        const QString receipt = printedText(printedjobs::waitForNew(QStringLiteral("fis"), before));
+        QVERIFY2(receipt.contains(QStringLiteral("Ödeme: POS")) && !receipt.contains(QStringLiteral("Ödeme: PEŞİN")),
+                 qPrintable(receipt));
+        QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.lastText()));
     }
 
     void missingPrintDatabaseOrTemplatePrintsNothing()

@@ -416,13 +416,16 @@ private slots:
         QVERIFY(run("INSERT INTO paket (masa, barkod) VALUES (?, '111')", {call}));
         QVERIFY(run("CREATE TRIGGER inject " + trigger));
 
+        // A sale of a loaded delivery order; a return never closes one.
         checkout::SaleHeader header;
-        header.order.OrderLoaded = true;
-        header.order.ActiveOrder = call;
-        header.order.SaleKind = QStringLiteral("PAKET");
-        QString error;
-        header.order.LoadedVersion =
-            checkout::tablerows::storedVersion(db(), {"paket", call}, &error).value_or(QString());
+        if (PaymentTab(tab) != PaymentTab::Return) {
+            header.order.OrderLoaded = true;
+            header.order.ActiveOrder = call;
+            header.order.SaleKind = QStringLiteral("PAKET");
+            QString error;
+            header.order.LoadedVersion =
+                checkout::tablerows::storedVersion(db(), {"paket", call}, &error).value_or(QString());
+        }
         header.paymentTab = PaymentTab(tab);
         header.cardPart = Money::fromKurus(tab == 0 ? 500 : 0);
         sale().insertLineAtTop(product("900", "TOST", 1, 3000, 1000));
@@ -432,8 +435,8 @@ private slots:
 
         const checkout::PostingAnswer result = post();
         QVERIFY(result.result.hasFailed());
-        QVERIFY(result.result.message().startsWith(checkout::kSaleNotSaved));
-        QVERIFY2(result.result.message().contains("injected"), qPrintable(result.result.message()));
+        // The driver's words go to the log, never to the cashier.
+        QCOMPARE(result.result.message(), checkout::kSaleNotSaved);
 
         QCOMPARE(postedRowCount(db()), 0);
         QCOMPARE(rows("SELECT barkod, stok, STOK2 FROM urunler ORDER BY no"),
@@ -445,13 +448,14 @@ private slots:
         QCOMPARE(sale().line(0).barcode, before[0].barcode);
         QCOMPARE(sale().receiptNumber(), 1);
         QCOMPARE(fileSetting(settings::key::LastReceiptNumber), QString());
-        QVERIFY(sale().header().order.OrderLoaded);
+        const bool holdsOrder = PaymentTab(tab) != PaymentTab::Return;
+        QCOMPARE(sale().header().order.OrderLoaded, holdsOrder);
 
         // With the fault gone the same sale posts whole.
         QVERIFY(run("DROP TRIGGER inject"));
         QVERIFY(post().result.ok());
-        QCOMPARE(scalar("SELECT COUNT(*) FROM paket").toInt(), 0);
-        QCOMPARE(scalar("SELECT durumu FROM telefon").toString(), QString("TAMAMLANDI"));
+        QCOMPARE(scalar("SELECT COUNT(*) FROM paket").toInt(), holdsOrder ? 0 : 1);
+        QCOMPARE(scalar("SELECT durumu FROM telefon").toString(), QString(holdsOrder ? "TAMAMLANDI" : "YOLDA"));
     }
 
     void recipeIngredients_data()
@@ -495,17 +499,20 @@ private slots:
         QTest::addColumn<bool>("tableLoaded");
         QTest::addColumn<QString>("preparation");
         QTest::addColumn<QStringList>("leftRows");  // table:masa of the order rows left
+        QTest::addColumn<bool>("sent");             // the kitchen line was loaded as sent
         QTest::addColumn<bool>("kitchen");
         const QStringList all{"paket:7", "gelal:7", "masalar:5", "masalar:6"};
-        QTest::newRow("counter sale to the kitchen") << "PERAKENDE" << false << "MUTFAK 2" << all << true;
+        QTest::newRow("counter sale to the kitchen") << "PERAKENDE" << false << "MUTFAK 2" << all << false << true;
         QTest::newRow("ready products stay out of the kitchen") << "PERAKENDE" << false << "HAZIR ÜRÜN" << all
-                                                                << false;
+                                                                << false << false;
         QTest::newRow("delivery") << "PAKET" << false << "MUTFAK 1"
-                                  << QStringList{"gelal:7", "masalar:5", "masalar:6"} << true;
+                                  << QStringList{"gelal:7", "masalar:5", "masalar:6"} << false << true;
         QTest::newRow("takeaway") << "GEL AL" << false << "HAZIR ÜRÜN"
-                                  << QStringList{"paket:7", "masalar:5", "masalar:6"} << false;
+                                  << QStringList{"paket:7", "masalar:5", "masalar:6"} << false << false;
         QTest::newRow("table: its kitchen lines were sent already")
-            << "MASA" << true << "MUTFAK 1" << QStringList{"paket:7", "gelal:7", "masalar:6"} << false;
+            << "MASA" << true << "MUTFAK 1" << QStringList{"paket:7", "gelal:7", "masalar:6"} << true << false;
+        QTest::newRow("table: a dish added after HESAP AL is cooked")
+            << "MASA" << true << "MUTFAK 1" << QStringList{"paket:7", "gelal:7", "masalar:6"} << false << true;
     }
 
     void loadedOrdersAndTheKitchen()
@@ -514,6 +521,7 @@ private slots:
         QFETCH(bool, tableLoaded);
         QFETCH(QString, preparation);
         QFETCH(QStringList, leftRows);
+        QFETCH(bool, sent);
         QFETCH(bool, kitchen);
         seedProducts();
         QVERIFY(run("INSERT INTO telefon (id, durumu) VALUES (7, 'YOLDA')"));
@@ -534,7 +542,10 @@ private slots:
             header.order.LoadedVersion = checkout::tablerows::storedVersion(db(), *loaded, &error).value_or(QString());
         }
         sale().setHeader(header);
-        sale().insertLineAtTop(product("111", "ELMA", 1, 1000, 600, preparation));
+        SaleLine kitchenLine = product("111", "ELMA", 1, 1000, 600, preparation);
+        if (sent)
+            kitchenLine.kitchenState = checkout::kKitchenHasIt;
+        sale().insertLineAtTop(kitchenLine);
         sale().insertLineAtTop(product("222", "ARMUT", 1, 750, 400));
         sale().RecalculateTotals();
         QVERIFY(post().result.ok());

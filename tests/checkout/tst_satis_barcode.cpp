@@ -1,6 +1,7 @@
 #include "checkoutfixture.h"
 #include "core/db/connection.h"
 #include "core/db/database.h"
+#include "core/result.h"
 #include "core/settingsstore.h"
 #include "core/sifreleme.h"
 #include "devices/scalepanel.h"
@@ -348,9 +349,7 @@ private slots:
             const testsupport::FullDisk full(connection::Db());
             QTest::mouseClick(child<CandyButton>("urunbuunamadikaydet"), Qt::LeftButton);
         }
-        QVERIFY2(messages.lastText().startsWith(products::kQuickAddNotSaved + "\n")
-                     && messages.lastText().contains("disk I/O error"),
-                 qPrintable(messages.lastText()));
+        QCOMPARE(messages.lastText(), products::kQuickAddNotSaved + QLatin1Char('\n') + core::kDiskFull);
         QVERIFY(missingFrame()->isVisible());
         QCOMPARE(name->text() + " " + price->text(), QString("ÇİĞ KÖFTE ISLAK 15"));
         QVERIFY(sale().isEmpty());

@@ -193,7 +193,7 @@ private slots:
         sale().appendLine(checkoutfixture::saleLine("222", "ARMUT", 1, 550));
         testsupport::MessageCatcher catcher;
         shown.satissil->click();
-        QTRY_COMPARE(catcher.lastText(), checkout::saleedit::kSaleOnScreen);
+        QTRY_COMPARE(catcher.lastText(), checkout::kSaleOnScreen);
         QCOMPARE(rows("SELECT COUNT(*) FROM fisno").value(0).value(0).toInt(), 1);
     }
 };

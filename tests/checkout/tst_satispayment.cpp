@@ -2,6 +2,7 @@
 #include "checkout/ui/salegridmodel.h"
 #include "checkoutfixture.h"
 #include "core/db/connection.h"
+#include "core/result.h"
 #include "core/settingskeys.h"
 #include "core/settingsstore.h"
 #include "support/messagecatcher.h"
@@ -344,9 +345,7 @@ private slots:
             const testsupport::FullDisk full(connection::Db());
             QTest::keyClick(child<QLineEdit>("barkod"), Qt::Key_F8);
         }
-        QVERIFY2(m_messages->lastText().startsWith(checkout::kCancelNotWritten + "\n")
-                     && m_messages->lastText().contains("disk I/O error"),
-                 qPrintable(m_messages->lastText()));
+        QCOMPARE(m_messages->lastText(), checkout::kCancelNotWritten + QLatin1Char('\n') + core::kDiskFull);
         QCOMPARE(sale().lineCount(), 2);
         QVERIFY(column("SELECT odemesi FROM suphelisatislar").isEmpty());
         QVERIFY(devices().feedLines.isEmpty());

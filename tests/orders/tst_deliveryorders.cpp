@@ -312,12 +312,14 @@ private slots:
         QCOMPARE(rows("SELECT urun, saat, gercektutar FROM paket ORDER BY urun"),
                  (QList<QVariantList>{{"AYRAN", "12:55:30", 135.0}, {"LAHMACUN", "12:55:30", 135.0}}));
 
-        // Its lines reach the kitchen table, with a kitchen line added, as
-        // ready ones that the kitchen has had: none without its preparation.
+        // Its stored lines are ones the kitchen has had: sent again with the
+        // order they print nothing, and the counter order keeps no rows.
+        QCOMPARE(sale().line(1).kitchenState, checkout::kKitchenHasIt);
         QSqlDatabase database = connection::Db();
-        QVERIFY(orders::saveOrder(database, orders::orderSaveOf(sale(), kSecondSave)).result.ok());
-        QCOMPARE(rows("SELECT urun, durum, hazirlanis FROM masalar ORDER BY urun"),
-                 (QList<QVariantList>{{"AYRAN", "HAZIR ÜRÜN", "HAZIR"}, {"LAHMACUN", "HAZIRLANDI", "HAZIR"}}));
+        const orders::SendAnswer sent = orders::sendOrder(database, orders::orderSaveOf(sale(), kSecondSave));
+        QVERIFY(sent.save.result.ok());
+        QVERIFY(sent.kitchen.printed.isEmpty());
+        QCOMPARE(rows("SELECT COUNT(*) FROM masalar"), (QList<QVariantList>{{0}}));
     }
 
     // A takeaway order goes to gelal; it needs no courier, a delivery with

@@ -429,8 +429,8 @@ private slots:
                  (QList<QVariantList>{{"AYRAN", "BEKLEME", "AYŞE", "AHMET YILMAZ"},
                                       {"KÖFTE", "BEKLEME", "AYŞE", "AHMET YILMAZ"}}));
         QCOMPARE(rows("SELECT durumu FROM telefon"), (QList<QVariantList>{{"İŞLEMDE"}}));
-        QCOMPARE(rows("SELECT urun, durum FROM masalar ORDER BY urun"),
-                 (QList<QVariantList>{{"AYRAN", "HAZIR ÜRÜN"}, {"KÖFTE", "HAZIRLANDI"}}));
+        // Its kitchen line went out as a counter order, which keeps no rows.
+        QCOMPARE(rows("SELECT COUNT(*) FROM masalar"), (QList<QVariantList>{{0}}));
         QVERIFY(sale().isEmpty());
         QVERIFY(!deliveryFrame().isVisible());
         QVERIFY(!button("satisturu1", 0)->isHidden());
@@ -440,6 +440,8 @@ private slots:
         QVERIFY2(ticket.contains("PAKET SİPARİŞ") && ticket.contains("AHMET YILMAZ") && ticket.contains("SELİM")
                      && ticket.contains("ÇINAR SK. 5"),
                  qPrintable(ticket));
+        QCOMPARE(m_paper->jobs.first().printer, QString("mutfak1"));
+        QVERIFY(m_paper->jobs.first().text.contains("KÖFTE") && !m_paper->jobs.first().text.contains("AYRAN"));
         QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.lastText()));
     }
 

@@ -1,12 +1,19 @@
+#include "accounts/customerpicker.h"
 #include "checkout/checkoutfixture.h"
+#include "checkout/saleentry.h"
 #include "checkout/saleposting.h"
 #include "checkout/salesscreenrules.h"
 #include "checkout/tablerows.h"
+#include "checkout/ui/satisduzenleme.h"
 #include "core/ayarmodul.h"
 #include "core/db/connection.h"
 #include "core/db/database.h"
 #include "core/db/schema.h"
 #include "core/settingskeys.h"
+#include "core/ui/frmlogin.h"
+#include "core/ui/userchange.h"
+#include "orders/calllog.h"
+#include "orders/deliveryorders.h"
 #include "orders/kitchen.h"
 #include "orders/orderprints.h"
 #include "orders/orderreload.h"
@@ -18,8 +25,11 @@
 #include "printing/printjob.h"
 #include "support/messagecatcher.h"
 #include "support/paperprinter.h"
+#include "support/screensupport.h"
 #include "support/testsupport.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMutex>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -178,6 +188,32 @@ std::optional<orders::Reloaded> reloadOn(checkout::SaleSession &sale, QSqlDataba
     return reloaded;
 }
 
+// Where a stored order waits: a table of the map, or a waiting delivery or
+// takeaway order.
+enum class StoredKind { Table, Delivery, Takeaway };
+
+// Every road that takes a sale holding a stored order off the sales screen
+// or closes it, as the cashier takes it.
+enum class Road {
+    F3,              // F3 in the barcode box
+    SaveKey,         // "KAY DET"
+    PrintKey,        // F5: "KAYDET YAZDIR"
+    ChangeFrame,     // "PARA ÜSTÜ", the money given, "KAYDET"
+    Register,        // "YAZARKASA" with a register set
+    SplitAllCard,    // the split-payment screen's "TÜMÜ POS"
+    Account,         // "CARİ" and the customer chosen in the picker
+    ReturnByF9,      // F9 selects the hidden return tab, then F3
+    ReturnTab,       // the "İADE" tab, then "KAY DET"
+    StockOnlyReturn, // "İADE" with "GAZETE İADE", then F3
+    BuyBack,         // the picker's "NAKİT ÜRÜN ALIMI"
+    Hold,            // "BEK LET" (F6), to be recalled later
+    ChangeUserByMod, // another cashier's code and "MOD"
+    ChangeUserByMenu,// "KULLANICI DEĞİŞTİR"
+    PastSaleOverIt,  // SON SATIŞLAR, "SATIŞI DÜZENLE" of another receipt
+    ProgramEnds,     // the program ends (X, kill): the sale is gone
+    EditItsReceipt,  // posted, then its receipt edited and posted again
+};
+
 }  // namespace
 
 class tst_tableorders : public QObject, private checkoutfixture::SalesFixture {
@@ -209,6 +245,182 @@ private:
         sale().insertLineAtTop(orderLine("102", "AYRAN", 2, 1500, "HAZIR ÜRÜN"));
         sale().RecalculateTotals();
         QVERIFY(send(kFirstSave).save.result.ok());
+    }
+
+    // ---- every road of a stored order (everyRoadOfAStoredOrder)
+
+    // The shared connection on a fresh database of the test server, for the
+    // rest of the test; false when there is none.
+    bool useServer(testsupport::PgDatabase &pg)
+    {
+        if (!pg.isAvailable())
+            return false;
+        {
+            platform::ScopedConnection direct = pg.connect();
+            QString error;
+            if (!db::schema::create(direct.database(), db::schema::Target::Main, &error))
+                qFatal("no schema: %s", qPrintable(error));
+        }
+        connection::CloseDatabase();
+        testsupport::pointAtServer(folder(), pg);
+        connection::OpenDatabase();
+        return connection::IsOpen() && checkoutfixture::addUser(QStringLiteral("ALİ"), checkout::kWaiterRole);
+    }
+
+    // KÖFTE (kitchen 1) × 2 and AYRAN × 2 stored and sent, as the order
+    // screens store them; the call's id for a delivery or takeaway order.
+    int storeOrder(StoredKind kind)
+    {
+        QSqlDatabase database = connection::Db();
+        const QDateTime at = kFirstSave;
+        if (kind == StoredKind::Table) {
+            loadTable(7);
+        } else {
+            if (!orders::calls::logCall(database, "02125556677", orders::calls::staffOf(database), at).result.ok())
+                qFatal("no call");
+            const int id = rows("SELECT MAX(id) FROM telefon").value(0).value(0).toInt();
+            QString error;
+            const auto call = orders::calls::call(database, id, &error);
+            if (!call || !orders::delivery::prepareFromCall(sale(), database, orderKindOf(kind), *call).ok())
+                qFatal("no order prepared");
+        }
+        sale().insertLineAtTop(orderLine("101", "KÖFTE", 2, 12000, "MUTFAK 1"));
+        sale().insertLineAtTop(orderLine("102", "AYRAN", 2, 1500, "HAZIR ÜRÜN"));
+        sale().RecalculateTotals();
+        if (kind == StoredKind::Table) {
+            if (!send(at).save.result.ok())
+                qFatal("table not sent");
+            sale().ResetSaleScreen();
+            return 0;
+        }
+        // As the delivery frame's "KAYDET": stored, then the kitchen lines sent.
+        const int id = sale().header().order.ActiveOrder.toInt();
+        if (!orders::delivery::saveOrder(database, orders::delivery::saveOf(sale(), "AYŞE", at)).result.ok()
+            || !orders::sendOrder(database, orders::orderSaveOf(sale(), at)).save.result.ok())
+            qFatal("order not stored");
+        sale().ResetSaleScreen();
+        return id;
+    }
+
+    static orders::OrderKind orderKindOf(StoredKind kind)
+    {
+        return kind == StoredKind::Takeaway ? orders::OrderKind::Takeaway : orders::OrderKind::Delivery;
+    }
+
+    // The stored order back on the sales screen: the table with "HESAP AL",
+    // a delivery order with "HESAP AL", a takeaway order opened again.
+    void loadStoredOrder(StoredKind kind, int callId)
+    {
+        if (kind == StoredKind::Table) {
+            loadTable(7);
+            button("masahesapal")->click();
+            QVERIFY(sale().header().order.TableLoaded);
+            return;
+        }
+        QSqlDatabase database = connection::Db();
+        QString error;
+        const auto waiting = orders::delivery::waitingOrders(database, orderKindOf(kind), &error);
+        QVERIFY2(waiting && waiting->size() == 1, qPrintable(error));
+        QString version;
+        const auto lines = orders::delivery::linesOf(database, orderKindOf(kind), QString::number(callId), &error, &version);
+        QVERIFY2(lines, qPrintable(error));
+        orders::delivery::loadOnSale(sale(), orderKindOf(kind), waiting->first(), *lines, version, {},
+                                     kind == StoredKind::Delivery);
+    }
+
+    void pressF(Qt::Key key) { QTest::keyClick(child<QLineEdit>("barkod"), key); }
+
+    // What the customer picker does when a customer is chosen.
+    void chooseCustomerInThePicker(int customer, accounts::BuyBack buyBack)
+    {
+        button("satisturu1", int(checkout::PaymentTab::Account))->click();
+        accounts::Customer chosen;
+        chosen.no = customer;
+        chosen.firstName = QStringLiteral("VELİ");
+        chosen.surname = QStringLiteral("YILMAZ");
+        accounts::picker::saleTarget().attachCustomer(chosen, {buyBack, false}, false);
+        accounts::picker::saleTarget().startAccountPosting();
+    }
+
+    // Takes the sale on the screen down the road; true when the road posted it.
+    bool takeTheRoad(Road road, int customer)
+    {
+        const int receiptsBefore = rows("SELECT COUNT(*) FROM fisno").value(0).value(0).toInt();
+        const auto posted = [&] {
+            return rows("SELECT COUNT(*) FROM fisno").value(0).value(0).toInt() > receiptsBefore;
+        };
+        switch (road) {
+        case Road::F3:
+        case Road::EditItsReceipt:
+            pressF(Qt::Key_F3);
+            break;
+        case Road::SaveKey:
+            button("kaydet")->click();
+            break;
+        case Road::PrintKey:
+            pressF(Qt::Key_F5);
+            break;
+        case Road::ChangeFrame:
+            child<QWidget>("paraustuframesi")->show();
+            child<QLineEdit>("verilen")->setText(QStringLiteral("500"));
+            button("kaydet2")->click();
+            break;
+        case Road::Register:
+            devices().registerSet = true;
+            button("kaydetveyazarkasa")->click();
+            break;
+        case Road::SplitAllCard:
+            screen().postSplit({Money(), sale().totals().net, Money()}, {}, false, Money(), Money(), &screen());
+            break;
+        case Road::Account:
+            chooseCustomerInThePicker(customer, accounts::BuyBack::None);
+            QTest::qWait(50);
+            break;
+        case Road::ReturnByF9:
+            pressF(Qt::Key_F9);
+            pressF(Qt::Key_F3);
+            break;
+        case Road::ReturnTab:
+            button("satisturu1", int(checkout::PaymentTab::Return))->click();
+            button("kaydet")->click();
+            break;
+        case Road::StockOnlyReturn:
+            button("satisturu1", int(checkout::PaymentTab::Return))->click();
+            child<QComboBox>("iadeturu")->setCurrentIndex(int(checkout::ReturnMethod::StockOnly));
+            pressF(Qt::Key_F3);
+            break;
+        case Road::BuyBack:
+            chooseCustomerInThePicker(customer, accounts::BuyBack::ForCash);
+            QTest::qWait(50);
+            break;
+        case Road::Hold:
+            button("beklet")->click();
+            break;
+        case Road::ChangeUserByMod:
+            child<QLineEdit>("adet")->setText(QStringLiteral("5"));
+            button("karisikmod")->click();
+            break;
+        case Road::ChangeUserByMenu: {
+            frmlogin login;
+            login.setSalesScreen(&screen());
+            login.changeUser();
+            break;
+        }
+        case Road::PastSaleOverIt: {
+            satisduzenleme::open(screen());
+            QPointer<satisduzenleme> past = testsupport::shownWindow<satisduzenleme>();
+            if (!past)
+                qFatal("no past-sale screen");
+            past->satissil->click();
+            past->close();
+            break;
+        }
+        case Road::ProgramEnds:
+            // Nothing of the program runs: the next start finds an empty sale.
+            sale().ResetSaleScreen();
+            break;
+        }
+        return posted();
     }
 
 private slots:
@@ -408,8 +620,12 @@ private slots:
         QVERIFY2(saved.result.ok(), qPrintable(saved.result.message()));
         QCOMPARE(saved.order, masa);
         QCOMPARE(counter(), counterAfter);
-        QCOMPARE(rows("SELECT urun FROM masalar WHERE masa = ? ORDER BY rowid", {masa}).last(), QVariantList{"KÖFTE"});
-        QCOMPARE(rows("SELECT urun FROM masalar WHERE masa = '4'"), (QList<QVariantList>{{"MASA 4 SATIRI"}}));
+        // A table keeps its lines; a counter kitchen order keeps none, and
+        // no other order's rows are touched.
+        const QList<QVariantList> kept = masa == activeTable ? QList<QVariantList>{{"KÖFTE"}} : QList<QVariantList>{};
+        QCOMPARE(rows("SELECT urun FROM masalar WHERE masa = ? ORDER BY rowid", {masa}), kept);
+        QCOMPARE(rows("SELECT masa, urun FROM masalar WHERE masa <> ? ORDER BY masa", {masa}),
+                 (QList<QVariantList>{{"3000200", "ESKİ"}, {"4", "MASA 4 SATIRI"}}));
     }
 
     void closedTableAndEmptyTable()
@@ -493,6 +709,10 @@ private slots:
         QCOMPARE(line.kitchenNote, QString("0"));
         QCOMPARE(line.preparation, QString("MUTFAK 1"));
         QCOMPARE(sale().totals().net.kurus(), 27000);
+        // The grid's stock column holds 0 for a loaded line; the manager's
+        // caption names no stock it does not know.
+        QCOMPARE(line.stockOnHand, QString("0"));
+        QCOMPARE(checkout::soldCaption(line, true), QString("KÖFTE"));
         // The reset after the sale keeps the staff chosen last.
         sale().ResetSaleScreen();
         QCOMPARE(sale().header().order.AssignedStaff, assigned);
@@ -568,7 +788,7 @@ private slots:
     }
 
     // The server engine: a table sent, its kitchen line printed and marked,
-    // a counter order beside it, then moved, merged and billed.
+    // a counter order beside it that keeps no rows, then moved, merged and billed.
     void tablesOnTheServer()
     {
         testsupport::TwoTills server(true, connection::Db(), QStringLiteral("tst_tableorders_pg"));
@@ -589,9 +809,7 @@ private slots:
         QCOMPARE(counterOrder.order, QString("3000123"));
         QCOMPARE(m_paper->jobs.size(), 1);
         QCOMPARE(rows("SELECT masa, urun, durum, saat, garson FROM masalar ORDER BY masa, urun", {}, database),
-                 (QList<QVariantList>{{"3000123", "AYRAN", "HAZIR ÜRÜN", "19:40:30", ""},
-                                      {"3000123", "KÖFTE", "HAZIRLANIYOR", "19:40:30", ""},
-                                      {"7", "AYRAN", "HAZIR ÜRÜN", "19:05:00", "ALİ"},
+                 (QList<QVariantList>{{"7", "AYRAN", "HAZIR ÜRÜN", "19:05:00", "ALİ"},
                                       {"7", "KÖFTE", "HAZIRLANDI", "19:05:00", "ALİ"}}));
 
         QString error;
@@ -1142,8 +1360,10 @@ private slots:
         QCOMPARE(m_paper->printersUsed(), QStringList{"mutfak1"});
         QVERIFY2(message.startsWith("MUTFAK 2 siparişi yazdırılamadı (mutfak2)"), qPrintable(message));
         if (!failingState.isEmpty()) {
-            for (const char *expected : {"gönderilmiş olarak kaydedildi ve yeniden gönderilince yazdırılmaz", "injected"})
-                QVERIFY2(message.contains(QString::fromUtf8(expected)), qPrintable(message));
+            // The database's words about the failed write go to the log only.
+            QVERIFY2(message.contains("gönderilmiş olarak kaydedildi ve yeniden gönderilince yazdırılmaz")
+                         && !message.contains("injected"),
+                     qPrintable(message));
             QCOMPARE(states(), (QList<QVariantList>{{"LAHMACUN", "HAZIRLANDI"}, {"ŞİŞ", "HAZIRLANDI"}}));
             return;
         }
@@ -1175,13 +1395,161 @@ private slots:
         const checkout::PostingAnswer result = checkout::SalePosting(connection::Db()).post(sale(), options);
         QVERIFY2(result.result.ok(), qPrintable(result.result.message()));
         QCOMPARE(rows("SELECT COUNT(*) FROM fisno"), (QList<QVariantList>{{1}}));
-        QCOMPARE(rows("SELECT masa, urun, durum FROM masalar ORDER BY rowid"),
-                 (QList<QVariantList>{{"3000070", "PİLAV", "HAZIRLANDI"},
-                                      {"3000070", "AYRAN", "HAZIRLANDI"},
-                                      {"3000070", "KÖFTE", "HAZIRLANDI"}}));
+        QCOMPARE(rows("SELECT COUNT(*) FROM masalar"), (QList<QVariantList>{{0}}));
+        QCOMPARE(counter(), QString("3000071"));
         QCOMPARE(m_paper->jobs.size(), 1);
         QVERIFY(m_paper->jobs[0].text.contains("PİLAV"));
+        QVERIFY(m_paper->jobs[0].text.contains("Sipariş No: 3000070"));
         QVERIFY(!m_paper->jobs[0].text.contains("KÖFTE"));
+    }
+
+    // A sale that holds a stored order (a table billed with "HESAP AL", a
+    // delivery order taken for payment, a takeaway order opened again: its
+    // KÖFTE × 2 cooked, AYRAN × 2, and PİLAV × 1 added on the screen) goes
+    // down each road: a posting key sells it; a return, a stock-only return
+    // or a buy-back, a hold, a change of user and a past sale loaded over
+    // it are refused with their reason and the sale stays, to be sold
+    // after; an ended program loses only what was typed. Whatever the road,
+    // each stored line is billed once and cooked once, PİLAV at most once,
+    // and no waiting, table, counter-kitchen or held row is left.
+    void everyRoadOfAStoredOrder_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<int>("road");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("refusal");
+        const QString notReturned = checkout::kOrderNotReturned;
+        const QString inTheWay = checkout::kOrderOnScreen;
+        const QString userStays = userchange::kCannotChangeUser + QLatin1Char('\n') + checkout::kOrderOnScreen;
+        const QList<StoredKind> all{StoredKind::Table, StoredKind::Delivery, StoredKind::Takeaway};
+        const QList<std::tuple<const char *, Road, QList<StoredKind>, QString>> roads{
+            {"F3", Road::F3, {StoredKind::Table}, {}},
+            {"KAY DET", Road::SaveKey, {StoredKind::Delivery}, {}},
+            {"F5", Road::PrintKey, {StoredKind::Takeaway}, {}},
+            {"PARA ÜSTÜ", Road::ChangeFrame, {StoredKind::Table}, {}},
+            {"YAZARKASA", Road::Register, {StoredKind::Delivery}, {}},
+            {"TÜMÜ POS", Road::SplitAllCard, {StoredKind::Takeaway}, {}},
+            {"CARİ", Road::Account, {StoredKind::Table}, {}},
+            {"F9", Road::ReturnByF9, all, notReturned},
+            {"İADE tab", Road::ReturnTab, all, notReturned},
+            {"GAZETE İADE", Road::StockOnlyReturn, {StoredKind::Delivery}, notReturned},
+            {"buy-back", Road::BuyBack, {StoredKind::Takeaway}, notReturned},
+            {"BEK LET", Road::Hold, all, inTheWay},
+            {"MOD", Road::ChangeUserByMod, {StoredKind::Table}, userStays},
+            {"KULLANICI DEĞİŞTİR", Road::ChangeUserByMenu, {StoredKind::Delivery}, userStays},
+            {"SATIŞI DÜZENLE over it", Road::PastSaleOverIt, {StoredKind::Takeaway}, inTheWay},
+            {"program ended", Road::ProgramEnds, {StoredKind::Table}, {}},
+            {"SATIŞI DÜZENLE of its receipt", Road::EditItsReceipt, all, {}}};
+        const QStringList kindNames{"table", "delivery", "takeaway"};
+        for (const char *engine : {"sqlite", "postgres"}) {
+            for (const auto &[name, road, kinds, refusal] : roads) {
+                for (const StoredKind kind : kinds)
+                    QTest::addRow("%s, %s, %s", engine, name, qPrintable(kindNames[int(kind)]))
+                        << QString::fromLatin1(engine) << int(road) << int(kind) << refusal;
+            }
+        }
+    }
+
+    void everyRoadOfAStoredOrder()
+    {
+        QFETCH(QString, engine);
+        QFETCH(int, road);
+        QFETCH(int, kind);
+        QFETCH(QString, refusal);
+        const Road taken = Road(road);
+        const StoredKind stored = StoredKind(kind);
+        std::optional<testsupport::PgDatabase> pg;
+        if (engine == QLatin1String("postgres")) {
+            pg.emplace();
+            DALVEX_REQUIRE_SERVICE(useServer(*pg), "PostgreSQL (DALVEX_TEST_PGHOST) " + pg->error());
+        }
+        const auto closeFirst = qScopeGuard([&pg] {
+            if (pg)
+                connection::CloseDatabase();
+        });
+        checkout::installOrderScreen(std::make_unique<orders::ui::OrderDesk>(sale()));
+        for (const auto &[code, name, preparation] :
+             {std::tuple{"101", "KÖFTE", "MUTFAK 1"}, std::tuple{"102", "AYRAN", "HAZIR ÜRÜN"},
+              std::tuple{"103", "PİLAV", "MUTFAK 1"}, std::tuple{"104", "SU", "HAZIR ÜRÜN"}}) {
+            QVERIFY(checkoutfixture::addProduct({.barcode = code, .name = name, .price1 = 5, .stock = 100, .stock2 = 100}));
+            QVERIFY(testsupport::run("UPDATE urunler SET hazirlanisi = ? WHERE barkod = ?", {preparation, code}));
+        }
+        QSqlQuery added(connection::Db());
+        QVERIFY(db::exec(added, "INSERT INTO musteriler (ad, soyad, toplamborcu, \"limit\") VALUES ('VELİ', 'YILMAZ', 0, 1000)"
+                                " RETURNING no"));
+        QVERIFY(added.next());
+        const int customer = added.value(0).toInt();
+        added.finish();
+        QVERIFY(checkoutfixture::addUser(QStringLiteral("MEHMET"), QStringLiteral("Personel")));
+        QVERIFY(testsupport::run("UPDATE yetki SET gorevi = '05' WHERE ad = 'MEHMET'"));
+        signIn(QStringLiteral("AYŞE"), QStringLiteral("Yönetici"), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+        testsupport::MessageCatcher messages;
+        if (taken == Road::PastSaleOverIt) {
+            checkout::PostingRequest earlier;
+            earlier.lines = {checkoutfixture::saleLine("104", "SU", 1, 500)};
+            earlier.totals.lineSum = earlier.totals.net = Money::fromKurus(500);
+            earlier.at = QDateTime::currentDateTime();
+            QVERIFY(checkout::SalePosting(connection::Db()).write(earlier).result.ok());
+        }
+        const int call = storeOrder(stored);
+        loadStoredOrder(stored, call);
+        sale().insertLineAtTop(orderLine("103", "PİLAV", 1, 3000, "MUTFAK 1"));
+        sale().RecalculateTotals();
+        messages.messages.clear();
+
+        const bool posted = takeTheRoad(taken, customer);
+        if (!refusal.isEmpty()) {
+            QVERIFY(!posted);
+            QCOMPARE(messages.lastText(), refusal);
+            QCOMPARE(signin::currentUser().CurrentUserName(), QStringLiteral("AYŞE"));
+            QCOMPARE(sale().lineCount(), 3);
+            QVERIFY(sale().header().order.holdsOrder());
+            button("satisturu1", int(checkout::PaymentTab::Cash))->click();
+            pressF(Qt::Key_F3);
+        } else if (taken == Road::ProgramEnds) {
+            QVERIFY(!posted);
+            loadStoredOrder(stored, call);
+            pressF(Qt::Key_F3);
+        } else {
+            QTRY_VERIFY2(sale().isEmpty(), qPrintable(messages.lastText()));
+        }
+        if (taken == Road::EditItsReceipt) {
+            messages.queueAnswers({QMessageBox::Yes});
+            satisduzenleme::open(screen());
+            QPointer<satisduzenleme> past = testsupport::shownWindow<satisduzenleme>();
+            QVERIFY(past);
+            past->satissil->click();
+            QTRY_VERIFY(!past || !past->isVisible());
+            QCOMPARE(sale().lineCount(), 3);
+            pressF(Qt::Key_F3);
+        }
+        QTRY_VERIFY2(sale().isEmpty(), qPrintable(messages.lastText()));
+
+        const double pilav = taken == Road::ProgramEnds ? 0 : 1;
+        const QString ofTheOrder = QStringLiteral(" FROM satislar WHERE barkod2 IN ('101', '102', '103')");
+        QCOMPARE(rows("SELECT COUNT(DISTINCT fisno)" + ofTheOrder), (QList<QVariantList>{{1}}));
+        QList<QVariantList> billed{{"101", 2.0}, {"102", 2.0}};
+        if (pilav > 0)
+            billed.append({"103", pilav});
+        QCOMPARE(rows("SELECT barkod2, SUM(adet)" + ofTheOrder + " GROUP BY barkod2 ORDER BY barkod2"), billed);
+        QCOMPARE(rows("SELECT barkod, stok FROM urunler WHERE barkod IN ('101', '102', '103') ORDER BY barkod"),
+                 (QList<QVariantList>{{"101", 98.0}, {"102", 98.0}, {"103", 100 - pilav}}));
+        const auto cooked = [this](const QString &name) {
+            int tickets = 0;
+            for (const PaperPrinter::Job &job : std::as_const(m_paper->jobs))
+                tickets += job.printer == QLatin1String("mutfak1") && job.text.contains(name) ? 1 : 0;
+            return tickets;
+        };
+        QCOMPARE(cooked("KÖFTE"), 1);
+        // A sale on the customer's account feeds no kitchen.
+        QCOMPARE(cooked("PİLAV"), taken == Road::Account ? 0 : int(pilav));
+        QCOMPARE(rows("SELECT (SELECT COUNT(*) FROM masalar) + (SELECT COUNT(*) FROM paket)"
+                      " + (SELECT COUNT(*) FROM gelal) + (SELECT COUNT(*) FROM bekleyengenel)"),
+                 (QList<QVariantList>{{0}}));
+        if (stored != StoredKind::Table) {
+            const QString state = taken == Road::Account ? orders::calls::kInProgress : orders::calls::kCompleted;
+            QCOMPARE(rows("SELECT durumu FROM telefon WHERE id = ?", {call}), (QList<QVariantList>{{state}}));
+        }
     }
 
     // Names from section MASA, stored in Turkish capitals.
@@ -1231,9 +1599,9 @@ private slots:
         QVERIFY(sale().header().order.ActiveTable.isEmpty());
     }
 
-    // A counter sale with a kitchen line: after the posting its lines stay as
-    // a counter order under the posted receipt's number and the kitchen gets
-    // its ticket.
+    // A counter sale with a kitchen line: after the posting the kitchen gets
+    // its ticket under a counter order number, whose rows go with the send:
+    // none stays behind in masalar.
     void postingSendsACounterOrderToTheKitchen()
     {
         checkout::installOrderScreen(std::make_unique<orders::ui::OrderDesk>(sale()));
@@ -1246,13 +1614,29 @@ private slots:
         options.userName = "AYŞE";
         const checkout::PostingAnswer result = checkout::SalePosting(database).post(sale(), options);
         QVERIFY2(result.result.ok(), qPrintable(result.result.message()));
-        QCOMPARE(rows("SELECT masa, urun, durum, fisno, gercektutar FROM masalar ORDER BY rowid"),
-                 (QList<QVariantList>{{"3000050", "AYRAN", "HAZIR ÜRÜN", result.sale.receiptNumber, 135.0},
-                                      {"3000050", "KÖFTE", "HAZIRLANDI", result.sale.receiptNumber, 135.0}}));
+        QCOMPARE(rows("SELECT COUNT(*) FROM masalar"), (QList<QVariantList>{{0}}));
         QCOMPARE(counter(), QString("3000051"));
         QCOMPARE(m_paper->jobs.size(), 1);
         QVERIFY(m_paper->jobs[0].text.contains("Sipariş No: 3000050"));
         QVERIFY(sale().isEmpty());
+    }
+
+    // A counter order's ticket that does not print has no rows to wait in:
+    // the cashier is told to tell the kitchen by hand.
+    void aCounterTicketThatFailsIsTold()
+    {
+        m_paper->refusing = {"mutfak1"};
+        setCounter("3000060");
+        sale().insertLineAtTop(orderLine("101", "KÖFTE", 1, 12000, "MUTFAK 1"));
+        sale().RecalculateTotals();
+        QSqlDatabase database = connection::Db();
+        const orders::SendAnswer sent = orders::sendOrder(database, orders::orderSaveOf(sale(), kFirstSave));
+        QVERIFY(sent.save.result.ok() && sent.result().hasFailed());
+        const QString message = sent.result().message();
+        QVERIFY2(message.startsWith("MUTFAK 1 siparişi yazdırılamadı (mutfak1)")
+                     && message.contains("tezgâh siparişiydi ve yeniden gönderilemez: siparişi mutfağa elden bildirin"),
+                 qPrintable(message));
+        QCOMPARE(rows("SELECT COUNT(*) FROM masalar"), (QList<QVariantList>{{0}}));
     }
 
     // The bill: the table's lines at their own VAT, the table number one

@@ -480,8 +480,8 @@ private slots:
 
         const pricing::WriteAnswer failed = pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, rows));
         QVERIFY(failed.result.hasFailed());
-        QVERIFY2(failed.result.message().startsWith(pricing::kNotWritten) && failed.result.message().contains("deneme hatası"),
-                 qPrintable(failed.result.message()));
+        // The server's words about the failure go to the log.
+        QCOMPARE(failed.result.message(), pricing::kNotWritten);
         QCOMPARE(prices(db, "satis", 1, 2), QStringList({"1,50", "2,50"}));
         QCOMPARE(price(db, code(2299)).text(), QStringLiteral("2.299,50"));
         for (const char *table : {"toplufiyatdegisenler", "toplufiyatgenel", "uzunyazim", "uzunyazimgeri"})

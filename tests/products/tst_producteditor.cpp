@@ -290,7 +290,7 @@ private slots:
         form.stok = "2";
         const editor::SaveAnswer answer = editor::save(connection::Db(), form);
         QVERIFY(answer.result.hasFailed());
-        QVERIFY(answer.result.message().startsWith("Kayıt yapılamadı:\n"));
+        QCOMPARE(answer.result.message(), QStringLiteral("Kayıt yapılamadı:"));
         QCOMPARE(count("urunler"), 0);
         QCOMPARE(m_pictureReloads, 0);
     }

@@ -1,5 +1,6 @@
 #include "core/db/connection.h"
 #include "core/db/database.h"
+#include "core/result.h"
 #include "products/productgroups.h"
 #include "products/receiptlist.h"
 #include "products/stockreports.h"
@@ -135,8 +136,7 @@ private slots:
             stored = stockreports::storeStockValues(connection::Db(), std::nullopt);
         }
         QVERIFY(!stored.result.ok());
-        QVERIFY2(stored.result.message().startsWith(stockreports::kValuesNotStaged + "\n"),
-                 qPrintable(stored.result.message()));
+        QCOMPARE(stored.result.message(), stockreports::kValuesNotStaged);
         QVERIFY(firstRow("SELECT satistoplami FROM urunler WHERE barkod = 'A'").value(0).isNull());
     }
 

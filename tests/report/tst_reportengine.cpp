@@ -283,6 +283,8 @@ private slots:
         QTest::newRow("bad field") << "band summary\n text x=0 y=0 w=5 h=4 \"[fis]\"\nend" << "Satır 2: geçersiz alan [fis]";
         QTest::newRow("unclosed field") << "band summary\n text x=0 y=0 w=5 h=4 \"[fis.toplam\"\nend" << "Satır 2: kapanmayan alan";
         QTest::newRow("table name as SQL") << "band detail source=\"fis; drop\"\nend" << "bir tablo ya da alan adı olmalı";
+        QTest::newRow("condition not a field") << "band summary\n text x=0 y=0 w=5 h=4 when=fis \"a\"\nend"
+                                               << "Satır 2: 'when' bir alan olmalı (tablo.alan): fis";
     }
 
     void parseErrorsSayWhereAndWhat()
@@ -317,6 +319,24 @@ private slots:
         QVERIFY(!job.prepare());
         QCOMPARE(job.errorString(), QStringLiteral("a.fr3, Satır 2: alan yok: fis.yok"));
         QCOMPARE(job.print(QStringLiteral("fis")), report::PrintOutcome::Failed);
+    }
+
+    // A caption whose figure the job does not carry is left off with it.
+    void aCaptionWithoutItsFigureIsLeftOff()
+    {
+        report::Report job;
+        QVERIFY(job.loadFromText(QStringLiteral("band summary height=5\n"
+                                                " text x=0 y=0 w=30 h=4 when=fis.odenen \"Ödenen\"\n"
+                                                " text x=30 y=0 w=30 h=4 when=fis.odenen \"[fis.odenen|#,##0.00]\"\n"
+                                                " text x=0 y=4 w=60 h=4 \"TOPLAM [fis.toplam|#,##0.00]\"\nend"),
+                                 QStringLiteral("a.fr3")));
+        const QStringList columns{QStringLiteral("odenen"), QStringLiteral("toplam")};
+        job.setDataSet(QStringLiteral("fis"), table(columns, {{QString(), 20}}));
+        QVERIFY2(job.prepare(), qPrintable(job.errorString()));
+        QCOMPARE(job.text().trimmed(), QStringLiteral("TOPLAM 20,00"));
+        job.setDataSet(QStringLiteral("fis"), table(columns, {{QStringLiteral("1"), 20}}));
+        QVERIFY2(job.prepare(), qPrintable(job.errorString()));
+        QCOMPARE(job.text().trimmed(), QStringLiteral("Ödenen  1,00\nTOPLAM 20,00"));
     }
 
     void pagesBreakWithHeadersRepeated()

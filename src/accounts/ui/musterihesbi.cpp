@@ -5,6 +5,7 @@
 #include "core/db/connection.h"
 #include "core/grid/ui/gridprintdialog.h"
 #include "core/grid/ui/listgrid.h"
+#include "core/result.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/screenopeners.h"
 #include "core/ui/screens.h"
@@ -205,8 +206,12 @@ void musterihesbi::printList()
     else
         error = query.lastError().text();
     report::Report list;
-    if (!customers || !list.loadFromFile(kListTemplate)) {
-        modulegeneral::ShowWarning(customers ? list.errorString() : error, this);
+    if (!customers) {
+        modulegeneral::WarnUnlessDone(core::Result::failed(error, QStringLiteral("Müşteriler okunamadı.")), this);
+        return;
+    }
+    if (!list.loadFromFile(kListTemplate)) {
+        modulegeneral::ShowWarning(list.errorString(), this);
         return;
     }
     list.setDataSet(QStringLiteral("musteriler"), *customers);

@@ -778,6 +778,11 @@ void satis::hideForUserChange()
     hide();
 }
 
+QString satis::workUnderWay() const
+{
+    return checkout::saleInTheWay(m_session);
+}
+
 void satis::applyRole(const checkout::RoleButtons &buttons)
 {
     vkCommand8->setVisible(buttons.saveCommandVisible);

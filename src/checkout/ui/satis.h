@@ -2,6 +2,7 @@
 
 #include "checkout/splitpayment.h"
 #include "core/signin.h"
+#include "core/ui/userchange.h"
 #include "platform/money.h"
 
 #include <QList>
@@ -55,8 +56,10 @@ struct ScaleSaleLine;
 }
 
 // The sales screen: a touch till over the sale in progress. It is created
-// once, shown by every sign-in and only hidden for a change of user.
-class satis : public QWidget, public signin::SalesScreenPort {
+// once, shown by every sign-in and only hidden for a change of user, which
+// waits while the sale on it is unfinished: it is the work of the user who
+// made it, and is never posted under another.
+class satis : public QWidget, public signin::SalesScreenPort, public userchange::WorkUnderWay {
     Q_OBJECT
 public:
     explicit satis(checkout::SaleSession &session, QWidget *parent = nullptr);
@@ -87,6 +90,7 @@ public:
     checkout::PostingAnswer postSplit(const checkout::split::Parts &parts, const checkout::split::Customer &customer,
                                       bool print, Money given, Money change, QWidget *screen);
     void hideForUserChange() override;
+    QString workUnderWay() const override;
 
     // Writes the code of `barkod` into the entry row after 10 ms.
     QTimer *const sonagec;

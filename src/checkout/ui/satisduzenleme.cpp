@@ -329,8 +329,8 @@ void satisduzenleme::editSale()
     if (!m_salesScreen)
         return;
     satis &salesScreen = *m_salesScreen;
-    if (!salesScreen.session().isEmpty()) {
-        msgbox::show(this, QMessageBox::Warning, kTitle, saleedit::kSaleOnScreen);
+    if (const QString inTheWay = checkout::saleInTheWay(salesScreen.session()); !inTheWay.isEmpty()) {
+        msgbox::show(this, QMessageBox::Warning, kTitle, inTheWay);
         return;
     }
     if (!msgbox::ask(this, QMessageBox::Warning, kTitle, saleedit::kEditQuestion, QMessageBox::No))

@@ -391,7 +391,7 @@ core::Result resultOf(Outcome outcome, const QString &reason, const QString &don
     case Outcome::Done:
         return core::Result::done(doneMessage);
     case Outcome::Unfinished:
-        return core::Result::failedAs(unfinishedLead + reason);
+        return core::Result::failed(reason, unfinishedLead);
     case Outcome::NotStaged:
         break;
     }

@@ -43,7 +43,7 @@ bool readyForChange(QWidget *from)
     QStringList running;
     for (const QWidget *window : QApplication::topLevelWidgets()) {
         const auto *work = dynamic_cast<const WorkUnderWay *>(window);
-        if (work && !stays(window) && !work->workUnderWay().isEmpty())
+        if (work && !work->workUnderWay().isEmpty())
             running << work->workUnderWay();
     }
     if (running.isEmpty())

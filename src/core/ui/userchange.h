@@ -18,8 +18,9 @@ void keepAcrossUsers(QWidget *window);
 void keepLoaded(QWidget *screen);
 
 // A screen whose work can be neither finished for the user who leaves nor
-// cut off (a long write, a mail under way) names it: the user does not
-// change until it has ended.
+// cut off (a long write, a mail under way, the sale on the till) names it:
+// the user does not change until it has ended. A window that stays across
+// users counts too: its work would pass to the next user.
 class WorkUnderWay {
 public:
     virtual ~WorkUnderWay() = default;

@@ -6,6 +6,7 @@
 #include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"
+#include "core/result.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
@@ -288,7 +289,7 @@ void CallLogPage::RefreshCallLog()
         TDBGrid1->setCurrentRow(keptRow);
     showCall(TDBGrid1->currentRow());
     if (!calls)
-        modulegeneral::ShowWarning(QStringLiteral("Arama listesi okunamadı.\n") + error, this);
+        modulegeneral::WarnUnlessDone(core::Result::failed(error, QStringLiteral("Arama listesi okunamadı.")), this);
 }
 
 bool CallLogPage::closeFrame()
@@ -363,7 +364,7 @@ void CallLogPage::saveState()
     QSqlDatabase database = connection::Db();
     QString error;
     if (!calls::setState(database, *id, durumlari2->currentText(), &error)) {
-        modulegeneral::ShowWarning(QStringLiteral("Durum kaydedilemedi.\n") + error, this);
+        modulegeneral::WarnUnlessDone(core::Result::failed(error, QStringLiteral("Durum kaydedilemedi.")), this);
         return;
     }
     tell(kStateSaved);
@@ -455,7 +456,7 @@ void CallLogPage::prepare(OrderKind kind)
     const std::optional<calls::Call> call = calls::call(database, *id, &error);
     if (!call) {
         if (!error.isEmpty())
-            modulegeneral::ShowWarning(QStringLiteral("Arama okunamadı.\n") + error, this);
+            modulegeneral::WarnUnlessDone(core::Result::failed(error, QStringLiteral("Arama okunamadı.")), this);
         return;
     }
     const core::Result prepared = delivery::prepareFromCall(m_sale, database, kind, *call);

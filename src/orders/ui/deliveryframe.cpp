@@ -5,6 +5,7 @@
 #include "checkout/ui/touchparts.h"
 #include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
+#include "core/result.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/warning.h"
@@ -192,7 +193,8 @@ bool DeliveryFrame::fillTicket()
     printing::PrintDatabase print;
     QString error = print.error();
     if (!print.isOpen() || !orders::prints::fillSavedOrderTicket(print.database(), ticket, &error)) {
-        modulegeneral::ShowWarning(QStringLiteral("Sipariş fişi hazırlanamadı; sipariş kaydedildi.\n") + error, this);
+        modulegeneral::WarnUnlessDone(
+            core::Result::failed(error, QStringLiteral("Sipariş fişi hazırlanamadı; sipariş kaydedildi.")), this);
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include "core/db/connection.h"
 #include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
+#include "core/result.h"
 #include "core/ui/look.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
@@ -163,6 +164,16 @@ void HeldSalesFrame::coverScreen()
 
 void HeldSalesFrame::open()
 {
+    // A table or an order held would come back as a plain sale, and one
+    // recalled over it would take its place.
+    const QString refusal = m_sale.isEmpty() ? saleInTheWay(m_sale)
+                          : m_sale.header().order.holdsOrder() ? kOrderOnScreen
+                                                               : QString();
+    if (!refusal.isEmpty()) {
+        modulegeneral::ShowWarning(refusal, parentWidget());
+        emit closed();
+        return;
+    }
     if (m_sale.isEmpty())
         openListMode();
     else
@@ -216,7 +227,7 @@ void HeldSalesFrame::openListMode()
         m_listedKeys << sale.key;
     }
     if (!listed)
-        modulegeneral::ShowWarning(kRecallFailed + QLatin1Char('\n') + error, this);
+        modulegeneral::WarnUnlessDone(core::Result::failed(error, kRecallFailed), this);
 }
 
 void HeldSalesFrame::choose(int index)
@@ -227,7 +238,9 @@ void HeldSalesFrame::choose(int index)
     QString error;
     const std::optional<held::HeldSale> chosen = held::read(connection::Db(), m_listedKeys[index], &error);
     if (!chosen) {
-        modulegeneral::ShowWarning(error.isEmpty() ? kAlreadyRecalled : kRecallFailed + QLatin1Char('\n') + error, this);
+        modulegeneral::WarnUnlessDone(error.isEmpty() ? core::Result::refused(kAlreadyRecalled)
+                                                      : core::Result::failed(error, kRecallFailed),
+                                      this);
         openListMode();
         return;
     }
@@ -281,7 +294,9 @@ void HeldSalesFrame::recallToScreen()
     QString error;
     const std::optional<held::HeldSale> taken = held::take(database, m_chosenKey, &error);
     if (!taken) {
-        modulegeneral::ShowWarning(error.isEmpty() ? kAlreadyRecalled : kRecallFailed + QLatin1Char('\n') + error, this);
+        modulegeneral::WarnUnlessDone(error.isEmpty() ? core::Result::refused(kAlreadyRecalled)
+                                                      : core::Result::failed(error, kRecallFailed),
+                                      this);
         openListMode();
         return;
     }

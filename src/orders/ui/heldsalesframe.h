@@ -31,7 +31,8 @@ class HeldSalesFrame : public QFrame {
 public:
     HeldSalesFrame(checkout::SaleSession &sale, QWidget *salesScreen);
 
-    // The hold button `beklet` and F6.
+    // The hold button `beklet` and F6; refused while the sale is a table or
+    // an order.
     void open();
 
     CandyButton *bekletmeyap = nullptr;

@@ -2,6 +2,7 @@
 
 #include "checkout/salesession.h"
 #include "core/db/connection.h"
+#include "core/result.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
 #include "orders/heldsales.h"
@@ -17,8 +18,6 @@ namespace orders::ui {
 namespace {
 
 const QString kRecallFailed = QStringLiteral("Bekleyen satış ekrana alınamadı; yeniden deneyin.");
-const QString kSaleOnScreen =
-    QStringLiteral("Ekranda bitmemiş bir satış var. Önce satışı kaydedin ya da bekletin, sonra personel kodunu girin.");
 
 void warn(const QString &text)
 {
@@ -36,7 +35,7 @@ void recall(const std::function<std::optional<held::HeldSale>(QSqlDatabase &, QS
     if (const std::optional<held::HeldSale> sale = take(database, &error))
         putOnSale(*sale);
     else if (!error.isEmpty())
-        warn(kRecallFailed + QLatin1Char('\n') + error);
+        modulegeneral::WarnUnlessDone(core::Result::failed(error, kRecallFailed), QApplication::activeWindow());
     else if (!whenNone.isEmpty())
         warn(whenNone);
 }
@@ -73,8 +72,8 @@ void OrderDesk::recallHeldSaleByTicket(const QString &ticketNumber)
 
 void OrderDesk::recallHeldSalesOfStaff(const QString &staffName)
 {
-    if (!m_sale.isEmpty()) {
-        warn(kSaleOnScreen);
+    if (const QString inTheWay = checkout::saleInTheWay(m_sale); !inTheWay.isEmpty()) {
+        warn(inTheWay);
         return;
     }
     recall([&staffName](QSqlDatabase &database, QString *error) { return held::takeOfStaff(database, staffName, error); },

@@ -5,6 +5,7 @@
 #include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/olecolor.h"
+#include "core/result.h"
 #include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/screenfit.h"
@@ -38,8 +39,6 @@ const QStringList kPageCaptions{QStringLiteral("PAKET SERVİS"), QStringLiteral(
                                 QStringLiteral("MASA TAKİBİ"), QStringLiteral("ARAYANLAR")};
 const QString kTableCaption = QStringLiteral("MASA ADI GİRİNİZ");
 const QString kRegionCaption = QStringLiteral("BÖLGE ADINI GİRİN");
-const QString kUnfinishedSale =
-    QStringLiteral("Satış ekranında bitmemiş bir satış var. Önce satışı kaydedin, bekletin ya da vazgeçin.");
 const QString kBlankKey = QStringLiteral("BOŞLUK ");
 const QString kClearKey = QStringLiteral("SİL");
 const QStringList kKeyRows{QStringLiteral("1 2 3 4 5 6 7 8 9 0 * "), QStringLiteral("Q W E R T Y U I O P Ğ Ü"),
@@ -353,7 +352,7 @@ void paketservis::RefreshTableMap()
     QString error;
     const auto open = tablemap::openTables(connection::Db(), &error);
     if (!open)
-        modulegeneral::ShowWarning(QStringLiteral("Açık masalar okunamadı.\n") + error, this);
+        modulegeneral::WarnUnlessDone(core::Result::failed(error, QStringLiteral("Açık masalar okunamadı.")), this);
     const QTime now = QTime::currentTime();
     if (open) {
         for (auto table = open->cbegin(); table != open->cend(); ++table) {
@@ -500,7 +499,7 @@ void paketservis::printBill(int table)
                                        printing::receiptFooter(), QTime::currentTime(), &error)) {
         // A free table prints nothing and the map stays in bill mode.
         if (!error.isEmpty())
-            modulegeneral::ShowWarning(QStringLiteral("Adisyon hazırlanamadı.\n") + error, this);
+            modulegeneral::WarnUnlessDone(core::Result::failed(error, QStringLiteral("Adisyon hazırlanamadı.")), this);
         return;
     }
     RefreshTableMap();
@@ -520,8 +519,8 @@ void paketservis::loadPressedTable()
     if (m_pressedTable < 0)
         return;
     // Loading a table replaces the sale on the screen, which must not be lost.
-    if (!m_sale.isEmpty()) {
-        modulegeneral::ShowWarning(kUnfinishedSale, this);
+    if (const QString inTheWay = checkout::saleInTheWay(m_sale); !inTheWay.isEmpty()) {
+        modulegeneral::ShowWarning(inTheWay, this);
         return;
     }
     QString error;
@@ -529,7 +528,7 @@ void paketservis::loadPressedTable()
         [this, &error] { return tablemap::readTable(connection::Db(), m_pressedTable, &error); },
         [](const std::optional<tablemap::TableRead> &table) { return !table; });
     if (!read) {
-        modulegeneral::ShowWarning(QStringLiteral("Masa okunamadı.\n") + error, this);
+        modulegeneral::WarnUnlessDone(core::Result::failed(error, QStringLiteral("Masa okunamadı.")), this);
         return;
     }
     tablemap::loadTable(m_sale, m_pressedTable, *read);

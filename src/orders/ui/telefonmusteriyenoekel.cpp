@@ -5,6 +5,7 @@
 #include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"
+#include "core/result.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
@@ -91,7 +92,7 @@ void telefonmusteriyenoekel::load()
     connection::EnsureOpen();
     QString error;
     if (!TDBGrid1->model()->load(connection::Db(), accounts::callers::kPhoneListSql, {}, &error))
-        modulegeneral::ShowWarning(QStringLiteral("Müşteriler okunamadı.\n") + error, this);
+        modulegeneral::WarnUnlessDone(core::Result::failed(error, QStringLiteral("Müşteriler okunamadı.")), this);
     TDBGrid1->clearFilters();
     TDBGrid1->view()->setFocus();
 }

@@ -7,6 +7,7 @@
 #include "core/controls/keyboardtargets.h"
 #include "core/controls/klavyeyeni.h"
 #include "core/glossy/candybutton.h"
+#include "core/result.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
@@ -124,7 +125,7 @@ void urunnotu2::loadKnownCaller()
     const auto caller = accounts::callers::findByPhone(connection::Db(), tel->text().trimmed(), &error);
     if (!caller) {
         if (!error.isEmpty())
-            modulegeneral::ShowWarning(QStringLiteral("Müşteri okunamadı.\n") + error, this);
+            modulegeneral::WarnUnlessDone(core::Result::failed(error, QStringLiteral("Müşteri okunamadı.")), this);
         return;
     }
     advesoyad->setText(caller->firstName);

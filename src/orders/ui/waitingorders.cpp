@@ -5,6 +5,7 @@
 #include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"
+#include "core/result.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
@@ -20,8 +21,6 @@ namespace orders::ui {
 
 namespace {
 
-const QString kUnfinishedSale =
-    QStringLiteral("Satış ekranında bitmemiş bir satış var. Önce satışı kaydedin, bekletin ya da vazgeçin.");
 
 enum Column { Key, Date, Customer, Phone, State, CustomerNo, Address, Directions, Courier, Total, Balance };
 
@@ -106,7 +105,7 @@ void WaitingOrdersPage::Refresh()
         rows.append(rowOf(order));
     list->model()->setRows(rows);
     if (!orders)
-        modulegeneral::ShowWarning(QStringLiteral("Bekleyen siparişler okunamadı.\n") + error, this);
+        modulegeneral::WarnUnlessDone(core::Result::failed(error, QStringLiteral("Bekleyen siparişler okunamadı.")), this);
 }
 
 void WaitingOrdersPage::tell(const QString &text)
@@ -134,8 +133,8 @@ void WaitingOrdersPage::load(bool forPayment)
     if (!order)
         return;
     // Loading replaces the sale on the screen, which must not be lost.
-    if (!m_sale.isEmpty()) {
-        modulegeneral::ShowWarning(kUnfinishedSale, this);
+    if (const QString inTheWay = checkout::saleInTheWay(m_sale); !inTheWay.isEmpty()) {
+        modulegeneral::ShowWarning(inTheWay, this);
         return;
     }
     connection::EnsureOpen();
@@ -144,7 +143,7 @@ void WaitingOrdersPage::load(bool forPayment)
     QString version;
     const auto lines = delivery::linesOf(database, m_kind, order->key, &error, &version);
     if (!lines) {
-        modulegeneral::ShowWarning(QStringLiteral("Sipariş okunamadı.\n") + error, this);
+        modulegeneral::WarnUnlessDone(core::Result::failed(error, QStringLiteral("Sipariş okunamadı.")), this);
         return;
     }
     if (lines->isEmpty()) {
@@ -192,7 +191,7 @@ void WaitingOrdersPage::printChosen()
                                     printing::receiptFooter(), QTime::currentTime(), &error)) {
         // An order without lines was taken by another till: nothing to print.
         if (!error.isEmpty())
-            modulegeneral::ShowWarning(QStringLiteral("Sipariş fişi hazırlanamadı.\n") + error, this);
+            modulegeneral::WarnUnlessDone(core::Result::failed(error, QStringLiteral("Sipariş fişi hazırlanamadı.")), this);
         Refresh();
         return;
     }

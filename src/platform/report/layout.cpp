@@ -303,6 +303,8 @@ private:
             const Item &item = band.items[i];
             if (item.kind != ItemKind::Text)
                 continue;
+            if (!item.when.isEmpty() && fill(item.when, scope, item).trimmed().isEmpty())
+                continue;
             const double down = stretch.at(item.rect.top());
             texts[i] = setInBox(item, fill(item.content, scope, item), holdsFigures(item.content));
             if (const double grown = texts[i]->height() - item.rect.height(); grown > 0)
@@ -321,6 +323,8 @@ private:
             element.align = item.align;
             switch (item.kind) {
             case ItemKind::Text:
+                if (!texts[i])
+                    break;
                 element.kind = Element::Kind::Text;
                 element.text = texts[i]->joined();
                 element.font = texts[i]->font;

@@ -216,6 +216,20 @@ QList<Piece> readContent(const Statement &statement)
     return *pieces;
 }
 
+// `when=table.field`: the one field whose value the item needs.
+QList<Piece> readCondition(Reader &reader, int line)
+{
+    if (!reader.has(QStringLiteral("when")))
+        return {};
+    const QString field = reader.text(QStringLiteral("when"));
+    QString error;
+    const auto pieces = parseContent(QLatin1Char('[') + field + QLatin1Char(']'), &error);
+    if (!pieces || pieces->size() != 1 || pieces->first().kind != Piece::Kind::Column
+        || !pieces->first().format.isEmpty())
+        throw ParseError(line, QStringLiteral("'when' bir alan olmalı (tablo.alan): %1").arg(field));
+    return *pieces;
+}
+
 QRectF readRect(Reader &reader)
 {
     return QRectF(reader.number(QStringLiteral("x")), reader.number(QStringLiteral("y")),
@@ -237,6 +251,7 @@ Item readItem(const Statement &statement, const Font &baseFont)
         item.font = readFont(reader, baseFont);
         item.wrap = reader.flag(QStringLiteral("wrap"));
         item.fit = reader.flag(QStringLiteral("fit"));
+        item.when = readCondition(reader, statement.line);
         item.content = readContent(statement);
     } else if (statement.keyword == QLatin1String("line")) {
         item.kind = ItemKind::Line;
@@ -348,7 +363,7 @@ QMap<QString, QSet<QString>> Template::references() const
                 tables[band.source].insert(band.orderBy);
         }
         for (const Item &item : band.items) {
-            for (const Piece &piece : item.content) {
+            for (const Piece &piece : item.content + item.when) {
                 if (piece.table.isEmpty())
                     continue;
                 if (piece.field.isEmpty())

@@ -39,6 +39,7 @@ struct Item {
     Font font;
     bool wrap = false;        // text: word wrap, the band grows to fit
     bool fit = false;         // text: one line, its type made smaller until it fits its box
+    QList<Piece> when;        // text: drawn only while this one field holds a value
     double penWidth = 0.2;    // line and rect border; 0 draws no border
     QColor fill;              // rect: invalid means no fill
     Symbology symbology = Symbology::Ean13;

@@ -1,6 +1,7 @@
 #include "pricing/ui/labelprinting.h"
 
 #include "core/db/connection.h"
+#include "core/result.h"
 #include "core/ui/msgbox.h"
 #include "core/weighing.h"
 #include "platform/report/report.h"
@@ -120,24 +121,28 @@ void ProductLabels::showScaleList()
     connection::EnsureOpen();
     QSqlQuery query(connection::Db());
     report::Report list;
+    const QString lead = QStringLiteral("Terazi listesi gösterilemedi: ");
     QString error;
+    std::optional<report::DataTable> rows;
     if (!query.prepare(QStringLiteral("SELECT barkod, urun, a, satis FROM urunler WHERE a IN (?, ?) ORDER BY barkod"))) {
         error = query.lastError().text();
     } else {
         query.addBindValue(products::kUnitKilogram);
         query.addBindValue(products::kUnitPieceFromScale);
-        if (const std::optional<report::DataTable> rows = report::readQuery(query, &error)) {
-            list.setDataSet(QStringLiteral("urunler"), *rows);
-            if (list.loadFromFile(labels::kScaleList) && list.prepare()) {
-                report::ui::PreviewWindow::showPages(QStringLiteral("terazilistesi"), QStringLiteral("TERAZİ LİSTESİ"),
-                                                     list.prepared());
-                return;
-            }
-            error = list.errorString();
-        }
+        rows = report::readQuery(query, &error);
     }
-    msgbox::show(activeWindow(), QMessageBox::Warning, QStringLiteral("TERAZİ LİSTESİ"),
-                 QStringLiteral("Terazi listesi gösterilemedi: ") + error);
+    // The database's words go to the log; the template's are the user's.
+    core::Result failed = core::Result::failed(error, lead + QStringLiteral("ürünler okunamadı."));
+    if (rows) {
+        list.setDataSet(QStringLiteral("urunler"), *rows);
+        if (list.loadFromFile(labels::kScaleList) && list.prepare()) {
+            report::ui::PreviewWindow::showPages(QStringLiteral("terazilistesi"), QStringLiteral("TERAZİ LİSTESİ"),
+                                                 list.prepared());
+            return;
+        }
+        failed = core::Result::failedAs(lead + list.errorString());
+    }
+    msgbox::show(activeWindow(), QMessageBox::Warning, QStringLiteral("TERAZİ LİSTESİ"), failed.message());
 }
 
 void ProductLabels::printSavedShelfLabel(const QString &code)
