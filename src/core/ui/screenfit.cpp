@@ -110,11 +110,19 @@ public:
         if (m_fitting)
             return;
         m_fitting = true;
-        if (!m_baseKnown) {
+        // The widget's own type, read again while no smaller one is set: a
+        // rule of the screen's style sheet (by a name given after the widget
+        // was made) may change it, a bold one widening the text.
+        if (!m_baseKnown || m_widget->styleSheet().isEmpty()) {
             m_widget->ensurePolished();
-            m_base = m_widget->font();
+            const QFont own = m_widget->font();
+            const bool changed = !m_baseKnown || own != m_base;
+            m_base = own;
             m_baseKnown = true;
-            m_widget->setProperty(kFitBaseFont, m_base);
+            if (changed) {
+                m_widget->setProperty(kFitBaseFont, m_base);
+                m_fittedRoom = -1;
+            }
         }
         const QString text = m_text();
         const int room = m_room();

@@ -348,6 +348,7 @@ void kisiekle2::refreshGroups()
     grubum->addItems(products::groups::names(connection::Db()));
     grubum->setCurrentIndex(-1);
     grubum->setEditText(text);
+    grubum->lineEdit()->setCursorPosition(0);
     m_showing = false;
 }
 
@@ -356,6 +357,7 @@ void kisiekle2::selectFirstGroup()
     if (grubum->count() == 0)
         return;
     grubum->setCurrentIndex(0);
+    grubum->lineEdit()->setCursorPosition(0);
     chooseGroup();
 }
 
