@@ -227,6 +227,10 @@ QFrame *satis::buildTopBar()
     kullanici = makeBox(QStringLiteral("kullanici"), bar, true, Shows::Data);
     kullanici->setMinimumWidth(screenfit::scaled(150));
     musteriadi2 = checkout::ui::dataLabel(checkout::kWalkInCustomerName, QStringLiteral("musteriadi2"), bar);
+    // Room for the walk-in customer whole at least; a longer name ends with "…".
+    musteriadi2->ensurePolished();
+    musteriadi2->setMinimumWidth(musteriadi2->fontMetrics().horizontalAdvance(checkout::kWalkInCustomerName)
+                                 + screenfit::scaled(8));
     fisnumarasi = new QComboBox(bar);
     fisnumarasi->setObjectName(QStringLiteral("fisnumarasi"));
     fisnumarasi->setEditable(true);
@@ -424,6 +428,8 @@ QWidget *satis::buildStaffRow()
         screenfit::showsData(button);
     screenfit::shareEqually(staff);
     row->addLayout(staff, 1);
+    // Without staff the captions stay at the left.
+    row->addStretch();
     // As tall as a staff button, or as the order's caption lines.
     QFont caption = font();
     caption.setBold(true);
