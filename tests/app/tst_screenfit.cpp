@@ -25,6 +25,7 @@
 #include <QDateTimeEdit>
 #include <QGuiApplication>
 #include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -332,6 +333,9 @@ private slots:
         QCOMPARE(sales.geometry(), opened);
         const QStringList afterwards = movedKeys(places, &sales);
         QVERIFY2(afterwards.isEmpty(), qPrintable(afterwards.join(QStringLiteral(", "))));
+        // The walk-in customer has room for its name whole.
+        QCOMPARE(sales.findChild<QLabel *>(QStringLiteral("musteriadi2"))->property("shownText").toString(),
+                 checkout::kWalkInCustomerName);
     }
 
     // The product editor's cost and price boxes, and the figures worked out
