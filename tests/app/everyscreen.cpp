@@ -3,8 +3,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSqlQuery>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -48,6 +50,8 @@
 #include "checkout/ui/satisodeme2.h"
 #include "core/controls/klavyeyeni.h"
 #include "core/currentuser.h"
+#include "core/db/database.h"
+#include "core/db/connection.h"
 #include "core/grid/gridmodel.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/anamenu.h"
@@ -170,6 +174,13 @@ QWidget *worked(QWidget *report, const QString &caption)
     return report;
 }
 
+// A product of that code is in the shop's product master.
+bool productExists(const QString &code)
+{
+    QSqlQuery query(connection::Db());
+    return db::exec(query, QStringLiteral("SELECT 1 FROM urunler WHERE barkod = ?"), {code}) && query.next();
+}
+
 // The customer screen on a second monitor as large as the display.
 QWidget *customerScreen()
 {
@@ -190,6 +201,17 @@ const QList<Screen> &all()
         {"alimyapp", [] { return &alimyapp::open(); }},
         {"alisraporu", [] { return &alisraporu::openList(); }},
         {"alisyeni", [] { return alisyeni::open(); }},
+        // Lines of the largest figures, and of the longest name where the
+        // shop holds it.
+        {"alisyeni (lines)", [] {
+             alisyeni *invoice = alisyeni::open();
+             invoice->takeIncomingLines({{QStringLiteral("8690000000017"), {}, QStringLiteral("9999,999"),
+                                          QStringLiteral("999,99")},
+                                         {QStringLiteral("8690000099901"), {}, QStringLiteral("1"),
+                                          QStringLiteral("9999999,99")}});
+             QTest::qWaitFor([invoice] { return invoice->entry().grid().lineCount() > 0; });
+             return invoice;
+         }},
         {"anamenu", [] { return filled<anamenu>(); }},
         {"ayarlar", [] { return shown<ayarlar>(); }},
         {"birimekle", [] { return &birimekle::openFor(staff::Lookup::Departments); }},
@@ -222,6 +244,17 @@ const QList<Screen> &all()
         {"grub", [] { return &grub::open(); }},
         {"GridPrintDialog", []() -> QWidget * { urunlistesiyeni::showScreen(); worked(&urunlistesiyeni::screen(), QStringLiteral("YAZDIR")); delete &urunlistesiyeni::screen(); return nullptr; }, true},
         {"hizlietiket", [] { return &hizlietiket::open(); }},
+        // With products scanned: of the longest name where the shop holds it.
+        {"hizlietiket (scanned)", [] {
+             hizlietiket &labels = hizlietiket::open();
+             for (const QString code : {QStringLiteral("8690000000017"), QStringLiteral("8690000099901")}) {
+                 if (!productExists(code))
+                     continue;
+                 labels.barkod->setText(code);
+                 labels.addFromBox();
+             }
+             return &labels;
+         }},
         {"hizlifiyatdegis", [] { return &hizlifiyatdegis::open(); }},
         {"hizlifiyatdegis (new prices typed)", [] {
              // New prices of seven digits typed over the first row.
@@ -256,6 +289,13 @@ const QList<Screen> &all()
              return nullptr;
          },
          true},
+        {"klavyeyeni (purchase invoice)",
+         []() -> QWidget * {
+             // The invoice number, typed on the keyboard over the invoice.
+             klavyeyeni::ShowFor(QStringLiteral("22"), alisyeni::open());
+             return nullptr;
+         },
+         true},
         {"kritikstokraporu", [] { return &kritikstokraporu::open(); }},
         {"kullaniciislemleri", [] { return shown<kullaniciislemleri>(); }},
         {"manuelsat", [] { return &manuelsat::open(products::pickmode::Sale); }},
@@ -272,6 +312,18 @@ const QList<Screen> &all()
         {"paketservis", [] {
              screens::get<paketservis>().showOnTop();
              return &screens::get<paketservis>();
+         }},
+        {"paketservis (table map)", [] {
+             paketservis &orders = screens::get<paketservis>();
+             orders.showOnTop();
+             orders.showPage(paketservis::TablePage);
+             return &orders;
+         }},
+        {"paketservis (call log)", [] {
+             paketservis &orders = screens::get<paketservis>();
+             orders.showOnTop();
+             orders.showPage(paketservis::CallPage);
+             return &orders;
          }},
         {"persoenraporlari", [] { return &persoenraporlari::openFor(1, QStringLiteral("ALİ VELİ"), Money::fromKurus(900000)); }},
         {"personelistesi", [] {

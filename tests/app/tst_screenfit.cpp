@@ -1,10 +1,20 @@
+#include "accounts/ui/musterilistesi.h"
 #include "checkout/checkoutfixture.h"
+#include "checkout/ui/satisodeme2.h"
 #include "core/currentuser.h"
+#include "core/grid/ui/listgrid.h"
 #include "core/ui/escapeclose.h"
+#include "core/ui/screens.h"
+#include "devices/scalepanel.h"
 #include "everyscreen.h"
+#include "orders/ui/calllogpage.h"
+#include "orders/ui/heldsalesframe.h"
 #include "orders/ui/paketservis.h"
+#include "orders/ui/waitingorders.h"
 #include "products/ui/kisiekle2.h"
+#include "products/ui/manuelsat.h"
 #include "products/ui/urunlistesiyeni.h"
+#include "longestday.h"
 #include "shopday.h"
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
@@ -15,9 +25,12 @@
 #include <QDateTimeEdit>
 #include <QGuiApplication>
 #include <QHash>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QTableView>
 #include <QtTest>
 
 
@@ -66,25 +79,30 @@ QStringList ownStyleSheets(const QWidget *window)
     return own;
 }
 
-// Where each shown key of the window lies in it.
+// Where each shown key of the window lies on the display.
 QHash<const QAbstractButton *, QRect> keyPlaces(const QWidget *window)
 {
     QHash<const QAbstractButton *, QRect> places;
     for (const QAbstractButton *key : window->findChildren<QAbstractButton *>()) {
         if (key->isVisibleTo(window))
-            places.insert(key, QRect(key->mapTo(window, QPoint()), key->size()));
+            places.insert(key, QRect(key->mapToGlobal(QPoint()), key->size()));
     }
     return places;
 }
 
-// The keys that left their place or the window, by name and caption.
+// The keys still shown that left their place or the window, by name and
+// caption. A key that a line's frame stands in for (the payment keys under
+// a table's) is not shown; where it stood is the frame's.
 QStringList movedKeys(const QHash<const QAbstractButton *, QRect> &before, const QWidget *window)
 {
     QStringList moved;
     const QHash<const QAbstractButton *, QRect> after = keyPlaces(window);
+    const QRect inside(window->mapToGlobal(QPoint()), window->size());
     for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
+        if (!after.contains(it.key()))
+            continue;
         const QRect now = after.value(it.key());
-        if (now != it.value() || !window->rect().contains(now))
+        if (now != it.value() || !inside.contains(now))
             moved << QStringLiteral("%1 \"%2\" %3,%4 %5×%6 → %7,%8 %9×%10")
                          .arg(it.key()->objectName(), it.key()->text())
                          .arg(it.value().x())
@@ -105,6 +123,16 @@ QStringList movedKeys(const QHash<const QAbstractButton *, QRect> &before, const
 class tst_screenfit : public QObject, private checkoutfixture::SalesFixture {
     Q_OBJECT
 
+    QTemporaryDir m_shop;
+
+    enum class LineKind { Scanned, Weighed, QuickKey, Picker, Table, Delivery, Call, Account, Return, Discount, Split, Held };
+
+    // Puts a line of that kind on the sales screen by its own road, of the
+    // longest product or customer; the window the road leaves open over the
+    // screen, where it leaves one.
+    QWidget *putOnSale(LineKind kind, testsupport::MessageCatcher &messages);
+    std::unique_ptr<paketservis> m_orders;
+
 private slots:
     void initTestCase()
     {
@@ -113,13 +141,21 @@ private slots:
                  qPrintable(QStringLiteral("a display of 1024×768 or 1366×768 is needed, not %1×%2")
                                 .arg(size.width())
                                 .arg(size.height())));
+        // The shop is filled once, an ordinary day with the longest values
+        // beside it; each test starts from a copy.
+        QVERIFY(m_shop.isValid());
+        QVERIFY2(setUpSales(), qPrintable(setUpError()));
+        QString error;
+        QVERIFY2(shopday::fill(connection::Db(), &error) && longestday::fill(connection::Db(), &error),
+                 qPrintable(error));
+        longestday::nameTablesAndRegions();
+        QVERIFY2(keepShop(m_shop.path(), &error), qPrintable(error));
+        tearDownSales();
     }
 
     void init()
     {
-        QVERIFY2(setUpSales(), qPrintable(setUpError()));
-        QString error;
-        QVERIFY2(shopday::fill(connection::Db(), &error), qPrintable(error));
+        QVERIFY2(setUpSales(m_shop.path()), qPrintable(setUpError()));
         signin::User manager;
         manager.kullanici = QStringLiteral("ayşe");
         manager.ad = QStringLiteral("AYŞE KAYA");
@@ -131,6 +167,7 @@ private slots:
 
     void cleanup()
     {
+        m_orders.reset();
         tearDownSales();
     }
 
@@ -233,6 +270,72 @@ private slots:
         sale().ResetSaleScreen();
         QTest::qWait(50);
         QCOMPARE(sales.geometry(), opened);
+    }
+
+    // Every kind of line the sales screen takes, of the longest names,
+    // customers and figures: the screen stays as large as the display, every
+    // key stays where it stood on the empty screen (a press lands on the key
+    // that stood there), nothing it shows is cut but a name that ends with
+    // "…", and the window a line's road leaves over it fits too; after the
+    // sale the screen is as it was.
+    void salesScreenKeepsItsKeysWithTheLongestData_data()
+    {
+        QTest::addColumn<int>("line");
+        QTest::newRow("scanned") << int(LineKind::Scanned);
+        QTest::newRow("weighed") << int(LineKind::Weighed);
+        QTest::newRow("quick key") << int(LineKind::QuickKey);
+        QTest::newRow("picker") << int(LineKind::Picker);
+        QTest::newRow("table") << int(LineKind::Table);
+        QTest::newRow("delivery with its customer") << int(LineKind::Delivery);
+        QTest::newRow("call prepared for delivery") << int(LineKind::Call);
+        QTest::newRow("account customer") << int(LineKind::Account);
+        QTest::newRow("return") << int(LineKind::Return);
+        QTest::newRow("discount") << int(LineKind::Discount);
+        QTest::newRow("split payment") << int(LineKind::Split);
+        QTest::newRow("held sale recalled") << int(LineKind::Held);
+    }
+
+    void salesScreenKeepsItsKeysWithTheLongestData()
+    {
+        QFETCH(int, line);
+        testsupport::MessageCatcher messages;
+        satis &sales = screen();
+        sales.showSignedIn(signin::currentUser().user());
+        QVERIFY(QTest::qWaitForWindowExposed(&sales));
+        QTRY_VERIFY(!sales.findChild<QWidget *>(QStringLiteral("perde"))->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QRect display = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect opened = sales.geometry();
+        const auto places = keyPlaces(&sales);
+
+        const QPointer<QWidget> over = putOnSale(LineKind(line), messages);
+        QVERIFY2(!QTest::currentTestFailed(), "the line never reached the sale");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QTest::qWait(50);
+        const QString picture = QStringLiteral("satis %1 %2").arg(QTest::currentDataTag()).arg(displaySize().width());
+        QVERIFY(testsupport::saveScreenshot(&sales, picture));
+        if (over && over->isVisible())
+            QVERIFY(testsupport::saveScreenshot(over, picture + QStringLiteral(" over")));
+        QVERIFY2(sales.width() <= display.width() && sales.height() <= display.height(),
+                 qPrintable(QStringLiteral("%1×%2").arg(sales.width()).arg(sales.height())));
+        QCOMPARE(sales.geometry(), opened);
+        const QStringList moved = movedKeys(places, &sales);
+        QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QStringLiteral(", "))));
+        QStringList unfitted = testsupport::unfittedControls(&sales, displaySize());
+        if (over && over->isVisible())
+            unfitted << testsupport::unfittedControls(over, displaySize());
+        QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));
+
+        if (over)
+            over->hide();
+        sale().ResetSaleScreen();
+        QTest::qWait(50);
+        QCOMPARE(sales.geometry(), opened);
+        const QStringList afterwards = movedKeys(places, &sales);
+        QVERIFY2(afterwards.isEmpty(), qPrintable(afterwards.join(QStringLiteral(", "))));
+        // The walk-in customer has room for its name whole.
+        QCOMPARE(sales.findChild<QLabel *>(QStringLiteral("musteriadi2"))->property("shownText").toString(),
+                 checkout::kWalkInCustomerName);
     }
 
     // The product editor's cost and price boxes, and the figures worked out
@@ -341,6 +444,93 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     }
 };
+
+QWidget *tst_screenfit::putOnSale(LineKind kind, testsupport::MessageCatcher &messages)
+{
+    using namespace longestday;
+    satis &sales = screen();
+    const auto orders = [this]() -> paketservis & {
+        if (!m_orders)
+            m_orders = std::make_unique<paketservis>(sale());
+        m_orders->show();
+        return *m_orders;
+    };
+    switch (kind) {
+    case LineKind::Scanned:
+        sales.AddSaleLine(kWideProduct, Quantity::units(1));
+        sales.AddSaleLine(kTurkishProduct, Quantity::units(1));
+        break;
+    case LineKind::Weighed:
+        // Picked for weighing, then weighed at the largest weight.
+        sales.scalePanel().pickForWeighing({turkishCapitals(kNameLength), kWeighedProduct, QStringLiteral("999,99")},
+                                           false);
+        sales.AddSaleLine(kWeighedProduct, Quantity::fromStored(kLargestQuantity));
+        break;
+    case LineKind::QuickKey:
+        button(QStringLiteral("hizlitus1"), 0)->click();
+        break;
+    case LineKind::Picker: {
+        button(QStringLiteral("urunbul"))->click();
+        auto &picker = screens::get<manuelsat>();
+        testsupport::typeText(picker.txtSearch, QStringLiteral("ĞÜŞ"));
+        picker.pick();
+        break;
+    }
+    case LineKind::Table:
+        QTest::mousePress(orders().tableBox(kOpenTable), Qt::LeftButton);
+        break;
+    case LineKind::Delivery: {
+        paketservis &map = orders();
+        map.showPage(paketservis::DeliveryPage);
+        map.paketler->list->setCurrentRow(0);
+        map.paketler->toSale->click();
+        break;
+    }
+    case LineKind::Call: {
+        paketservis &map = orders();
+        map.showPage(paketservis::CallPage);
+        map.arayanlar->TDBGrid1->setCurrentRow(0);
+        map.arayanlar->siparishazirla->click();
+        break;
+    }
+    case LineKind::Account:
+        sales.AddSaleLine(kWideProduct, Quantity::units(1));
+        // The customer chosen, the question of the posting answered No: the
+        // customer stays on the sale, the picker over it.
+        messages.queueAnswers({QMessageBox::No, QMessageBox::No});
+        button(QStringLiteral("satisturu1"), int(checkout::PaymentTab::Account))->click();
+        if (auto *picker = testsupport::shownWindow<musterilistesi>()) {
+            picker->DGCustomer->setCurrentIndex(picker->DGCustomer->model()->index(0, 0));
+            picker->sec->click();
+            return picker;
+        }
+        break;
+    case LineKind::Return:
+        button(QStringLiteral("satisturu1"), int(checkout::PaymentTab::Return))->click();
+        sales.AddSaleLine(kTurkishProduct, Quantity::units(1));
+        break;
+    case LineKind::Discount:
+        sales.AddSaleLine(kWideProduct, Quantity::units(1));
+        button(QStringLiteral("toplam"))->click();
+        child<QLineEdit>(QStringLiteral("iskontotutar"))->setText(QStringLiteral("1234567,89"));
+        child<QAbstractButton>(QStringLiteral("vkCommand6"), child<QWidget>(QStringLiteral("iskontoframesi")))->click();
+        break;
+    case LineKind::Split:
+        sales.AddSaleLine(kWideProduct, Quantity::units(1));
+        satisodeme2::open(sales);
+        return &screens::get<satisodeme2>();
+    case LineKind::Held: {
+        auto *frame = sales.findChild<orders::ui::HeldSalesFrame *>(QStringLiteral("bekletmeframe"));
+        frame->open();
+        frame->bekleyen.first()->click();
+        frame->bekletmeekranaal->click();
+        break;
+    }
+    }
+    if (!QTest::qWaitFor([this] { return sale().lineCount() > 0 || sale().header().customerName != checkout::kWalkInCustomerName; }))
+        QTest::qFail("nothing on the sale", __FILE__, __LINE__);
+    return nullptr;
+}
 
 QTEST_MAIN(tst_screenfit)
 #include "tst_screenfit.moc"

@@ -6,6 +6,7 @@
 #include "orders/ui/orderframes.h"
 #include "products/productsearch.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 
@@ -69,12 +70,45 @@ checkout::SaleLine saleLine(const QString &barcode, const QString &name, double 
     return result;
 }
 
-bool SalesFixture::setUpSales()
+namespace {
+const QString kKeptDatabase = QStringLiteral("kept.db");
+const QString kKeptSettings = QStringLiteral("kept.ini");
+}  // namespace
+
+bool SalesFixture::keepShop(const QString &folder, QString *error)
+{
+    // Through SQLite, as a backup is taken: the live file is never copied.
+    QSqlDatabase database = connection::Db();
+    const QString kept = QDir(folder).filePath(kKeptDatabase);
+    QFile::remove(kept);
+    QSqlQuery vacuum(database);
+    if (!db::exec(vacuum, QStringLiteral("VACUUM INTO ?"), {kept}, error))
+        return false;
+    const QString settings = QDir(folder).filePath(kKeptSettings);
+    QFile::remove(settings);
+    if (!QFile::copy(ayarmodul::SettingsFile(), settings)) {
+        *error = QStringLiteral("the settings file was not kept");
+        return false;
+    }
+    return true;
+}
+
+bool SalesFixture::setUpSales(const QString &keptShop)
 {
     m_folder = std::make_unique<testsupport::TempProgramFolder>();
     if (!m_folder->isValid()) {
         m_error = m_folder->error();
         return false;
+    }
+    if (!keptShop.isEmpty()) {
+        // Before anything opens the new folder's database.
+        const QString database = connection::DatabaseFilePath();
+        const QString settings = m_folder->settingsFile();
+        if (!QFile::remove(database) || !QFile::copy(QDir(keptShop).filePath(kKeptDatabase), database)
+            || !QFile::remove(settings) || !QFile::copy(QDir(keptShop).filePath(kKeptSettings), settings)) {
+            m_error = QStringLiteral("the kept shop was not copied into the folder");
+            return false;
+        }
     }
     connection::OpenDatabase();
     if (!connection::IsOpen()) {

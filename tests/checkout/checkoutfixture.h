@@ -103,8 +103,13 @@ using testsupport::rows;
 // and a sale and sales screen made on first use.
 class SalesFixture {
 public:
-    // From init(); on false, setUpError() says why.
-    bool setUpSales();
+    // From init(); on false, setUpError() says why. With `keptShop`, the
+    // folder starts from the database and settings that keepShop kept there:
+    // a shop filled once serves every test of a program.
+    bool setUpSales(const QString &keptShop = {});
+    // Keeps the open database and the settings file in `folder`, for
+    // setUpSales; on false, `error` says why.
+    static bool keepShop(const QString &folder, QString *error);
     QString setUpError() const { return m_error; }
     // From cleanup().
     void tearDownSales();

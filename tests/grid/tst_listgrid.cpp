@@ -88,6 +88,8 @@ private slots:
     void rowNumbersShowWhole();
     void footerOfACutColumnIsCutWithIt();
     void footerOfTheFillingColumnIsWhole();
+    void aLongNameKeepsTheFiguresInView_data();
+    void aLongNameKeepsTheFiguresInView();
     void choiceBoxFilters();
     void everyActiveFilterIsShownInItsBox();
     void saysWhileItReads();
@@ -193,6 +195,46 @@ void tst_listgrid::footerOfTheFillingColumnIsWhole()
     QTRY_VERIFY(footer->isVisible());
     QTRY_VERIFY2(footer->width() >= footer->sizeHint().width(),
                  qPrintable(QStringLiteral("%1 < %2").arg(footer->width()).arg(footer->sizeHint().width())));
+}
+
+// Names of 50 and 100 letters beside the figures: the window asks for no
+// more room than before they came, the names end with "…" inside the view
+// and every figure stays in view, whether a name column fills the list or
+// not.
+void tst_listgrid::aLongNameKeepsTheFiguresInView_data()
+{
+    QTest::addColumn<bool>("fills");
+    QTest::newRow("columns as given") << false;
+    QTest::newRow("the name filling the list") << true;
+}
+
+void tst_listgrid::aLongNameKeepsTheFiguresInView()
+{
+    QFETCH(bool, fills);
+    Screen screen;
+    ListGrid *list = screen.list;
+    if (fills)
+        list->setFillColumn(Name);
+    QVERIFY(QTest::qWaitForWindowExposed(&screen.dialog));
+    const int asked = screen.dialog.minimumSizeHint().width();
+    QList<QVariantList> longest = rows();
+    longest[0][Name] = QString(50, QLatin1Char('W'));
+    longest[1][Note] = QString(100, QLatin1Char('W'));
+    list->model()->setRows(longest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+    QCOMPARE(screen.dialog.minimumSizeHint().width(), asked);
+    const QHeaderView *header = list->view()->horizontalHeader();
+    const int edge = list->view()->viewport()->width();
+    for (const int figure : {Barcode, Price, Stock, Vat, Added}) {
+        const int right = header->sectionViewportPosition(figure) + header->sectionSize(figure);
+        QVERIFY2(right <= edge, qPrintable(QStringLiteral("column %1 ends at %2 past %3").arg(figure).arg(right).arg(edge)));
+    }
+    for (const auto &[row, column] : {std::pair{0, int(Name)}, std::pair{1, int(Note)}}) {
+        const QModelIndex cell = list->rows()->index(list->rows()->rowOf(row), column);
+        QVERIFY(header->sectionSize(column) < list->view()->sizeHintForIndex(cell).width());
+    }
+    QCOMPARE(list->view()->textElideMode(), Qt::ElideRight);
 }
 
 void tst_listgrid::headerClickSortsBothWays()

@@ -197,10 +197,46 @@ QString nameOf(const QWidget *control)
                                            : control->objectName();
 }
 
+// A figure: an amount, a quantity, a code, a date or a time of day.
 bool looksLikeANumber(const QString &text)
 {
-    static const QRegularExpression number(QStringLiteral("^\\s*[-+]?[0-9][0-9.,]*\\s*$"));
+    static const QRegularExpression number(QStringLiteral("^\\s*[-+]?[0-9][0-9.,:/]*\\s*$"));
     return number.match(text).hasMatch();
+}
+
+// A line that is a figure, with its currency where it has one ("12,50 TL").
+bool looksLikeAFigureLine(QString line)
+{
+    line = line.trimmed();
+    if (line.endsWith(QLatin1String(" TL")))
+        line.chop(3);
+    return looksLikeANumber(line);
+}
+
+// A control that shows data may end a long name with "…" (its property
+// "elidesData"); a figure it shows, or a line of it that is one, is never
+// cut. What it shows is then the text to measure: its "shownText", where it
+// tells it; none where it also tells that what it shows fits ("shownFits":
+// its lines may take types of their own). The whole text where a figure is
+// cut or what it shows does not fit.
+QString measuredText(const QWidget *control, const QString &text)
+{
+    if (!control->property("elidesData").toBool())
+        return text;
+    const QVariant told = control->property("shownText");
+    if (!told.isValid())
+        return looksLikeAFigureLine(text) ? text : QString();
+    const QString shown = told.toString();
+    const QStringList wholeLines = text.split(QLatin1Char('\n'));
+    const QStringList shownLines = shown.split(QLatin1Char('\n'));
+    for (qsizetype line = 0; line < wholeLines.size(); ++line) {
+        if (looksLikeAFigureLine(wholeLines.at(line)) && shownLines.value(line) != wholeLines.at(line))
+            return text;
+    }
+    const QVariant fits = control->property("shownFits");
+    if (fits.isValid())
+        return fits.toBool() ? QString() : text;
+    return shown;
 }
 
 // The text a control shows on one line and the room it has for it; no text
@@ -322,10 +358,9 @@ QStringList cutCells(const QAbstractItemView *view)
                 continue;
             }
             const int needed = view->sizeHintForIndex(index).width();
-            // The column that takes the width the others leave may cut a
-            // long text at its end.
-            const bool fills = table->horizontalHeader()->sectionResizeMode(column) == QHeaderView::Stretch;
-            if (needed > cell.width() && !fills)
+            // A name may end with "…" in its column; a figure never.
+            const bool elided = view->textElideMode() != Qt::ElideNone && !looksLikeANumber(text);
+            if (needed > cell.width() && !elided)
                 cut << QStringLiteral("%1 needs %2 in %3").arg(name).arg(needed).arg(cell.width());
             if (model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().trimmed().isEmpty()
                 && table->horizontalHeader()->isVisible())
@@ -409,7 +444,8 @@ QStringList unfittedControls(QWidget *window, const QSize &size)
                             .arg(label->height());
             continue;
         }
-        const auto [text, room] = shownText(control);
+        const auto [whole, room] = shownText(control);
+        const QString text = measuredText(control, whole);
         if (text.isEmpty() || Qt::mightBeRichText(text))
             continue;
         const QSize needed = control->fontMetrics().size(Qt::TextShowMnemonic, text);

@@ -71,8 +71,9 @@ void doubleTap(QWidget *widget);
 // shown value or a number in a box wider or taller than its room, a
 // wrapped text taller than its label, a grid column narrower than its
 // header (measured bold), a cell of a grid's rows in sight whose text is
-// cut, lies under a control or stands under no caption. Each as "name:
-// what"; empty when all fit.
+// cut, lies under a control or stands under no caption. A name that a
+// control of data ("elidesData") or a list ends with "…" is no cut; a
+// figure always is. Each as "name: what"; empty when all fit.
 QStringList unfittedControls(QWidget *window, const QSize &size);
 
 // The texts drawn over one another, of texts with the boxes they were

@@ -298,6 +298,8 @@ void alisraporu::fillChoices()
         for (const accounts::suppliers::Supplier &supplier : *suppliers)
             satisiyapan->addItem(supplier.firma);
     }
+    for (QComboBox *box : {satisiyapan, model_txt})
+        screenfit::keepChoiceWithinRoom(box);
     model_txt->addItem(QString());
     QSqlQuery groups(database);
     if (db::exec(groups, QStringLiteral("SELECT grubu FROM grub ORDER BY no")))

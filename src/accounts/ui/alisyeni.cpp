@@ -12,6 +12,7 @@
 #include "core/controls/klavyeyeni.h"
 #include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
+#include "core/grid/columnfit.h"
 #include "core/ui/amountbox.h"
 #include "core/settingsstore.h"
 #include "core/ui/filedialogs.h"
@@ -268,6 +269,10 @@ QWidget *alisyeni::buildTotals()
     totals->addWidget(kdvtutari, 3, 1, 1, 2);
     totals->addWidget(new QLabel(QStringLiteral("TOPLAM"), frame), 4, 0);
     totals->addWidget(geneltoplam, 4, 1, 1, 2);
+    // A long total takes a smaller type, never a wider screen.
+    constexpr int kTotalDigits = 12;
+    for (QLabel *total : {aratoplam, iskontolartoplamii, faturaltiiskonto, kdvtutari, geneltoplam})
+        screenfit::keepFigureFitted(total, kTotalDigits, QStringLiteral("99.999.999.999,9999"));
 
     auto *payment = new QGridLayout;
     m_paidLabel = new QLabel(QStringLiteral("ÖDEME YAP"), frame);
@@ -359,6 +364,7 @@ void alisyeni::registerKeyboardBoxes()
 void alisyeni::showGrid()
 {
     m_model->refresh();
+    fitColumns();
     const purchases::Cell current = m_entry.grid().current();
     m_syncing = true;
     satisekrani1->setCurrentIndex(m_model->index(current.row, current.column));
@@ -883,7 +889,9 @@ void alisyeni::resizeEvent(QResizeEvent *event)
 }
 
 // The columns keep their proportions and fill the grid's width, each never
-// narrower than its heading in the heading's bold type.
+// narrower than its heading in the heading's bold type nor than a figure of
+// its lines; where the figures need more, the product's name gives up the
+// room and ends with "…" (the list grid's one rule).
 void alisyeni::fitColumns()
 {
     int twips = 0;
@@ -897,13 +905,28 @@ void alisyeni::fitColumns()
     constexpr int kSectionPadding = 2 * 3;  // the style sheet's padding of a heading
     const int headerMargins =
         2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2 + kSectionPadding;
+    constexpr int kGridLine = 1;
+    QList<int> shown;
+    QList<grid::ColumnRoom> rooms;
     for (int column = 0; column < col::Count; ++column) {
         const int wanted = purchases::columnTwips(column);
-        const int needed =
-            heading.horizontalAdvance(m_model->headerData(column, Qt::Horizontal).toString()) + headerMargins;
-        if (wanted > 0)
-            satisekrani1->setColumnWidth(column,
-                                         std::max({wanted / kTwipsPerPixel / 2, wanted * width / twips, needed}));
+        if (wanted <= 0)
+            continue;
+        grid::ColumnRoom room;
+        room.chosen = std::max(wanted / kTwipsPerPixel / 2, wanted * width / twips);
+        room.least = heading.horizontalAdvance(m_model->headerData(column, Qt::Horizontal).toString()) + headerMargins;
+        room.name = column == col::Name;
+        for (int row = 0; row < m_model->rowCount(); ++row) {
+            const int needed = satisekrani1->sizeHintForIndex(m_model->index(row, column)).width() + kGridLine;
+            room.wanted = std::max(room.wanted, needed);
+            if (!room.name)
+                room.least = std::max(room.least, needed);
+        }
+        shown << column;
+        rooms << room;
     }
+    const QList<int> widths = grid::fittedWidths(rooms, width);
+    for (int at = 0; at < shown.size(); ++at)
+        satisekrani1->setColumnWidth(shown.at(at), widths.at(at));
     placeEntryBox();
 }

@@ -4,6 +4,7 @@
 #include "accounts/ui/musteriek.h"
 #include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/elidedlabel.h"
 #include "core/ui/look.h"
 #include "core/ui/touchpicker.h"
 #include "core/ui/msgbox.h"
@@ -82,7 +83,7 @@ musterilistesi::musterilistesi(QWidget *parent)
     , txtSearch(makeBox(QStringLiteral("txtSearch"), this))
     , Text1(makeBox(QStringLiteral("Text1"), this))
     , DGCustomer(new QTableView(this))
-    , musteriad(makeLabel(QStringLiteral("musteriad"), this))
+    , musteriad(new ElidedLabel(this))
     , urunalimi(makeCheck(QStringLiteral("urunalimi"), accounts::picker::kBuyBackOnAccountCaption, this))
     , nakiturunalimi(makeCheck(QStringLiteral("nakiturunalimi"), accounts::picker::kBuyBackForCashCaption, this))
     , islem(makeLabel(QStringLiteral("islem"), this))
@@ -110,6 +111,7 @@ musterilistesi::musterilistesi(QWidget *parent)
             &musterilistesi::showCurrentCustomer);
     connect(DGCustomer, &QTableView::clicked, this, &musterilistesi::showCurrentCustomer);
 
+    musteriad->setObjectName(QStringLiteral("musteriad"));
     satisturu->setObjectName(QStringLiteral("satisturu"));
     satisturu->addTab(QStringLiteral("HESABA EKLE"));
     satisturu->addTab(QStringLiteral("NAKİT ALINDI"));

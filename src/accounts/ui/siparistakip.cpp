@@ -179,6 +179,7 @@ siparistakip::siparistakip(QWidget *parent)
     });
 
     connection::EnsureOpen();
+    screenfit::keepChoiceWithinRoom(satan);
     satan->addItem(QString());
     if (const auto suppliers = accounts::suppliers::allSuppliers(connection::Db()))
         for (const accounts::suppliers::Supplier &supplier : *suppliers)

@@ -7,6 +7,7 @@
 #include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 
 #include <QComboBox>
@@ -98,6 +99,7 @@ siparisurunbul::siparisurunbul(QWidget *parent)
     });
 
     connection::EnsureOpen();
+    screenfit::keepChoiceWithinRoom(grubu);
     grubu->addItems(orders::productSuppliers(connection::Db()));
     loadProducts();
     if (QScreen *shownOn = screen())

@@ -12,6 +12,7 @@
 #include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "platform/programfolder.h"
 #include "platform/report/plaintext.h"
@@ -325,6 +326,7 @@ void LedgerScreen::reloadGroups()
     const std::optional<QList<cash::expensegroups::Group>> groups =
         cash::expensegroups::list(connection::Db(), QString());
     for (QComboBox *combo : {grub, grubu}) {
+        screenfit::keepChoiceWithinRoom(combo);
         const QString kept = combo->currentText();
         const QSignalBlocker blocker(combo);
         combo->clear();

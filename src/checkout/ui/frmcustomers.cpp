@@ -8,6 +8,7 @@
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/amountbox.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "platform/turkishtext.h"
 
@@ -397,6 +398,7 @@ frmcustomer_addmod::frmcustomer_addmod(qint64 no, const QStringList &values, QWi
     txtc_cont_no = new QComboBox(this);
     txtc_cont_no->setObjectName(QStringLiteral("txtc_cont_no"));
     txtc_cont_no->setEditable(true);
+    screenfit::keepChoiceWithinRoom(txtc_cont_no);
     txtc_cont_no->addItem(kWalkIn);
     if (const auto customers = accounts::allCustomers(connection::Db()))
         for (const accounts::Customer &customer : *customers)

@@ -8,7 +8,7 @@
 
 class CandyButton;
 class QAbstractButton;
-class QBoxLayout;
+class QGridLayout;
 class QWidget;
 
 namespace checkout {
@@ -17,11 +17,23 @@ class SaleSession;
 
 namespace checkout::ui {
 
+// The captions of a table's or a delivery's order beside the staff buttons:
+// three lines (the kind of order, its name, what to choose) in bold type of
+// these points, in a place of this width at full size; a longer name ends
+// with "…".
+inline constexpr int kOrderCaptionPoints = 10;
+inline constexpr int kOrderCaptionLines = 3;
+inline constexpr int kOrderCaptionRoom = 200;
+
 // What the order frames take from the sales screen.
 struct OrderFrameParts {
     QWidget *screen = nullptr;             // the held-sales frame covers it
-    QBoxLayout *paymentKeys = nullptr;     // the table and delivery frames stand first in its row
-    QBoxLayout *staffRow = nullptr;        // their captions stand first beside the staff buttons
+    // The payment keys' grid: the table and delivery frames stand in the
+    // cells of the keys they stand in for, so no other key moves.
+    QGridLayout *paymentKeys = nullptr;
+    // Where their captions stand beside the staff buttons: a place of its
+    // own, which no caption widens.
+    QWidget *captionPlace = nullptr;
     QAbstractButton *holdKey = nullptr;    // beklet: opens the held-sales frame
     QList<CandyButton *> waiters;          // garson(0..3)
     QList<CandyButton *> couriers;         // motorcu(0..3)

@@ -9,6 +9,7 @@
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,7 +49,7 @@ QWidget *PaymentKeys::build()
         satisturu->addTab(caption);
     satisturu->hide();
 
-    auto *row = new QHBoxLayout;
+    auto *row = new QGridLayout;
     row->setSpacing(4);
     for (int i = 0; i < captions.size(); ++i) {
         CandyButton *key = namedwidgets::touchButton(QStringLiteral("satisturu1"), captions[i], panel, kScreenKey, i);
@@ -56,9 +57,10 @@ QWidget *PaymentKeys::build()
         // As wide as the row gives: the caption's type fits the key once it
         // is laid out, so its first, larger type must not widen the screen.
         key->setMinimumSize(1, screenfit::scaled(56));
-        row->addWidget(key);
+        row->addWidget(key, 0, i);
         satisturu1 << key;
     }
+    screenfit::shareEqually(row);
     m_keyRow = row;
 
     column->addWidget(satisturu);

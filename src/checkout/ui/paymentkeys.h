@@ -5,6 +5,7 @@
 
 class CandyButton;
 class QBoxLayout;
+class QGridLayout;
 class QLineEdit;
 class QTabBar;
 class QWidget;
@@ -30,8 +31,9 @@ public:
     // The keys follow the sale and choose its payment type.
     void connectToSale();
 
-    // The row of the keys, where the order frames stand while they show.
-    QBoxLayout *keyRow() const { return m_keyRow; }
+    // The row of the keys, each in a cell of its own where the order frames
+    // stand while they show.
+    QGridLayout *keyRow() const { return m_keyRow; }
     const QList<CandyButton *> &keys() const { return satisturu1; }
     CandyButton *key(PaymentTab tab) const;
     // The keys from cash to return: those a table or delivery frame stands in for.
@@ -71,7 +73,7 @@ private:
     QWidget *const m_screen;
     QTabBar *satisturu = nullptr;
     QList<CandyButton *> satisturu1;
-    QBoxLayout *m_keyRow = nullptr;
+    QGridLayout *m_keyRow = nullptr;
     QLineEdit *nakitmiktari = nullptr;
     QLineEdit *posmiktari = nullptr;
     CandyButton *secilenyemekkarti = nullptr;

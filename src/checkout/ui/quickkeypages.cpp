@@ -99,6 +99,12 @@ QWidget *QuickKeyPages::build()
         hizlitus1 << key;
         keys->addWidget(key, i / kQuickKeyColumns, i % kQuickKeyColumns);
     }
+    // Pages and keys keep their places whatever their captions.
+    for (CandyButton *named : hizliayar + hizlitus1)
+        screenfit::showsData(named);
+    for (QFrame *frame : {hizlikategoriframe1, hizlikategoriframe2})
+        screenfit::shareEqually(static_cast<QBoxLayout *>(frame->layout()));
+    screenfit::shareEqually(keys);
     column->addLayout(keys);
     return panel;
 }

@@ -26,6 +26,8 @@
 #include "core/glossy/candybutton.h"
 #include "core/settingschoices.h"
 #include "core/settingsstore.h"
+#include "core/ui/elidedbox.h"
+#include "core/ui/elidedlabel.h"
 #include "core/ui/escapeclose.h"
 #include "core/ui/look.h"
 #include "core/ui/namedwidgets.h"
@@ -69,9 +71,12 @@ const QString kUnfinishedSale = QStringLiteral("SATIŞTA BİTMEMİŞ İŞLEMİN�
 
 constexpr int kFocusBackMs = 700;
 
-QLineEdit *makeBox(const QString &name, QWidget *parent, bool readOnly = true)
+enum class Shows { Figure, Data };
+
+// A read-only box of data (a name, a note) ends a long text with "…".
+QLineEdit *makeBox(const QString &name, QWidget *parent, bool readOnly = true, Shows shows = Shows::Figure)
 {
-    auto *box = new QLineEdit(parent);
+    auto *box = shows == Shows::Data ? new ElidedBox(parent) : new QLineEdit(parent);
     box->setObjectName(name);
     box->setReadOnly(readOnly);
     if (readOnly)
@@ -219,9 +224,13 @@ QFrame *satis::buildTopBar()
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 4, 8, 4);
 
-    kullanici = makeBox(QStringLiteral("kullanici"), bar);
+    kullanici = makeBox(QStringLiteral("kullanici"), bar, true, Shows::Data);
     kullanici->setMinimumWidth(screenfit::scaled(150));
-    musteriadi2 = namedLabel(checkout::kWalkInCustomerName, QStringLiteral("musteriadi2"), bar);
+    musteriadi2 = checkout::ui::dataLabel(checkout::kWalkInCustomerName, QStringLiteral("musteriadi2"), bar);
+    // Room for the walk-in customer whole at least; a longer name ends with "…".
+    musteriadi2->ensurePolished();
+    musteriadi2->setMinimumWidth(musteriadi2->fontMetrics().horizontalAdvance(checkout::kWalkInCustomerName)
+                                 + screenfit::scaled(8));
     fisnumarasi = new QComboBox(bar);
     fisnumarasi->setObjectName(QStringLiteral("fisnumarasi"));
     fisnumarasi->setEditable(true);
@@ -323,24 +332,25 @@ QWidget *satis::buildLinePanel()
     satilanresim = namedLabel({}, QStringLiteral("satilanresim"), frame);
     satilanresim->setFixedSize(screenfit::scaled(40), screenfit::scaled(40));
     satilanresim->setScaledContents(true);
-    satilanurun = namedLabel({}, QStringLiteral("satilanurun"), frame);
-    satilanurun2 = namedLabel({}, QStringLiteral("satilanurun2"), frame);
+    satilanurun = checkout::ui::dataLabel({}, QStringLiteral("satilanurun"), frame);
+    satilanurun2 = checkout::ui::dataLabel({}, QStringLiteral("satilanurun2"), frame);
     urunbarkodu = makeBox(QStringLiteral("urunbarkodu"), frame);
-    urunadi = makeBox(QStringLiteral("urunadi"), frame);
+    urunadi = makeBox(QStringLiteral("urunadi"), frame, true, Shows::Data);
     urunagiirligi = makeBox(QStringLiteral("urunagiirligi"), frame);
     urunfiyati = makeBox(QStringLiteral("urunfiyati"), frame);
-    aciklama = makeBox(QStringLiteral("aciklama"), frame);
-    kayanyazitext = makeBox(QStringLiteral("kayanyazitext"), frame);
+    aciklama = makeBox(QStringLiteral("aciklama"), frame, true, Shows::Data);
+    kayanyazitext = makeBox(QStringLiteral("kayanyazitext"), frame, true, Shows::Data);
     kayanyazitext->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     kayanyazitext->setMinimumWidth(screenfit::scaled(220));
-    // The line's figures whole: a 13-digit code, "1.250,50"; its name from
-    // its first letter, smaller where it is long.
+    // The line's figures whole and no wider: a 13-digit code, "1.250,50";
+    // its name takes the rest, from its first letter, smaller where it is
+    // long and ending with "…" where even that is too long.
     constexpr int kCodeDigits = 13;
     constexpr int kQuantityDigits = 7;
     constexpr int kPriceDigits = 9;
-    screenfit::keepRoomForDigits(urunbarkodu, kCodeDigits);
-    screenfit::keepRoomForDigits(urunagiirligi, kQuantityDigits);
-    screenfit::keepRoomForDigits(urunfiyati, kPriceDigits);
+    screenfit::keepRoomForDigits(urunbarkodu, kCodeDigits, screenfit::Room::Exactly);
+    screenfit::keepRoomForDigits(urunagiirligi, kQuantityDigits, screenfit::Room::Exactly);
+    screenfit::keepRoomForDigits(urunfiyati, kPriceDigits, screenfit::Room::Exactly);
     for (QLineEdit *figure : {urunbarkodu, urunagiirligi, urunfiyati, urunadi})
         screenfit::keepTextFitted(figure);
     grid->addWidget(satilanresim, 0, 0, 2, 1);
@@ -392,19 +402,39 @@ QWidget *satis::buildTotalsStrip()
 
 QWidget *satis::buildStaffRow()
 {
+    using namespace checkout::ui;
     auto *panel = new QWidget(this);
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 0, 0, 0);
+    // The captions of a table's or a delivery's order stand in a place kept
+    // for them whether or not an order shows: no key moves when one does.
+    m_orderCaptions = new QWidget(panel);
+    m_orderCaptions->setObjectName(QStringLiteral("siparisbilgisi"));
+    m_orderCaptions->setFixedWidth(screenfit::scaled(kOrderCaptionRoom));
+    auto *captions = new QVBoxLayout(m_orderCaptions);
+    captions->setContentsMargins(0, 0, 0, 0);
+    captions->setSpacing(0);
+    row->addWidget(m_orderCaptions);
+    auto *staff = new QHBoxLayout;
     for (int i = 0; i < checkout::kStaffButtons; ++i) {
         motorcu << namedwidgets::touchButton(QStringLiteral("motorcu"), {}, panel, kScreenKey, i);
-        row->addWidget(motorcu.last());
+        staff->addWidget(motorcu.last());
     }
     for (int i = 0; i < checkout::kStaffButtons; ++i) {
         garson << namedwidgets::touchButton(QStringLiteral("garson"), {}, panel, kScreenKey, i);
-        row->addWidget(garson.last());
+        staff->addWidget(garson.last());
     }
     for (CandyButton *button : motorcu + garson)
-        button->setMaximumHeight(screenfit::scaled(48));
+        screenfit::showsData(button);
+    screenfit::shareEqually(staff);
+    row->addLayout(staff, 1);
+    // Without staff the captions stay at the left.
+    row->addStretch();
+    // As tall as a staff button, or as the order's caption lines.
+    QFont caption = font();
+    caption.setBold(true);
+    caption.setPointSize(screenfit::scaled(kOrderCaptionPoints));
+    panel->setFixedHeight(std::max(screenfit::scaled(48), kOrderCaptionLines * QFontMetrics(caption).height()));
     return panel;
 }
 
@@ -486,7 +516,7 @@ void satis::buildFrames()
     checkout::ui::OrderFrameParts orderParts;
     orderParts.screen = this;
     orderParts.paymentKeys = m_paymentKeys->keyRow();
-    orderParts.staffRow = qobject_cast<QBoxLayout *>(garson.first()->parentWidget()->layout());
+    orderParts.captionPlace = m_orderCaptions;
     orderParts.holdKey = beklet;
     orderParts.waiters = garson;
     orderParts.couriers = motorcu;
@@ -856,7 +886,9 @@ void satis::showLinePanel(int line)
 {
     const checkout::SaleLine &shown = m_session.line(line);
     m_panelLine = line;
-    satilanurun2->setText(checkout::soldCaption(shown, signin::currentUser().IsManager()));
+    // A long name ends with "…"; the stock after it stays whole.
+    const QString caption = checkout::soldCaption(shown, signin::currentUser().IsManager());
+    satilanurun2->setTextKeepingEnd(caption, caption.size() - shown.name.size());
     urunbarkodu->setText(shown.barcode.trimmed());
     urunadi->setText(shown.name);
     urunagiirligi->setText(shown.quantity.text());

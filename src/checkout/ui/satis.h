@@ -12,6 +12,7 @@
 #include <memory>
 
 class CandyButton;
+class ElidedLabel;
 class QComboBox;
 class QFrame;
 class QGridLayout;
@@ -206,7 +207,7 @@ private:
 
     // Top bar.
     QLineEdit *kullanici = nullptr;
-    QLabel *musteriadi2 = nullptr;
+    ElidedLabel *musteriadi2 = nullptr;
     QComboBox *fisnumarasi = nullptr;
     QLineEdit *fisnogunluk = nullptr;
     QLineEdit *kayanyazitext = nullptr;
@@ -222,8 +223,8 @@ private:
     CandyButton *urunbul = nullptr;
     QTableView *satisekrani1 = nullptr;
     QLabel *satilanresim = nullptr;
-    QLabel *satilanurun = nullptr;
-    QLabel *satilanurun2 = nullptr;
+    ElidedLabel *satilanurun = nullptr;
+    ElidedLabel *satilanurun2 = nullptr;
     QLineEdit *urunbarkodu = nullptr;
     QLineEdit *urunadi = nullptr;
     QLineEdit *urunagiirligi = nullptr;
@@ -262,6 +263,7 @@ private:
     checkout::ui::ReturnFrame *iadesecenekleri = nullptr;
     checkout::ui::MissingProductFrame *urunbulunamadiframesi = nullptr;  // "urunbulunamadıframesi"
     QLabel *perde = nullptr;
+    QWidget *m_orderCaptions = nullptr;  // where an order's captions stand beside the staff buttons
     QFrame *uyari = nullptr;
 
     QTimer *zaman = nullptr;

@@ -20,6 +20,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/screenrights.h"
 #include "core/settingschoices.h"
+#include "core/ui/elidedlabel.h"
 #include "core/ui/warning.h"
 #include "devices/scalepanel.h"
 #include "checkout/quicksale.h"

@@ -11,6 +11,7 @@
 #include "core/outsideprogram.h"
 #include "core/screenrights.h"
 #include "core/ui/anamenu.h"
+#include "core/ui/elidedlabel.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"

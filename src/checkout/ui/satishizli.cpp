@@ -48,6 +48,11 @@ satishizli::satishizli(QWidget *parent) : QWidget(parent)
         keys->addWidget(key, i / kKeyColumns, i % kKeyColumns);
         connect(key, &CandyButton::clicked, this, [this, i] { pressKey(i + 1); });
     }
+    // Pages and keys keep their places whatever their captions.
+    for (CandyButton *named : hizliayar + hizlitus1)
+        screenfit::showsData(named);
+    screenfit::shareEqually(pages);
+    screenfit::shareEqually(keys);
     kapat = namedwidgets::touchButton(QStringLiteral("kapat"), QStringLiteral("KAPAT"), this, checkout::ui::kScreenKey);
     connect(kapat, &CandyButton::clicked, this, &QWidget::close);
     column->addLayout(pages);

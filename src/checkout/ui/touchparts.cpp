@@ -4,6 +4,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/olecolor.h"
 #include "core/ui/amountbox.h"
+#include "core/ui/elidedlabel.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
 #include "platform/programfolder.h"
@@ -114,6 +115,13 @@ QLabel *namedLabel(const QString &text, const QString &name, QWidget *parent)
     label->setObjectName(name);
     // Names typed by people (customers, callers) are never read as markup.
     label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+ElidedLabel *dataLabel(const QString &text, const QString &name, QWidget *parent)
+{
+    auto *label = new ElidedLabel(text, parent);
+    label->setObjectName(name);
     return label;
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 
 class CandyButton;
+class ElidedLabel;
 class QFrame;
 class QGridLayout;
 class QKeyEvent;
@@ -47,6 +48,9 @@ void paintStaffButton(CandyButton *button, bool chosen);
 void paintFace(CandyButton *button, quint32 face, quint32 caption);
 // A label with the name, showing its text as plain text.
 QLabel *namedLabel(const QString &text, const QString &name, QWidget *parent);
+// The same for a label that shows data: its place is its layout's, and a
+// long text ends with "…".
+ElidedLabel *dataLabel(const QString &text, const QString &name, QWidget *parent);
 
 // Plays a sound file of the program folder once, without waiting; nothing
 // when the file is missing.

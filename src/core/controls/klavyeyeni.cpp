@@ -1,7 +1,7 @@
 #include "core/controls/klavyeyeni.h"
 
-
 #include <QApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -15,6 +15,33 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// A key as large as a fingertip, and never narrower than its caption in the
+// type it is drawn in, which the screen it opens over may give it.
+class KeyRoom : public QObject {
+public:
+    explicit KeyRoom(QPushButton *key)
+        : QObject(key)
+    {
+        key->installEventFilter(this);
+        key->setMinimumSize(kFingertip, kFingertip);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Polish || event->type() == QEvent::FontChange) {
+            auto *key = static_cast<QPushButton *>(watched);
+            constexpr int kCaptionMargin = 6;
+            key->setMinimumWidth(
+                std::max(kFingertip, key->fontMetrics().horizontalAdvance(key->text()) + 2 * kCaptionMargin));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static constexpr int kFingertip = 48;
+};
 
 // Key rows: letters on the left, the number pad on the right. -1 is a gap.
 const QList<QList<int>> LetterRows = {
@@ -55,7 +82,7 @@ QFrame *keyFrame(QWidget *parent, bool withCommands, std::function<void(int inde
         key->setProperty("index", index);
         key->setFocusPolicy(Qt::NoFocus);
         key->setAutoDefault(false);
-        key->setMinimumSize(48, 48);
+        new KeyRoom(key);
         QObject::connect(key, &QPushButton::clicked, frame, [onKey, index] { onKey(index); });
         keys.insert(index, key);
     }

@@ -1,5 +1,7 @@
 #include "core/controls/messagefade.h"
 
+#include "core/ui/elidedlabel.h"
+
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -17,7 +19,7 @@ MessageFade::MessageFade(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
       lTitle(new QLabel(this)),
       saat(new QLabel(this)),
-      lDescription(new QLabel(this)),
+      lDescription(new ElidedLabel(this)),  // a caller's name of any length ends with "…"
       Label1(new QLabel(this)),
       lClose(new QLabel(QStringLiteral("X"), this)),
       Shape1(new QFrame(this))

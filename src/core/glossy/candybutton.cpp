@@ -124,10 +124,33 @@ bool CandyButton::event(QEvent *event)
     return QPushButton::event(event);
 }
 
+int CandyButton::captionRoom(QSize size)
+{
+    return size.width() - std::min(size.height(), size.width() / 4) / 2;
+}
+
+QString CandyButton::shownCaption() const
+{
+    // A caption the fitting could not shrink into the face's margins still
+    // shows whole while it fits the button; only past the button's edges
+    // does it end with "…".
+    constexpr int kEdge = 2;
+    int room = width() - 2 * kEdge;
+    if (!m_look.picture.isNull() && (m_look.pictureAlignment == 2 || m_look.pictureAlignment == 3))
+        room -= m_look.picture.width();
+    const QFontMetrics metrics = fontMetrics();
+    QStringList lines = text().split(QLatin1Char('\n'));
+    for (QString &line : lines) {
+        if (metrics.size(Qt::TextShowMnemonic, line).width() > room)
+            line = metrics.elidedText(line, Qt::ElideRight, std::max(room, 0), Qt::TextShowMnemonic);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 void CandyButton::paintEvent(QPaintEvent *)
 {
     candy::Look look = m_look;
-    look.caption = text();
+    look.caption = shownCaption();
     look.enabled = isEnabled();
     const candy::Surroundings around{m_radius, window()->palette().color(QPalette::Window)};
     const int state = drawingState();

@@ -14,8 +14,14 @@
 // only code switches. Hosts handle Click (or clicked) and read Caption.
 // Enabled, Font and Checked are the widget's own isEnabled/setEnabled,
 // font/setFont and isChecked/setChecked; clicking never changes Checked.
+//
+// A caption wider than its room ends with "…" (line by line) rather than
+// running past both sides; a key whose caption is data (a product, a page, a
+// person) sets the property "elidesData", which tells the screen-fit test
+// that it may.
 class CandyButton : public QPushButton {
     Q_OBJECT
+    Q_PROPERTY(QString shownText READ shownCaption)
 
 public:
     explicit CandyButton(QWidget *parent = nullptr);
@@ -63,6 +69,12 @@ public:
     // The percentage is clamped to 0..100 and written back.
     candy::Colour BlendColors(candy::Colour first, candy::Colour second, int &percentage) const;
     void GetRGB(int &red, int &green, int &blue, candy::Colour colour) const;
+
+    // The width a caption has on a button of that size: the glossy face
+    // keeps a margin at each side.
+    static int captionRoom(QSize size);
+    // The caption as it is drawn on the button as it is now.
+    QString shownCaption() const;
 
     // The drawing state the next repaint paints (candy::State...).
     int drawingState() const { return m_interaction.state(isChecked()); }

@@ -50,6 +50,9 @@ QWidget[look="supplier"] QComboBox,
 QWidget[look="supplier"] QDateEdit {
     font-size: 12pt; padding: 2px; }
 QWidget[look="supplier"] .QPushButton { font-size: 11pt; font-weight: bold; padding: 6px 12px; }
+/* the on-screen keyboard opens over any screen: its keys keep their own
+   look, the caption ("ENTER") whole in the key */
+QDialog#klavyeyeni QPushButton#vkCommand1 { padding: 0px; }
 QWidget[look="supplier"] QTreeWidget, QWidget[look="supplier"] QTableView { font-size: 11pt; }
 QWidget[look="supplier"] QHeaderView::section {
     background: #1d3557; color: white; font-weight: bold; padding: 3px; border: none; }

@@ -1,9 +1,13 @@
 #include "core/ui/screenfit.h"
 
+#include "core/glossy/candybutton.h"
 #include "core/ui/look.h"
 
 #include <QAbstractButton>
 #include <QBackingStore>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QGridLayout>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
@@ -106,11 +110,19 @@ public:
         if (m_fitting)
             return;
         m_fitting = true;
-        if (!m_baseKnown) {
+        // The widget's own type, read again while no smaller one is set: a
+        // rule of the screen's style sheet (by a name given after the widget
+        // was made) may change it, a bold one widening the text.
+        if (!m_baseKnown || m_widget->styleSheet().isEmpty()) {
             m_widget->ensurePolished();
-            m_base = m_widget->font();
+            const QFont own = m_widget->font();
+            const bool changed = !m_baseKnown || own != m_base;
+            m_base = own;
             m_baseKnown = true;
-            m_widget->setProperty(kFitBaseFont, m_base);
+            if (changed) {
+                m_widget->setProperty(kFitBaseFont, m_base);
+                m_fittedRoom = -1;
+            }
         }
         const QString text = m_text();
         const int room = m_room();
@@ -305,8 +317,7 @@ void fitCaption(QAbstractButton *button)
     const int wanted = button->property(kPointsProperty).toInt();
     if (wanted <= 0 || button->width() <= 0)
         return;
-    // The glossy face keeps a margin at each side.
-    const int room = button->width() - std::min(button->height(), button->width() / 4) / 2;
+    const int room = CandyButton::captionRoom(button->size());
     QFont font = button->font();
     font.setBold(true);
     int points = scaled(wanted);
@@ -344,6 +355,48 @@ void keepCaptionWithinRoom(QAbstractButton *button)
     button->setSizePolicy(QSizePolicy::Ignored, button->sizePolicy().verticalPolicy());
 }
 
+namespace {
+
+void takeNoWidthOfItsOwn(QWidget *widget)
+{
+    widget->setSizePolicy(QSizePolicy::Ignored, widget->sizePolicy().verticalPolicy());
+}
+
+}  // namespace
+
+void shareEqually(QGridLayout *grid)
+{
+    for (int column = 0; column < grid->columnCount(); ++column)
+        grid->setColumnStretch(column, 1);
+    for (int item = 0; item < grid->count(); ++item) {
+        if (QWidget *widget = grid->itemAt(item)->widget())
+            takeNoWidthOfItsOwn(widget);
+    }
+}
+
+void shareEqually(QBoxLayout *row)
+{
+    for (int item = 0; item < row->count(); ++item) {
+        row->setStretch(item, 1);
+        if (QWidget *widget = row->itemAt(item)->widget())
+            takeNoWidthOfItsOwn(widget);
+    }
+}
+
+void showsData(QWidget *control)
+{
+    control->setProperty("elidesData", true);
+}
+
+void keepChoiceWithinRoom(QComboBox *choice)
+{
+    // Room for a short name at least, as a box of names has.
+    constexpr int kLeastLetters = 8;
+    choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    choice->setMinimumContentsLength(kLeastLetters);
+    showsData(choice);
+}
+
 void keepRoomForDigits(QLineEdit *box, int characters, Room room)
 {
     if (auto *kept = box->findChild<QObject *>(QLatin1String(kDigitRoomName), Qt::FindDirectChildrenOnly))
@@ -357,6 +410,12 @@ void keepTextFitted(QLineEdit *box)
     auto *fitter = new TextFitter(
         box, [box] { return box->text(); }, [box] { return box->width() - lineEditChrome(box); });
     QObject::connect(box, &QLineEdit::textChanged, fitter, &TextFitter::fit);
+}
+
+bool isFigure(const QString &text)
+{
+    static const QRegularExpression figure(QStringLiteral("^\\s*[-+]?[0-9][0-9.,:/]*( TL)?\\s*$"));
+    return figure.match(text).hasMatch();
 }
 
 void keepFigureFitted(QLabel *label, int characters, const QString &longest)

@@ -5,6 +5,9 @@
 #include <QString>
 
 class QAbstractButton;
+class QBoxLayout;
+class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -50,6 +53,19 @@ void keepCaptionFitted(QAbstractButton *button, int points);
 // smaller type for a long figure. No button: nothing.
 void keepCaptionWithinRoom(QAbstractButton *button);
 
+// Keys or boxes that share their row equally whatever they show: every
+// column of the grid (every item of the row) takes the same stretch and none
+// asks for its caption's width, so a long caption ends with "…" in its own
+// place and moves no other key.
+void shareEqually(QGridLayout *grid);
+void shareEqually(QBoxLayout *row);
+// The control's caption is data (a product, a page, a person): a long one
+// ends with "…" (the property "elidesData", which the screen-fit test reads).
+void showsData(QWidget *control);
+// A choice of data (groups, suppliers): its width is what its layout gives
+// it, never its longest choice's; a long choice shows its start.
+void keepChoiceWithinRoom(QComboBox *choice);
+
 // A number box never narrower than its longest figure of `characters`
 // digits, in whatever type its style sheet gives it: a price or amount that
 // scrolls out of sight reads as another number. An exact box is no wider.
@@ -60,6 +76,10 @@ void keepRoomForDigits(QLineEdit *box, int characters, Room room = Room::AtLeast
 // fits, smaller where it does not: a long amount never widens the screen
 // nor loses its first digits.
 void keepTextFitted(QLineEdit *box);
+// A figure: an amount, a quantity, a code, a date or a time of day, with
+// its currency where it has one ("12,50 TL"). Shown, it is never cut.
+bool isFigure(const QString &text);
+
 // A label that shows a changing figure (a total): as wide as `characters`
 // digits in its own type, and as `longest` in the smallest type, whatever
 // it shows; a longer figure takes a smaller type.

@@ -6,6 +6,7 @@
 #include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/result.h"
+#include "core/ui/elidedlabel.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/warning.h"
@@ -31,8 +32,6 @@ using namespace checkout::ui;
 namespace {
 
 constexpr int kTicketDelayMs = 400;
-// The customer's name beside the courier buttons, in pixels at full size.
-constexpr int kLongestCaption = 200;
 
 bool sendsToKitchen(const QList<SaleLine> &lines)
 {
@@ -67,10 +66,10 @@ DeliveryFrame::DeliveryFrame(SaleSession &sale, const Parts &parts, QWidget *par
     captions->setContentsMargins(0, 0, 4, 0);
     captions->setSpacing(0);
     siparisturu = namedLabel(QString(), QStringLiteral("siparisturu"), paketbilgisi);
-    paketmusterisi = namedLabel(QString(), QStringLiteral("paketmusterisi"), paketbilgisi);
+    paketmusterisi = dataLabel(QString(), QStringLiteral("paketmusterisi"), paketbilgisi);
     kuryesec = namedLabel(QStringLiteral("KURYE SEÇ"), QStringLiteral("kuryesec"), paketbilgisi);
     for (QLabel *label : {siparisturu, paketmusterisi, kuryesec}) {
-        setBoldPointSize(label, 10);
+        setBoldPointSize(label, kOrderCaptionPoints);
         captions->addWidget(label);
     }
     paketbilgisi->hide();
@@ -113,12 +112,10 @@ void DeliveryFrame::follow()
         return;
     siparisturu->setText(orders::delivery::captionOf(*kind));
     kuryesec->setVisible(delivery);
-    // A long name is cut to what the row has room for; the whole name shows
-    // as the label's tip.
-    paketmusterisi->setText(paketmusterisi->fontMetrics().elidedText(order.OrderCustomerName, Qt::ElideRight,
-                                                                     screenfit::scaled(kLongestCaption)));
+    // A long name ends with "…" in its place; the whole name shows as the
+    // label's tip.
+    paketmusterisi->setText(order.OrderCustomerName);
     paketmusterisi->setToolTip(order.OrderCustomerName);
-    paketbilgisi->setMinimumWidth(paketbilgisi->sizeHint().width());
     const int couriers = m_parts.courierCount ? m_parts.courierCount() : 0;
     paketkaydet->setEnabled(orders::delivery::canSave(order, couriers));
 }

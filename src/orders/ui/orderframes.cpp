@@ -9,7 +9,8 @@
 #include "orders/ui/tableframe.h"
 
 #include <QAbstractButton>
-#include <QBoxLayout>
+#include <QGridLayout>
+#include <QLayout>
 
 namespace orders::ui {
 
@@ -20,15 +21,20 @@ public:
     SalesScreenFrames(checkout::SaleSession &sale, const checkout::ui::OrderFrameParts &parts) : m_sale(sale)
     {
         // The table and delivery frames take the place of the payment
-        // buttons while they show, their captions that of the staff's.
+        // buttons while they show, their captions the place kept for them
+        // beside the staff's.
         QWidget *paymentRow = parts.paymentKeys->parentWidget();
         auto *table = new TableFrame(sale, {parts.waiters, parts.paymentButtons, parts.waiterCount}, paymentRow);
-        parts.paymentKeys->insertWidget(0, table, 4);
         auto *delivery = new DeliveryFrame(
             sale, {parts.couriers, parts.paymentButtons, parts.courierCount, parts.userName}, paymentRow);
-        parts.paymentKeys->insertWidget(0, delivery, 4);
-        parts.staffRow->insertWidget(0, table->masabilgisi);
-        parts.staffRow->insertWidget(0, delivery->paketbilgisi);
+        const int replaced = int(parts.paymentButtons.size());
+        for (QWidget *frame : std::initializer_list<QWidget *>{table, delivery}) {
+            // As tall as the keys it stands in for, whatever its captions.
+            frame->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+            parts.paymentKeys->addWidget(frame, 0, 0, 1, replaced);
+        }
+        for (QWidget *captions : {table->masabilgisi, delivery->paketbilgisi})
+            parts.captionPlace->layout()->addWidget(captions);
 
         auto *held = new HeldSalesFrame(sale, parts.screen);
         QObject::connect(parts.holdKey, &QAbstractButton::clicked, held, &HeldSalesFrame::open);

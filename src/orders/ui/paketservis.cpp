@@ -65,16 +65,15 @@ void setState(QWidget *box, const char *state)
 namespace orders::ui {
 
 TableBox::TableBox(int table, QWidget *parent)
-    : QLabel(parent)
+    : ElidedLabel(parent)
     , m_table(table)
 {
     setObjectName(QStringLiteral("masa"));
     setProperty("index", table);
     setProperty("class", QStringLiteral("masa"));
     setAlignment(Qt::AlignCenter);
-    setWordWrap(true);
     setMinimumSize(60, 40);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
 }
 
 void TableBox::setBoxText(const QString &text)
@@ -87,7 +86,7 @@ void TableBox::setBoxText(const QString &text)
 void TableBox::mousePressEvent(QMouseEvent *event)
 {
     emit pressed(m_table, event->button());
-    QLabel::mousePressEvent(event);
+    ElidedLabel::mousePressEvent(event);
 }
 
 }  // namespace orders::ui
@@ -170,6 +169,10 @@ QWidget *paketservis::buildMapPage()
     auto *map = new QVBoxLayout;
     masaframe = new QTabBar(page);
     masaframe->setObjectName(QStringLiteral("masaframe"));
+    // Every region in sight, a long name ending with "…".
+    masaframe->setElideMode(Qt::ElideRight);
+    masaframe->setUsesScrollButtons(false);
+    masaframe->setExpanding(true);
     for (int region = 0; region < tablemap::kRegions; ++region)
         masaframe->addTab(QString());
     masaframe->installEventFilter(this);
@@ -186,6 +189,7 @@ QWidget *paketservis::buildMapPage()
             grid->addWidget(box, i / kMapColumns, i % kMapColumns);
             masa << box;
         }
+        screenfit::shareEqually(grid);
         m_regions->addWidget(boxes);
     }
     map->addWidget(m_regions, 1);

@@ -4,6 +4,8 @@
 #include "orders/phonefeed.h"
 #include "orders/tablemap.h"
 
+#include "core/ui/elidedlabel.h"
+
 #include <QLabel>
 #include <QList>
 #include <QWidget>
@@ -30,8 +32,9 @@ class WaitingOrdersPage;
 namespace orders::ui {
 
 // A table box `masa(n)` of the map: shows the table's name, or the summary
-// of its open order, and reports presses of any mouse button.
-class TableBox : public QLabel {
+// of its open order, and reports presses of any mouse button. Its place is
+// its share of the map's row; a long line ends with "…".
+class TableBox : public ElidedLabel {
     Q_OBJECT
 public:
     TableBox(int table, QWidget *parent);

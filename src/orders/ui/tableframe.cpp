@@ -6,7 +6,9 @@
 #include "core/db/connection.h"
 #include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/elidedlabel.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/warning.h"
 #include "orders/deliveryorders.h"
 #include "orders/tablemap.h"
@@ -69,14 +71,10 @@ TableFrame::TableFrame(SaleSession &sale, const Parts &parts, QWidget *parent)
     captions->setSpacing(0);
     siparisturu2 = new QLabel(kTableSaleKind, masabilgisi);
     siparisturu2->setObjectName(QStringLiteral("siparisturu2"));
-    masanumarasiyazi = new QLabel(masabilgisi);
-    masanumarasiyazi->setObjectName(QStringLiteral("masanumarasiyazi"));
+    masanumarasiyazi = dataLabel(QString(), QStringLiteral("masanumarasiyazi"), masabilgisi);
     auto *waiterCaption = new QLabel(QStringLiteral("GARSON  SEÇ"), masabilgisi);
     for (QLabel *label : {siparisturu2, masanumarasiyazi, waiterCaption}) {
-        QFont font = label->font();
-        font.setBold(true);
-        font.setPointSize(10);
-        label->setFont(font);
+        setBoldPointSize(label, kOrderCaptionPoints);
         captions->addWidget(label);
     }
     masabilgisi->hide();

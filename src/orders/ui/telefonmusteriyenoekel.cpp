@@ -6,6 +6,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/result.h"
+#include "core/ui/elidedbox.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
@@ -35,7 +36,7 @@ grid::Columns listColumns()
 telefonmusteriyenoekel::telefonmusteriyenoekel(QWidget *parent)
     : QWidget(parent, Qt::Window)
     , telefonno(new QLineEdit(this))
-    , sutun1(new QLineEdit(this))
+    , sutun1(new ElidedBox(this))
     , TDBGrid1(new grid::ui::ListGrid(QStringLiteral("telefonmusteriyenoekel.TDBGrid1"), listColumns(), this))
     , vkCommand3(namedwidgets::touchButton(QStringLiteral("vkCommand3"), QStringLiteral("KAPAT"), this,
                                            checkout::ui::kFrameKey))

@@ -5,6 +5,7 @@
 #include "core/ui/amountbox.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "platform/turkishtext.h"
 #include "products/picktargets.h"
@@ -153,6 +154,7 @@ QWidget *hizligiris::buildKeypad()
 void hizligiris::fillGroups()
 {
     grubum->clear();
+    screenfit::keepChoiceWithinRoom(grubum);
     grubum->addItems(products::groups::names(connection::Db()));
     if (grubum->count() > 0) {
         grubum->setCurrentIndex(0);

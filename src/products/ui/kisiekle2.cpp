@@ -6,6 +6,7 @@
 #include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/warning.h"
 #include "products/productgroups.h"
 #include "products/productpictures.h"
@@ -84,6 +85,7 @@ kisiekle2::kisiekle2(QWidget *parent)
     grubum->setEditable(true);
     grubum->setInsertPolicy(QComboBox::NoInsert);
     grubum->lineEdit()->setPlaceholderText(QStringLiteral("Ürün grubu seçiniz"));
+    screenfit::keepChoiceWithinRoom(grubum);
     a->setObjectName(QStringLiteral("a"));
     a->setEditable(true);
     a->addItems(products::editorUnits());
@@ -296,6 +298,9 @@ void kisiekle2::showForm(const editor::Form &form)
     barkod->setText(form.barkod);
     urun->setText(form.urun);
     grubum->setCurrentText(form.grubum);
+    // A long name or group reads from its start.
+    urun->setCursorPosition(0);
+    grubum->lineEdit()->setCursorPosition(0);
     m_prices->show(form);
     stok->setText(form.stok);
     kritikstok->setText(form.kritikstok);
@@ -343,6 +348,7 @@ void kisiekle2::refreshGroups()
     grubum->addItems(products::groups::names(connection::Db()));
     grubum->setCurrentIndex(-1);
     grubum->setEditText(text);
+    grubum->lineEdit()->setCursorPosition(0);
     m_showing = false;
 }
 
@@ -351,6 +357,7 @@ void kisiekle2::selectFirstGroup()
     if (grubum->count() == 0)
         return;
     grubum->setCurrentIndex(0);
+    grubum->lineEdit()->setCursorPosition(0);
     chooseGroup();
 }
 

@@ -3,6 +3,7 @@
 #include "core/grid/gridproxy.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/screenfit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -117,6 +118,7 @@ void ProductTickList::setGroups(const QStringList &groups)
     const bool filtered = !model_txt->currentText().isEmpty();
     model_txt->blockSignals(true);
     model_txt->clear();
+    screenfit::keepChoiceWithinRoom(model_txt);
     model_txt->addItems(groups);
     model_txt->setCurrentIndex(-1);
     model_txt->setCurrentText(QString());

@@ -4,6 +4,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/warning.h"
 #include "products/productrecord.h"
 #include "products/quickkeys.h"
@@ -67,6 +68,7 @@ QuickKeyLayout::QuickKeyLayout(std::function<Shown()> shownProduct, QWidget *par
 {
     setObjectName(QStringLiteral("hizlituslar"));
     secilenkategori->setObjectName(QStringLiteral("secilenkategori"));
+    screenfit::keepChoiceWithinRoom(secilenkategori);
     atasil->setObjectName(QStringLiteral("atasil"));
     connect(atasil, &QCheckBox::toggled, this, &QuickKeyLayout::colourKeys);
 
@@ -114,7 +116,9 @@ QWidget *QuickKeyLayout::buildPages()
         grid->addWidget(button, page / kPageColumns, page % kPageColumns);
         connect(button, &QAbstractButton::clicked, this, [this, page] { openPage(page); });
         m_pageButtons.append(button);
+        screenfit::showsData(button);
     }
+    screenfit::shareEqually(grid);
     return pages;
 }
 
@@ -133,7 +137,9 @@ QWidget *QuickKeyLayout::buildKeys()
         grid->addWidget(button, index / kKeyColumns, index % kKeyColumns);
         connect(button, &QAbstractButton::clicked, this, [this, index] { pressKey(index); });
         m_keyButtons.append(button);
+        screenfit::showsData(button);
     }
+    screenfit::shareEqually(grid);
     return keys;
 }
 

@@ -6,6 +6,7 @@
 #include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "products/productgroups.h"
 #include "products/stockreports.h"
@@ -111,6 +112,7 @@ stokhesaplar::stokhesaplar(QWidget *parent)
     connect(back, &CandyButton::clicked, this, &QWidget::close);
 
     connection::EnsureOpen();
+    screenfit::keepChoiceWithinRoom(greubsec);
     greubsec->addItems(products::groups::names(connection::Db()));
     greubsec->setCurrentIndex(-1);
     greubsec->setEditText(kChooseGroup);

@@ -119,6 +119,7 @@ stoklistesi::stoklistesi(QWidget *parent)
     connect(kapat, &CandyButton::clicked, this, &QWidget::close);
 
     connection::EnsureOpen();
+    screenfit::keepChoiceWithinRoom(grub);
     grub->addItems(stockreports::listGroups(connection::Db()));
     grub->setCurrentIndex(0);
     fill();

@@ -6,6 +6,7 @@
 #include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "products/productgroups.h"
 
@@ -41,6 +42,7 @@ topligrubdegistirme::topligrubdegistirme(QWidget *parent)
     greubsec->setEditable(true);
     greubsec->setInsertPolicy(QComboBox::NoInsert);
     greubsec->lineEdit()->setPlaceholderText(QStringLiteral("Ürün grubu seçiniz"));
+    screenfit::keepChoiceWithinRoom(greubsec);
     greubsec->addItems(groups::names(connection::Db()));
     greubsec->setCurrentIndex(-1);
     eski->setObjectName(QStringLiteral("eski"));

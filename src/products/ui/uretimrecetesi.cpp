@@ -201,6 +201,7 @@ void uretimrecetesi::reloadLists()
 {
     const QString group = greubsec->currentText();
     greubsec->clear();
+    screenfit::keepChoiceWithinRoom(greubsec);
     greubsec->addItems(products::groups::names(connection::Db()));
     greubsec->setEditText(group.isEmpty() ? recipes::kNoGroupChosen : group);
     QList<QVariantList> rows;

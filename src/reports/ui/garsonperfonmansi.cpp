@@ -6,6 +6,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/grid/gridmodel.h"
 #include "core/grid/ui/listgrid.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
 #include "platform/programfolder.h"
@@ -78,6 +79,7 @@ garsonperfonmansi::garsonperfonmansi(QWidget *parent)
     period->choose(charts::kToday);
     buyil->setCurrentText(QString::number(QDate::currentDate().year()));
     connection::EnsureOpen();
+    screenfit::keepChoiceWithinRoom(satisiyapan);
     satisiyapan->addItem(QString());
     satisiyapan->addItems(cash::dayend::cashiers(connection::Db()));
     chooseKind(kSellers);

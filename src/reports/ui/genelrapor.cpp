@@ -8,6 +8,7 @@
 #include "core/settingskeys.h"
 #include "core/settingsstore.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
 #include "platform/programfolder.h"
@@ -78,6 +79,7 @@ genelrapor::genelrapor(QWidget *parent)
 
     connection::EnsureOpen();
     grubu->addItem(QStringLiteral(" "));
+    screenfit::keepChoiceWithinRoom(grubu);
     grubu->addItems(products::groups::names(connection::Db()));
     connect(grubu, &QComboBox::activated, this, [this] { chooseGroup(grubu->currentText()); });
     connect(period, &PeriodSelector::changed, this, &genelrapor::load);

@@ -10,6 +10,7 @@
 #include "core/grid/ui/listgrid.h"
 #include "core/screenrights.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
 #include "platform/programfolder.h"
@@ -135,6 +136,7 @@ raporgrafik::raporgrafik(QWidget *parent)
     ay->setCurrentIndex(today.month() - 1);
     buay->setText(QStringLiteral("%1").arg(today.month(), 2, 10, QLatin1Char('0')));
     connection::EnsureOpen();
+    screenfit::keepChoiceWithinRoom(grub);
     grub->addItems(cash::dayend::cashiers(connection::Db()));
 
     connect(grafikraporturu, &QComboBox::activated, this, [this](int type) { chooseReport(ReportType(type)); });

@@ -8,6 +8,7 @@
 #include "core/ui/filedialogs.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/screenfit.h"
 #include "platform/programfolder.h"
 #include "staff/staffcard.h"
 #include "staff/ui/birimekle.h"
@@ -155,6 +156,7 @@ QGroupBox *StaffCardEditor::build()
                                  aktifet, kaydet};
     staffboxes::chainWithKeys(order, this);
     kisiekle->hide();
+    screenfit::keepChoiceWithinRoom(il);
     il->addItems(staff::provinces(connection::Db()));
     il->setCurrentIndex(-1);
     return kisiekle;
@@ -177,6 +179,7 @@ void StaffCardEditor::reloadLookups()
                                       std::pair{gorevi, staff::Lookup::JobTitles}}) {
         const QString kept = box->currentText();
         box->clear();
+        screenfit::keepChoiceWithinRoom(box);
         box->addItems(staff::lookupNames(database, lookup));
         box->setCurrentText(kept);
     }
@@ -187,6 +190,7 @@ void StaffCardEditor::fillDistricts()
     if (const std::optional<int> number = staff::provinceNumber(connection::Db(), il->currentText()))
         m_province = *number;
     ilce->clear();
+    screenfit::keepChoiceWithinRoom(ilce);
     ilce->addItems(staff::districts(connection::Db(), m_province));
     ilce->setCurrentIndex(-1);
 }

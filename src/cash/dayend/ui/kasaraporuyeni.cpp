@@ -9,6 +9,7 @@
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/look.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/screenfit.h"
 #include "platform/turkishtext.h"
 
 #include <QComboBox>
@@ -56,6 +57,7 @@ kasaraporuyeni::kasaraporuyeni(QWidget *parent) : QWidget(parent)
                         QStringLiteral("Son satış"));
     satisiyapan = new QComboBox(this);
     satisiyapan->setObjectName(QStringLiteral("satisiyapan"));
+    screenfit::keepChoiceWithinRoom(satisiyapan);
     satisiyapan->addItem(kAll);
     satisiyapan->addItems(dayend::cashiers(connection::Db()));
     kodu_txt = cash::ui::box(QStringLiteral("kodu_txt"), this);

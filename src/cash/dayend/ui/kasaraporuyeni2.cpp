@@ -16,6 +16,7 @@
 #include "core/settingsstore.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "platform/programfolder.h"
 
@@ -107,6 +108,7 @@ kasaraporuyeni2::kasaraporuyeni2(QWidget *parent)
     buildMailWait();
 
     // Opening: the cashiers, the receipts' repair, the report.
+    screenfit::keepChoiceWithinRoom(satisiyapan);
     satisiyapan->addItem(kAll);
     satisiyapan->addItems(dayend::cashiers(connection::Db()));
     connect(satisiyapan, &QComboBox::activated, this, &kasaraporuyeni2::compute);

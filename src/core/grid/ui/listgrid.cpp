@@ -1,8 +1,10 @@
 #include "core/grid/ui/listgrid.h"
 
+#include "core/grid/columnfit.h"
 #include "core/grid/columnwidths.h"
 #include "core/grid/ui/gridprintdialog.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/screenfit.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -263,15 +265,15 @@ void ListGrid::followViewAndRows()
     });
     connect(m_rows, &GridProxy::footersChanged, this, &ListGrid::refreshFooters);
     // Other rows come in sight: a load, a filter, a sort.
-    connect(m_model, &GridModel::firstRowsShown, this, &ListGrid::fitCells);
-    connect(m_model, &GridModel::loaded, this, &ListGrid::fitCells);
-    connect(m_rows, &QAbstractItemModel::modelReset, this, &ListGrid::fitCells);
-    connect(m_rows, &QAbstractItemModel::layoutChanged, this, &ListGrid::fitCells);
+    connect(m_model, &GridModel::firstRowsShown, this, &ListGrid::fitColumns);
+    connect(m_model, &GridModel::loaded, this, &ListGrid::fitColumns);
+    connect(m_rows, &QAbstractItemModel::modelReset, this, &ListGrid::fitColumns);
+    connect(m_rows, &QAbstractItemModel::layoutChanged, this, &ListGrid::fitColumns);
     // A value typed into a cell shows whole as soon as it is kept.
     connect(m_model, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex &, const QModelIndex &, const QList<int> &roles) {
                 if (roles.isEmpty() || roles.contains(Qt::DisplayRole))
-                    fitCells();
+                    fitColumns();
             });
 }
 
@@ -399,7 +401,7 @@ void ListGrid::clearFilters()
 void ListGrid::setFooterVisible(bool visible)
 {
     m_footerStrip->setVisible(visible);
-    fitFooters();
+    fitColumns();
 }
 
 void ListGrid::setFilterRowVisible(bool visible)
@@ -409,10 +411,10 @@ void ListGrid::setFilterRowVisible(bool visible)
 
 void ListGrid::setColumnHidden(int column, bool hidden)
 {
-    // A hidden column reads as 0 wide: the room it was given goes first.
-    unpadEdge();
     m_view->setColumnHidden(column, hidden);
-    padToEdge();
+    fitColumns();
+    if (m_fillColumn >= 0)
+        askForColumnsWidth();
     m_filterStrip->relayout();
     m_footerStrip->relayout();
 }
@@ -420,15 +422,14 @@ void ListGrid::setColumnHidden(int column, bool hidden)
 void ListGrid::setFillColumn(int column)
 {
     m_fillColumn = column;
-    m_view->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Stretch);
-    connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this, &ListGrid::askForColumnsWidth,
-            Qt::UniqueConnection);
     askForColumnsWidth();
+    fitColumns();
 }
 
-// The other columns whole, the filling one as wide as its caption and its
-// footer, the frame, the row key column and the vertical scroll bar. The
-// filling column stretches, so asking is the only way it gets its room.
+// The other columns at the widths they were given (never wider for what
+// the rows hold: a long list never widens its window), the filling one as
+// wide as its caption and its footer, the frame, the row key column and the
+// vertical scroll bar.
 void ListGrid::askForColumnsWidth()
 {
     const QHeaderView *header = m_view->horizontalHeader();
@@ -436,9 +437,10 @@ void ListGrid::askForColumnsWidth()
     int width = 2 * m_view->frameWidth() + m_view->verticalScrollBar()->sizeHint().width()
                 + (rowKeys->isHidden() ? 0 : rowKeys->width());
     for (int column = 0; column < header->count(); ++column) {
-        if (!header->isSectionHidden(column))
-            width += column == m_fillColumn ? std::max(m_header->neededWidth(column), footerWidth(column))
-                                            : header->sectionSize(column);
+        if (header->isSectionHidden(column))
+            continue;
+        width += column == m_fillColumn ? std::max(m_header->neededWidth(column), footerWidth(column))
+                                        : std::max(m_widths.value(column), m_header->neededWidth(column));
     }
     setMinimumWidth(width);
 }
@@ -495,46 +497,21 @@ void ListGrid::refreshFooters()
     for (int column = 0; column < m_footerLabels.size(); ++column)
         m_footerLabels.at(column)->setText(
             partial && m_model->column(column).footer != Footer::None ? QStringLiteral("…") : m_rows->footerText(column));
-    fitFooters();
-}
-
-// A column too narrow for what it shows is widened while the list is shown;
-// the width the user chose stays the one stored.
-void ListGrid::widenShown(int column, int needed)
-{
-    QHeaderView *header = m_view->horizontalHeader();
-    const int padding = column == m_edgeColumn ? m_edgePadding : 0;
-    if (header->isSectionHidden(column) || header->sectionSize(column) - padding >= needed)
-        return;
-    m_fitting = true;
-    header->resizeSection(column, needed + padding);
-    m_fitting = false;
+    fitColumns();
 }
 
 // A list wider than its view shows no column in part at the view's right
 // edge while it stands at its start ("1.250,5" reads as another figure):
 // the widest text column before that one takes the room up to the edge, and
 // the column shows whole once the list scrolls to it.
-void ListGrid::unpadEdge()
-{
-    if (m_edgeColumn >= 0) {
-        m_fitting = true;
-        QHeaderView *header = m_view->horizontalHeader();
-        header->resizeSection(m_edgeColumn, header->sectionSize(m_edgeColumn) - m_edgePadding);
-        m_fitting = false;
-    }
-    m_edgeColumn = -1;
-    m_edgePadding = 0;
-}
-
 void ListGrid::padToEdge()
 {
     QHeaderView *header = m_view->horizontalHeader();
     const int edge = m_view->viewport()->width();
-    unpadEdge();
-    m_fitting = true;
+    m_edgeColumn = -1;
+    m_edgePadding = 0;
     int widestText = -1;
-    for (int visual = 0; m_fillColumn < 0 && visual < header->count(); ++visual) {
+    for (int visual = 0; visual < header->count(); ++visual) {
         const int column = header->logicalIndex(visual);
         if (header->isSectionHidden(column))
             continue;
@@ -553,55 +530,74 @@ void ListGrid::padToEdge()
             && (widestText < 0 || header->sectionSize(column) > header->sectionSize(widestText)))
             widestText = column;
     }
-    m_fitting = false;
 }
 
-// A footer is never cut.
-void ListGrid::fitFooters()
+// A date is shown whole ("14.12.20…" reads as another day) in the list's
+// type, known once its style sheet is applied.
+int ListGrid::dateWidth(int column) const
 {
-    if (m_footerStrip->isHidden())
-        return;
-    for (int column = 0; column < m_footerLabels.size(); ++column)
-        widenShown(column, footerWidth(column));
-    if (m_fillColumn >= 0)
-        askForColumnsWidth();
-    padToEdge();
+    const ValueKind kind = m_model->column(column).kind;
+    if (kind != ValueKind::Date && kind != ValueKind::DateTime)
+        return 0;
+    const QDateTime widest(QDate(2028, 12, 28), QTime(20, 58, 58));
+    const int margin = m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1;
+    constexpr int kGridLine = 1;
+    const QVariant sample = kind == ValueKind::Date ? QVariant(widest.date()) : QVariant(widest);
+    return m_view->fontMetrics().horizontalAdvance(m_model->shownText(column, sample)) + 2 * margin + kGridLine;
 }
 
-// A caption is never cut, in the bold type of the list's header.
-void ListGrid::fitHeaders()
-{
-    for (int column = 0; column < m_model->columnCount(); ++column)
-        widenShown(column, m_header->neededWidth(column));
-    padToEdge();
-}
-
-// The rows in sight show their cells whole ("869000000…" or "1.250,…" read
-// as other figures): a column narrower than one of them is widened, up to
-// the list's width, so that a long note stays cut rather than taking more
-// than the list shows.
-void ListGrid::fitCells()
+// Every column's width afresh from what it shows (its caption in the bold
+// type of the list's header, its footer, a whole date, the cells of the rows
+// in sight) and the room of the view, by the one rule of fittedWidths: the
+// figures whole and in view, a long name ending with "…". The widths the
+// user chose stay the ones stored.
+void ListGrid::fitColumns()
 {
     constexpr int kMostRowsInSight = 100;
-    if (!m_view->isVisible() || m_rows->rowCount() == 0)
-        return;
-    const int first = std::max(m_view->rowAt(0), 0);
-    int last = m_view->rowAt(m_view->viewport()->height() - 1);
-    if (last < 0)
-        last = m_rows->rowCount() - 1;
-    last = std::min(last, first + kMostRowsInSight);
+    QHeaderView *header = m_view->horizontalHeader();
+    const bool shown = m_view->isVisible();
+    int first = 0;
+    int last = -1;
+    if (shown && m_rows->rowCount() > 0) {
+        first = std::max(m_view->rowAt(0), 0);
+        last = m_view->rowAt(m_view->viewport()->height() - 1);
+        if (last < 0)
+            last = m_rows->rowCount() - 1;
+        last = std::min(last, first + kMostRowsInSight);
+    }
     const int gridLine = m_view->showGrid() ? 1 : 0;
-    const int widest = m_view->viewport()->width();
-    const QHeaderView *header = m_view->horizontalHeader();
+    QList<int> columns;
+    QList<ColumnRoom> rooms;
+    int given = 0;
     for (int column = 0; column < m_model->columnCount(); ++column) {
         if (header->isSectionHidden(column))
             continue;
-        int needed = 0;
-        for (int row = first; row <= last; ++row)
-            needed = std::max(needed, m_view->sizeHintForIndex(m_rows->index(row, column)).width() + gridLine);
-        widenShown(column, std::min(needed, std::max(widest, header->sectionSize(column))));
+        ColumnRoom room;
+        room.chosen = m_widths.value(column);
+        room.name = m_model->column(column).kind == ValueKind::Text;
+        room.fills = column == m_fillColumn;
+        room.least = std::max({m_header->neededWidth(column), footerWidth(column), dateWidth(column)});
+        for (int row = first; row <= last; ++row) {
+            const QModelIndex index = m_rows->index(row, column);
+            const int needed = m_view->sizeHintForIndex(index).width() + gridLine;
+            room.wanted = std::max(room.wanted, needed);
+            if (!room.name || screenfit::isFigure(index.data(Qt::DisplayRole).toString()))
+                room.least = std::max(room.least, needed);
+        }
+        columns << column;
+        rooms << room;
+        given += std::max(room.chosen, room.least);
+    }
+    // Until it is shown the view has no width of its own: each column as
+    // it was given, but whole.
+    const QList<int> widths = fittedWidths(rooms, shown ? m_view->viewport()->width() : given);
+    m_fitting = true;
+    for (int at = 0; at < columns.size(); ++at) {
+        if (header->sectionSize(columns.at(at)) != widths.at(at))
+            header->resizeSection(columns.at(at), widths.at(at));
     }
     padToEdge();
+    m_fitting = false;
 }
 
 int ListGrid::currentRow() const
@@ -620,29 +616,6 @@ void ListGrid::setCurrentRow(int modelRow)
     m_view->scrollTo(m_rows->index(row, column));
 }
 
-// A date column shows a whole date ("14.12.20…" reads as another day) in
-// the list's type, known once its style sheet is applied; the width stored
-// stays the one chosen.
-void ListGrid::widenDates()
-{
-    const QDateTime widest(QDate(2028, 12, 28), QTime(20, 58, 58));
-    const int margin = m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1;
-    constexpr int kGridLine = 1;
-    QHeaderView *header = m_view->horizontalHeader();
-    m_restoringWidths = true;
-    for (int column = 0; column < m_model->columnCount(); ++column) {
-        const ValueKind kind = m_model->column(column).kind;
-        if ((kind != ValueKind::Date && kind != ValueKind::DateTime) || header->isSectionHidden(column))
-            continue;
-        const QVariant sample = kind == ValueKind::Date ? QVariant(widest.date()) : QVariant(widest);
-        const int needed =
-            m_view->fontMetrics().horizontalAdvance(m_model->shownText(column, sample)) + 2 * margin + kGridLine;
-        if (header->sectionSize(column) < needed)
-            header->resizeSection(column, needed);
-    }
-    m_restoringWidths = false;
-}
-
 void ListGrid::restoreWidths()
 {
     const QList<int> stored = storedWidths(m_name, m_model->columnCount());
@@ -656,8 +629,7 @@ void ListGrid::restoreWidths()
         m_view->setColumnWidth(column, width);
     }
     m_restoringWidths = false;
-    widenDates();
-    fitHeaders();
+    fitColumns();
 }
 
 void ListGrid::onSectionResized(int column, int, int newSize)
@@ -694,11 +666,12 @@ void ListGrid::onHeaderClicked(int column)
 bool ListGrid::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_view && (event->type() == QEvent::FontChange || event->type() == QEvent::Polish)) {
-        widenDates();
-        fitHeaders();
+        fitColumns();
+        if (m_fillColumn >= 0)
+            askForColumnsWidth();
     }
     if (watched == m_view->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
-        fitCells();
+        fitColumns();
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);

@@ -42,9 +42,11 @@ class SectionStrip;
 // A header click sorts (again: the other way round); Enter or a double click
 // on a row emits activated(); Enter in a filter box moves to the rows. The
 // column widths the user drags are kept in the settings file under the
-// grid's name; while shown, a column is widened where its caption, its
-// footer or a cell of the rows in sight would be cut, and a list wider than
-// its view shows no column in part at the view's right edge. While the model has a cell writer, a double click, Enter or
+// grid's name; while shown, the columns share the view by one rule
+// (grid::fittedWidths): every caption, footer and figure whole and in view,
+// a long name ending with "…"; what the rows hold never widens the window.
+// A list still wider than its view shows no column in part at the view's
+// right edge. While the model has a cell writer, a double click, Enter or
 // typing on a cell of an editable column edits it instead
 // (GridModel::setCellWriter).
 class ListGrid : public QWidget {
@@ -91,8 +93,8 @@ public:
     void setFilterRowVisible(bool visible);
     void setColumnHidden(int column, bool hidden);
     // Every column but `column` stays in sight: the list asks its layout for
-    // their width, and `column` takes what is left (a long text in it is
-    // cut at its end). For the list that shows a screen's results.
+    // the widths they were given, and `column` takes what is left (a long
+    // text in it ends with "…"). For the list that shows a screen's results.
     void setFillColumn(int column);
     // A fixed column of at least `width` before the first, where the screen
     // keeps a key of the current row (the "X" that removes it) clear of the
@@ -129,17 +131,13 @@ private:
     void buildFilterBoxes();
     void buildFooterLabels();
     void restoreWidths();
-    void widenDates();
     void onSectionResized(int column, int oldSize, int newSize);
     void onHeaderClicked(int column);
     void refreshFooters();
-    void widenShown(int column, int needed);
-    void unpadEdge();
     void padToEdge();
-    void fitFooters();
     int footerWidth(int column) const;
-    void fitHeaders();
-    void fitCells();
+    int dateWidth(int column) const;
+    void fitColumns();
     void askForColumnsWidth();
     void storePendingWidths();
     void fitRowKeys();

@@ -1,0 +1,78 @@
+#include "core/grid/columnfit.h"
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+
+namespace grid {
+
+namespace {
+
+// Shares `extra` among the names, each rising from its width in `widths`
+// by the same step until it reaches its cap: the narrowest share the most.
+void shareAmongNames(QList<int> &widths, const QList<int> &caps, const QList<int> &names, int extra)
+{
+    QList<int> rising = names;
+    while (extra > 0 && !rising.isEmpty()) {
+        const int step = std::max(1, extra / int(rising.size()));
+        QList<int> still;
+        for (const int column : std::as_const(rising)) {
+            const int taken = std::min({step, caps.at(column) - widths.at(column), extra});
+            widths[column] += taken;
+            extra -= taken;
+            if (widths.at(column) < caps.at(column))
+                still << column;
+            if (extra == 0)
+                break;
+        }
+        rising = still;
+    }
+}
+
+}  // namespace
+
+QList<int> fittedWidths(const QList<ColumnRoom> &columns, int room)
+{
+    constexpr int kWhateverIsLeft = std::numeric_limits<int>::max() / 4;
+    QList<int> widths;
+    QList<int> bases;
+    QList<int> caps;
+    QList<int> names;
+    int figures = 0;
+    int leastOfNames = 0;
+    int baseOfNames = 0;
+    for (int column = 0; column < columns.size(); ++column) {
+        const ColumnRoom &each = columns.at(column);
+        const int base = std::max(each.chosen, each.least);
+        bases << base;
+        caps << (each.fills ? kWhateverIsLeft : std::max(base, each.wanted));
+        if (each.name || each.fills) {
+            names << column;
+            leastOfNames += each.least;
+            baseOfNames += base;
+        } else {
+            figures += base;
+        }
+        widths << base;
+    }
+    if (figures + baseOfNames <= room) {
+        shareAmongNames(widths, caps, names, room - figures - baseOfNames);
+        return widths;
+    }
+    if (figures + leastOfNames <= room) {
+        for (const int column : std::as_const(names))
+            widths[column] = columns.at(column).least;
+        shareAmongNames(widths, bases, names, room - figures - leastOfNames);
+        return widths;
+    }
+    // The list scrolls: a name no wider than it was given, nor than its text
+    // (where it shows one).
+    for (const int column : std::as_const(names)) {
+        const ColumnRoom &each = columns.at(column);
+        if (!each.fills && each.wanted > 0)
+            widths[column] = std::max(each.least, std::min(bases.at(column), each.wanted));
+    }
+    return widths;
+}
+
+}  // namespace grid

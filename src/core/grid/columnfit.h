@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+
+// How a list's columns share the width of its view, whatever the rows hold:
+// every figure (amount, quantity, date, code) whole; a name as wide as its
+// longest text while there is room, else narrower, its text ending with
+// "…", so that the figures beside it stay in view; the list never asks for
+// more room than its columns were given.
+namespace grid {
+
+struct ColumnRoom {
+    int chosen = 0;  // the width the screen or the user gave it
+    int least = 0;   // what must show whole: its caption, footer and figures
+    int wanted = 0;  // what its longest text needs; 0 while it shows none
+    bool name = false;   // its text may end with "…"
+    bool fills = false;  // a name that takes whatever the others leave
+};
+
+// The width of each column in a view `room` wide. Figures take what they
+// need. Names take their chosen width, more up to what they want while the
+// view has room, less (down to their least) where the figures would
+// otherwise leave the view; a filling name takes the rest. Where even that
+// is too wide, the list scrolls, each name as wide as it was given or as its
+// text, whichever is less.
+QList<int> fittedWidths(const QList<ColumnRoom> &columns, int room);
+
+}  // namespace grid

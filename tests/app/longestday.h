@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// The longest values the shop's records may hold, beside an ordinary day
+// (shopday): names of 50 letters, of Turkish capitals and of "W", customers
+// with first and last names of 50 and addresses of 100, quick-key captions of
+// 40, groups, pages, tables and regions of 50, amounts to 9.999.999,99,
+// quantities to 9.999,999 and balances of eight digits. Every list, card and
+// key that shows them is filled to its edge.
+namespace longestday {
+
+// Text of that many letters, repeated from its pattern.
+QString turkishCapitals(int length);  // "ĞÜŞİÖÇ…"
+QString wideLetters(int length);      // "WWW…"
+QString address(int length);          // words with blanks, as an address is written
+
+inline constexpr int kNameLength = 50;
+inline constexpr int kAddressLength = 100;
+inline constexpr int kKeyCaptionLength = 40;
+
+// Products: of a wide name, of a Turkish name, weighed by the kilogram.
+inline const QString kWideProduct = QStringLiteral("8690000099901");
+inline const QString kTurkishProduct = QStringLiteral("8690000099902");
+inline const QString kWeighedProduct = QStringLiteral("2900009");
+inline constexpr double kLargestPrice = 9999999.99;
+inline constexpr double kLargestQuantity = 9999.999;
+inline constexpr double kLargestBalance = 99999999.99;
+
+// The customer of the longest name and address, its number and name as
+// the sale shows it.
+inline constexpr int kCustomer = 1;
+QString customerName();
+
+// The waiting delivery order and the open table (the table map's box
+// index) that hold the longest lines.
+inline constexpr int kOpenTable = 1;
+
+// Writes the rows into the database; on false, `error` says what failed.
+bool fill(QSqlDatabase database, QString *error);
+
+// Names every table and region of the map with the longest name: they are
+// kept in the settings file, not the database.
+void nameTablesAndRegions();
+
+}  // namespace longestday

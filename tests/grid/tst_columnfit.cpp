@@ -1,0 +1,100 @@
+#include "core/grid/columnfit.h"
+
+#include <QtTest>
+
+#include <numeric>
+
+using grid::ColumnRoom;
+
+Q_DECLARE_METATYPE(QList<ColumnRoom>)
+
+namespace {
+
+ColumnRoom figure(int chosen, int least)
+{
+    return {.chosen = chosen, .least = least, .wanted = least};
+}
+
+ColumnRoom name(int chosen, int least, int wanted)
+{
+    return {.chosen = chosen, .least = least, .wanted = wanted, .name = true};
+}
+
+ColumnRoom filling(int chosen, int least)
+{
+    return {.chosen = chosen, .least = least, .wanted = least, .name = true, .fills = true};
+}
+
+}  // namespace
+
+// How a list's columns share its view: figures whole, names narrower where
+// the figures need the room, never a list wider than its view while it can
+// be helped.
+class tst_columnfit : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sharesTheView_data()
+    {
+        QTest::addColumn<QList<ColumnRoom>>("columns");
+        QTest::addColumn<int>("room");
+        QTest::addColumn<QList<int>>("widths");
+
+        // Code, name, price: the short name keeps its width.
+        QTest::newRow("room to spare, a short name")
+            << QList<ColumnRoom>{figure(120, 110), name(200, 80, 150), figure(90, 70)} << 600
+            << QList<int>{120, 200, 90};
+        QTest::newRow("room to spare, a longer name widens to its text")
+            << QList<ColumnRoom>{figure(120, 110), name(200, 80, 300), figure(90, 70)} << 600
+            << QList<int>{120, 300, 90};
+        // A name of 50 letters: as wide as the view leaves it, the price in view.
+        QTest::newRow("a long name ends inside the view")
+            << QList<ColumnRoom>{figure(120, 110), name(200, 80, 900), figure(90, 70)} << 600
+            << QList<int>{120, 390, 90};
+        // Figures of 12 digits need more than they were given: the name gives
+        // up its room down to its caption.
+        QTest::newRow("wide figures narrow the name")
+            << QList<ColumnRoom>{figure(120, 110), name(200, 80, 900), figure(90, 300)} << 600
+            << QList<int>{120, 180, 300};
+        QTest::newRow("down to its caption")
+            << QList<ColumnRoom>{figure(120, 110), name(200, 80, 900), figure(90, 400)} << 600
+            << QList<int>{120, 80, 400};
+        // Even the captions do not fit: the list scrolls, the name as it
+        // was given.
+        QTest::newRow("too wide for any view")
+            << QList<ColumnRoom>{figure(120, 110), name(200, 80, 900), figure(90, 500)} << 600
+            << QList<int>{120, 200, 500};
+        QTest::newRow("too wide for any view, a short name as short as its text")
+            << QList<ColumnRoom>{figure(120, 110), name(200, 80, 120), figure(90, 500)} << 600
+            << QList<int>{120, 120, 500};
+        // Two names share the room left, the shorter whole.
+        QTest::newRow("two names share the room")
+            << QList<ColumnRoom>{name(100, 60, 140), figure(100, 100), name(100, 60, 900)} << 600
+            << QList<int>{140, 100, 360};
+        QTest::newRow("two long names share it alike")
+            << QList<ColumnRoom>{name(100, 60, 900), figure(100, 100), name(100, 60, 900)} << 600
+            << QList<int>{250, 100, 250};
+        // The filling name takes whatever the others leave, however short.
+        QTest::newRow("the filling name takes the rest")
+            << QList<ColumnRoom>{figure(120, 110), filling(150, 80), figure(90, 70)} << 600
+            << QList<int>{120, 390, 90};
+        QTest::newRow("the filling name gives way to wide figures")
+            << QList<ColumnRoom>{figure(120, 110), filling(150, 80), figure(90, 350)} << 600
+            << QList<int>{120, 130, 350};
+    }
+
+    void sharesTheView()
+    {
+        QFETCH(QList<ColumnRoom>, columns);
+        QFETCH(int, room);
+        QFETCH(QList<int>, widths);
+        const QList<int> fitted = grid::fittedWidths(columns, room);
+        QCOMPARE(fitted, widths);
+        // Every figure and caption whole.
+        for (int column = 0; column < columns.size(); ++column)
+            QVERIFY(fitted.at(column) >= columns.at(column).least);
+    }
+};
+
+QTEST_APPLESS_MAIN(tst_columnfit)
+#include "tst_columnfit.moc"
