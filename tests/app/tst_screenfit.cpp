@@ -462,7 +462,8 @@ QWidget *tst_screenfit::putOnSale(LineKind kind, testsupport::MessageCatcher &me
         break;
     case LineKind::Weighed:
         // Picked for weighing, then weighed at the largest weight.
-        sales.scalePanel().pickForWeighing({turkishCapitals(kNameLength), kWeighedProduct, QStringLiteral("999,99")},
+        sales.scalePanel().pickForWeighing({turkishCapitals(kNameLength), kWeighedProduct,
+                                                 devices::UnitFigure{Money::fromKurus(99999), std::nullopt}},
                                            false);
         sales.AddSaleLine(kWeighedProduct, Quantity::fromStored(kLargestQuantity));
         break;
