@@ -40,10 +40,12 @@ QString productCount(int rows)
 // Nothing of the write stays; or, when its take-back failed too, what stays.
 WriteAnswer notWritten(const db::LongWrite &write, const QString &reason)
 {
-    if (write.takeBackError().isEmpty())
-        return {core::Result::failed(reason, kNotWritten)};
-    return {core::Result::failed(reason + QLatin1Char('\n') + write.takeBackError(),
-                                 kPartlyWritten.arg(productCount(write.rowsLeftChanged(kProducts))))};
+    const QString lead = write.takeBackError().isEmpty()
+                             ? kNotWritten
+                             : kPartlyWritten.arg(productCount(write.rowsLeftChanged(kProducts)));
+    if (write.wasRefused())
+        return {core::Result::failedAs(lead + QLatin1Char('\n') + reason)};
+    return {core::Result::failed(reason + QLatin1Char('\n') + write.takeBackError(), lead)};
 }
 
 QString when(const QDateTime &at)
@@ -156,7 +158,7 @@ bool reprice(db::LongWrite::Step &step, const QString &column, const QList<Price
     };
     if (!step.changeNumbers(kProducts, kKey, column, keys, newValue))
         return false;
-    return !negative || step.fail(kNegativeFor.arg(*negative));
+    return !negative || step.refuse(kNegativeFor.arg(*negative));
 }
 
 }  // namespace
@@ -301,7 +303,7 @@ WriteAnswer run(QSqlDatabase database, const Request &request, const Progress &p
                     newPrice = row.change.of(row.shownPrice.value_or(Money()));
                 }
                 if (!newPrice)
-                    return step.fail(kNegativeFor.arg(code));
+                    return step.refuse(kNegativeFor.arg(code));
                 history.append({date, time, answer.number, code, row.name, row.group,
                                 oldPrice ? oldPrice->text() : QString(), newPrice->text(), request.user});
             }

@@ -100,6 +100,7 @@ bool LongWrite::run(const Work &work, bool last, QString *error)
         // that did not begin.
         done = (!step.m_direct || batch.flush()) && (m_write != 0 || openJournal(step)) && work(step)
                && (!last || step.run(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(undo::kJournal), {step.m_write}));
+        m_refused = !done && step.m_refused;
         if (!done)
             *error = step.error().isEmpty() ? batch.error().text() : step.error();
         else if (!(done = batch.commit()))
@@ -134,6 +135,7 @@ bool LongWrite::step(const Work &work, QString *error)
     // The program is ending: the write stops here and is taken back whole.
     if (LockPacer::stopAsked()) {
         *error = LockPacer::kStoppedAtEnd;
+        m_refused = true;
         QString undone;
         takeBack(&undone);
         return false;

@@ -103,6 +103,9 @@ public:
 
         // Ends the step as failed with the reason; returns false.
         bool fail(const QString &reason);
+        // Ends the step as refused with a reason the user reads (Turkish,
+        // not a driver's text); returns false.
+        bool refuse(const QString &reason);
         QString error() const { return m_error; }
 
     private:
@@ -131,6 +134,7 @@ public:
         bool m_direct;  // statements run at once: SQLite, or after database()
         qint64 m_write;
         QString m_error;
+        bool m_refused = false;  // m_error is for the user
         QHash<QString, QSet<qint64>> m_changed;  // keys whose values the step set, by table
     };
     using Work = std::function<bool(Step &step)>;
@@ -157,6 +161,9 @@ public:
     // when it did not), and how many rows of the table keep the values the
     // write set until a running till takes the write back.
     QString takeBackError() const { return m_takeBackError; }
+    // Whether the last step that failed was refused (or stopped by the
+    // program's end): its error is then a reason for the user.
+    bool wasRefused() const { return m_refused; }
     int rowsLeftChanged(const QString &table) const;
 
     // Takes back every write whose owner is gone (the program that ran it
@@ -195,6 +202,7 @@ private:
     std::unique_ptr<WriteJournal> m_journal;  // its row's owner, and the pace of its steps
     QHash<QString, QSet<qint64>> m_changed;  // keys whose new values stand, by table
     QString m_takeBackError;
+    bool m_refused = false;
 };
 
 }  // namespace db

@@ -111,6 +111,12 @@ bool LongWrite::Step::fail(const QString &reason)
     return false;
 }
 
+bool LongWrite::Step::refuse(const QString &reason)
+{
+    m_refused = true;
+    return fail(reason);
+}
+
 LongWrite::Step::Step(QSqlDatabase &database, WriteBatch &batch, qint64 write)
     : m_database(database), m_batch(batch), m_direct(!Dialect::of(database).isServer()), m_write(write)
 {
