@@ -95,13 +95,16 @@ void LineGrid::setCurrent(Cell cell)
 void LineGrid::clear()
 {
     m_rows = {emptyRow()};
+    m_shown = {products::pricechange::Shown{}};
     m_current = {0, column::Barcode};
 }
 
 void LineGrid::removeRow(int row)
 {
-    if (row >= 0 && row < entryRow())
+    if (row >= 0 && row < entryRow()) {
         m_rows.removeAt(row);
+        m_shown.removeAt(row);
+    }
     moveToEntryRow();
 }
 
@@ -122,12 +125,15 @@ void LineGrid::fill(int row, const QString &code, const products::Product &produ
     cells[column::ProductNo] = QString::number(product.no);
     cells[column::Group] = product.grub.trimmed();
     cells[column::StockNow] = product.stok.text();
+    m_shown[row] = {product.gelis, product.satis};
     // The figures of what the row held before are no longer its own.
     for (const int computed : {column::DiscountAmount, column::NetAmount, column::VatAmount, column::Total,
                                column::NetCost})
         cells[computed].clear();
-    if (row == entryRow())
+    if (row == entryRow()) {
         m_rows.append(emptyRow());
+        m_shown.append(products::pricechange::Shown{});
+    }
     m_current = {row, column::Quantity};
 }
 

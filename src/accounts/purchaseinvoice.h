@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/purchasefigure.h"
+#include "products/pricechange.h"
 #include "products/productrecord.h"
 
 #include <QList>
@@ -90,6 +91,8 @@ public:
 
     QString cell(int row, int column) const;
     void setCell(int row, int column, const QString &text);
+    // The product's cost and sale price as the row was filled with them.
+    products::pricechange::Shown shownPrices(int row) const { return m_shown.value(row); }
     bool hasName(int row) const { return !cell(row, column::Name).isEmpty(); }
 
     Cell current() const { return m_current; }
@@ -113,6 +116,7 @@ public:
 
 private:
     QList<QStringList> m_rows;
+    QList<products::pricechange::Shown> m_shown;  // beside m_rows
     Cell m_current;
 };
 

@@ -8,6 +8,7 @@
 #include "products/productrecord.h"
 #include "products/writerules.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -49,13 +50,31 @@ Check refused(Check::Result result, const QString &message)
 }
 
 // A stock setting's line records how far it moved the stock, so that the
-// invoice can be taken back.
+// invoice can be taken back. `settled` holds the prices each product was
+// left with by the lines before: a later line of the same product tells of
+// no price those lines changed.
 bool storeProduct(QSqlDatabase &database, const Invoice &invoice, const SavedLine &line,
-                  std::optional<Quantity> *stockChange, QString *error)
+                  std::optional<Quantity> *stockChange, QHash<qint64, products::pricechange::Prices> *settled,
+                  QList<products::pricechange::MovedProduct> *moved, QString *error)
 {
+    namespace pricechange = products::pricechange;
     const std::optional<products::Product> product = products::findByBarcode(database, line.barcode.trimmed());
     if (!product)
         return true;  // no longer a product: the line keeps nothing there
+    const pricechange::Shown shown = settled->value(product->no, line.shown);
+    const pricechange::Box salePrice = pricechange::Box::ofSalePrices(line.salePrice.toMoney(), line.shown.price);
+    const pricechange::Box cost{line.netCost ? std::optional<Money>(line.netCost->toMoney()) : std::nullopt,
+                                line.shown.cost, {pricechange::Price::Cost}};
+    const std::optional<pricechange::Settled> prices =
+        pricechange::settle(database, product->no, {salePrice, cost}, shown, error);
+    if (!prices)
+        return false;
+    if (!prices->found)
+        return true;
+    settled->insert(product->no, prices->now);
+    if (!prices->moved.isEmpty())
+        moved->append({product->barkod, product->urun, prices->moved});
+
     const double quantity = line.quantity.toQuantity().toDouble();
     if (invoice.mode == Mode::StockSet)
         *stockChange = line.quantity.toQuantity() - product->stok;
@@ -71,19 +90,9 @@ bool storeProduct(QSqlDatabase &database, const Invoice &invoice, const SavedLin
         stock = QStringLiteral("stok = ?, STOK2 = ?");
         break;
     }
-    const double salePrice = line.salePrice.toMoney().toDouble();
-    QVariantList values{salePrice, salePrice, salePrice};
-    QString cost;
-    if (line.netCost) {
-        cost = QStringLiteral("gelis = ?, ");
-        values << line.netCost->toMoney().toDouble();
-    }
-    values << quantity << quantity << invoice.supplierName.left(kTextLength) << product->no;
     QSqlQuery query(database);
-    if (db::exec(query,
-                 QStringLiteral("UPDATE urunler SET satis = ?, satis2 = ?, satis3 = ?, %1%2, tedarikci = ? WHERE no = ?")
-                     .arg(cost, stock),
-                 values))
+    if (db::exec(query, QStringLiteral("UPDATE urunler SET %1, tedarikci = ? WHERE no = ?").arg(stock),
+                 {quantity, quantity, invoice.supplierName.left(kTextLength), product->no}))
         return true;
     if (error)
         *error = query.lastError().text();
@@ -230,13 +239,14 @@ Check checkInvoice(InvoiceEntry &entry, const InvoiceHeader &header, const QDate
         line.salePrice = *Figure::parse(grid.cell(row, column::SalePrice));
         line.total = Figure::parse(grid.cell(row, column::Total)).value_or(Figure());
         line.netCost = Figure::parse(grid.cell(row, column::NetCost));
+        line.shown = grid.shownPrices(row);
         invoice.lines << line;
     }
     return check;
 }
 
 core::Result saveInvoice(QSqlDatabase &database, const Invoice &invoice, const QString &userName,
-                        const QDateTime &now)
+                        const QDateTime &now, QString *moved)
 {
     const Money grandTotal = invoice.total();
     // What was paid now counts only for a purchase: a return or a stock
@@ -259,8 +269,10 @@ core::Result saveInvoice(QSqlDatabase &database, const Invoice &invoice, const Q
         return core::Result::refused(kInvoiceNumberUsed);
 
     QList<std::optional<Quantity>> stockChanges(invoice.lines.size());
+    QHash<qint64, products::pricechange::Prices> settled;
+    QList<products::pricechange::MovedProduct> movedPrices;
     for (qsizetype i = 0; i < invoice.lines.size(); ++i) {
-        if (!storeProduct(database, invoice, invoice.lines[i], &stockChanges[i], &error))
+        if (!storeProduct(database, invoice, invoice.lines[i], &stockChanges[i], &settled, &movedPrices, &error))
             return failure(error);
     }
     for (qsizetype i = 0; i < invoice.lines.size(); ++i) {
@@ -289,6 +301,8 @@ core::Result saveInvoice(QSqlDatabase &database, const Invoice &invoice, const Q
     }
     if (!transaction.commit())
         return failure(transaction.error());
+    if (moved)
+        *moved = products::pricechange::notice(movedPrices);
     return core::Result::done(invoice.mode == Mode::Purchase ? kPurchaseSaved : kReturnSaved);
 }
 

@@ -39,6 +39,9 @@ struct SavedLine {
     Figure salePrice;
     Figure total;
     std::optional<Figure> netCost;  // none for a line of quantity 0
+    // The product's cost and sale price as the line was filled with them:
+    // a figure still equal to its price leaves the product's price stored.
+    products::pricechange::Shown shown{};
 };
 
 struct Invoice {
@@ -96,8 +99,10 @@ Check checkInvoice(InvoiceEntry &entry, const InvoiceHeader &header, const QDate
 
 // Writes the invoice, all or nothing. Refused when the supplier already has
 // an invoice of that number, or the user may not change products (it
-// changes prices and stock).
+// changes prices and stock). A product's sale price or cost still as the
+// line showed it stays as stored; `moved` receives what the user is told of
+// the prices found changed elsewhere (empty when none).
 core::Result saveInvoice(QSqlDatabase &database, const Invoice &invoice, const QString &userName,
-                        const QDateTime &now);
+                        const QDateTime &now, QString *moved = nullptr);
 
 }  // namespace accounts::purchases

@@ -5,8 +5,7 @@
 #include "core/currentuser.h"
 #include "core/db/database.h"
 #include "devices/salesfeed.h"
-
-#include <QSqlQuery>
+#include "products/pricechange.h"
 
 #include <optional>
 
@@ -61,15 +60,14 @@ core::Result applyTyped(SaleSession &sale, const Editor &editor, int index, cons
     return core::Result::done();
 }
 
-// The first product row of the code, as posting updates it.
-bool writeProductPrices(QSqlDatabase database, const QString &barcode, Money price)
+// The first product row of the code, as posting updates it. The frame's one
+// price box sets prices 1, 2 and 3 where it no longer holds the line's
+// price; the line carries the prices the product had when it was read.
+products::pricechange::Answer writeProductPrices(QSqlDatabase database, const SaleLine &line, Money price)
 {
-    QSqlQuery query(database);
-    const double stored = price.toDouble();
-    return db::exec(query,
-                    QStringLiteral("UPDATE urunler SET satis = ?, satis2 = ?, satis3 = ?"
-                                   " WHERE no = (SELECT MIN(no) FROM urunler WHERE barkod = ?)"),
-                    {stored, stored, stored, barcode.trimmed()});
+    namespace pricechange = products::pricechange;
+    const pricechange::Shown shown{.price = line.price1, .cardPrice = line.price2, .thirdPrice = line.price3};
+    return pricechange::write(database, line.barcode, {pricechange::Box::ofSalePrices(price, line.unitPrice)}, shown);
 }
 
 }  // namespace
@@ -114,10 +112,14 @@ core::Result changePriceForGood(SaleSession &sale, const Editor &editor, int ind
         return core::Result::refused(typed.refusal);
     // A product missing from the master changes nothing there; the line
     // still takes the new price.
-    writeProductPrices(editor.database, sale.line(index).barcode, typed.line->unitPrice);
+    const products::pricechange::Answer written =
+        writeProductPrices(editor.database, sale.line(index), typed.line->unitPrice);
+    if (!written.result.ok())
+        return written.result;
     SaleLine after = *typed.line;
     after.price1 = after.price2 = after.price3 = after.unitPrice;
-    return applyTyped(sale, editor, index, after);
+    applyTyped(sale, editor, index, after);
+    return core::Result::done(written.moved);
 }
 
 void addVariant(SaleSession &sale, int index, const QString &variant)

@@ -45,6 +45,9 @@ core::Result applyLineEdit(SaleSession &sale, const Editor &editor, int index, c
 
 // Writes the typed price as the product's prices 1, 2 and 3 for good
 // (flag 7), then applies the edit as above, the new prices on the line too.
+// A price box still holding the line's price leaves the product's prices
+// as stored; done with what the user is told of the product's prices found
+// changed elsewhere since the line was read (empty when none).
 core::Result changePriceForGood(SaleSession &sale, const Editor &editor, int index, const QString &quantityText,
                                 const QString &priceText);
 

@@ -121,17 +121,25 @@ SaveAnswer saveKey(QSqlDatabase database, int page, int key, const QString &code
 products::pricechange::Answer savePrices(QSqlDatabase database, const QString &code, const QString &salePrice,
                                          const QString &purchasePrice, const EditorView &shown)
 {
+    namespace pricechange = products::pricechange;
+    if (!products::mayChangeProducts())
+        return {core::Result::refused(products::kNoProductPermission)};
     const std::optional<Money> typed = Money::parse(salePrice);
     if (!typed)
         return {core::Result::refused(Money::refusal(salePrice, kPriceNotANumber))};
-    products::pricechange::Shown read;
+    const std::optional<Money> cost = Money::parse(purchasePrice);
+    if (!cost && !purchasePrice.trimmed().isEmpty())
+        return {core::Result::refused(
+            Money::refusal(purchasePrice, products::notANumber(QStringLiteral("Alış fiyatı"))))};
+    pricechange::Shown read;
     if (!shown.code.isEmpty() && shown.code.trimmed() == code.trimmed()) {
         read.price = Money::parse(shown.salePrice);
         read.cost = Money::parse(shown.purchasePrice);
     }
-    // Prices 2 and 3 follow the sale box only when it was changed.
-    const QString sale = read.price && *read.price == *typed ? QString() : salePrice;
-    return products::pricechange::write(database, code, purchasePrice, sale, sale, sale, read);
+    return pricechange::write(database, code,
+                              {pricechange::Box::ofSalePrices(typed, read.price),
+                               pricechange::Box::of(pricechange::Price::Cost, cost, read)},
+                              read);
 }
 
 // ---------------------------------------------------------------- pictures

@@ -2,6 +2,7 @@
 
 #include "core/db/database.h"
 #include "platform/turkishtext.h"
+#include "products/pricechange.h"
 #include "products/productrecord.h"
 #include "products/writerules.h"
 
@@ -62,42 +63,40 @@ Answer save(QSqlDatabase database, const Entry &entry, const QDateTime &now)
     if (!price && !entry.price.trimmed().isEmpty())
         return refused(Box::Price, QStringLiteral("Ürün satış fiyatı"), entry.price);
 
-    db::Transaction transaction(database);
+    // The prices are read, then written.
+    db::Transaction transaction(database, db::Begin::ForWriting);
     if (!transaction.isActive())
-        return failed(database.lastError().text());
+        return failed(transaction.error());
 
-    QStringList assignments;
-    QVariantList values;
-    if (cost) {
-        assignments << QStringLiteral("gelis = ?");
-        values << cost->toDouble();
-    }
-    if (price) {
-        assignments << QStringLiteral("satis = ?") << QStringLiteral("satis2 = ?") << QStringLiteral("satis3 = ?");
-        values << price->toDouble() << price->toDouble() << price->toDouble();
-    }
+    namespace pricechange = products::pricechange;
+    const pricechange::Shown shown{entry.product.gelis, entry.product.satis};
+    const QList<pricechange::Box> boxes{pricechange::Box::of(pricechange::Price::Cost, cost, shown),
+                                        pricechange::Box::ofSalePrices(price, shown.price)};
+    QString error;
+    const std::optional<pricechange::Settled> prices =
+        pricechange::settle(database, entry.product.no, boxes, shown, &error);
+    if (!prices)
+        return failed(error);
+    if (!prices->found)
+        return {core::Result::refused(kProductGone)};
     // SET reads the old stok on both sides: STOK2 gets the new stok.
     const double added = received->toDouble();
-    assignments << QStringLiteral("stok = COALESCE(stok, 0) + ?") << QStringLiteral("STOK2 = COALESCE(stok, 0) + ?");
-    values << added << added << entry.product.no;
     QSqlQuery update(database);
-    QString error;
-    if (!db::exec(update, QStringLiteral("UPDATE urunler SET ") + assignments.join(QStringLiteral(", "))
-                              + QStringLiteral(" WHERE no = ?"),
-                  values, &error))
+    if (!db::exec(update,
+                  QStringLiteral("UPDATE urunler SET stok = COALESCE(stok, 0) + ?, STOK2 = COALESCE(stok, 0) + ?"
+                                 " WHERE no = ?"),
+                  {added, added, entry.product.no}, &error))
         return failed(error);
-    if (update.numRowsAffected() == 0)
-        return {core::Result::refused(kProductGone)};
 
     const QVariant today = db::toDb(now.date());
     const QVariant receivedNumber = received->toDouble();
     const QVariant newStock = (entry.product.stok + *received).toDouble();
     if (!db::appendRow(database, QStringLiteral("stokgirilen"),
                        {{QStringLiteral("tarih"), today},
-                        {QStringLiteral("alisfiyateski"), entry.product.gelis.toDouble()},
-                        {QStringLiteral("alisfiyatyeni"), stored(cost)},
-                        {QStringLiteral("satisfiyateski"), entry.product.satis.toDouble()},
-                        {QStringLiteral("satisfiyatyeni"), stored(price)},
+                        {QStringLiteral("alisfiyateski"), prices->replaced.cost->toDouble()},
+                        {QStringLiteral("alisfiyatyeni"), stored(cost ? prices->now.cost : std::nullopt)},
+                        {QStringLiteral("satisfiyateski"), prices->replaced.price->toDouble()},
+                        {QStringLiteral("satisfiyatyeni"), stored(price ? prices->now.price : std::nullopt)},
                         {QStringLiteral("adeteski"), entry.product.stok.toDouble()},
                         {QStringLiteral("adetyeni"), newStock},
                         {QStringLiteral("gelenadet"), entry.received},
@@ -124,7 +123,7 @@ Answer save(QSqlDatabase database, const Entry &entry, const QDateTime &now)
         return failed(error);
     if (!transaction.commit(&error))
         return failed(error);
-    return {core::Result::done(kSaved)};
+    return {core::Result::done(kSaved), Box::None, pricechange::notice(prices->moved)};
 }
 
 }  // namespace products::goodsin

@@ -49,12 +49,17 @@ struct Answer {
     // Done without a message when there was nothing to save.
     core::Result result = core::Result::done();
     Box focus = Box::None;  // the box a refusal is about
+    // The prices found stored other than the lookup showed them, as the
+    // user is told of them; empty when none.
+    QString moved{};
 };
 
 // An empty quantity saves nothing and says nothing; an empty price leaves
-// that price as stored. A quantity or price that is no number the field
-// can hold is refused, and nothing is written. The stock is added to the
-// stored one, so a sale posted since the lookup is kept.
+// that price as stored, and so does a price box still holding the price
+// the lookup showed (a price changed elsewhere since stays). A quantity or
+// price that is no number the field can hold is refused, and nothing is
+// written. The stock is added to the stored one, so a sale posted since the
+// lookup is kept. The log's old prices are those the save replaced.
 Answer save(QSqlDatabase database, const Entry &entry, const QDateTime &now);
 
 // The purchase line's document number: "05.03.20241435".

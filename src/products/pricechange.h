@@ -3,42 +3,108 @@
 #include "core/result.h"
 #include "platform/money.h"
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
-// The price write of the price-change frame: a product's cost, sale price
-// and card price from three boxes.
+namespace products {
+struct Product;
+}
+
+// The one rule of every screen that writes a product's prices from boxes
+// it filled when it read the product: a box still holding what it showed
+// leaves its prices as stored, so that a price changed by another till or
+// another screen meanwhile is not put back; a box changed is written; and
+// the user is told each price found stored other than the screen showed.
+// The stored prices are read under the write's lock, on both engines.
 namespace products::pricechange {
 
-// What the screen showed in each box when it read the product, where it
-// showed it.
-struct Shown {
-    std::optional<Money> cost;
-    std::optional<Money> price;
-    std::optional<Money> cardPrice;
+// The prices of a product a screen can set.
+enum class Price { Cost, Sale, Card, Third, Fourth };  // gelis, satis, satis2, satis3, satis4
+
+// One amount for each price, where known.
+struct Prices {
+    std::optional<Money> cost{};         // gelis
+    std::optional<Money> price{};        // satis
+    std::optional<Money> cardPrice{};    // satis2
+    std::optional<Money> thirdPrice{};   // satis3
+    std::optional<Money> fourthPrice{};  // satis4
+
+    std::optional<Money> &operator[](Price which);
+    const std::optional<Money> &operator[](Price which) const;
+    // Every price of the product as it was read.
+    static Prices of(const Product &product);
 };
+
+// What a screen showed of each price when it read the product, where it
+// showed it; a price it did not show is told of by nobody.
+using Shown = Prices;
+
+// A box of a screen that sets one price or several (one sale price box
+// may set the three sale prices).
+struct Box {
+    std::optional<Money> holds;   // at the write; none when left empty
+    std::optional<Money> showed;  // when the product was read; none when not known
+    QList<Price> sets;
+    // The box of one price, showing what `shown` says.
+    static Box of(Price which, const std::optional<Money> &holds, const Shown &shown);
+    // The one sale price box of a screen that sets prices 1, 2 and 3.
+    static Box ofSalePrices(const std::optional<Money> &holds, const std::optional<Money> &showed);
+};
+
+// A product's prices as a write found and left them.
+struct Settled {
+    bool found = true;  // false: no product has the key, nothing was written
+    Prices replaced;    // every price as stored when the write read it
+    Prices now;         // every price as stored after the write
+    // "Satış fiyatı: ekranda 1,50, kayıtlı 20,00" for each price shown
+    // other than stored.
+    QStringList moved;
+};
+
+// Inside the caller's transaction (begun db::Begin::ForWriting): reads the
+// prices of the product `no` under the write's lock, writes each box's
+// prices where the box holds an amount other than it showed, and names the
+// prices `shown` other than stored. Checks no permission: its caller does.
+// None, with *error, when the database refused.
+std::optional<Settled> settle(QSqlDatabase &database, qint64 no, const QList<Box> &boxes, const Shown &shown,
+                              QString *error);
+
+// What the user is told of one product's prices changed elsewhere (the
+// `moved` of its Settled); empty when none moved.
+QString notice(const QStringList &moved);
+
+// The prices of several products that changed elsewhere, for one notice.
+struct MovedProduct {
+    QString barcode;
+    QString name;
+    QStringList moved;
+};
+QString notice(const QList<MovedProduct> &products);
 
 struct Answer {
     core::Result result = core::Result::done();
     // False when no product has the code: nothing is written, and the
     // screens close as after a write.
     bool productFound = true;
-    // The prices found stored other than the screen showed them (changed
-    // elsewhere since), as the user is told of them; empty when none.
+    // What the user is told of the prices found stored other than the
+    // screen showed them; empty when none.
     QString moved{};
 };
 
-// Writes, to the first product with the trimmed code, `gelis` from the cost
-// box, `satis` from the price box and `satis2` from the card-price box; a
-// box left empty leaves its field as it is; so does `thirdPrice` for
-// `satis3`. A box still holding the price `shown` says it held leaves its
-// field as stored too, so that a price changed elsewhere since the screen
-// read it is not put back. A box that does not read as an amount (more
-// decimals than kuruş included) is refused and nothing is written. Nothing
-// else of the product changes.
+// In a transaction of its own: settle() on the first product with the
+// trimmed code. Checks no permission: its caller does.
+Answer write(QSqlDatabase database, const QString &code, const QList<Box> &boxes, const Shown &shown);
+
+// The price-change frame's write: `gelis` from the cost box, `satis` from
+// the price box and `satis2` from the card-price box, each as `shown` says
+// it showed it; `thirdPrice` for `satis3`. A box left empty leaves its
+// field as it is. A box that does not read as an amount (more decimals than
+// kuruş included) is refused and nothing is written. Nothing else of the
+// product changes. Needs the products permission.
 Answer write(QSqlDatabase database, const QString &code, const QString &cost, const QString &price,
              const QString &cardPrice, const QString &thirdPrice = {}, const Shown &shown = {});
 

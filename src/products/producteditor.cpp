@@ -111,7 +111,37 @@ void putNumber(db::Fields &fields, const QString &column, const QString &text)
         fields.append({column, *number});
 }
 
-// Every column both saves write, but the stock.
+// The price boxes, each with the price it showed when the row was loaded.
+QList<pricechange::Box> priceBoxes(const Form &form)
+{
+    using pricechange::Price;
+    const struct {
+        Price which;
+        const QString &text;
+    } boxes[] = {{Price::Cost, form.gelis},
+                 {Price::Sale, form.satisf},
+                 {Price::Card, form.satis2},
+                 {Price::Third, form.satis3},
+                 {Price::Fourth, form.satis4}};
+    QList<pricechange::Box> made;
+    for (const auto &[which, text] : boxes)
+        made << pricechange::Box::of(which, Money::parse(text), form.loadedPrices);
+    return made;
+}
+
+// A new product's prices.
+db::Fields priceFields(const Form &form)
+{
+    db::Fields fields;
+    putMoney(fields, QStringLiteral("gelis"), form.gelis);
+    putMoney(fields, QStringLiteral("satis"), form.satisf);
+    putMoney(fields, QStringLiteral("satis2"), form.satis2);
+    putMoney(fields, QStringLiteral("satis3"), form.satis3);
+    putMoney(fields, QStringLiteral("satis4"), form.satis4);
+    return fields;
+}
+
+// Every column both saves write, but the stock and the prices.
 db::Fields commonFields(const Form &form, const QString &name, const QString &resimyolu)
 {
     db::Fields fields{{QStringLiteral("urun"), name.left(kNameLength)},
@@ -120,11 +150,6 @@ db::Fields commonFields(const Form &form, const QString &name, const QString &re
                       {QStringLiteral("sontarih"), db::toDb(form.sontarih)},
                       {QStringLiteral("aciklama"), form.aciklama},
                       {QStringLiteral("resimyolu"), resimyolu}};
-    putMoney(fields, QStringLiteral("gelis"), form.gelis);
-    putMoney(fields, QStringLiteral("satis"), form.satisf);
-    putMoney(fields, QStringLiteral("satis2"), form.satis2);
-    putMoney(fields, QStringLiteral("satis3"), form.satis3);
-    putMoney(fields, QStringLiteral("satis4"), form.satis4);
     putNumber(fields, QStringLiteral("kdv"), form.kdv);
     putNumber(fields, QStringLiteral("kalankar"), form.Puan);
     putQuantity(fields, QStringLiteral("kritikstok"), form.kritikstok);
@@ -317,14 +342,24 @@ SaveAnswer write(QSqlDatabase database, Form &form, Kind kind)
     fields.append(kind == Kind::Normal ? normalFields(form) : sampleFields(form));
     fields.prepend({QStringLiteral("barkod"), code});
     QString error;
+    QStringList moved;
     if (adding) {
+        fields.append(priceFields(form));
         fields.append(stockFields(form));
         fields.append({QStringLiteral("kayittarih"), db::toDb(QDate::currentDate())});
         if (!db::appendRow(database, QStringLiteral("urunler"), fields, &error)
             || !logOpeningStock(database, form, code, form.urun, &error))
             return failed(error);
-    } else if (!updateRow(database, stored->no, form, fields, &error)) {
-        return failed(error);
+    } else {
+        const std::optional<pricechange::Settled> prices =
+            pricechange::settle(database, stored->no, priceBoxes(form), form.loadedPrices, &error);
+        if (!prices)
+            return failed(error);
+        if (!prices->found)
+            return {.result = core::Result::done(), .gone = true};
+        if (!updateRow(database, stored->no, form, fields, &error))
+            return failed(error);
+        moved = prices->moved;
     }
     if (QString error; !transaction.commit(&error))
         return failed(error);
@@ -335,7 +370,10 @@ SaveAnswer write(QSqlDatabase database, Form &form, Kind kind)
             devices().writeScaleFiles();
         orders().reloadQuickKeyPictures();
     }
-    return {core::Result::done(adding ? kAdded : kEdited), std::nullopt, code, picture.problem()};
+    return {.result = core::Result::done(adding ? kAdded : kEdited),
+            .savedCode = code,
+            .pictureProblem = picture.problem(),
+            .moved = pricechange::notice(moved)};
 }
 
 }  // namespace
@@ -361,6 +399,7 @@ void clear(Form &form, const QDate &today)
     form.yol1 = kNoPicture;
     form.no = 0;
     form.loadedStock.reset();
+    form.loadedPrices = {};
 }
 
 Form fromProduct(const Product &product)
@@ -369,6 +408,7 @@ Form fromProduct(const Product &product)
     form.mode = kModeEdit;
     form.no = product.no;
     form.loadedStock = product.stok;
+    form.loadedPrices = pricechange::Prices::of(product);
     form.barkod = product.barkod;
     form.urun = product.urun;
     form.grubum = product.grub;

@@ -2,6 +2,7 @@
 
 #include "core/result.h"
 #include "platform/money.h"
+#include "products/pricechange.h"
 #include "products/productrecord.h"
 
 #include <QDate>
@@ -30,6 +31,9 @@ struct Form {
     // The stock shown when the row was loaded: an edit writes the change
     // from it, so a sale posted meanwhile is kept.
     std::optional<Quantity> loadedStock;
+    // The prices shown when the row was loaded: a box still holding its
+    // price leaves what is stored, so a price changed meanwhile stays.
+    pricechange::Shown loadedPrices;
 
     QString barkod;
     QString urun;
@@ -78,6 +82,7 @@ struct SaveAnswer {
     QString savedCode{};         // the code saved, for the label buttons
     QString pictureProblem{};    // why the picture was not kept; empty when it was
     bool gone = false;           // an edit whose row is gone: done, nothing written
+    QString moved{};             // the prices found changed elsewhere, as the user is told
     bool saved() const { return result.ok() && !gone; }
 };
 

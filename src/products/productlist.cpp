@@ -4,6 +4,7 @@
 #include "core/db/database.h"
 #include "core/grid/gridmodel.h"
 #include "platform/turkishtext.h"
+#include "products/pricechange.h"
 #include "products/productrecord.h"
 #include "products/writerules.h"
 
@@ -213,6 +214,45 @@ std::optional<QVariant> storedForm(const grid::Column &column, const QString &ty
     return std::nullopt;
 }
 
+const QString kProductGone = QStringLiteral("Bu ürün artık kayıtlı değil.");
+
+// The product's price a column holds, where it holds one.
+std::optional<pricechange::Price> priceIn(int column)
+{
+    switch (column) {
+    case Cost:
+        return pricechange::Price::Cost;
+    case Price:
+        return pricechange::Price::Sale;
+    case CardPrice:
+        return pricechange::Price::Card;
+    case SecondPrice:
+        return pricechange::Price::Third;
+    default:
+        return std::nullopt;
+    }
+}
+
+// A typed price, read as every typed amount is (the cost column shows a
+// cost with the places it was stored with, but one typed is an amount).
+std::optional<QVariant> amountOf(const QString &typed)
+{
+    if (const std::optional<Money> amount = Money::parse(typed))
+        return QVariant::fromValue(*amount);
+    return std::nullopt;
+}
+
+// The price a cell showed: an amount, or a cost as stored; none when the
+// cell showed nothing.
+std::optional<Money> shownAmount(const QVariant &shown)
+{
+    if (!shown.isValid())
+        return std::nullopt;
+    if (shown.metaType() == QMetaType::fromType<Money>())
+        return shown.value<Money>();
+    return Money::fromStored(shown.toDouble());
+}
+
 QString notReadable(const grid::Column &column)
 {
     if (column.kind == grid::ValueKind::Date || column.kind == grid::ValueKind::DateTime)
@@ -231,10 +271,12 @@ CellWrite writeCell(QSqlDatabase database, qint64 no, int column, const QString 
         return refused({});
     // The column name comes from the fixed list above, never from the user.
     const grid::Column &definition = all.at(column);
-    const std::optional<QVariant> value = storedForm(definition, typed);
+    const std::optional<pricechange::Price> price = priceIn(column);
+    const std::optional<QVariant> value = price ? amountOf(typed) : storedForm(definition, typed);
     if (!value)
-        return refused(definition.kind == grid::ValueKind::Money ? Money::refusal(typed, notReadable(definition))
-                                                                 : notReadable(definition));
+        return refused(definition.kind == grid::ValueKind::Money || price
+                           ? Money::refusal(typed, notReadable(definition))
+                           : notReadable(definition));
 
     QString assignment = definition.field + QStringLiteral(" = ?");
     QVariant bound = *value;
@@ -243,21 +285,35 @@ CellWrite writeCell(QSqlDatabase database, qint64 no, int column, const QString 
         assignment = QStringLiteral("%1 = COALESCE(%1, 0) + ?").arg(definition.field);
         bound = (Quantity::fromStored(value->toDouble()) - before).toDouble();
     }
-    db::Transaction transaction(database);
+    db::Transaction transaction(database, db::Begin::ForWriting);
     QSqlQuery query(database);
     if (!transaction.isActive())
-        return failed(database.lastError().text());
-    if (!db::exec(query, QStringLiteral("UPDATE urunler SET %1 WHERE no = ?").arg(assignment), {bound, no}))
-        return failed(query.lastError().text());
-    if (query.numRowsAffected() == 0)
-        return refused(QStringLiteral("Bu ürün artık kayıtlı değil."));
+        return failed(transaction.error());
+    QString error;
+    QStringList moved;
+    if (price) {
+        pricechange::Shown shownPrice;
+        shownPrice[*price] = shownAmount(shown);
+        const std::optional<pricechange::Settled> settled = pricechange::settle(
+            database, no, {pricechange::Box::of(*price, value->value<Money>(), shownPrice)}, shownPrice, &error);
+        if (!settled)
+            return failed(error);
+        if (!settled->found)
+            return refused(kProductGone);
+        moved = settled->moved;
+    } else {
+        if (!db::exec(query, QStringLiteral("UPDATE urunler SET %1 WHERE no = ?").arg(assignment), {bound, no}))
+            return failed(query.lastError().text());
+        if (query.numRowsAffected() == 0)
+            return refused(kProductGone);
+    }
     if (!db::exec(query, QStringLiteral("SELECT %1 FROM urunler WHERE no = ?").arg(definition.field), {no})
         || !query.next())
         return failed(query.lastError().text());
     const QVariant stored = query.value(0);
     if (!transaction.commit())
         return failed(transaction.error());
-    return {core::Result::done(), stored};
+    return {core::Result::done(pricechange::notice(moved)), stored};
 }
 
 }  // namespace products::productlist

@@ -77,8 +77,10 @@ struct CellWrite {
 // Writes the text typed into a cell of the product `no` in one transaction,
 // with bound values: amounts, quantities, numbers and dates must read as
 // such; the stock columns change by the difference from `shown`, the value
-// the cell showed, so a sale posted meanwhile is kept. Needs the manager
-// role or the price permission (7).
+// the cell showed, so a sale posted meanwhile is kept; a price typed as
+// `shown` leaves the stored price, and a price found stored other than
+// `shown` is told of in the done result's message. Needs the manager role
+// or the price permission (7).
 CellWrite writeCell(QSqlDatabase database, qint64 no, int column, const QString &typed, const QVariant &shown);
 
 }  // namespace products::productlist

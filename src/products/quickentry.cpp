@@ -2,6 +2,7 @@
 
 #include "core/db/database.h"
 #include "platform/turkishtext.h"
+#include "products/pricechange.h"
 #include "products/productrecord.h"
 #include "products/readycatalogue.h"
 #include "products/writerules.h"
@@ -39,14 +40,10 @@ void putVat(db::Fields &fields, const QString &text)
         fields.append({QStringLiteral("kdv"), *vat});
 }
 
-// What both saves write of the product.
+// What both saves write of the product but its prices.
 db::Fields productFields(const Boxes &boxes)
 {
     db::Fields fields{{QStringLiteral("urun"), boxes.name.left(kNameLength)}, {QStringLiteral("grub"), boxes.group}};
-    putMoney(fields, QStringLiteral("gelis"), boxes.cost);
-    putMoney(fields, QStringLiteral("satis"), boxes.price);
-    putMoney(fields, QStringLiteral("satis2"), boxes.cardPrice);
-    putMoney(fields, QStringLiteral("satis3"), boxes.discountedPrice);
     putVat(fields, boxes.vat);
     return fields;
 }
@@ -59,6 +56,10 @@ bool addProduct(QSqlDatabase &database, const QString &code, Boxes &boxes, QStri
     const QVariant today = db::toDb(QDate::currentDate());
     db::Fields fields = productFields(boxes);
     fields.prepend({QStringLiteral("barkod"), code});
+    putMoney(fields, QStringLiteral("gelis"), boxes.cost);
+    putMoney(fields, QStringLiteral("satis"), boxes.price);
+    putMoney(fields, QStringLiteral("satis2"), boxes.cardPrice);
+    putMoney(fields, QStringLiteral("satis3"), boxes.discountedPrice);
     fields << db::Fields{{QStringLiteral("stok"), stock},
                          {QStringLiteral("STOK2"), stock},
                          {QStringLiteral("a"), boxes.unit},
@@ -73,9 +74,22 @@ bool addProduct(QSqlDatabase &database, const QString &code, Boxes &boxes, QStri
 }
 
 // A stock typed for a stored product is written as the change from the
-// stock shown for it, so a sale posted meanwhile is kept.
-bool updateProduct(QSqlDatabase &database, const Product &stored, const Boxes &boxes, QString *error)
+// stock shown for it, so a sale posted meanwhile is kept; its prices follow
+// the price rule with the prices shown for it.
+bool updateProduct(QSqlDatabase &database, const Product &stored, const Boxes &boxes, QStringList *moved,
+                   QString *error)
 {
+    const bool shownForThis = boxes.shownFor.trimmed() == stored.barkod;
+    const pricechange::Shown shown = shownForThis ? boxes.pricesShown : pricechange::Shown{};
+    using pricechange::Price;
+    const QList<pricechange::Box> prices{pricechange::Box::of(Price::Cost, Money::parse(boxes.cost), shown),
+                                         pricechange::Box::of(Price::Sale, Money::parse(boxes.price), shown),
+                                         pricechange::Box::of(Price::Card, Money::parse(boxes.cardPrice), shown),
+                                         pricechange::Box::of(Price::Third, Money::parse(boxes.discountedPrice), shown)};
+    const std::optional<pricechange::Settled> settled = pricechange::settle(database, stored.no, prices, shown, error);
+    if (!settled)
+        return false;
+    *moved = settled->moved;
     QStringList assignments;
     QVariantList values;
     for (const auto &[column, value] : productFields(boxes)) {
@@ -83,8 +97,8 @@ bool updateProduct(QSqlDatabase &database, const Product &stored, const Boxes &b
         values << value;
     }
     if (const std::optional<Quantity> typed = Quantity::parse(boxes.stock)) {
-        const bool shownForThis = boxes.stockShown && boxes.stockShownFor.trimmed() == stored.barkod;
-        const double change = (*typed - (shownForThis ? *boxes.stockShown : stored.stok)).toDouble();
+        const bool stockShown = boxes.stockShown && shownForThis;
+        const double change = (*typed - (stockShown ? *boxes.stockShown : stored.stok)).toDouble();
         assignments << QStringLiteral("stok = COALESCE(stok, 0) + ?") << QStringLiteral("STOK2 = COALESCE(STOK2, 0) + ?");
         values << change << change;
     }
@@ -128,7 +142,8 @@ Found lookUp(const QSqlDatabase &database, Boxes &boxes)
     boxes.cardPrice.clear();
     boxes.discountedPrice.clear();
     boxes.stockShown.reset();
-    boxes.stockShownFor.clear();
+    boxes.pricesShown = {};
+    boxes.shownFor.clear();
     if (const std::optional<Product> product = findByBarcode(database, boxes.code)) {
         boxes.name = product->urun;
         boxes.price = product->satis.plainText();
@@ -138,7 +153,8 @@ Found lookUp(const QSqlDatabase &database, Boxes &boxes)
         boxes.cardPrice = product->satis2.plainText();
         boxes.discountedPrice = product->satis3.plainText();
         boxes.stockShown = product->stok;
-        boxes.stockShownFor = boxes.code;
+        boxes.pricesShown = {product->gelis, product->satis, product->satis2, product->satis3};
+        boxes.shownFor = boxes.code;
     }
     if (!boxes.name.isEmpty())
         return Found::Product;
@@ -175,13 +191,14 @@ Answer save(QSqlDatabase database, Boxes &boxes)
         return failed(transaction.error());
     const std::optional<Product> stored = findByBarcode(database, code);
     QString error;
-    const bool written = stored ? updateProduct(database, *stored, boxes, &error)
+    QStringList moved;
+    const bool written = stored ? updateProduct(database, *stored, boxes, &moved, &error)
                                 : addProduct(database, code, boxes, &error);
     if (!written || !bookPurchaseLine(database, code, boxes, &error))
         return failed(error);
     if (!transaction.commit())
         return failed(transaction.error());
-    return {core::Result::done(stored ? kEdited : kAdded)};
+    return {core::Result::done(stored ? kEdited : kAdded), std::nullopt, pricechange::notice(moved)};
 }
 
 }  // namespace products::quickentry

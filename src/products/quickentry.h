@@ -2,6 +2,7 @@
 
 #include "core/result.h"
 #include "platform/money.h"
+#include "products/pricechange.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -31,7 +32,10 @@ struct Boxes {
     // The stored stock of the product with this code when it was looked up
     // or picked: a stock typed afterwards is written as the change from it.
     std::optional<Quantity> stockShown;
-    QString stockShownFor;  // the code stockShown belongs to
+    // Its prices then: a price box still holding its price leaves what is
+    // stored, so a price changed elsewhere meanwhile stays.
+    pricechange::Shown pricesShown;
+    QString shownFor;  // the code stockShown and pricesShown belong to
 };
 
 // Enter in the code box: the name and prices of the stored product, or the
@@ -48,6 +52,7 @@ inline const QString kEdited = QStringLiteral("Ürün Düzenlendi");
 struct Answer {
     core::Result result;         // done with kAdded or kEdited
     std::optional<Box> focus{};  // the box to go back to when refused
+    QString moved{};             // the prices found changed elsewhere, as the user is told
 };
 
 // "KAYDET": checks the code, the name and the sale price; adds the product

@@ -3,6 +3,7 @@
 #include "core/db/database.h"
 #include "core/result.h"
 #include "platform/turkishtext.h"
+#include "products/pricechange.h"
 #include "products/productrecord.h"
 #include "products/writerules.h"
 
@@ -145,18 +146,16 @@ bool appendLines(QSqlDatabase &database, const Recipe &recipe, QString *error)
 
 // The fields of the recipe product that the recipe screen writes, on a new
 // row and on an edited one alike.
+// What both saves write of the recipe's product but its sale prices.
 db::Fields productFields(const Recipe &recipe)
 {
-    const double price = Money::parse(recipe.price)->toDouble();
     const std::optional<double> vat = trtext::parseNumber(recipe.vat);
     return {{QStringLiteral("urun"), recipe.name.left(kNameLength)},
-            {QStringLiteral("satis"), price},
-            {QStringLiteral("satis2"), price},
-            {QStringLiteral("satis3"), price},
             {QStringLiteral("gelis"), productionCost(recipe.lines).toDouble()},
             {QStringLiteral("grub"), recipe.group},
             {QStringLiteral("kdv"), vat ? QVariant(*vat) : QVariant(QMetaType(QMetaType::Double))}};
 }
+
 
 core::Result addRecipe(QSqlDatabase &database, const Recipe &recipe)
 {
@@ -173,6 +172,8 @@ core::Result addRecipe(QSqlDatabase &database, const Recipe &recipe)
     const QDate today = QDate::currentDate();
     db::Fields fields = productFields(recipe);
     fields.prepend({QStringLiteral("barkod"), recipe.code});
+    const double price = Money::parse(recipe.price)->toDouble();
+    fields << db::Fields{{QStringLiteral("satis"), price}, {QStringLiteral("satis2"), price}, {QStringLiteral("satis3"), price}};
     fields << db::Fields{{QStringLiteral("stok"), 0.0},
                          {QStringLiteral("STOK2"), 0.0},
                          {QStringLiteral("a"), kUnitRecipe},
@@ -183,11 +184,22 @@ core::Result addRecipe(QSqlDatabase &database, const Recipe &recipe)
     return core::Result::done(kRecipeSaved);
 }
 
-core::Result rewriteRecipe(QSqlDatabase &database, const Recipe &recipe)
+core::Result rewriteRecipe(QSqlDatabase &database, const Recipe &recipe, QStringList *moved)
 {
     const std::optional<Product> stored = findByNo(database, recipe.no);
     if (!stored || stored->a != kUnitRecipe)
         return core::Result::refused(kRecipeGone);
+    const pricechange::Shown shown{.price = recipe.shownPrice};
+    QString error;
+    const std::optional<pricechange::Settled> prices =
+        pricechange::settle(database, recipe.no,
+                            {pricechange::Box::ofSalePrices(Money::parse(recipe.price), recipe.shownPrice)}, shown,
+                            &error);
+    if (!prices)
+        return core::Result::failed(error, kNotSaved);
+    if (!prices->found)
+        return core::Result::refused(kRecipeGone);
+    *moved = prices->moved;
     QSqlQuery query(database);
     if (!db::exec(query, QStringLiteral("DELETE FROM uretimrecetesi WHERE uretimkodu = ?"), {stored->barkod}))
         return core::Result::failed(query.lastError().text(), kNotSaved);
@@ -215,7 +227,7 @@ core::Result rewriteRecipe(QSqlDatabase &database, const Recipe &recipe)
 
 }  // namespace
 
-core::Result saveRecipe(QSqlDatabase database, const Recipe &recipe)
+core::Result saveRecipe(QSqlDatabase database, const Recipe &recipe, QString *moved)
 {
     if (const std::optional<RecipeProblem> problem = checkRecipe(recipe))
         return core::Result::refused(problem->message);
@@ -225,10 +237,15 @@ core::Result saveRecipe(QSqlDatabase database, const Recipe &recipe)
     db::Transaction transaction(database, db::Begin::ForWriting);
     if (!transaction.isActive())
         return core::Result::failed(transaction.error(), kNotSaved);
-    const core::Result written = recipe.no == 0 ? addRecipe(database, recipe) : rewriteRecipe(database, recipe);
+    QStringList movedPrices;
+    const core::Result written =
+        recipe.no == 0 ? addRecipe(database, recipe) : rewriteRecipe(database, recipe, &movedPrices);
     if (!written.ok())
         return written;
-    return core::finish(database, transaction, true, {}, written.message(), kNotSaved);
+    const core::Result finished = core::finish(database, transaction, true, {}, written.message(), kNotSaved);
+    if (finished.ok() && moved)
+        *moved = pricechange::notice(movedPrices);
+    return finished;
 }
 
 QList<RecipeProduct> recipeProducts(const QSqlDatabase &database)
@@ -285,6 +302,7 @@ std::optional<Recipe> loadForEditing(const QSqlDatabase &database, const QString
     recipe.group = product->grub;
     recipe.vat = trtext::formatNumber(product->kdv, QStringLiteral("0.##"));
     recipe.price = product->satis.plainText();
+    recipe.shownPrice = product->satis;
     recipe.lines = recipeLines(database, product->barkod);
     return recipe;
 }

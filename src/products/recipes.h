@@ -83,6 +83,9 @@ struct Recipe {
     QString vat;
     QString price;
     QList<RecipeLine> lines;
+    // The sale price a stored recipe was loaded with: a price box still
+    // holding it leaves the stored prices, so a price changed meanwhile stays.
+    std::optional<Money> shownPrice{};
 };
 
 // The first check a save fails, with its message; none when it may be saved.
@@ -100,7 +103,9 @@ std::optional<RecipeProblem> checkRecipe(const Recipe &recipe);
 // every other field stay. One transaction: done with kRecipeSaved or
 // kRecipeEdited; refused by a check, for a code in use (kCodeInUse) or a
 // recipe deleted meanwhile (kRecipeGone); failed with nothing written.
-core::Result saveRecipe(QSqlDatabase database, const Recipe &recipe);
+// `moved` receives what the user is told of the sale prices found changed
+// elsewhere since the recipe was loaded (empty when none).
+core::Result saveRecipe(QSqlDatabase database, const Recipe &recipe, QString *moved = nullptr);
 
 // A recipe product as the list shows it.
 struct RecipeProduct {

@@ -312,6 +312,35 @@ private slots:
         QCOMPARE(scalar("SELECT aldiklarin FROM toptanciislemleri").toDouble(), 60.4);
     }
 
+    // One product on two lines, a new sale price typed on one of them: that
+    // price is the product's, and the line that kept the price it showed
+    // tells of no price changed elsewhere.
+    void aProductOnTwoLinesTakesThePriceTypedOnOne_data()
+    {
+        QTest::addColumn<int>("typedOn");
+        QTest::newRow("the first line") << 0;
+        QTest::newRow("the second line") << 1;
+    }
+    void aProductOnTwoLinesTakesThePriceTypedOnOne()
+    {
+        QFETCH(int, typedOn);
+        Fixture shop(connection::Db());
+        QVERIFY(shop.addShop());
+        shop.entry.appendProduct("111");
+        shop.entry.appendProduct("111");
+        for (const int line : {0, 1})
+            shop.entry.grid().setCell(line, col::Quantity, "1");
+        shop.entry.grid().setCell(typedOn, col::SalePrice, "16");
+        const Check check = checkInvoice(shop.entry, shop.header(Mode::Purchase, Payment::Cash, "0"), kNow);
+        QVERIFY(check.ready());
+        QString moved = QStringLiteral("not set");
+        QSqlDatabase database = connection::Db();
+        QVERIFY(saveInvoice(database, check.invoice, kUser, kNow, &moved).ok());
+        QCOMPARE(rows("SELECT satis, satis2, satis3, stok FROM urunler WHERE barkod = '111'").value(0),
+                 (QVariantList{16.0, 16.0, 16.0, 12.0}));
+        QCOMPARE(moved, QString());
+    }
+
     // The ledger row and the supplier's balance get the sum of the line
     // totals as the lines store them, never a total rounded apart.
     void theLedgerBooksWhatTheLinesHold_data()

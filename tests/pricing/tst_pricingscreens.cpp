@@ -1,4 +1,8 @@
+#include "accounts/ui/alisyeni.h"
 #include "checkout/quicksale.h"
+#include "checkout/saleentry.h"
+#include "checkout/salesession.h"
+#include "checkout/ui/lineeditframe.h"
 #include "checkout/ui/quickkeyframes.h"
 #include "core/db/connection.h"
 #include "core/db/longwrite.h"
@@ -24,10 +28,14 @@
 #include "printing/printjob.h"
 #include "products/ports.h"
 #include "products/pricechange.h"
+#include "products/productlist.h"
 #include "products/productrecord.h"
 #include "products/ui/fiyatdegistirmeframe.h"
+#include "products/ui/hizligiris.h"
 #include "products/ui/kisiekle2.h"
 #include "products/ui/productticklist.h"
+#include "products/ui/stokeklemenu.h"
+#include "products/ui/uretimrecetesi.h"
 #include "products/ui/urunlistesiyeni.h"
 #include "productsfixture.h"
 #include "support/messagecatcher.h"
@@ -35,6 +43,7 @@
 
 #include "labelfixture.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -78,7 +87,44 @@ QStringList gridTexts(grid::ui::ListGrid *grid, int column)
 }
 
 // The screens that change prices.
-enum class Road { BulkPercent, CampaignStart, CampaignEnd, SimpleEditor, ProductListFrame, QuickKeyEditor };
+enum class Road {
+    BulkPercent,
+    CampaignStart,
+    CampaignEnd,
+    SimpleEditor,
+    ProductListFrame,
+    QuickKeyEditor,
+    GoodsIn,
+    ProductEditor,
+    PurchaseInvoice,
+    QuickEntry,
+    SaleLineQuantity,
+    SaleLinePrice,
+    ProductListCell,
+    Recipe
+};
+
+// The history a road keeps of the price it replaced, old and new; empty
+// where it keeps none.
+QString historyOf(Road road)
+{
+    switch (road) {
+    case Road::BulkPercent:
+    case Road::CampaignStart:
+    case Road::CampaignEnd:
+        return QStringLiteral("SELECT eskifiyati, yenifiyati FROM toplufiyatdegisenler WHERE barkod = ? ORDER BY no DESC");
+    case Road::GoodsIn:
+        return QStringLiteral("SELECT satisfiyateski, satisfiyatyeni FROM stokgirilen WHERE barkod = ?");
+    default:
+        return {};
+    }
+}
+
+// A price as the history holds it: the text written, or a number.
+QString priceText(const QVariant &stored)
+{
+    return stored.typeId() == QMetaType::QString ? stored.toString() : Money::fromStored(stored.toDouble()).text();
+}
 
 using ScreenMaker = std::function<QWidget *()>;
 
@@ -369,34 +415,46 @@ private slots:
     // prices holds it, by another till or by this one: the write changes the
     // price stored by the percentage or to the amount, the history records
     // the price it replaced, and the user is told what changed under the
-    // screen. The product list's frame writes only the boxes typed in.
+    // screen. A screen that shows a product's prices in boxes writes only
+    // the boxes changed from what they showed.
     void aPriceChangedUnderTheScreen_data()
     {
         QTest::addColumn<bool>("server");
         QTest::addColumn<int>("road");
         QTest::addColumn<bool>("anotherTill");
         QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("card");      // satis2 after the write
         QTest::addColumn<QString>("replaced");  // the history's old price; empty where none is kept
         QTest::addColumn<QString>("shown");
         const struct {
             const char *name;
             Road road;
             const char *stored;
+            const char *card;
             const char *replaced;
             const char *shown;
-        } roads[] = {{"bulk +10 %", Road::BulkPercent, "22,00", "20,00", "1,50"},
-                     {"campaign start -10 %", Road::CampaignStart, "18,00", "20,00", "1,50"},
-                     {"campaign end pushed back", Road::CampaignEnd, "1,50", "20,00", "1,00"},
-                     {"simple editor +10 %", Road::SimpleEditor, "22,00", "", "1,50"},
-                     {"product list frame", Road::ProductListFrame, "5,00", "", "1,50"},
-                     {"quick key editor, cost only", Road::QuickKeyEditor, "20,00", "", "1,50"}};
+        } roads[] = {{"bulk +10 %", Road::BulkPercent, "22,00", "30,00", "20,00", "1,50"},
+                     {"campaign start -10 %", Road::CampaignStart, "18,00", "30,00", "20,00", "1,50"},
+                     {"campaign end pushed back", Road::CampaignEnd, "1,50", "30,00", "20,00", "1,00"},
+                     {"simple editor +10 %", Road::SimpleEditor, "22,00", "22,00", "", "1,50"},
+                     {"product list frame", Road::ProductListFrame, "5,00", "30,00", "", "1,50"},
+                     {"quick key editor, cost only", Road::QuickKeyEditor, "20,00", "30,00", "", "1,50"},
+                     {"goods-in, quantity only", Road::GoodsIn, "20,00", "30,00", "20,00", "1,50"},
+                     {"product editor, description only", Road::ProductEditor, "20,00", "30,00", "", "1,50"},
+                     {"purchase invoice, quantity only", Road::PurchaseInvoice, "20,00", "30,00", "", "1,50"},
+                     {"quick entry, card price only", Road::QuickEntry, "20,00", "5,00", "", "1,50"},
+                     {"sale line for good, quantity only", Road::SaleLineQuantity, "20,00", "30,00", "", "1,50"},
+                     {"sale line for good, new price", Road::SaleLinePrice, "5,00", "5,00", "", "1,50"},
+                     {"product list quick edit cell", Road::ProductListCell, "5,00", "30,00", "", "1,50"},
+                     {"recipe, name only", Road::Recipe, "20,00", "30,00", "", "1,50"}};
         for (const bool server : {false, true})
             for (const auto &road : roads)
                 for (const bool anotherTill : {true, false})
                     QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3")
                                                  .arg(server ? "postgres" : "sqlite", road.name,
                                                       anotherTill ? "another till" : "this till")))
-                        << server << int(road.road) << anotherTill << road.stored << road.replaced << road.shown;
+                        << server << int(road.road) << anotherTill << road.stored << road.card << road.replaced
+                        << road.shown;
     }
     void aPriceChangedUnderTheScreen()
     {
@@ -404,6 +462,7 @@ private slots:
         QFETCH(int, road);
         QFETCH(bool, anotherTill);
         QFETCH(QString, stored);
+        QFETCH(QString, card);
         QFETCH(QString, replaced);
         QFETCH(QString, shown);
         testsupport::PgDatabase pg;
@@ -413,6 +472,7 @@ private slots:
             QVERIFY(addProducts(connection::Db(), 3));
         }
         testsupport::MessageCatcher messages;
+        checkout::SaleSession sale;
         const auto changeElsewhere = [&] {
             if (!anotherTill)
                 return products::pricechange::write(connection::Db(), code(1), {}, "20", "30").result.ok();
@@ -488,30 +548,118 @@ private slots:
             write = [editor] { editor->savePrices(); };
             break;
         }
+        case Road::GoodsIn: {
+            stokeklemenu &goods = *stokeklemenu::open();
+            window = &goods;
+            goods.findChild<QLineEdit *>("barkod")->setText(code(1));
+            goods.lookUp();
+            goods.findChild<QLineEdit *>("GELEN")->setText("5");
+            write = [&goods] { goods.save(); };
+            break;
+        }
+        case Road::ProductEditor: {
+            urunlistesiyeni::showScreen();
+            urunlistesiyeni &list = urunlistesiyeni::screen();
+            window = &list;
+            list.editProduct(products::findByBarcode(connection::Db(), code(1))->no);
+            kisiekle2 *editor = list.editor();
+            editor->findChild<QLineEdit *>("aciklama")->setText("YENİ AÇIKLAMA");
+            write = [editor] { editor->save(); };
+            break;
+        }
+        case Road::PurchaseInvoice: {
+            const QVariant supplier =
+                testsupport::rows("INSERT INTO toptanci (firma) VALUES ('ACME GIDA') RETURNING no").value(0).value(0);
+            alisyeni &invoice = *alisyeni::open();
+            window = &invoice;
+            invoice.firmarakam->setText(supplier.toString());
+            invoice.toptancisec->setText("ACME GIDA");
+            for (const QString &typed : {code(1), QStringLiteral("2")}) {
+                testsupport::typeText(invoice.barkodokut1, typed);
+                QTest::keyClick(invoice.barkodokut1, Qt::Key_Return);
+            }
+            QCOMPARE(invoice.entry().grid().lineCount(), 1);
+            write = [&invoice] { invoice.findChild<QAbstractButton *>("kaydet")->click(); };
+            break;
+        }
+        case Road::QuickEntry: {
+            hizligiris &quick = hizligiris::open();
+            window = &quick;
+            quick.findChild<QLineEdit *>("bulunulamayaurun")->setText(code(1));
+            quick.lookUpCode();
+            quick.findChild<QLineEdit *>("satis2")->setText("5");
+            write = [&quick] { quick.save(); };
+            break;
+        }
+        case Road::SaleLineQuantity:
+        case Road::SaleLinePrice: {
+            testsupport::signInUser({7, 8});
+            sale.insertLineAtTop(checkout::lineFor(*products::findByBarcode(connection::Db(), code(1)),
+                                                   Quantity::units(1), sale.header(), {}));
+            auto *frame = new checkout::ui::LineEditFrame(
+                sale, [] { return checkout::Editor{connection::Db(), QStringLiteral("AYŞE")}; }, nullptr);
+            frame->setAttribute(Qt::WA_DeleteOnClose);
+            window = frame;
+            frame->open(0, false, {});
+            frame->findChild<QLineEdit *>("adetdegis")->setText("2");
+            if (Road(road) == Road::SaleLinePrice)
+                frame->findChild<QLineEdit *>("fiyatdegis")->setText("5");
+            write = [frame] { button(frame, "satiskalici")->click(); };
+            break;
+        }
+        case Road::ProductListCell: {
+            testsupport::signInUser({7, 8});
+            urunlistesiyeni::showScreen();
+            urunlistesiyeni &list = urunlistesiyeni::screen();
+            window = &list;
+            // The rows of this database, not those the screen kept.
+            list.reload();
+            QVERIFY(waitForRows(list.list()));
+            list.startQuickEdit();
+            write = [&list] {
+                grid::GridModel *rows = list.list()->model();
+                const int row = int(gridTexts(list.list(), products::productlist::Barcode).indexOf(code(1)));
+                QVERIFY(rows->setData(rows->index(row, products::productlist::Price), QStringLiteral("5")));
+            };
+            break;
+        }
+        case Road::Recipe: {
+            QVERIFY(testsupport::run("UPDATE urunler SET a = 'REÇETE' WHERE barkod = ?", {code(1)}));
+            uretimrecetesi &recipes = uretimrecetesi::open();
+            window = &recipes;
+            recipes.chooseRecipe(code(1), "ÜRÜN 1");
+            messages.queueAnswers({QMessageBox::Yes});
+            recipes.editRecipe();
+            recipes.findChild<QLineEdit *>("uretimadi")->setText("TOST");
+            write = [&recipes] { recipes.saveRecipe(); };
+            break;
+        }
         }
         if (QTest::currentTestFailed())
             return;
         QVERIFY(changeElsewhere());
         messages.queueAnswers({QMessageBox::Yes});
         write();
+        if (QTest::currentTestFailed())
+            return;
         if (auto *pricingWindow = qobject_cast<pricing::ui::PricingWindow *>(window.data()))
             QTRY_VERIFY(!pricingWindow->isWriting());
 
         QCOMPARE(price(connection::Db(), code(1)).text(), stored);
-        // The simple editor sets the three sale prices; the frame leaves the
-        // card price it was not given to what was stored elsewhere.
-        const QString card = Road(road) == Road::SimpleEditor ? stored : QStringLiteral("30,00");
         QCOMPARE(price(connection::Db(), code(1), "satis2").text(), card);
-        if (!replaced.isEmpty())
-            QCOMPARE(testsupport::rows("SELECT eskifiyati, yenifiyati FROM toplufiyatdegisenler WHERE barkod = ? "
-                                       "ORDER BY no DESC",
-                                       {code(1)})
-                         .value(0),
-                     (QVariantList{replaced, stored}));
-        bool told = false;
-        for (const auto &message : std::as_const(messages.messages))
-            told = told || message.text.contains(QStringLiteral("ekranda %1, kayıtlı 20,00").arg(shown));
-        QVERIFY2(told, qPrintable(messages.lastText()));
+        if (!replaced.isEmpty()) {
+            const QVariantList history = testsupport::rows(historyOf(Road(road)), {code(1)}).value(0);
+            QCOMPARE(priceText(history.value(0)), replaced);
+            QCOMPARE(priceText(history.value(1)), stored);
+        }
+        // A list cell tells once its editor has closed.
+        const auto told = [&messages, &shown] {
+            for (const auto &message : std::as_const(messages.messages))
+                if (message.text.contains(QStringLiteral("ekranda %1, kayıtlı 20,00").arg(shown)))
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY2(told(), qPrintable(messages.lastText()));
         if (window)
             window->close();
         if (server)

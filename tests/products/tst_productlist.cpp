@@ -200,6 +200,11 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("letters for a price") << int(Column::Cost) << "1a"
                                              << "Alış fiyatı sütununa bir sayı girin. Sayı yerine harf girmeyin.";
+        // A typed cost is an amount like every other typed price.
+        QTest::newRow("a cost past the kuruş")
+            << int(Column::Cost) << "0,333"
+            << "0,333: virgülden sonra en çok iki basamak (kuruş) yazılır; tutar yuvarlanmaz. Binlikler nokta ile "
+               "ayrılır: 1.234,50";
         QTest::newRow("empty stock") << int(Column::Stock) << ""
                                      << "Stok sütununa bir sayı girin. Sayı yerine harf girmeyin.";
         QTest::newRow("no date") << int(Column::Added) << "32.1.2024"

@@ -751,11 +751,14 @@ void alisyeni::save()
         return;
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
+    QString moved;
     const core::Result outcome =
-        purchases::saveInvoice(database, check.invoice, signin::currentUser().CurrentUserName(), now);
+        purchases::saveInvoice(database, check.invoice, signin::currentUser().CurrentUserName(), now, &moved);
     switch (outcome.status()) {
     case core::Result::Status::Done:
         msgbox::show(this, QMessageBox::Information, purchases::kSavedTitle, outcome.message());
+        if (!moved.isEmpty())
+            msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), moved);
         ResetInvoice();
         barkodokut1->setFocus();
         return;

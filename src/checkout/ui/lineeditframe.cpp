@@ -151,11 +151,10 @@ void LineEditFrame::changePriceForGood(bool printLabel)
     const int line = m_editedLine;
     const core::Result result =
         checkout::changePriceForGood(m_session, m_editor(), line, adetdegis->text(), fiyatdegis->text());
-    if (!result.ok()) {
-        if (!result.message().isEmpty())
-            modulegeneral::ShowWarning(result.message(), this);
+    if (!result.message().isEmpty())
+        modulegeneral::ShowWarning(result.message(), this);
+    if (!result.ok())
         return;
-    }
     if (printLabel)
         emit quickLabelRequested(m_session.line(line).barcode.trimmed());
     closeFrame(false);

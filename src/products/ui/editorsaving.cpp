@@ -172,6 +172,8 @@ bool EditorSaving::finishSave(const editor::SaveAnswer &answer)
         showNotice(answer.result.message());
         if (!answer.pictureProblem.isEmpty())
             msgbox::show(m_editor, QMessageBox::Information, modulegeneral::ProgramTitle(), answer.pictureProblem);
+        if (!answer.moved.isEmpty())
+            msgbox::show(m_editor, QMessageBox::Warning, QStringLiteral("UYARI"), answer.moved);
     }
     const bool editing = m_editor->mode() != editor::kModeAdd;
     m_editor->clearEditor();

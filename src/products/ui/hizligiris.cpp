@@ -69,9 +69,11 @@ hizligiris::hizligiris(QWidget *parent)
         satis3->setText(text);
     });
     connect(bulunulamayaurun, &QLineEdit::textChanged, this, [this] {
-        // A stock shown belongs to the code it was shown for.
-        if (bulunulamayaurun->text() != m_stockShownFor)
+        // What was shown belongs to the code it was shown for.
+        if (bulunulamayaurun->text() != m_shownFor) {
             m_stockShown.reset();
+            m_pricesShown = {};
+        }
     });
     connect(grubum, &QComboBox::activated, this, &hizligiris::chooseGroup);
 
@@ -184,7 +186,8 @@ products::quickentry::Boxes hizligiris::boxes() const
     typed.stock = stok->text();
     typed.unit = a->currentText();
     typed.stockShown = m_stockShown;
-    typed.stockShownFor = m_stockShownFor;
+    typed.pricesShown = m_pricesShown;
+    typed.shownFor = m_shownFor;
     return typed;
 }
 
@@ -199,7 +202,8 @@ void hizligiris::showBoxes(const products::quickentry::Boxes &shown)
     satis2->setText(shown.cardPrice);
     satis3->setText(shown.discountedPrice);
     m_stockShown = shown.stockShown;
-    m_stockShownFor = shown.stockShownFor;
+    m_pricesShown = shown.pricesShown;
+    m_shownFor = shown.shownFor;
 }
 
 void hizligiris::lookUpCode()
@@ -225,6 +229,8 @@ bool hizligiris::save()
     }
     urunadi->setText(typed.name);
     showMessage(answer.result.message());
+    if (!answer.moved.isEmpty())
+        msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), answer.moved);
     // Group, VAT and unit stay for the next product.
     for (QLineEdit *box : {bulunulamayaurun, urunadi, urunsatisi, gelis, stok, satis2, satis3})
         box->clear();
@@ -250,7 +256,10 @@ void hizligiris::takePick(const products::ProductRow &picked)
     stok->setText(picked.stok.text());
     kdv->setText(trtext::formatNumber(picked.kdv, QStringLiteral("0.##")));
     m_stockShown = picked.stok;
-    m_stockShownFor = picked.barkod;
+    // The card and discounted boxes take the sale price, not prices of their
+    // own: a save writes it into both, as a pick always did.
+    m_pricesShown = {picked.gelis, picked.satis};
+    m_shownFor = picked.barkod;
     urunsatisi->setFocus();
 }
 

@@ -58,7 +58,9 @@ private:
     QLineEdit *stok;
     QComboBox *a;
     QTimer *grupyenile;
-    // The stock of the product looked up or picked, for the code it belongs to.
+    // The stock and prices of the product looked up or picked, for the code
+    // they belong to.
     std::optional<Quantity> m_stockShown;
-    QString m_stockShownFor;
+    products::pricechange::Shown m_pricesShown;
+    QString m_shownFor;
 };

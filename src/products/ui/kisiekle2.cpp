@@ -269,6 +269,7 @@ editor::Form kisiekle2::form() const
     form.mode = mode();
     form.no = m_loadedNo;
     form.loadedStock = m_loadedStock;
+    form.loadedPrices = m_loadedPrices;
     form.barkod = barkod->text();
     form.urun = urun->text();
     form.grubum = grubum->currentText();
@@ -295,6 +296,7 @@ void kisiekle2::showForm(const editor::Form &form)
     setMode(form.mode);
     m_loadedNo = form.no;
     m_loadedStock = form.loadedStock;
+    m_loadedPrices = form.loadedPrices;
     barkod->setText(form.barkod);
     urun->setText(form.urun);
     grubum->setCurrentText(form.grubum);

@@ -137,6 +137,7 @@ private:
     QHash<QString, QLabel *> m_captions;  // the captions a shop kind renames
     qint64 m_loadedNo = 0;
     std::optional<Quantity> m_loadedStock;
+    products::pricechange::Shown m_loadedPrices;
     bool m_showing = false;          // showForm is filling the boxes
     bool m_checkingCode = false;
 };

@@ -149,6 +149,8 @@ void stokeklemenu::save()
     }
     clearScreen();
     msgbox::show(this, QMessageBox::NoIcon, goodsin::kSavedTitle, answer.result.message());
+    if (!answer.moved.isEmpty())
+        msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), answer.moved);
     open();
     barkod->setFocus();
 }

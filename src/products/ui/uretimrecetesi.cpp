@@ -303,7 +303,7 @@ void uretimrecetesi::askRemoveLine(int line)
 bool uretimrecetesi::saveRecipe()
 {
     recipes::Recipe recipe{m_editingNo,       uretimkodu->text(), uretimadi->text(), greubsec->currentText(),
-                           kdvrakam->text(), fiyat->text(),      m_lines};
+                           kdvrakam->text(), fiyat->text(),      m_lines,           m_shownPrice};
     if (const std::optional<recipes::RecipeProblem> problem = recipes::checkRecipe(recipe)) {
         if (problem->field == recipes::RecipeField::Price) {
             if (!problem->title.isEmpty()) {
@@ -318,7 +318,8 @@ bool uretimrecetesi::saveRecipe()
         }
         return false;
     }
-    const core::Result saved = recipes::saveRecipe(connection::Db(), recipe);
+    QString moved;
+    const core::Result saved = recipes::saveRecipe(connection::Db(), recipe, &moved);
     if (saved.message() == recipes::kCodeInUse) {
         msgbox::show(this, QMessageBox::Information, QString(), saved.message());
         uretimkodu->setFocus();
@@ -329,6 +330,8 @@ bool uretimrecetesi::saveRecipe()
         return false;
     }
     warn(saved.message());
+    if (!moved.isEmpty())
+        msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), moved);
     clearPreparation();
     reloadLists();
     return true;
@@ -344,9 +347,10 @@ void uretimrecetesi::clearPreparation()
     setEditing(0);
 }
 
-void uretimrecetesi::setEditing(qint64 no)
+void uretimrecetesi::setEditing(qint64 no, const std::optional<Money> &shownPrice)
 {
     m_editingNo = no;
+    m_shownPrice = shownPrice;
     uretimkodu->setReadOnly(no != 0);
     brkodver->setEnabled(no == 0);
 }
@@ -390,7 +394,7 @@ void uretimrecetesi::editRecipe()
         reloadLists();
         return;
     }
-    setEditing(recipe->no);
+    setEditing(recipe->no, recipe->shownPrice);
     uretimkodu->setText(recipe->code);
     uretimadi->setText(recipe->name);
     greubsec->setEditText(recipe->group);
