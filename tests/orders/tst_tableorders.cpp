@@ -1627,10 +1627,12 @@ private slots:
                 connection::CloseDatabase();
         });
         checkout::installOrderScreen(std::make_unique<orders::ui::OrderDesk>(sale()));
-        for (const auto &[code, name, preparation] :
-             {std::tuple{"101", "KÖFTE", "MUTFAK 1"}, std::tuple{"102", "AYRAN", "HAZIR ÜRÜN"},
-              std::tuple{"103", "PİLAV", "MUTFAK 1"}, std::tuple{"104", "SU", "HAZIR ÜRÜN"}}) {
-            QVERIFY(checkoutfixture::addProduct({.barcode = code, .name = name, .price1 = 5, .stock = 100, .stock2 = 100}));
+        // At the prices of the order's lines, so that a code scanned again
+        // would merge into its line.
+        for (const auto &[code, name, preparation, price] :
+             {std::tuple{"101", "KÖFTE", "MUTFAK 1", 120.0}, std::tuple{"102", "AYRAN", "HAZIR ÜRÜN", 15.0},
+              std::tuple{"103", "PİLAV", "MUTFAK 1", 30.0}, std::tuple{"104", "SU", "HAZIR ÜRÜN", 5.0}}) {
+            QVERIFY(checkoutfixture::addProduct({.barcode = code, .name = name, .price1 = price, .stock = 100, .stock2 = 100}));
             QVERIFY(testsupport::run("UPDATE urunler SET hazirlanisi = ? WHERE barkod = ?", {preparation, code}));
         }
         QSqlQuery added(connection::Db());
