@@ -37,6 +37,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
 
 #include <latch>
@@ -405,6 +406,8 @@ private:
         chosen.surname = QStringLiteral("YILMAZ");
         accounts::picker::saleTarget().attachCustomer(chosen, {buyBack, false}, false);
         accounts::picker::saleTarget().startAccountPosting();
+        // The posting starts on the screen's timer, once the picker has closed.
+        QTRY_VERIFY(!child<QTimer>("Timer2")->isActive());
     }
 
     // Takes the sale on the screen down the road; true when the road posted it.
@@ -439,7 +442,6 @@ private:
             break;
         case Road::Account:
             chooseCustomerInThePicker(customer, accounts::BuyBack::None);
-            QTest::qWait(50);
             break;
         case Road::ReturnByF9:
             pressF(Qt::Key_F9);
@@ -456,7 +458,6 @@ private:
             break;
         case Road::BuyBack:
             chooseCustomerInThePicker(customer, accounts::BuyBack::ForCash);
-            QTest::qWait(50);
             break;
         case Road::Hold:
             button("beklet")->click();
@@ -602,7 +603,10 @@ private slots:
         m_paper->jobs.clear();
         QSqlDatabase database = connection::Db();
         const db::Bound waiting = orders::kitchen::waitingRead(db::Engine::Sqlite, "3");
-        QVERIFY(orders::kitchen::printWaiting(database, {rows(waiting.sql, waiting.values), {}}).printed.isEmpty());
+        orders::kitchen::SentLines none;
+        none.lines = rows(waiting.sql, waiting.values);
+        none.order = QStringLiteral("3");
+        QVERIFY(orders::kitchen::printWaiting(database, none).printed.isEmpty());
         QVERIFY(m_paper->jobs.isEmpty());
     }
 
