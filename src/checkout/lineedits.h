@@ -33,15 +33,24 @@ struct Editor {
     QString userName;
 };
 
+// Every change of a line's quantity here keeps a sent line (the kitchen
+// has had it) at what was cooked: more of it becomes a line not yet sent
+// (added to one of the product typed here, or a new line on top), which
+// the next send or posting takes to the kitchen; less of it takes back
+// what was served, a removal of that part that needs flag 6 and writes
+// the removal's audit row ("Listeden çıkarma" with the quantity taken
+// back, and the feed's removal line); nothing left of it removes the line.
+
 // The quantity and unit price typed in the line-edit frame for the line at
 // `index`. A quantity that is not a number keeps the line's quantity. The
 // price must be a number; a price other than the line's needs flag 7, except
 // for the first price of a line priced 0. The changed line gets one audit
-// row ("Fiyat değişti" when its price changed, else "Adet değişti"); the
-// sale is re-totalled. Each edit here is done, or refused with why (an empty
-// message says nothing) and changed nothing.
+// row ("Fiyat değişti" when its price changed, else "Adet değişti"; a sent
+// line taken back has its removal row instead); the sale is re-totalled.
+// Each edit here is done, or refused with why (an empty message says
+// nothing) and changed nothing.
 core::Result applyLineEdit(SaleSession &sale, const Editor &editor, int index, const QString &quantityText,
-                           const QString &priceText);
+                           const QString &priceText, QString *feedLine = nullptr);
 
 // Writes the typed price as the product's prices 1, 2 and 3 for good
 // (flag 7), then applies the edit as above, the new prices on the line too.
@@ -60,6 +69,7 @@ core::Result removeLine(SaleSession &sale, const Editor &editor, int index, QStr
 
 // The keypad's + and − on the line: + adds 1; − takes 1 off but never goes
 // below 1, and on a line of 1 or less removes it as removeLine does.
+// `feedLine` gets the removal's line when something was taken off.
 core::Result stepQuantity(SaleSession &sale, const Editor &editor, int index, int step, QString *feedLine = nullptr);
 
 // "TARİH=…=SAAT=… ÜRÜN LİSTEDEN ÇIKARILDI ".

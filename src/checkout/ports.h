@@ -33,6 +33,9 @@ public:
     // Loads the order screen hidden, which starts the caller-ID device, the
     // phone-number listener and the call-status timer.
     virtual void preloadOrderScreen() {}
+    // Asks the waiter about kitchen sends that were cut off while their
+    // tickets printed, as the sales screen starts.
+    virtual void settleKitchenSends() {}
     // Shows the order screen and brings it to the front.
     virtual void showOrderScreen() {}
     // Recalls the held sale printed on the ticket with this number.

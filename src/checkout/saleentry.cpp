@@ -17,20 +17,6 @@ QString rateText(double value)
     return trtext::formatNumber(value, kRateNumber);
 }
 
-// The first line a repeated code merges into: the same product at the unit
-// price the new line would have (any, when the product cannot be read). A
-// line the stored order already has takes no more: what is added goes to
-// the kitchen, and is sent, as a line of its own.
-int lineWithCode(const SaleSession &session, const QString &code, const std::optional<Money> &unitPrice)
-{
-    for (int index = 0; index < session.lineCount(); ++index) {
-        const SaleLine &line = session.line(index);
-        if (line.barcode == code && !line.stored() && (!unitPrice || line.unitPrice == *unitPrice))
-            return index;
-    }
-    return -1;
-}
-
 Entry mergeInto(SaleSession &session, int index, Quantity quantity, const QDateTime &at)
 {
     SaleLine line = session.line(index);
@@ -107,6 +93,21 @@ Money priceForTab(const products::Product &product, PaymentTab tab, ReturnMethod
     return price;
 }
 
+QString preparationOf(const products::Product &product)
+{
+    return product.hazirlanisi.size() < kShortestPreparation ? kReadyToServe : product.hazirlanisi;
+}
+
+int lineTakingMore(const SaleSession &session, const QString &code, const std::optional<Money> &unitPrice)
+{
+    for (int index = 0; index < session.lineCount(); ++index) {
+        const SaleLine &line = session.line(index);
+        if (line.barcode == code && !line.stored() && !line.sent() && (!unitPrice || line.unitPrice == *unitPrice))
+            return index;
+    }
+    return -1;
+}
+
 SaleLine lineFor(const products::Product &product, Quantity quantity, const SaleHeader &header,
                  const EntryOptions &options)
 {
@@ -138,7 +139,7 @@ SaleLine lineFor(const products::Product &product, Quantity quantity, const Sale
     line.price1 = product.satis;
     line.price2 = product.satis2;
     line.price3 = product.satis3;
-    line.preparation = product.hazirlanisi.size() < kShortestPreparation ? kReadyToServe : product.hazirlanisi;
+    line.preparation = preparationOf(product);
     return line;
 }
 
@@ -158,7 +159,7 @@ Entry enterCode(SaleSession &session, const QSqlDatabase &database, const QStrin
         std::optional<Money> unitPrice;
         if (product)
             unitPrice = lineFor(*product, quantity, session.header(), options).unitPrice;
-        const int index = lineWithCode(session, trimmed, unitPrice);
+        const int index = lineTakingMore(session, trimmed, unitPrice);
         if (index >= 0)
             return mergeInto(session, index, quantity, at);
     }

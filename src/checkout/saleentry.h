@@ -43,6 +43,17 @@ Quantity entryQuantity(const QString &text);
 // The product's price for the payment tab and the return method.
 Money priceForTab(const products::Product &product, PaymentTab tab, ReturnMethod method);
 
+// Where a product's line goes: its kitchen, or served as it is when the
+// product names none.
+QString preparationOf(const products::Product &product);
+
+// The line that takes more of a product entered again: the first line of
+// the code at that unit price (any, when none is given) that was typed on
+// this till and not yet sent; -1 when none does. A line the order stores,
+// or one the kitchen has had, takes no more: what is added goes to the
+// kitchen, and is billed, as a line of its own.
+int lineTakingMore(const SaleSession &session, const QString &code, const std::optional<Money> &unitPrice);
+
 // The line a product makes.
 SaleLine lineFor(const products::Product &product, Quantity quantity, const SaleHeader &header,
                  const EntryOptions &options);

@@ -63,8 +63,14 @@ struct SaleLine {
     // among the lines loaded (OrderContext::LoadedLines). The order has it
     // already, where a line typed on this till (-1) is not yet sent.
     int storedRow = -1;
+    // A stored line whose ticket a send is printing: its stored kitchen
+    // state, which the order keeps when it is written again meanwhile.
+    QString sendMark;
 
     bool stored() const { return storedRow >= 0; }
+    // The kitchen has had the line (or the guest was served it): what it
+    // holds is what was cooked.
+    bool sent() const { return kitchenState == kKitchenHasIt; }
 };
 
 // The order the order screens loaded onto the sale; posting removes its

@@ -175,7 +175,7 @@ QString lineKind(const PostingRequest &request, const Payment &payment)
 bool goesToKitchen(const QList<SaleLine> &lines)
 {
     return std::any_of(lines.cbegin(), lines.cend(), [](const SaleLine &line) {
-        return line.preparation.startsWith(QLatin1Char('M')) && line.kitchenState != kKitchenHasIt;
+        return line.preparation.startsWith(QLatin1Char('M')) && !line.sent();
     });
 }
 
@@ -834,8 +834,10 @@ PostingAnswer SalePosting::write(const PostingRequest &request)
                                           : PostingKind::Receipt;
     result.onAccount = kind == Kind::Account || kind == Kind::BuyBack;
     // A billed table's lines the kitchen has had never go again; one added
-    // after "HESAP AL" is paid for and goes, as on any sale.
-    result.toKitchen = kind == Kind::Counter && goesToKitchen(request.lines);
+    // after "HESAP AL" is paid for and goes, as on any sale, the customer's
+    // account included.
+    const bool sold = kind == Kind::Counter || (kind == Kind::Account && !isReturn(request));
+    result.toKitchen = sold && goesToKitchen(request.lines);
     result.sale.receiptNumber = attempt.receiptNumber;
     result.receiptsThatDay = attempt.receiptsThatDay;
     result.sale.postedAt = request.at;
@@ -899,6 +901,8 @@ void SalePosting::afterCommit(SaleSession &sale, const PostingAnswer &result, co
         pole::showThanks(::devices::pole::kDelayMs);
         if (options.print)
             receiptPrinter().printReceipt(result.sale);
+        if (result.toKitchen)
+            orderScreen().sendToKitchen(result.sale);
         sale.ResetSaleScreen();
         return;
     }

@@ -109,8 +109,9 @@ inline const QString kSplitAccountNeedsCustomer = QStringLiteral("CARİ PARÇASI
 // stock and recipe ingredients, sale lines, customer ledger and balance,
 // receipt header, return audit) is written in one transaction or none is.
 // A sale on the customer's account, or a return refunded to it, books no
-// money and touches neither the drawer nor the kitchen; a buy-back from the
-// customer writes no receipt. The receipt number is the
+// money and touches no drawer; a buy-back from the customer writes no
+// receipt. Every sale's lines that the kitchen has not had go to it after
+// the commit, the account's as the till's. The receipt number is the
 // highest stored + 1, taken inside the transaction by the header insert
 // that the unique index guards; a till that lost the race to another one
 // tries again with the next number.
@@ -122,8 +123,8 @@ public:
     // drawer, hands the receipt to the print, feeds the kitchen, resets the
     // sale and tells the pole display, the feed and the scale. An account
     // posting only writes FİŞNO, thanks the customer with the sale's total
-    // on the pole display, prints when asked and resets; a buy-back only
-    // resets. On refusal or failure the sale stays as it is.
+    // on the pole display, prints when asked, feeds the kitchen and resets;
+    // a buy-back only resets. On refusal or failure the sale stays as it is.
     PostingAnswer post(SaleSession &sale, const PostingOptions &options);
 
     // Only the transaction.

@@ -54,12 +54,18 @@ void Version::add(const QSqlQuery &query)
     add(row);
 }
 
+bool isBeingPrinted(const QString &state)
+{
+    return state.startsWith(kBeingPrinted + QLatin1Char(' '));
+}
+
 void Version::add(const QVariantList &row)
 {
     QStringList values;
     for (int column = 0; column < kVersionColumns; ++column) {
         const QVariant value = row.value(column);
-        values << (value.isNull() ? QStringLiteral("\x01") : value.toString());
+        const bool printing = column == kKitchenStateColumn && isBeingPrinted(value.toString().trimmed());
+        values << (value.isNull() ? QStringLiteral("\x01") : printing ? kSent : value.toString());
     }
     m_rows << values.join(QChar(0x1f));
 }
@@ -128,6 +134,17 @@ Check LoadedRows::check() const
 QString LoadedRows::openedAt() const
 {
     return m_stored.isEmpty() ? QString() : m_stored.last().value(kOpenedAtColumn).toString().trimmed();
+}
+
+QStringList LoadedRows::beingPrinted() const
+{
+    QStringList states;
+    for (const QVariantList &row : m_stored) {
+        const QString state = row.value(kKitchenStateColumn).toString().trimmed();
+        if (isBeingPrinted(state) && !states.contains(state))
+            states << state;
+    }
+    return states;
 }
 
 bool LoadedRows::remove(db::WriteBatch &batch) const

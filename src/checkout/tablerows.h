@@ -55,8 +55,18 @@ const QString &changedElsewhere(const Rows &rows);
 // its rows come.
 QString versionColumns();
 inline constexpr int kVersionColumns = 13;
-// Where the opening time stands among them.
+// Where the opening time and the kitchen state stand among them.
 inline constexpr int kOpenedAtColumn = 7;
+inline constexpr int kKitchenStateColumn = 12;
+
+// The kitchen state of a line sent to its kitchen.
+inline const QString kSent = QStringLiteral("HAZIRLANDI");
+// The kitchen state of a line whose ticket a send is printing starts so
+// (and names the send). A version reads it as sent: the send settling it
+// as sent changes nothing another till loaded, where putting it back to
+// wait does.
+inline const QString kBeingPrinted = QStringLiteral("YAZDIRILIYOR");
+bool isBeingPrinted(const QString &state);
 
 // The version of the rows read with versionColumns() in front, in any order;
 // empty for an order without rows.
@@ -96,6 +106,8 @@ public:
     Check check() const;
     // The opening time of the last row read.
     QString openedAt() const;
+    // The kitchen states of the rows read that a send is printing.
+    QStringList beingPrinted() const;
     // Queues the removal of the order's rows.
     bool remove(db::WriteBatch &batch) const;
     const Rows &rows() const { return m_rows; }

@@ -269,6 +269,8 @@ void loadOnSale(checkout::SaleSession &sale, OrderKind kind, const WaitingOrder 
             line.preparation = kitchen::kReadyPlace;
     }
     context.LoadedLines = tablemap::saleLinesOf(ready);
+    for (checkout::SaleLine &line : context.LoadedLines)
+        line.kitchenState = checkout::kKitchenHasIt;
     if (!callCourier.trimmed().isEmpty())
         context.AssignedStaff = callCourier.trimmed();
     sale.setHeader(header);

@@ -1,14 +1,23 @@
 #include "orders/kitchen.h"
 
+#include "checkout/tablerows.h"
 #include "core/ayarmodul.h"
 #include "core/db/database.h"
+#include "core/db/writebatch.h"
+#include "core/db/writeowner.h"
 #include "core/settingskeys.h"
+#include "orders/tablemap.h"
 #include "orders/tableorders.h"
+#include "platform/money.h"
+#include "platform/report/printer.h"
 #include "platform/report/report.h"
 
+#include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+
+#include <limits>
 
 namespace orders::kitchen {
 
@@ -69,40 +78,27 @@ QString placeholders(qsizetype count)
     return QStringList(count, QStringLiteral("?")).join(QStringLiteral(", "));
 }
 
-// The order's lines that wait for kitchens 1 to 5, after `lead`.
-db::Bound waitingLines(const QString &lead, const QString &order)
+// The order's lines in the state that belong to kitchens 1 to 5, after `lead`.
+db::Bound kitchenLines(const QString &lead, const QString &order, const QString &state)
 {
-    QVariantList values{order.trimmed(), kWaiting};
+    QVariantList values{order.trimmed(), state};
     for (const QString &kitchen : kitchenNames())
         values << kitchen;
     return {lead + QStringLiteral(" WHERE masa = ? AND durum = ? AND hazirlanis IN (%1)").arg(placeholders(kKitchens)),
             values};
 }
 
-// The lines of the kitchens whose tickets did not print, where the send
-// marked them, go back from sent to waiting, so that the next send prints
-// them; a row rewritten since is another till's and is left alone. False
-// when the database did not take it.
-bool returnToWaiting(QSqlDatabase &database, const QList<QVariantList> &marked, const QList<Failure> &failures,
-                     QString *error)
+// The read of an order's kitchen lines in the state, every column, for
+// their tickets.
+db::Bound ticketRead(db::Engine engine, const QString &order, const QString &state)
 {
-    QStringList failed;
-    for (const Failure &failure : failures)
-        failed << kitchenName(failure.kitchen);
-    QVariantList values{kWaiting, kSent};
-    for (const QVariantList &row : marked) {
-        if (failed.contains(row.value(0).toString()))
-            values << row.value(1);
-    }
-    if (values.size() == 2)
-        return true;
-    const db::Dialect dialect(db::engineOf(database));
-    const QString rowPlace = dialect.rowPlace();
-    return db::run(database,
-                   {QStringLiteral("UPDATE masalar SET durum = ? WHERE durum = ? AND %1 IN (%2)")
-                        .arg(dialect.insertionOrder(), QStringList(values.size() - 2, rowPlace).join(", ")),
-                    values},
-                   error);
+    QStringList columns;
+    for (const QString &column : orderLineColumns())
+        columns << (column == QLatin1String("Not") ? QStringLiteral("\"Not\"") : column);
+    db::Bound read =
+        kitchenLines(QStringLiteral("SELECT %1 FROM masalar").arg(columns.join(QStringLiteral(", "))), order, state);
+    read.sql += QStringLiteral(" ORDER BY hazirlanis, ") + db::Dialect(engine).insertionOrder();
+    return read;
 }
 
 // The ticket of one kitchen; the reason when it did not print. It goes to
@@ -126,11 +122,36 @@ std::optional<QString> printTicket(const report::DataTable &lines, int kitchen, 
 // How the lines of a ticket that did not print stand.
 enum class Unprinted {
     WaitingAgain,  // back to waiting: the next send prints them
-    MarkedSent,    // putting them back failed: they stay marked sent
-    NotKept,       // a counter order, whose rows went with its send
+    LeftMarked,    // putting them back failed: a later send asks about them
+    Gone,          // another till closed or changed them meanwhile
+    NotKept,       // a counter order, whose rows go with its send
 };
 
-core::Result resultOf(const QList<Failure> &failures, Unprinted unprinted, const QString &markError)
+// The rows of one kitchen that the send marked, settled once its ticket
+// was handed over: sent when it printed, waiting again when it did not; a
+// counter order's go either way. How many there were, or nothing when the
+// database did not take it.
+std::optional<qsizetype> settle(QSqlDatabase &database, const SentLines &sent, int kitchen, bool printed)
+{
+    const QString where = QStringLiteral(" WHERE masa = ? AND durum = ? AND hazirlanis = ? RETURNING masa");
+    const QVariantList keys{sent.order, sent.mark, kitchenName(kitchen)};
+    const db::Bound statement =
+        sent.kept ? db::Bound{QStringLiteral("UPDATE masalar SET durum = ?") + where,
+                              QVariantList{printed ? kSent : kWaiting} + keys}
+                  : db::Bound{QStringLiteral("DELETE FROM masalar") + where, keys};
+    QSqlQuery query(database);
+    QString error;
+    if (!db::exec(query, statement.sql, statement.values, &error)) {
+        qWarning("%s", qUtf8Printable(error));
+        return std::nullopt;
+    }
+    qsizetype rows = 0;
+    while (query.next())
+        ++rows;
+    return rows;
+}
+
+core::Result resultOf(const QList<Failure> &failures, Unprinted unprinted)
 {
     if (failures.isEmpty())
         return core::Result::done();
@@ -144,10 +165,13 @@ core::Result resultOf(const QList<Failure> &failures, Unprinted unprinted, const
     case Unprinted::WaitingAgain:
         lines << whose + QStringLiteral(" satırları HAZIRLANIYOR olarak bekliyor; yazıcıyı düzeltip siparişi yeniden gönderin.");
         break;
-    case Unprinted::MarkedSent:
-        lines << whose + QStringLiteral(" satırları gönderilmiş olarak kaydedildi ve yeniden gönderilince yazdırılmaz: "
-                                        "siparişi mutfağa elden bildirin.");
-        qWarning("%s", qUtf8Printable(markError));
+    case Unprinted::LeftMarked:
+        lines << whose + QStringLiteral(" satırları geri alınamadı: bir sonraki gönderimde ya da masa açılınca "
+                                        "yeniden gönderilip gönderilmeyecekleri sorulacak.");
+        break;
+    case Unprinted::Gone:
+        lines << whose + QStringLiteral(" satırları bu arada başka bir kasada kapatıldı ya da değişti: siparişi "
+                                        "mutfağa elden bildirin.");
         break;
     case Unprinted::NotKept:
         lines << whose + QStringLiteral(" satırları tezgâh siparişiydi ve yeniden gönderilemez: siparişi mutfağa elden "
@@ -156,6 +180,24 @@ core::Result resultOf(const QList<Failure> &failures, Unprinted unprinted, const
     }
     // Each line already carries the printer's or the database's reason.
     return core::Result::failed(QString(), lines.join(QLatin1Char('\n')));
+}
+
+// The number of a send, out of its mark.
+std::optional<qint64> sendNumberOf(const QString &state)
+{
+    if (!isBeingPrinted(state))
+        return std::nullopt;
+    bool ok = false;
+    const qint64 number = state.mid(kBeingPrinted.size() + 1).toLongLong(&ok);
+    return ok ? std::optional<qint64>(number) : std::nullopt;
+}
+
+// An order number of a table of the map: its rows stay once sent.
+bool isTableOrder(const QString &order)
+{
+    bool ok = false;
+    const int table = order.trimmed().toInt(&ok);
+    return ok && table >= 0 && table < kTableCount;
 }
 
 }  // namespace
@@ -177,46 +219,175 @@ QString printerOf(int kitchen)
 
 db::Bound waitingRead(db::Engine engine, const QString &order)
 {
-    QStringList columns;
-    for (const QString &column : orderLineColumns())
-        columns << (column == QLatin1String("Not") ? QStringLiteral("\"Not\"") : column);
-    const QString rowPlace = db::Dialect(engine).insertionOrder();
-    db::Bound read = waitingLines(
-        QStringLiteral("SELECT %1, %2 FROM masalar").arg(columns.join(QStringLiteral(", ")), rowPlace), order);
-    read.sql += QStringLiteral(" ORDER BY hazirlanis, ") + rowPlace;
-    return read;
+    return ticketRead(engine, order, kWaiting);
 }
 
-db::Bound markSent(db::Engine engine, const QString &order)
+db::Bound markPrinting(const QString &order, const QString &mark)
 {
-    db::Bound mark = waitingLines(QStringLiteral("UPDATE masalar SET durum = ?"), order);
-    mark.sql += QStringLiteral(" RETURNING hazirlanis, ") + db::Dialect(engine).insertionOrder();
-    mark.values.prepend(kSent);
-    return mark;
+    db::Bound statement = kitchenLines(QStringLiteral("UPDATE masalar SET durum = ?"), order, kWaiting);
+    statement.values.prepend(mark);
+    return statement;
+}
+
+SendOwner::SendOwner(QSqlDatabase database) : m_database(std::move(database)) {}
+
+SendOwner::~SendOwner() = default;
+
+bool SendOwner::take()
+{
+    // A number no running program holds: another send's, busy, is passed over.
+    constexpr int kTries = 5;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        m_number = QRandomGenerator::system()->bounded(1, std::numeric_limits<qint32>::max());
+        m_owner = std::make_unique<db::WriteOwner>(m_database, db::WriteOwner::Of::KitchenSend, m_number);
+        if (m_owner->take())
+            return true;
+    }
+    m_owner.reset();
+    return false;
+}
+
+QString SendOwner::mark() const
+{
+    return kBeingPrinted + QLatin1Char(' ') + QString::number(m_number);
 }
 
 PrintAnswer printWaiting(QSqlDatabase &database, const SentLines &sent)
 {
     PrintAnswer outcome;
     const bool fromServer = db::Dialect::of(database).isServer();
+    Unprinted unprinted = sent.kept ? Unprinted::WaitingAgain : Unprinted::NotKept;
+    QString serverAway;
     for (int kitchen = 1; kitchen <= kKitchens; ++kitchen) {
         const report::DataTable lines = linesOf(sent.lines, kitchen, fromServer);
         if (lines.rows.isEmpty())
             continue;
         const QString printer = printerOf(kitchen);
-        if (const std::optional<QString> reason = printTicket(lines, kitchen, printer)) {
-            outcome.failures.append({kitchen, printer, *reason});
+        std::optional<QString> reason = serverAway.isEmpty() ? printTicket(lines, kitchen, printer) : serverAway;
+        if (reason && *reason == report::why::serverUnreachable())
+            serverAway = *reason;
+        const std::optional<qsizetype> settled = settle(database, sent, kitchen, !reason);
+        if (!reason) {
+            outcome.printed.append(kitchen);
             continue;
         }
-        outcome.printed.append(kitchen);
+        outcome.failures.append({kitchen, printer, *reason});
+        if (!sent.kept)
+            continue;
+        if (!settled)
+            unprinted = Unprinted::LeftMarked;
+        else if (*settled < lines.rows.size() && unprinted == Unprinted::WaitingAgain)
+            unprinted = Unprinted::Gone;
     }
-    QString markError;
-    const Unprinted unprinted = !sent.kept ? Unprinted::NotKept
-                              : returnToWaiting(database, sent.marked, outcome.failures, &markError)
-                                  ? Unprinted::WaitingAgain
-                                  : Unprinted::MarkedSent;
-    outcome.result = resultOf(outcome.failures, unprinted, markError);
+    outcome.result = resultOf(outcome.failures, unprinted);
     return outcome;
+}
+
+std::optional<QList<LeftSend>> leftSends(QSqlDatabase &database, QString *error)
+{
+    const bool server = db::Dialect::of(database).isServer();
+    db::Bound read{QStringLiteral("SELECT masa, durum, masa2, hazirlanis, urun, miktar FROM masalar WHERE durum LIKE ?"),
+                   {kBeingPrinted + QStringLiteral(" %")}};
+    if (server) {
+        // The send's number stands after the mark's word.
+        const db::Bound gone = db::WriteOwner::goneOnServer(
+            db::WriteOwner::Of::KitchenSend, QStringLiteral("SUBSTR(durum, %1)").arg(kBeingPrinted.size() + 2));
+        read.sql += QStringLiteral(" AND ") + gone.sql;
+        read.values += gone.values;
+    }
+    read.sql += QStringLiteral(" ORDER BY masa, durum, hazirlanis, ") + db::Dialect::of(database).insertionOrder();
+    QSqlQuery query(database);
+    if (!db::exec(query, read.sql, read.values, error))
+        return std::nullopt;
+    QList<LeftSend> left;
+    while (query.next()) {
+        const QString order = query.value(0).toString().trimmed();
+        const QString mark = query.value(1).toString().trimmed();
+        if (left.isEmpty() || left.last().order != order || left.last().mark != mark) {
+            const std::optional<qint64> number = sendNumberOf(mark);
+            // SQLite's owners are lock files beside it.
+            if (!number
+                || (!server && !db::WriteOwner::goneLocally(database, db::WriteOwner::Of::KitchenSend, *number)))
+                continue;
+            LeftSend send;
+            send.order = order;
+            send.mark = mark;
+            send.kept = isTableOrder(order);
+            const QString caption = query.value(2).toString().trimmed();
+            send.orderName = send.kept ? (caption.isEmpty() ? tablemap::tableLabel(order.toInt()) : caption)
+                                       : QStringLiteral("Sipariş No %1").arg(order);
+            left.append(send);
+        }
+        left.last().lines.append({query.value(3).toString().trimmed(), query.value(4).toString().trimmed(),
+                                  Quantity::fromStored(query.value(5).toDouble()).text()});
+    }
+    return left;
+}
+
+QString leftSendQuestion(const LeftSend &left)
+{
+    QStringList told{
+        QStringLiteral("%1: mutfak fişi yazdırılırken gönderim yarıda kaldı (program kapandı ya da veritabanı "
+                       "bağlantısı koptu). Şu satırlar mutfağa ulaşmamış olabilir:")
+            .arg(left.orderName)};
+    QString kitchen;
+    QStringList dishes;
+    const auto tellKitchen = [&] {
+        if (!dishes.isEmpty())
+            told << QStringLiteral("%1: %2").arg(kitchen, dishes.join(QStringLiteral(", ")));
+        dishes.clear();
+    };
+    for (const LeftSend::Line &line : left.lines) {
+        if (line.kitchen != kitchen) {
+            tellKitchen();
+            kitchen = line.kitchen;
+        }
+        dishes << QStringLiteral("%1 × %2").arg(line.name, line.quantity);
+    }
+    tellKitchen();
+    told << QStringLiteral("Mutfağa sorun: bu satırlar mutfağa yeniden gönderilsin mi?")
+         << QStringLiteral("EVET: fişleri yeniden yazdırılır. HAYIR: mutfağa ulaşmış sayılır, yazdırılmaz.");
+    return told.join(QLatin1Char('\n'));
+}
+
+PrintAnswer sendAgain(QSqlDatabase &database, const LeftSend &left)
+{
+    PrintAnswer answer;
+    const auto failed = [&answer, &left](const QString &error) {
+        answer.result = core::Result::failed(
+            error, QStringLiteral("%1 satırları mutfağa yeniden gönderilemedi; yeniden deneyin.").arg(left.orderName));
+        return answer;
+    };
+    SendOwner owner(database);
+    if (!owner.take())
+        return failed(QStringLiteral("mutfak gönderimi kilidi alınamadı"));
+    // Taken over under this send's mark while still as they were left, in
+    // one transaction: a till that settled them first leaves none.
+    SentLines sent;
+    sent.order = left.order;
+    sent.mark = owner.mark();
+    sent.kept = left.kept;
+    db::WriteBatch batch(database, checkout::tablerows::kTableRows);
+    db::Bound takeOver = kitchenLines(QStringLiteral("UPDATE masalar SET durum = ?"), left.order, left.mark);
+    takeOver.values.prepend(sent.mark);
+    if (!batch.read(ticketRead(db::engineOf(database), left.order, left.mark), &sent.lines) || !batch.add(takeOver)
+        || !batch.commit())
+        return failed(batch.error().text());
+    if (sent.lines.isEmpty())
+        return answer;
+    return printWaiting(database, sent);
+}
+
+core::Result markReached(QSqlDatabase &database, const LeftSend &left)
+{
+    const db::Bound settleAll =
+        left.kept ? db::Bound{QStringLiteral("UPDATE masalar SET durum = ? WHERE masa = ? AND durum = ?"),
+                              {kSent, left.order, left.mark}}
+                  : db::Bound{QStringLiteral("DELETE FROM masalar WHERE masa = ? AND durum = ?"), {left.order, left.mark}};
+    QString error;
+    if (!db::run(database, settleAll, &error))
+        return core::Result::failed(error, QStringLiteral("Satırlar mutfağa ulaşmış olarak kaydedilemedi; yeniden deneyin."));
+    return core::Result::done();
 }
 
 }  // namespace orders::kitchen

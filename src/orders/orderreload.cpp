@@ -52,6 +52,7 @@ void reapply(checkout::SaleSession &sale, const OwnChanges &changes, Reloaded *r
             SaleLine line = *edit.now;
             line.storedRow = fresh.storedRow;
             line.kitchenState = fresh.kitchenState;
+            line.sendMark = fresh.sendMark;
             sale.updateLine(index, line);
         } else {
             sale.removeLine(index);

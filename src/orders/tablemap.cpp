@@ -258,6 +258,8 @@ checkout::SaleLine saleLineOf(const TableLine &stored, int row)
     line.preparation = stored.preparation;
     // A line whose ticket did not print still waits, and prints at the next send.
     line.kitchenState = stored.state == kitchen::kWaiting ? QString() : checkout::kKitchenHasIt;
+    if (kitchen::isBeingPrinted(stored.state))
+        line.sendMark = stored.state;
     line.storedRow = row;
     return line;
 }

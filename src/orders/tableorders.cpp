@@ -42,13 +42,15 @@ struct KitchenState {
     QString place;  // hazirlanis
 };
 
-KitchenState kitchenStateOf(const checkout::SaleLine &line)
+// A line loaded while a send printed it keeps that send's mark while its
+// stored rows still carry it (`printing`); once settled it is sent.
+KitchenState kitchenStateOf(const checkout::SaleLine &line, const QStringList &printing)
 {
     KitchenState result = line.preparation == checkout::kReadyToServe
                               ? KitchenState{checkout::kReadyToServe, kitchen::kReadyPlace}
                               : KitchenState{kitchen::kWaiting, line.preparation};
-    if (line.kitchenState == checkout::kKitchenHasIt)
-        result.state = kitchen::kSent;
+    if (line.sent())
+        result.state = printing.contains(line.sendMark) ? line.sendMark : kitchen::kSent;
     return result;
 }
 
@@ -127,7 +129,8 @@ QList<db::Bound> orderLineInserts(db::Engine engine, const OrderSave &save, cons
     QList<QVariantList> rows;
     rows.reserve(save.lines.size());
     for (const checkout::SaleLine &line : save.lines) {
-        const KitchenState state = how.state.isEmpty() ? kitchenStateOf(line) : KitchenState{how.state, how.place};
+        const KitchenState state =
+            how.state.isEmpty() ? kitchenStateOf(line, how.printing) : KitchenState{how.state, how.place};
         QVariantList values{how.order,
                             save.order.ActiveTableName.trimmed(),
                             db::toDb(save.at),
@@ -199,6 +202,7 @@ SaveAnswer writeOrder(QSqlDatabase &database, const OrderSave &save, kitchen::Se
     };
     const db::Engine engine = db::engineOf(database);
     QString openedAt;
+    QStringList printing;
     if (isCounterOrder(save.order)) {
         // Tills count on their own: the lock keeps two from taking one free number at once.
         if (!batch.flush())
@@ -214,6 +218,7 @@ SaveAnswer writeOrder(QSqlDatabase &database, const OrderSave &save, kitchen::Se
             return result;
         // The table keeps the time it was first opened.
         openedAt = loaded.openedAt();
+        printing = loaded.beingPrinted();
         if (!loaded.remove(batch))
             return failed();
     } else {
@@ -229,21 +234,30 @@ SaveAnswer writeOrder(QSqlDatabase &database, const OrderSave &save, kitchen::Se
     how.customerName = save.customerName.trimmed();
     how.receipt = save.receiptNumber;
     how.balance = QStringLiteral("0");
+    how.printing = printing;
     for (const db::Bound &insert : orderLineInserts(engine, save, how)) {
         if (!batch.add(insert))
             return failed();
     }
-    if (sent && !batch.read(kitchen::waitingRead(engine, result.order), &sent->lines))
-        return failed();
-    if (isCounterOrder(save.order)) {
-        // Its rows are there only for its tickets to be read: no table of the
-        // map shows them, and nothing sends them again.
-        if (sent)
-            sent->kept = false;
-        if (!batch.add(QStringLiteral("DELETE FROM masalar WHERE masa = ?"), {result.order}))
+    if (sent) {
+        sent->order = result.order;
+        if (!batch.read(kitchen::waitingRead(engine, result.order), &sent->lines)
+            || !batch.add(kitchen::markPrinting(result.order, sent->mark)))
             return failed();
-    } else if (sent && !batch.read(kitchen::markSent(engine, result.order), &sent->marked)) {
-        return failed();
+    }
+    if (isCounterOrder(save.order)) {
+        // Its rows are there only for its tickets: no table of the map shows
+        // them, and nothing sends them again. Its kitchen lines stay only
+        // while they print.
+        QVariantList kept{result.order};
+        QString printing;
+        if (sent) {
+            sent->kept = false;
+            printing = QStringLiteral(" AND durum <> ?");
+            kept << sent->mark;
+        }
+        if (!batch.add(QStringLiteral("DELETE FROM masalar WHERE masa = ?") + printing, kept))
+            return failed();
     }
     if (!batch.commit())
         return failed();
@@ -267,7 +281,15 @@ SaveAnswer saveOrder(QSqlDatabase &database, const OrderSave &save)
 SendAnswer sendOrder(QSqlDatabase &database, const OrderSave &save)
 {
     SendAnswer result;
+    // Held from before its lines are marked until each is settled: a send
+    // cut off anywhere leaves them marked under an owner that is gone.
+    kitchen::SendOwner owner(database);
+    if (!owner.take()) {
+        result.save.result = core::Result::failed(QStringLiteral("mutfak gönderimi kilidi alınamadı"), kSaveFailed);
+        return result;
+    }
     kitchen::SentLines sent;
+    sent.mark = owner.mark();
     result.save = writeOrder(database, save, &sent);
     if (result.save.result.ok())
         result.kitchen = kitchen::printWaiting(database, sent);

@@ -65,6 +65,8 @@ struct StoredLines {
     // durum and hazirlanis of every line; empty: each line's kitchen state.
     QString state;
     QString place;
+    // The marks of sends still printing lines of the stored rows replaced.
+    QStringList printing;
 };
 // Every column of an order line in masalar, in the table's order; the
 // waiting delivery and takeaway tables keep the same and adres.

@@ -1,7 +1,9 @@
 // With the print server out of reach, every way the program prints says
 // what did not print and that the server cannot be reached, and what was
-// being sold or held stays saved. Run by ctest with CUPS_SERVER at a closed
-// port, through the print system's own printer.
+// being sold or held stays saved: a server that is down, and one that takes
+// every connection and never answers, which must not hold the till. Run by
+// ctest with CUPS_SERVER at a closed port, through the print system's own
+// printer.
 
 #include "accounts/ui/musterihareketler2.h"
 #include "cash/dayend/ui/kasaraporuyeni2.h"
@@ -12,8 +14,12 @@
 #include "checkout/ui/satisduzenleme.h"
 #include "core/grid/ui/gridprintdialog.h"
 #include "core/grid/ui/listgrid.h"
+#include "core/ayarmodul.h"
+#include "core/settingskeys.h"
 #include "core/ui/screens.h"
 #include "orders/orderprints.h"
+#include "orders/tablemap.h"
+#include "orders/tableorders.h"
 #include "platform/report/ui/systemprinter.h"
 #include "pricing/labels.h"
 #include "printing/printjob.h"
@@ -31,8 +37,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTimer>
 #include <QtTest>
+
+#include <cups/cups.h>
 
 #include <functional>
 
@@ -77,6 +86,9 @@ class tst_printserverdown : public QObject, private checkoutfixture::SalesFixtur
     Q_OBJECT
 
 private:
+    // A print server that takes every connection and never says a word.
+    QTcpServer m_silentServer;
+
     int post()
     {
         checkout::PostingRequest request;
@@ -95,15 +107,28 @@ private:
     }
 
 private slots:
+    void initTestCase_data()
+    {
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("server down") << false;
+        QTest::newRow("server silent") << true;
+    }
+
     void initTestCase()
     {
         if (qEnvironmentVariable("CUPS_SERVER") != kClosedPort)
             QSKIP("run by ctest with CUPS_SERVER at a closed port");
+        QVERIFY(m_silentServer.listen(QHostAddress::LocalHost));
         report::installPrinter(std::make_unique<report::ui::SystemPrinter>());
     }
 
     void init()
     {
+        QFETCH_GLOBAL(bool, silent);
+        const QString server = silent ? QStringLiteral("127.0.0.1:%1").arg(m_silentServer.serverPort()) : kClosedPort;
+        qputenv("CUPS_SERVER", server.toUtf8());
+        // The print library reads the server again.
+        cupsSetServer(nullptr);
         QVERIFY2(setUpSales(), qPrintable(setUpError()));
         QVERIFY(addProduct({.barcode = "111", .name = "ELMA", .price1 = 10, .stock = 50}));
         testsupport::signInUser({1, 2, 3, 4, 10}, signin::Role::Manager, QStringLiteral("AYŞE"));
@@ -135,6 +160,26 @@ private slots:
         verifySaysUnreachable(message, QStringLiteral("Fiş"));
         QVERIFY(message.endsWith(QStringLiteral("Satış kaydedildi.")));
         QCOMPARE(rows("SELECT COUNT(*) FROM fisno WHERE fisno = ?", {number}).value(0).value(0).toInt(), 1);
+    }
+
+    // A table's kitchen ticket: the kitchen is named, and its line waits for
+    // the next send.
+    void kitchenTicket()
+    {
+        ayarmodul::WriteSetting(settings::section::Ayar, settings::key::KitchenPrinter(1), QStringLiteral("mutfak1"),
+                                ayarmodul::SettingsFile());
+        orders::tablemap::loadTable(sale(), 3, {{}, {}, QStringLiteral("ALİ")});
+        checkout::SaleLine line = checkoutfixture::saleLine("111", "ELMA", 1, 1000);
+        line.preparation = QStringLiteral("MUTFAK 1");
+        sale().appendLine(line);
+        sale().RecalculateTotals();
+        QSqlDatabase database = connection::Db();
+        const orders::SendAnswer sent = orders::sendOrder(database, orders::orderSaveOf(sale(), QDateTime::currentDateTime()));
+        const QString message = sent.result().message();
+        QVERIFY2(sent.save.result.ok() && message.startsWith(QStringLiteral("MUTFAK 1 siparişi yazdırılamadı (mutfak1): "))
+                     && message.contains(report::why::serverUnreachable()),
+                 qPrintable(message));
+        QCOMPARE(rows("SELECT urun, durum FROM masalar"), (QList<QVariantList>{{"ELMA", "HAZIRLANIYOR"}}));
     }
 
     // MENÜ → SON SATIŞLAR: the reprint and the invoice's preview.

@@ -391,8 +391,9 @@ private slots:
     }
 
     // Pole display, kitchen, drawer, feed: an account posting thanks the
-    // customer with its total and does nothing else.
-    void accountPostingTellsOnlyThePoleDisplay()
+    // customer with its total and sends its kitchen line to the kitchen, as
+    // any sale does, and does nothing else.
+    void accountPostingTellsThePoleDisplayAndTheKitchen()
     {
         QVERIFY(settings::Store::instance().setText(settings::key::PoleDisplayPort, "3"));
         ayarmodul::WriteSetting(settings::section::Ayar, settings::key::TareAfterSale, "EVET",
@@ -427,7 +428,7 @@ private slots:
         QCOMPARE(result.kind, PostingKind::Receipt);
         QVERIFY(result.onAccount);
         QCOMPARE(devices().pole.value(1), QString("TESEKKUR EDERIZ"));
-        QVERIFY(orders().kitchen.isEmpty());
+        QCOMPARE(orders().kitchen, QList<int>{result.sale.receiptNumber});
         QCOMPARE(printer().printed.size(), 1);
         QCOMPARE(printer().printed[0].header.customerCode2, QString::number(m_customer));
         QCOMPARE(rows("SELECT COUNT(*) FROM paket")[0][0].toInt(), 0);

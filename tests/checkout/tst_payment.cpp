@@ -440,6 +440,86 @@ private slots:
         }
     }
 
+    // A line the kitchen has had (ELMA × 2, loaded as a stored order loads
+    // it: served from "HAZIR") keeps what was cooked on every road that
+    // changes its quantity: more of it is a line not yet sent, routed as the
+    // product is now (its kitchen, MUTFAK 2), and merged into one typed here
+    // where there is one; less of it is a removal of that part, with
+    // permission 6, the removal's audit row and the feed's removal line.
+    void aSentLineKeepsWhatWasCooked_data()
+    {
+        QTest::addColumn<QString>("road");      // "+", "−", "typed N", "scan"
+        QTest::addColumn<bool>("typedBelow");   // an unsent ELMA × 1 typed below it
+        QTest::addColumn<bool>("mayRemove");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("lines"); // name quantity preparation, and "sent" for a sent line
+        QTest::addColumn<QString>("audit");     // reason and quantity of the audit row, empty for none
+        const QString noRemoval = QStringLiteral("LİSTEDEN ÜRÜN SİLME YETKİNİZ BULUNMAMAKTADIR");
+        const QString sent = QStringLiteral("ELMA 2 HAZIR sent");
+        QTest::newRow("+") << "+" << false << false << "" << QStringList{"ELMA 1 MUTFAK 2", sent} << "";
+        QTest::newRow("+ twice") << "+ +" << false << false << "" << QStringList{"ELMA 2 MUTFAK 2", sent} << "";
+        QTest::newRow("typed higher") << "typed 3" << false << false << ""
+                                      << QStringList{"ELMA 1 MUTFAK 2", sent} << "Adet değişti 3";
+        QTest::newRow("typed higher, one typed below takes it")
+            << "typed 5" << true << false << "" << QStringList{sent, "ELMA 4 MUTFAK 2"} << "Adet değişti 5";
+        QTest::newRow("scanned again") << "scan" << false << false << "" << QStringList{"ELMA 1 MUTFAK 2", sent} << "";
+        QTest::newRow("− without permission 6") << "−" << false << false << noRemoval << QStringList{sent} << "";
+        QTest::newRow("− with permission 6") << "−" << false << true << "" << QStringList{"ELMA 1 HAZIR sent"}
+                                             << "Listeden çıkarma 1";
+        QTest::newRow("typed lower without permission 6") << "typed 1" << false << false << noRemoval
+                                                          << QStringList{sent} << "";
+        QTest::newRow("typed lower with permission 6") << "typed 1,5" << false << true << ""
+                                                       << QStringList{"ELMA 1,5 HAZIR sent"} << "Listeden çıkarma 0,5";
+        QTest::newRow("typed 0 removes it") << "typed 0" << false << true << "" << QStringList{} << "Listeden çıkarma 2";
+    }
+
+    void aSentLineKeepsWhatWasCooked()
+    {
+        QFETCH(QString, road);
+        QFETCH(bool, typedBelow);
+        QFETCH(bool, mayRemove);
+        QFETCH(QString, message);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, audit);
+        QVERIFY(testsupport::run("UPDATE urunler SET hazirlanisi = 'MUTFAK 2' WHERE barkod = '1'"));
+        if (typedBelow)
+            scan("1");
+        checkout::SaleLine cooked = checkoutfixture::saleLine("1", "ELMA", 2, 1000);
+        cooked.preparation = QStringLiteral("HAZIR");
+        cooked.kitchenState = checkout::kKitchenHasIt;
+        sale().insertLineAtTop(cooked);
+        sale().RecalculateTotals();
+        grantOnly(Remove, mayRemove);
+
+        QString feed;
+        core::Result result = core::Result::done();
+        for (const QString &step : road.split(' ')) {
+            if (step == "+" || step == "−")
+                result = checkout::stepQuantity(sale(), editor(), 0, step == "+" ? 1 : -1, &feed);
+            else if (step == "scan")
+                scan("1");
+            else if (step != "typed")
+                result = checkout::applyLineEdit(sale(), editor(), 0, step, "10", &feed);
+        }
+        QCOMPARE(result.message(), message);
+        QStringList shown;
+        for (const checkout::SaleLine &line : sale().lines())
+            shown << QStringLiteral("%1 %2 %3%4").arg(line.name, line.quantity.text(), line.preparation,
+                                                    line.sent() ? " sent" : "");
+        QCOMPARE(shown, lines);
+        qint64 net = 0;
+        for (const checkout::SaleLine &line : sale().lines())
+            net += line.lineTotal.kurus();
+        QCOMPARE(sale().totals().net.kurus(), net);
+        const QList<QVariantList> logged = auditRows();
+        QCOMPARE(logged.size(), audit.isEmpty() ? 0 : 1);
+        if (!audit.isEmpty())
+            QCOMPARE(QStringLiteral("%1 %2").arg(logged[0][0].toString(),
+                                                 Quantity::fromStored(logged[0][2].toDouble()).text()),
+                     audit);
+        QCOMPARE(feed.endsWith(" ÜRÜN LİSTEDEN ÇIKARILDI "), audit.startsWith("Listeden"));
+    }
+
     // ---------------------------------------------------------------- discounts
 
     void discounts_data()

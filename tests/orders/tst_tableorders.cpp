@@ -1,9 +1,11 @@
 #include "accounts/customerpicker.h"
 #include "checkout/checkoutfixture.h"
+#include "checkout/lineedits.h"
 #include "checkout/saleentry.h"
 #include "checkout/saleposting.h"
 #include "checkout/salesscreenrules.h"
 #include "checkout/tablerows.h"
+#include "checkout/ui/salegridmodel.h"
 #include "checkout/ui/satisduzenleme.h"
 #include "core/ayarmodul.h"
 #include "core/db/connection.h"
@@ -31,8 +33,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTableView>
+#include <QTimer>
 #include <QtTest>
 
 #include <latch>
@@ -212,6 +217,24 @@ enum class Road {
     PastSaleOverIt,  // SON SATIŞLAR, "SATIŞI DÜZENLE" of another receipt
     ProgramEnds,     // the program ends (X, kill): the sale is gone
     EditItsReceipt,  // posted, then its receipt edited and posted again
+    // The program ends while the kitchen ticket prints: of the table's
+    // "GÖNDER", of the posting's counter kitchen order for an order; at the
+    // next start the waiter is asked and sends it again.
+    EndsWhileSending,
+};
+
+// What happens while till C's tickets print (sendsOfTwoTillsCookEachLineOnce).
+enum class WhileCPrints { DRefusedAndReloaded, DOpens, CEnds };
+
+// What is done to the stored KÖFTE × 2, the kitchen's already, before the
+// road: its quantity changed by every road that changes one.
+enum class Edit {
+    None,
+    PlusThenSend,   // the order opened again, keypad "+", "GÖNDER" (a table) or "KAYDET"
+    MinusThenSend,  // the same with keypad "−"
+    TypedHigher,    // on the loaded order: MİK. cell, 3 in ADET, Enter
+    TypedLower,     // the same with 1
+    ScannedAgain,   // its code scanned again on the edited receipt
 };
 
 }  // namespace
@@ -284,22 +307,65 @@ private:
             if (!call || !orders::delivery::prepareFromCall(sale(), database, orderKindOf(kind), *call).ok())
                 qFatal("no order prepared");
         }
-        sale().insertLineAtTop(orderLine("101", "KÖFTE", 2, 12000, "MUTFAK 1"));
+            sale().insertLineAtTop(orderLine("101", "KÖFTE", 2, 12000, "MUTFAK 1"));
         sale().insertLineAtTop(orderLine("102", "AYRAN", 2, 1500, "HAZIR ÜRÜN"));
         sale().RecalculateTotals();
-        if (kind == StoredKind::Table) {
-            if (!send(at).save.result.ok())
-                qFatal("table not sent");
-            sale().ResetSaleScreen();
-            return 0;
-        }
-        // As the delivery frame's "KAYDET": stored, then the kitchen lines sent.
         const int id = sale().header().order.ActiveOrder.toInt();
-        if (!orders::delivery::saveOrder(database, orders::delivery::saveOf(sale(), "AYŞE", at)).result.ok()
-            || !orders::sendOrder(database, orders::orderSaveOf(sale(), at)).save.result.ok())
-            qFatal("order not stored");
-        sale().ResetSaleScreen();
+        storeAgain(kind);
         return id;
+    }
+
+    // The order on the sale stored, as "GÖNDER" stores a table and the
+    // delivery frame's "KAYDET" stores an order and sends its kitchen lines.
+    void storeAgain(StoredKind kind)
+    {
+        QSqlDatabase database = connection::Db();
+        if (kind == StoredKind::Table) {
+            if (!send(kFirstSave).save.result.ok())
+                qFatal("table not sent");
+        } else if (!orders::delivery::saveOrder(database, orders::delivery::saveOf(sale(), "AYŞE", kFirstSave)).result.ok()
+                   || !orders::sendOrder(database, orders::orderSaveOf(sale(), kFirstSave)).save.result.ok()) {
+            qFatal("order not stored");
+        }
+        sale().ResetSaleScreen();
+    }
+
+    // The stored order opened again to be changed: the table from the map,
+    // a waiting order with "SATIŞ EKRANINA AL".
+    void reopenStoredOrder(StoredKind kind, int callId)
+    {
+        if (kind == StoredKind::Table) {
+            loadTable(7);
+            return;
+        }
+        QSqlDatabase database = connection::Db();
+        QString error;
+        const auto waiting = orders::delivery::waitingOrders(database, orderKindOf(kind), &error);
+        QString version;
+        const auto lines = orders::delivery::linesOf(database, orderKindOf(kind), QString::number(callId), &error, &version);
+        QVERIFY2(waiting && lines, qPrintable(error));
+        orders::delivery::loadOnSale(sale(), orderKindOf(kind), waiting->first(), *lines, version, {}, false);
+    }
+
+    int rowOfKofte()
+    {
+        int row = 0;
+        while (row < sale().lineCount() && sale().line(row).barcode != QLatin1String("101"))
+            ++row;
+        return row;
+    }
+
+    // KÖFTE's quantity typed in the line frame opened from its MİK. cell.
+    void typeQuantityOfKofte(const QString &quantity)
+    {
+        const int row = rowOfKofte();
+        auto *grid = child<QTableView>("satisekrani1");
+        const QRect cell = grid->visualRect(grid->model()->index(row, checkout::ui::SaleGridModel::Quantity));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        auto *box = child<QLineEdit>("adetdegis");
+        QVERIFY(box->isVisible());
+        box->setText(quantity);
+        QTest::keyClick(box, Qt::Key_Return);
     }
 
     static orders::OrderKind orderKindOf(StoredKind kind)
@@ -340,6 +406,8 @@ private:
         chosen.surname = QStringLiteral("YILMAZ");
         accounts::picker::saleTarget().attachCustomer(chosen, {buyBack, false}, false);
         accounts::picker::saleTarget().startAccountPosting();
+        // The posting starts on the screen's timer, once the picker has closed.
+        QTRY_VERIFY(!child<QTimer>("Timer2")->isActive());
     }
 
     // Takes the sale on the screen down the road; true when the road posted it.
@@ -374,7 +442,6 @@ private:
             break;
         case Road::Account:
             chooseCustomerInThePicker(customer, accounts::BuyBack::None);
-            QTest::qWait(50);
             break;
         case Road::ReturnByF9:
             pressF(Qt::Key_F9);
@@ -391,7 +458,6 @@ private:
             break;
         case Road::BuyBack:
             chooseCustomerInThePicker(customer, accounts::BuyBack::ForCash);
-            QTest::qWait(50);
             break;
         case Road::Hold:
             button("beklet")->click();
@@ -419,6 +485,24 @@ private:
             // Nothing of the program runs: the next start finds an empty sale.
             sale().ResetSaleScreen();
             break;
+        case Road::EndsWhileSending: {
+            // Nothing after the hand-over to the printer runs, and the ticket never gets out.
+            struct ProgramEnded {};
+            m_paper->whilePrinting = [] { throw ProgramEnded(); };
+            try {
+                if (sale().header().order.SaleKind == checkout::kTableSaleKind) {
+                    QSqlDatabase database = connection::Db();
+                    orders::sendOrder(database, orders::orderSaveOf(sale(), kSecondSave));
+                } else {
+                    checkout::PostingOptions options;
+                    options.userName = QStringLiteral("AYŞE");
+                    checkout::SalePosting(connection::Db()).post(sale(), options);
+                }
+            } catch (const ProgramEnded &) {
+            }
+            sale().ResetSaleScreen();
+            break;
+        }
         }
         return posted();
     }
@@ -519,7 +603,10 @@ private slots:
         m_paper->jobs.clear();
         QSqlDatabase database = connection::Db();
         const db::Bound waiting = orders::kitchen::waitingRead(db::Engine::Sqlite, "3");
-        QVERIFY(orders::kitchen::printWaiting(database, {rows(waiting.sql, waiting.values), {}}).printed.isEmpty());
+        orders::kitchen::SentLines none;
+        none.lines = rows(waiting.sql, waiting.values);
+        none.order = QStringLiteral("3");
+        QVERIFY(orders::kitchen::printWaiting(database, none).printed.isEmpty());
         QVERIFY(m_paper->jobs.isEmpty());
     }
 
@@ -1229,22 +1316,29 @@ private slots:
     // Tills C and D on MASA 6, each on a connection of its own: C adds PİDE
     // × 1 (MUTFAK 2) and TOST × 2 (MUTFAK 1), D adds KÖFTE × 5 (MUTFAK 1).
     // D opened the free table with C and is refused and loaded afresh while
-    // C's tickets print, or D opens the table only then; either way each
-    // line reaches exactly one ticket.
+    // C's tickets print, or D opens the table only then, or C's program ends
+    // while its first ticket prints and D, asked, sends C's lines again;
+    // either way each line reaches exactly one ticket, and a send that is
+    // printing is never taken for one cut off.
     void sendsOfTwoTillsCookEachLineOnce_data()
     {
         QTest::addColumn<QString>("engine");
-        QTest::addColumn<bool>("opensWhilePrinting");
+        QTest::addColumn<int>("whileCPrints");
         for (const char *engine : {"sqlite", "postgres"}) {
-            QTest::addRow("%s, both opened the free table", engine) << QString::fromLatin1(engine) << false;
-            QTest::addRow("%s, D opens it while C's ticket prints", engine) << QString::fromLatin1(engine) << true;
+            QTest::addRow("%s, both opened the free table", engine)
+                << QString::fromLatin1(engine) << int(WhileCPrints::DRefusedAndReloaded);
+            QTest::addRow("%s, D opens it while C's ticket prints", engine)
+                << QString::fromLatin1(engine) << int(WhileCPrints::DOpens);
+            QTest::addRow("%s, C's program ends while its ticket prints", engine)
+                << QString::fromLatin1(engine) << int(WhileCPrints::CEnds);
         }
     }
 
     void sendsOfTwoTillsCookEachLineOnce()
     {
         QFETCH(QString, engine);
-        QFETCH(bool, opensWhilePrinting);
+        QFETCH(int, whileCPrints);
+        const WhileCPrints meanwhile = WhileCPrints(whileCPrints);
         TillPair tills(engine, QStringLiteral("tst_tableorders_cook"));
         DALVEX_REQUIRE_SERVICE(tills.shared.isOpen(), tills.shared.error());
         QSqlDatabase tillC = tills.tillA();
@@ -1261,13 +1355,19 @@ private slots:
         saleC.appendLine(orderLine("101", "PİDE", 1, 3300, "MUTFAK 2"));
         saleC.appendLine(orderLine("102", "TOST", 2, 6000, "MUTFAK 1"));
         saleC.RecalculateTotals();
-        if (!opensWhilePrinting)
+        if (meanwhile == WhileCPrints::DRefusedAndReloaded)
             QVERIFY(openOnD());
         orders::SendAnswer refused;
         QString told;
         bool duringPrint = false;
+        std::optional<QList<orders::kitchen::LeftSend>> leftWhilePrinting;
+        struct ProgramEnded {};
         m_paper->whilePrinting = [&] {
-            if (opensWhilePrinting) {
+            QString error;
+            leftWhilePrinting = orders::kitchen::leftSends(tillD, &error);
+            if (meanwhile == WhileCPrints::CEnds)
+                throw ProgramEnded();
+            if (meanwhile == WhileCPrints::DOpens) {
                 duringPrint = openOnD();
                 return;
             }
@@ -1276,10 +1376,23 @@ private slots:
         };
         m_paper->jobs.clear();
 
-        const orders::SendAnswer sentC = sendOn(saleC, tillC);
-        QVERIFY2(sentC.result().message().isEmpty(), qPrintable(sentC.result().message()));
-        QVERIFY2(duringPrint, qPrintable(told));
-        QCOMPARE(refused.save.changedElsewhere, !opensWhilePrinting);
+        if (meanwhile == WhileCPrints::CEnds) {
+            QVERIFY_THROWS_EXCEPTION(ProgramEnded, sendOn(saleC, tillC));
+            // D finds C's lines as C left them, and sends them again.
+            QString error;
+            const auto left = orders::kitchen::leftSends(tillD, &error);
+            QVERIFY2(left && left->size() == 1 && left->first().lines.size() == 2, qPrintable(error));
+            QVERIFY(orders::kitchen::sendAgain(tillD, left->first()).result.ok());
+            QVERIFY(orders::kitchen::leftSends(tillD, &error)->isEmpty());
+            QVERIFY(openOnD());
+        } else {
+            const orders::SendAnswer sentC = sendOn(saleC, tillC);
+            QVERIFY2(sentC.result().message().isEmpty(), qPrintable(sentC.result().message()));
+            QVERIFY2(duringPrint, qPrintable(told));
+            QCOMPARE(refused.save.changedElsewhere, meanwhile == WhileCPrints::DRefusedAndReloaded);
+        }
+        // C's send, printing, was never taken for one cut off.
+        QVERIFY(leftWhilePrinting && leftWhilePrinting->isEmpty());
         const orders::SendAnswer sentD = sendOn(saleD, tillD);
         QVERIFY2(sentD.result().message().isEmpty(), qPrintable(sentD.result().message()));
 
@@ -1296,17 +1409,21 @@ private slots:
     // A send marks the lines it prints in its own transaction: where that
     // mark fails nothing is stored and nothing prints, and the next send
     // prints each line once. A ticket that did not print puts its lines back
-    // to wait for the next send; where that fails the waiter is told the
-    // lines stay marked sent and will not print again.
+    // to wait for the next send; a kitchen whose lines cannot be settled
+    // after its ticket (printed or not) leaves them marked, and the waiter
+    // is asked about them later: "EVET" prints them, "HAYIR" takes them for
+    // reached.
     void aFailedMarkIsNeverTakenForDone_data()
     {
         QTest::addColumn<QString>("engine");
-        QTest::addColumn<QString>("failingState");  // the state whose write fails; none when empty
+        QTest::addColumn<QString>("failingState");  // LIKE pattern of the state whose write fails; none when empty
         for (const char *engine : {"sqlite", "postgres"}) {
-            QTest::addRow("%s, marking the lines sent", engine) << QString::fromLatin1(engine) << "HAZIRLANDI";
+            QTest::addRow("%s, marking the lines as printing", engine) << QString::fromLatin1(engine)
+                                                                       << "YAZDIRILIYOR %";
             QTest::addRow("%s, a refused ticket's lines wait again", engine) << QString::fromLatin1(engine)
                                                                                << QString();
             QTest::addRow("%s, putting them back to wait", engine) << QString::fromLatin1(engine) << "HAZIRLANIYOR";
+            QTest::addRow("%s, settling a printed ticket", engine) << QString::fromLatin1(engine) << "HAZIRLANDI";
         }
     }
 
@@ -1323,15 +1440,18 @@ private slots:
                 ? QStringList{"CREATE FUNCTION fault() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
                               " RAISE EXCEPTION 'injected'; END $$",
                               QStringLiteral("CREATE TRIGGER fault BEFORE UPDATE ON masalar FOR EACH ROW"
-                                             " WHEN (NEW.durum = '%1') EXECUTE FUNCTION fault()")
+                                             " WHEN (NEW.durum LIKE '%1') EXECUTE FUNCTION fault()")
                                   .arg(failingState)}
-                : QStringList{QStringLiteral("CREATE TRIGGER fault BEFORE UPDATE ON masalar WHEN NEW.durum = '%1'"
+                : QStringList{QStringLiteral("CREATE TRIGGER fault BEFORE UPDATE ON masalar WHEN NEW.durum LIKE '%1'"
                                              " BEGIN SELECT RAISE(ABORT, 'injected'); END")
                                   .arg(failingState)};
         QSqlQuery ddl(database);
         for (const QString &statement : fault)
             QVERIFY2(ddl.exec(statement), qPrintable(ddl.lastError().text()));
-        const bool markFails = failingState == orders::kitchen::kSent;
+        const auto dropFault = [&] {
+            QVERIFY(ddl.exec("DROP TRIGGER fault" + QString(shared.isServer() ? " ON masalar" : "")));
+        };
+        const bool markFails = failingState.startsWith(orders::kitchen::kBeingPrinted);
         if (!markFails)
             m_paper->refusing = {"mutfak2"};
         checkout::SaleSession onTill;
@@ -1341,7 +1461,9 @@ private slots:
         onTill.RecalculateTotals();
         m_paper->jobs.clear();
         const auto states = [&database] {
-            return rows("SELECT urun, durum FROM masalar ORDER BY urun", {}, database);
+            return rows("SELECT urun, CASE WHEN durum LIKE 'YAZDIRILIYOR %' THEN 'YAZDIRILIYOR' ELSE durum END"
+                        " FROM masalar ORDER BY urun",
+                        {}, database);
         };
 
         const orders::SendAnswer sent = sendOn(onTill, database);
@@ -1350,7 +1472,7 @@ private slots:
             QVERIFY2(sent.save.result.hasFailed() && message.startsWith(orders::kSaveFailed), qPrintable(message));
             QVERIFY(m_paper->jobs.isEmpty());
             QVERIFY(states().isEmpty());
-            QVERIFY(ddl.exec("DROP TRIGGER fault" + QString(shared.isServer() ? " ON masalar" : "")));
+            dropFault();
             QVERIFY(sendOn(onTill, database).result().message().isEmpty());
             QCOMPARE(m_paper->printersUsed(), (QStringList{"mutfak1", "mutfak2"}));
             QCOMPARE(states(), (QList<QVariantList>{{"LAHMACUN", "HAZIRLANDI"}, {"ŞİŞ", "HAZIRLANDI"}}));
@@ -1359,11 +1481,36 @@ private slots:
         QVERIFY(sent.save.result.ok() && sent.result().hasFailed());
         QCOMPARE(m_paper->printersUsed(), QStringList{"mutfak1"});
         QVERIFY2(message.startsWith("MUTFAK 2 siparişi yazdırılamadı (mutfak2)"), qPrintable(message));
+        // The database's words about the failed write go to the log only.
+        QVERIFY2(!message.contains("injected"), qPrintable(message));
+        const QString settled = failingState == orders::kitchen::kSent ? "ŞİŞ" : "LAHMACUN";
         if (!failingState.isEmpty()) {
-            // The database's words about the failed write go to the log only.
-            QVERIFY2(message.contains("gönderilmiş olarak kaydedildi ve yeniden gönderilince yazdırılmaz")
-                         && !message.contains("injected"),
-                     qPrintable(message));
+            QCOMPARE(message.contains("geri alınamadı"), settled == "LAHMACUN");
+            QList<QVariantList> left{{"LAHMACUN", "HAZIRLANIYOR"}, {"ŞİŞ", "HAZIRLANDI"}};
+            left[settled == "ŞİŞ" ? 1 : 0][1] = "YAZDIRILIYOR";
+            QCOMPARE(states(), left);
+            dropFault();
+            // Left marked, the lines are asked about: sent again, the
+            // refused ticket prints; taken for reached, the printed one does
+            // not print twice.
+            m_paper->refusing.clear();
+            QString error;
+            const auto cutOff = orders::kitchen::leftSends(database, &error);
+            QVERIFY2(cutOff && cutOff->size() == 1, qPrintable(error));
+            QCOMPARE(cutOff->first().lines.size(), 1);
+            QCOMPARE(cutOff->first().lines.first().name, settled);
+            if (settled == "LAHMACUN") {
+                QVERIFY(orders::kitchen::sendAgain(database, cutOff->first()).result.ok());
+                QCOMPARE(m_paper->printersUsed(), (QStringList{"mutfak1", "mutfak2"}));
+            } else {
+                QVERIFY(orders::kitchen::markReached(database, cutOff->first()).ok());
+                QCOMPARE(m_paper->printersUsed(), QStringList{"mutfak1"});
+            }
+            QVERIFY(orders::kitchen::leftSends(database, &error)->isEmpty());
+            if (settled == "ŞİŞ") {
+                QCOMPARE(states(), (QList<QVariantList>{{"LAHMACUN", "HAZIRLANIYOR"}, {"ŞİŞ", "HAZIRLANDI"}}));
+                return;
+            }
             QCOMPARE(states(), (QList<QVariantList>{{"LAHMACUN", "HAZIRLANDI"}, {"ŞİŞ", "HAZIRLANDI"}}));
             return;
         }
@@ -1409,43 +1556,57 @@ private slots:
     // down each road: a posting key sells it; a return, a stock-only return
     // or a buy-back, a hold, a change of user and a past sale loaded over
     // it are refused with their reason and the sale stays, to be sold
-    // after; an ended program loses only what was typed. Whatever the road,
-    // each stored line is billed once and cooked once, PİLAV at most once,
-    // and no waiting, table, counter-kitchen or held row is left.
+    // after; an ended program loses only what was typed. The quantity of
+    // the cooked KÖFTE may be changed before the road, by each road that
+    // changes one. Whatever the road, each stored line is billed once and
+    // cooked once, each piece added once more, each piece taken back is a
+    // removal of it, PİLAV at most once, and no waiting, table,
+    // counter-kitchen or held row is left.
     void everyRoadOfAStoredOrder_data()
     {
         QTest::addColumn<QString>("engine");
         QTest::addColumn<int>("road");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("refusal");
+        QTest::addColumn<int>("edit");
         const QString notReturned = checkout::kOrderNotReturned;
         const QString inTheWay = checkout::kOrderOnScreen;
         const QString userStays = userchange::kCannotChangeUser + QLatin1Char('\n') + checkout::kOrderOnScreen;
         const QList<StoredKind> all{StoredKind::Table, StoredKind::Delivery, StoredKind::Takeaway};
-        const QList<std::tuple<const char *, Road, QList<StoredKind>, QString>> roads{
-            {"F3", Road::F3, {StoredKind::Table}, {}},
-            {"KAY DET", Road::SaveKey, {StoredKind::Delivery}, {}},
-            {"F5", Road::PrintKey, {StoredKind::Takeaway}, {}},
-            {"PARA ÜSTÜ", Road::ChangeFrame, {StoredKind::Table}, {}},
-            {"YAZARKASA", Road::Register, {StoredKind::Delivery}, {}},
-            {"TÜMÜ POS", Road::SplitAllCard, {StoredKind::Takeaway}, {}},
-            {"CARİ", Road::Account, {StoredKind::Table}, {}},
-            {"F9", Road::ReturnByF9, all, notReturned},
-            {"İADE tab", Road::ReturnTab, all, notReturned},
-            {"GAZETE İADE", Road::StockOnlyReturn, {StoredKind::Delivery}, notReturned},
-            {"buy-back", Road::BuyBack, {StoredKind::Takeaway}, notReturned},
-            {"BEK LET", Road::Hold, all, inTheWay},
-            {"MOD", Road::ChangeUserByMod, {StoredKind::Table}, userStays},
-            {"KULLANICI DEĞİŞTİR", Road::ChangeUserByMenu, {StoredKind::Delivery}, userStays},
-            {"SATIŞI DÜZENLE over it", Road::PastSaleOverIt, {StoredKind::Takeaway}, inTheWay},
-            {"program ended", Road::ProgramEnds, {StoredKind::Table}, {}},
-            {"SATIŞI DÜZENLE of its receipt", Road::EditItsReceipt, all, {}}};
+        const QList<std::tuple<const char *, Road, QList<StoredKind>, QString, Edit>> roads{
+            {"F3", Road::F3, {StoredKind::Table}, {}, Edit::None},
+            {"KAY DET", Road::SaveKey, {StoredKind::Delivery}, {}, Edit::None},
+            {"F5", Road::PrintKey, {StoredKind::Takeaway}, {}, Edit::None},
+            {"PARA ÜSTÜ", Road::ChangeFrame, {StoredKind::Table}, {}, Edit::None},
+            {"YAZARKASA", Road::Register, {StoredKind::Delivery}, {}, Edit::None},
+            {"TÜMÜ POS", Road::SplitAllCard, {StoredKind::Takeaway}, {}, Edit::None},
+            {"CARİ", Road::Account, {StoredKind::Table}, {}, Edit::None},
+            {"F9", Road::ReturnByF9, all, notReturned, Edit::None},
+            {"İADE tab", Road::ReturnTab, all, notReturned, Edit::None},
+            {"GAZETE İADE", Road::StockOnlyReturn, {StoredKind::Delivery}, notReturned, Edit::None},
+            {"buy-back", Road::BuyBack, {StoredKind::Takeaway}, notReturned, Edit::None},
+            {"BEK LET", Road::Hold, all, inTheWay, Edit::None},
+            {"MOD", Road::ChangeUserByMod, {StoredKind::Table}, userStays, Edit::None},
+            {"KULLANICI DEĞİŞTİR", Road::ChangeUserByMenu, {StoredKind::Delivery}, userStays, Edit::None},
+            {"SATIŞI DÜZENLE over it", Road::PastSaleOverIt, {StoredKind::Takeaway}, inTheWay, Edit::None},
+            {"program ended", Road::ProgramEnds, {StoredKind::Table}, {}, Edit::None},
+            {"program ended while the ticket printed", Road::EndsWhileSending, {StoredKind::Table, StoredKind::Delivery},
+             {}, Edit::None},
+            {"SATIŞI DÜZENLE of its receipt", Road::EditItsReceipt, all, {}, Edit::None},
+            {"+ on the sent line, GÖNDER, F3", Road::F3, {StoredKind::Table, StoredKind::Takeaway}, {},
+             Edit::PlusThenSend},
+            {"− on the sent line, GÖNDER, F3", Road::F3, {StoredKind::Table}, {}, Edit::MinusThenSend},
+            {"ADET typed higher, F3", Road::F3, {StoredKind::Table, StoredKind::Delivery}, {}, Edit::TypedHigher},
+            {"ADET typed lower, KAY DET", Road::SaveKey, {StoredKind::Takeaway}, {}, Edit::TypedLower},
+            {"ADET typed higher, CARİ", Road::Account, {StoredKind::Table}, {}, Edit::TypedHigher},
+            {"SATIŞI DÜZENLE of its receipt, scanned again", Road::EditItsReceipt, {StoredKind::Table}, {},
+             Edit::ScannedAgain}};
         const QStringList kindNames{"table", "delivery", "takeaway"};
         for (const char *engine : {"sqlite", "postgres"}) {
-            for (const auto &[name, road, kinds, refusal] : roads) {
+            for (const auto &[name, road, kinds, refusal, edit] : roads) {
                 for (const StoredKind kind : kinds)
                     QTest::addRow("%s, %s, %s", engine, name, qPrintable(kindNames[int(kind)]))
-                        << QString::fromLatin1(engine) << int(road) << int(kind) << refusal;
+                        << QString::fromLatin1(engine) << int(road) << int(kind) << refusal << int(edit);
             }
         }
     }
@@ -1456,7 +1617,9 @@ private slots:
         QFETCH(int, road);
         QFETCH(int, kind);
         QFETCH(QString, refusal);
+        QFETCH(int, edit);
         const Road taken = Road(road);
+        const Edit edited = Edit(edit);
         const StoredKind stored = StoredKind(kind);
         std::optional<testsupport::PgDatabase> pg;
         if (engine == QLatin1String("postgres")) {
@@ -1468,10 +1631,12 @@ private slots:
                 connection::CloseDatabase();
         });
         checkout::installOrderScreen(std::make_unique<orders::ui::OrderDesk>(sale()));
-        for (const auto &[code, name, preparation] :
-             {std::tuple{"101", "KÖFTE", "MUTFAK 1"}, std::tuple{"102", "AYRAN", "HAZIR ÜRÜN"},
-              std::tuple{"103", "PİLAV", "MUTFAK 1"}, std::tuple{"104", "SU", "HAZIR ÜRÜN"}}) {
-            QVERIFY(checkoutfixture::addProduct({.barcode = code, .name = name, .price1 = 5, .stock = 100, .stock2 = 100}));
+        // At the prices of the order's lines, so that a code scanned again
+        // would merge into its line.
+        for (const auto &[code, name, preparation, price] :
+             {std::tuple{"101", "KÖFTE", "MUTFAK 1", 120.0}, std::tuple{"102", "AYRAN", "HAZIR ÜRÜN", 15.0},
+              std::tuple{"103", "PİLAV", "MUTFAK 1", 30.0}, std::tuple{"104", "SU", "HAZIR ÜRÜN", 5.0}}) {
+            QVERIFY(checkoutfixture::addProduct({.barcode = code, .name = name, .price1 = price, .stock = 100, .stock2 = 100}));
             QVERIFY(testsupport::run("UPDATE urunler SET hazirlanisi = ? WHERE barkod = ?", {preparation, code}));
         }
         QSqlQuery added(connection::Db());
@@ -1492,7 +1657,17 @@ private slots:
             QVERIFY(checkout::SalePosting(connection::Db()).write(earlier).result.ok());
         }
         const int call = storeOrder(stored);
+        if (edited == Edit::PlusThenSend || edited == Edit::MinusThenSend) {
+            reopenStoredOrder(stored, call);
+            // The keypad's step, on KÖFTE wherever the engine lists it.
+            QVERIFY(checkout::stepQuantity(sale(), {connection::Db(), QStringLiteral("AYŞE")}, rowOfKofte(),
+                                           edited == Edit::PlusThenSend ? 1 : -1)
+                        .ok());
+            storeAgain(stored);
+        }
         loadStoredOrder(stored, call);
+        if (edited == Edit::TypedHigher || edited == Edit::TypedLower)
+            typeQuantityOfKofte(edited == Edit::TypedHigher ? "3" : "1");
         sale().insertLineAtTop(orderLine("103", "PİLAV", 1, 3000, "MUTFAK 1"));
         sale().RecalculateTotals();
         messages.messages.clear();
@@ -1510,6 +1685,23 @@ private slots:
             QVERIFY(!posted);
             loadStoredOrder(stored, call);
             pressF(Qt::Key_F3);
+        } else if (taken == Road::EndsWhileSending) {
+            // The start asks about what the send left; the kitchen has not had it.
+            QCOMPARE(posted, stored != StoredKind::Table);
+            QVERIFY(m_paper->jobs.isEmpty() || !m_paper->jobs.last().text.contains("PİLAV"));
+            messages.queueAnswers({QMessageBox::Yes});
+            checkout::orderScreen().settleKitchenSends();
+            QCOMPARE(messages.messages.size(), 1);
+            const QString asked = messages.lastText();
+            const QString order = stored == StoredKind::Table
+                                      ? QStringLiteral("MASA 8: ")
+                                      : QStringLiteral("Sipariş No %1: ").arg(counter().toLongLong() - 1);
+            QVERIFY2(asked.startsWith(order) && asked.contains("MUTFAK 1: PİLAV × 1") && !asked.contains("KÖFTE"),
+                     qPrintable(asked));
+            if (stored == StoredKind::Table) {
+                loadStoredOrder(stored, call);
+                pressF(Qt::Key_F3);
+            }
         } else {
             QTRY_VERIFY2(sale().isEmpty(), qPrintable(messages.lastText()));
         }
@@ -1521,28 +1713,45 @@ private slots:
             past->satissil->click();
             QTRY_VERIFY(!past || !past->isVisible());
             QCOMPARE(sale().lineCount(), 3);
+            if (edited == Edit::ScannedAgain) {
+                child<QLineEdit>("barkod")->setText("101");
+                pressF(Qt::Key_Return);
+            }
             pressF(Qt::Key_F3);
         }
         QTRY_VERIFY2(sale().isEmpty(), qPrintable(messages.lastText()));
 
         const double pilav = taken == Road::ProgramEnds ? 0 : 1;
+        // What the edit did to KÖFTE: each piece more is cooked once, each
+        // piece less is taken back as a removal of it.
+        const double kofteChange = edited == Edit::None                                           ? 0
+                                 : edited == Edit::MinusThenSend || edited == Edit::TypedLower ? -1
+                                                                                                 : 1;
+        const double kofte = 2 + kofteChange;
         const QString ofTheOrder = QStringLiteral(" FROM satislar WHERE barkod2 IN ('101', '102', '103')");
         QCOMPARE(rows("SELECT COUNT(DISTINCT fisno)" + ofTheOrder), (QList<QVariantList>{{1}}));
-        QList<QVariantList> billed{{"101", 2.0}, {"102", 2.0}};
+        QList<QVariantList> billed{{"101", kofte}, {"102", 2.0}};
         if (pilav > 0)
             billed.append({"103", pilav});
         QCOMPARE(rows("SELECT barkod2, SUM(adet)" + ofTheOrder + " GROUP BY barkod2 ORDER BY barkod2"), billed);
         QCOMPARE(rows("SELECT barkod, stok FROM urunler WHERE barkod IN ('101', '102', '103') ORDER BY barkod"),
-                 (QList<QVariantList>{{"101", 98.0}, {"102", 98.0}, {"103", 100 - pilav}}));
+                 (QList<QVariantList>{{"101", 100 - kofte}, {"102", 98.0}, {"103", 100 - pilav}}));
+        // The pieces of a dish on kitchen 1's tickets.
         const auto cooked = [this](const QString &name) {
-            int tickets = 0;
-            for (const PaperPrinter::Job &job : std::as_const(m_paper->jobs))
-                tickets += job.printer == QLatin1String("mutfak1") && job.text.contains(name) ? 1 : 0;
-            return tickets;
+            double pieces = 0;
+            const QRegularExpression line(QRegularExpression::escape(name) + QStringLiteral("  ([0-9,]+)"));
+            for (const PaperPrinter::Job &job : std::as_const(m_paper->jobs)) {
+                for (auto found = line.globalMatch(job.text); job.printer == QLatin1String("mutfak1") && found.hasNext();)
+                    pieces += Quantity::parse(found.next().captured(1)).value_or(Quantity()).toDouble();
+            }
+            return pieces;
         };
-        QCOMPARE(cooked("KÖFTE"), 1);
-        // A sale on the customer's account feeds no kitchen.
-        QCOMPARE(cooked("PİLAV"), taken == Road::Account ? 0 : int(pilav));
+        QCOMPARE(cooked("KÖFTE"), std::max(kofte, 2.0));
+        // A sale on the customer's account feeds the kitchen as any sale does.
+        QCOMPARE(cooked("PİLAV"), pilav);
+        const QList<QVariantList> takenBack =
+            kofteChange < 0 ? QList<QVariantList>{{"KÖFTE", 1.0}} : QList<QVariantList>();
+        QCOMPARE(rows("SELECT urun2, adet FROM suphelisatislar WHERE odemesi = 'Listeden çıkarma'"), takenBack);
         QCOMPARE(rows("SELECT (SELECT COUNT(*) FROM masalar) + (SELECT COUNT(*) FROM paket)"
                       " + (SELECT COUNT(*) FROM gelal) + (SELECT COUNT(*) FROM bekleyengenel)"),
                  (QList<QVariantList>{{0}}));

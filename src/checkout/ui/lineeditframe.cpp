@@ -126,8 +126,9 @@ void LineEditFrame::selectBox(int mode)
 
 void LineEditFrame::applyEdit()
 {
+    QString removal;
     const core::Result result =
-        applyLineEdit(m_session, m_editor(), m_editedLine, adetdegis->text(), fiyatdegis->text());
+        applyLineEdit(m_session, m_editor(), m_editedLine, adetdegis->text(), fiyatdegis->text(), &removal);
     if (!result.ok() && !result.message().isEmpty()) {
         modulegeneral::ShowWarning(result.message(), this);
         if (result.message() == kPriceNotNumber)
@@ -138,8 +139,12 @@ void LineEditFrame::applyEdit()
         return;
     }
     closeFrame(false);
-    if (result.ok())
+    if (!removal.isEmpty()) {
+        emit feedLine(removal);
+        pole::showLineRemoved(m_session.totals().net, ::devices::pole::kLineChangeDelayMs);
+    } else if (result.ok()) {
         pole::showAmountToPay(m_session.totals().net, ::devices::pole::kDelayMs);
+    }
 }
 
 void LineEditFrame::changePriceForGood(bool printLabel)

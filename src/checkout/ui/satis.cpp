@@ -745,6 +745,12 @@ bool satis::event(QEvent *event)
 
 void satis::onActivated()
 {
+    // Kitchen sends that a program which ended left unsettled are asked
+    // about once the screen is up, whatever the shop's mode.
+    if (!m_kitchenSendsChecked) {
+        m_kitchenSendsChecked = true;
+        QTimer::singleShot(0, this, [] { checkout::orderScreen().settleKitchenSends(); });
+    }
     if (settings::choice<settings::ShopMode>() == settings::ShopMode::Closed) {
         servis->setEnabled(false);
         return;

@@ -278,6 +278,7 @@ private:
     int m_waiterCount = 0;
     QString m_firstWaiter;
     int m_activations = 0;
+    bool m_kitchenSendsChecked = false;
     int m_panelLine = -1;  // the line the line panel shows; -1 none
 
     // ---- barcode entry (satis_barcode.cpp)

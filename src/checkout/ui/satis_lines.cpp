@@ -41,7 +41,7 @@ void satis::stepLineQuantity(int line, int step)
     const core::Result result = checkout::stepQuantity(m_session, editor(), line, step, &feedLine);
     if (!result.ok() && !result.message().isEmpty())
         modulegeneral::ShowWarning(result.message(), this);
-    // Only a removed line has a feed line.
+    // Only a removal has a feed line.
     if (!feedLine.isEmpty()) {
         sendFeed(feedLine);
         checkout::pole::showLineRemoved(m_session.totals().net, ::devices::pole::kLineChangeDelayMs);

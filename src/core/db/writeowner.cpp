@@ -14,12 +14,28 @@ namespace {
 // The classes of the server's session locks: (class, id).
 int lockClass(WriteOwner::Of of)
 {
-    return of == WriteOwner::Of::LongWrite ? 0x44414C56 : 0x44414C42;
+    switch (of) {
+    case WriteOwner::Of::LongWrite:
+        return 0x44414C56;
+    case WriteOwner::Of::BulkChange:
+        return 0x44414C42;
+    case WriteOwner::Of::KitchenSend:
+        break;
+    }
+    return 0x44414C4B;
 }
 
 QString fileTag(WriteOwner::Of of)
 {
-    return of == WriteOwner::Of::LongWrite ? QStringLiteral("yazim") : QStringLiteral("toplu");
+    switch (of) {
+    case WriteOwner::Of::LongWrite:
+        return QStringLiteral("yazim");
+    case WriteOwner::Of::BulkChange:
+        return QStringLiteral("toplu");
+    case WriteOwner::Of::KitchenSend:
+        break;
+    }
+    return QStringLiteral("mutfak");
 }
 
 // The database file the lock files go beside; empty for a database held

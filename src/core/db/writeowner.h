@@ -11,8 +11,9 @@ class QLockFile;
 
 namespace db {
 
-// Who runs a long write or a long change: the program that runs it holds a
-// lock named after it for as long as it runs. On the server it is a lock of
+// Who runs a long write, a long change or a kitchen send that is printing:
+// the program that runs it holds a lock named after it for as long as it
+// runs. On the server it is a lock of
 // the program's session, which the server lets go however the program ends;
 // on SQLite it is a lock file beside the database, free once the process
 // that made it is gone. A till that finds the lock of an unfinished write
@@ -22,7 +23,7 @@ namespace db {
 // the till that checks it must use connections of their own.
 class WriteOwner {
 public:
-    enum class Of { LongWrite, BulkChange };
+    enum class Of { LongWrite, BulkChange, KitchenSend };
 
     WriteOwner(QSqlDatabase database, Of of, qint64 id);
     ~WriteOwner();

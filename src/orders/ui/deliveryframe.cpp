@@ -13,6 +13,7 @@
 #include "orders/calllog.h"
 #include "orders/deliveryorders.h"
 #include "orders/orderprints.h"
+#include "orders/ui/leftsends.h"
 #include "orders/ui/orderframes.h"
 #include "orders/ui/tableframe.h"
 #include "printing/printjob.h"
@@ -157,8 +158,10 @@ void DeliveryFrame::save()
     }
     const bool ticketReady = fillTicket();
     QString kitchenTold;
-    if (sendsToKitchen(m_sale.lines()))
+    if (sendsToKitchen(m_sale.lines())) {
+        settleLeftSends(this);
         kitchenTold = orders::sendOrder(database, orders::orderSaveOf(m_sale, now)).result().message();
+    }
     m_sale.ResetSaleScreen();
     // The ticket prints once the kitchen's trouble, if any, has been read.
     if (!kitchenTold.isEmpty())

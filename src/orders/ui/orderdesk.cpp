@@ -7,6 +7,7 @@
 #include "core/ui/warning.h"
 #include "orders/heldsales.h"
 #include "orders/tableorders.h"
+#include "orders/ui/leftsends.h"
 #include "orders/ui/paketservis.h"
 
 #include <QApplication>
@@ -50,6 +51,11 @@ void OrderDesk::preloadOrderScreen()
     screens::get<paketservis>().startPhoneFeeds();
 }
 
+void OrderDesk::settleKitchenSends()
+{
+    settleLeftSends(QApplication::activeWindow());
+}
+
 void OrderDesk::showOrderScreen()
 {
     paketservis &screen = screens::get<paketservis>();
@@ -82,6 +88,7 @@ void OrderDesk::recallHeldSalesOfStaff(const QString &staffName)
 
 void OrderDesk::sendToKitchen(const checkout::PostedSale &sale)
 {
+    settleLeftSends(QApplication::activeWindow());
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
     const SendAnswer sent = sendOrder(database, orderSaveOf(sale));

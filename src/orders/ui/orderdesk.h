@@ -16,6 +16,7 @@ public:
     explicit OrderDesk(checkout::SaleSession &sale);
 
     void preloadOrderScreen() override;
+    void settleKitchenSends() override;
     void showOrderScreen() override;
     void recallHeldSaleByTicket(const QString &ticketNumber) override;
     void recallHeldSalesOfStaff(const QString &staffName) override;

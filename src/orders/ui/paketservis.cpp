@@ -16,6 +16,7 @@
 #include "orders/orderprints.h"
 #include "orders/tableorders.h"
 #include "orders/ui/calllogpage.h"
+#include "orders/ui/leftsends.h"
 #include "orders/ui/waitingorders.h"
 #include "printing/printjob.h"
 
@@ -527,6 +528,8 @@ void paketservis::loadPressedTable()
         modulegeneral::ShowWarning(inTheWay, this);
         return;
     }
+    // Its lines as they stand once a send cut off is settled.
+    orders::ui::settleLeftSends(this);
     QString error;
     const std::optional<tablemap::TableRead> read = connection::RepeatIfDead(
         [this, &error] { return tablemap::readTable(connection::Db(), m_pressedTable, &error); },

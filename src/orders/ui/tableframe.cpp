@@ -13,6 +13,7 @@
 #include "orders/deliveryorders.h"
 #include "orders/tablemap.h"
 #include "orders/tableorders.h"
+#include "orders/ui/leftsends.h"
 #include "orders/ui/orderframes.h"
 
 #include <QDateTime>
@@ -131,6 +132,7 @@ void TableFrame::chooseWaiter(int index)
 
 void TableFrame::send()
 {
+    settleLeftSends(this);
     const orders::OrderSave save = orders::orderSaveOf(m_sale, QDateTime::currentDateTime());
     const orders::SendAnswer sent = connection::RepeatIfDead(
         [&save] {

@@ -13,17 +13,32 @@ namespace report::ui {
 
 namespace {
 
-// Short enough for a till never to hang on a print server that went away.
+// Short enough for a till never to hang on a print server that went away,
+// or that takes the connection and never answers.
 constexpr int kAnswerTimeoutMs = 3000;
 
+// Gives up the exchange the moment its deadline passes.
+int giveUp(http_t *, void *)
+{
+    return 0;
+}
+
+// Whether the print server answers a request of its own within the
+// deadline: a server that only takes the connection would hold every later
+// call of the print library, the job's included, for as long as it stays
+// silent. Any answer counts, a refusal too.
 bool serverAnswers()
 {
     http_t *connection = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                                       kAnswerTimeoutMs, nullptr);
     if (!connection)
         return false;
+    httpSetTimeout(connection, kAnswerTimeoutMs / 1000.0, giveUp, nullptr);
+    ipp_t *answer = cupsDoRequest(connection, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+    const bool answered = answer != nullptr;
+    ippDelete(answer);
     httpClose(connection);
-    return true;
+    return answered;
 }
 
 // The print server's answer to the job QPrinter just handed it: QPrinter
