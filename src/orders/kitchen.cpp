@@ -16,27 +16,23 @@ namespace {
 
 const QString kDataSet = QStringLiteral("masalar");
 
-const QStringList kRealColumns{QStringLiteral("miktar"), QStringLiteral("fiyat"), QStringLiteral("toplam"),
-                               QStringLiteral("gelis"), QStringLiteral("gercektutar")};
-const QStringList kWholeColumns{QStringLiteral("urunno"), QStringLiteral("hesapfisi"), QStringLiteral("fisno")};
-
-// A value as the engine's own driver gives it: the server's batch answers
-// in text.
-QVariant typed(const QString &column, const QVariant &value)
+// What each column of a waiting line holds, as its ticket is given it.
+db::Dialect::AnswerKind kindOf(const QString &column)
 {
-    if (value.isNull() || value.metaType().id() != QMetaType::QString)
-        return value;
-    if (kRealColumns.contains(column))
-        return value.toDouble();
-    if (kWholeColumns.contains(column))
-        return value.toLongLong();
-    if (column == QLatin1String("tarih"))
-        return db::dateTimeFromDb(value);
-    return value;
+    using Kind = db::Dialect::AnswerKind;
+    static const QStringList real{QStringLiteral("miktar"), QStringLiteral("fiyat"), QStringLiteral("toplam"),
+                                  QStringLiteral("gelis"), QStringLiteral("gercektutar")};
+    static const QStringList whole{QStringLiteral("urunno"), QStringLiteral("hesapfisi"), QStringLiteral("fisno")};
+    if (real.contains(column))
+        return Kind::Real;
+    if (whole.contains(column))
+        return Kind::Whole;
+    return column == QLatin1String("tarih") ? Kind::Moment : Kind::Text;
 }
 
-// The lines of one kitchen, as its ticket gets them.
-report::DataTable linesOf(const QList<QVariantList> &waiting, int kitchen, bool fromServer)
+// The lines of one kitchen, as its ticket gets them: typed as the driver
+// gives a query's values.
+report::DataTable linesOf(const QList<QVariantList> &waiting, int kitchen, const db::Dialect &dialect)
 {
     report::DataTable table;
     table.columns = orderLineColumns();
@@ -44,13 +40,9 @@ report::DataTable linesOf(const QList<QVariantList> &waiting, int kitchen, bool 
     for (const QVariantList &row : waiting) {
         if (row.value(place).toString() != kitchenName(kitchen))
             continue;
-        if (!fromServer) {
-            table.rows.append(row.mid(0, orderLineColumns().size()));
-            continue;
-        }
         QVariantList values;
-        for (qsizetype column = 0; column < orderLineColumns().size(); ++column)
-            values << typed(orderLineColumns()[column], row.value(column));
+        for (qsizetype column = 0; column < table.columns.size(); ++column)
+            values << dialect.batchValue(row.value(column), kindOf(table.columns[column]));
         table.rows.append(values);
     }
     return table;
@@ -96,7 +88,7 @@ bool returnToWaiting(QSqlDatabase &database, const QList<QVariantList> &marked, 
     }
     if (values.size() == 2)
         return true;
-    const db::Dialect dialect(db::engineOf(database));
+    const db::Dialect dialect = db::Dialect::of(database);
     const QString rowPlace = dialect.rowPlace();
     return db::run(database,
                    {QStringLiteral("UPDATE masalar SET durum = ? WHERE durum = ? AND %1 IN (%2)")
@@ -175,22 +167,22 @@ QString printerOf(int kitchen)
     return ayarmodul::ReadProgramSetting(settings::key::KitchenPrinter(kitchen));
 }
 
-db::Bound waitingRead(db::Engine engine, const QString &order)
+db::Bound waitingRead(const db::Dialect &dialect, const QString &order)
 {
     QStringList columns;
     for (const QString &column : orderLineColumns())
         columns << (column == QLatin1String("Not") ? QStringLiteral("\"Not\"") : column);
-    const QString rowPlace = db::Dialect(engine).insertionOrder();
+    const QString rowPlace = dialect.insertionOrder();
     db::Bound read = waitingLines(
         QStringLiteral("SELECT %1, %2 FROM masalar").arg(columns.join(QStringLiteral(", ")), rowPlace), order);
     read.sql += QStringLiteral(" ORDER BY hazirlanis, ") + rowPlace;
     return read;
 }
 
-db::Bound markSent(db::Engine engine, const QString &order)
+db::Bound markSent(const db::Dialect &dialect, const QString &order)
 {
     db::Bound mark = waitingLines(QStringLiteral("UPDATE masalar SET durum = ?"), order);
-    mark.sql += QStringLiteral(" RETURNING hazirlanis, ") + db::Dialect(engine).insertionOrder();
+    mark.sql += QStringLiteral(" RETURNING hazirlanis, ") + dialect.insertionOrder();
     mark.values.prepend(kSent);
     return mark;
 }
@@ -198,9 +190,9 @@ db::Bound markSent(db::Engine engine, const QString &order)
 PrintAnswer printWaiting(QSqlDatabase &database, const SentLines &sent)
 {
     PrintAnswer outcome;
-    const bool fromServer = db::Dialect::of(database).isServer();
+    const db::Dialect dialect = db::Dialect::of(database);
     for (int kitchen = 1; kitchen <= kKitchens; ++kitchen) {
-        const report::DataTable lines = linesOf(sent.lines, kitchen, fromServer);
+        const report::DataTable lines = linesOf(sent.lines, kitchen, dialect);
         if (lines.rows.isEmpty())
             continue;
         const QString printer = printerOf(kitchen);

@@ -46,14 +46,14 @@ struct PrintAnswer {
 // order's number), every column and then the row's own place, kitchen by
 // kitchen: for the send's batch, so that the tickets print what the send
 // stored.
-db::Bound waitingRead(db::Engine engine, const QString &order);
+db::Bound waitingRead(const db::Dialect &dialect, const QString &order);
 
 // The mark of those same lines as sent, in the send's own transaction right
 // after waitingRead(): a line's sent state is part of the order the send
 // commits, so no till that reads the order afterwards sends it again. It
 // gives each line's kitchen and its row's place once marked (the server
 // stores an updated row at a new place).
-db::Bound markSent(db::Engine engine, const QString &order);
+db::Bound markSent(const db::Dialect &dialect, const QString &order);
 
 // What a send read of its kitchen lines in its transaction: the lines as
 // their tickets print them (waitingRead()) and where each marked one is

@@ -119,7 +119,7 @@ const QStringList &orderLineColumns()
     return columns;
 }
 
-QList<db::Bound> orderLineInserts(db::Engine engine, const OrderSave &save, const StoredLines &how)
+QList<db::Bound> orderLineInserts(const db::Dialect &dialect, const OrderSave &save, const StoredLines &how)
 {
     QStringList columns = orderLineColumns();
     if (how.address)
@@ -160,7 +160,7 @@ QList<db::Bound> orderLineInserts(db::Engine engine, const OrderSave &save, cons
             values.append(*how.address);
         rows.append(values);
     }
-    return db::insertRowsStatements(engine, {}, {}, how.table, columns, rows);
+    return db::insertRowsStatements(dialect, {}, {}, how.table, columns, rows);
 }
 
 bool checkLoadedRows(db::WriteBatch &batch, checkout::tablerows::LoadedRows &loaded, core::Result *refusal,
@@ -197,7 +197,7 @@ SaveAnswer writeOrder(QSqlDatabase &database, const OrderSave &save, kitchen::Se
         result.mayHaveCommitted = batch.commitMayHaveRun();
         return result;
     };
-    const db::Engine engine = db::engineOf(database);
+    const db::Dialect dialect = batch.dialect();
     QString openedAt;
     if (isCounterOrder(save.order)) {
         // Tills count on their own: the lock keeps two from taking one free number at once.
@@ -206,8 +206,7 @@ SaveAnswer writeOrder(QSqlDatabase &database, const OrderSave &save, kitchen::Se
         result.order = takeCounterNumber(database);
     } else if (save.order.OrderReopened) {
         result.order = save.order.ActiveTable.trimmed();
-        checkout::tablerows::LoadedRows loaded(engine, checkout::tablerows::tableRows(result.order),
-                                               save.order.LoadedVersion);
+        checkout::tablerows::LoadedRows loaded(checkout::tablerows::tableRows(result.order), save.order.LoadedVersion);
         if (!checkLoadedRows(batch, loaded, &result.result, &result.changedElsewhere))
             return failed();
         if (!result.result.ok())
@@ -229,11 +228,11 @@ SaveAnswer writeOrder(QSqlDatabase &database, const OrderSave &save, kitchen::Se
     how.customerName = save.customerName.trimmed();
     how.receipt = save.receiptNumber;
     how.balance = QStringLiteral("0");
-    for (const db::Bound &insert : orderLineInserts(engine, save, how)) {
+    for (const db::Bound &insert : orderLineInserts(dialect, save, how)) {
         if (!batch.add(insert))
             return failed();
     }
-    if (sent && !batch.read(kitchen::waitingRead(engine, result.order), &sent->lines))
+    if (sent && !batch.read(kitchen::waitingRead(dialect, result.order), &sent->lines))
         return failed();
     if (isCounterOrder(save.order)) {
         // Its rows are there only for its tickets to be read: no table of the
@@ -242,7 +241,7 @@ SaveAnswer writeOrder(QSqlDatabase &database, const OrderSave &save, kitchen::Se
             sent->kept = false;
         if (!batch.add(QStringLiteral("DELETE FROM masalar WHERE masa = ?"), {result.order}))
             return failed();
-    } else if (sent && !batch.read(kitchen::markSent(engine, result.order), &sent->marked)) {
+    } else if (sent && !batch.read(kitchen::markSent(dialect, result.order), &sent->marked)) {
         return failed();
     }
     if (!batch.commit())
@@ -284,8 +283,7 @@ SaveAnswer cancelTable(QSqlDatabase &database, const checkout::OrderContext &ord
         result.result = core::Result::failed(error.isEmpty() ? batch.error().text() : error, kCancelFailed);
         return result;
     };
-    checkout::tablerows::LoadedRows loaded(db::engineOf(database), checkout::tablerows::tableRows(result.order),
-                                           order.LoadedVersion);
+    checkout::tablerows::LoadedRows loaded(checkout::tablerows::tableRows(result.order), order.LoadedVersion);
     if (!checkLoadedRows(batch, loaded, &result.result, &result.changedElsewhere))
         return failed();
     if (!result.result.ok())

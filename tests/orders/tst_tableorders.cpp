@@ -518,7 +518,7 @@ private slots:
         // Nothing waits for a kitchen: nothing prints.
         m_paper->jobs.clear();
         QSqlDatabase database = connection::Db();
-        const db::Bound waiting = orders::kitchen::waitingRead(db::Engine::Sqlite, "3");
+        const db::Bound waiting = orders::kitchen::waitingRead(db::Dialect::of(database), "3");
         QVERIFY(orders::kitchen::printWaiting(database, {rows(waiting.sql, waiting.values), {}}).printed.isEmpty());
         QVERIFY(m_paper->jobs.isEmpty());
     }

@@ -154,9 +154,23 @@ public:
     // keeps as the text it stores days as. A JSON null is NULL.
     QString jsonItem(const QString &json, int index, const QString &type) const;
 
+    // The read of the names of the database's own tables, none of the
+    // engine's catalogue (tableNames runs it).
+    Bound tableNamesRead() const;
+
+    // What a column of a WriteBatch answer holds.
+    enum class AnswerKind { Text, Real, Whole, Moment };
+    // A value of a WriteBatch answer as the connection's driver gives it in
+    // a query: the server's batch answers in text, SQLite's are typed.
+    QVariant batchValue(const QVariant &value, AnswerKind kind) const;
+
 private:
     Engine m_engine;
 };
+
+// The names of the database's own tables; nothing, with the driver's text
+// in *error, when they cannot be read.
+std::optional<QStringList> tableNames(const QSqlDatabase &database, QString *error = nullptr);
 
 // A period of whole days, half-open: from the start of `first` up to, not
 // including, the start of the day after `last`. sql() is the condition on a
