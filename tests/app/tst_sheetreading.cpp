@@ -48,13 +48,18 @@ QProgressDialog *readingWindow(QWidget *screen)
     return screen->findChild<QProgressDialog *>(QStringLiteral("excelokunuyor"));
 }
 
-// Whether the process of the number in `pidFile` still runs.
+// Whether the process of the number in `pidFile` still runs. The file is
+// there, empty, for a moment before the reader writes its number.
 bool stillRuns(const QString &pidFile)
 {
     QFile file(pidFile);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    QFile status(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(file.readAll().trimmed())));
+    bool isNumber = false;
+    const qint64 pid = file.readAll().trimmed().toLongLong(&isNumber);
+    if (!isNumber || pid <= 0)
+        return false;
+    QFile status(QStringLiteral("/proc/%1/stat").arg(pid));
     return status.open(QIODevice::ReadOnly) && !status.readAll().contains(") Z ");
 }
 
