@@ -4,6 +4,7 @@
 #include "core/db/statements.h"
 #include "pricing/bulkprice.h"
 #include "pricing/history.h"
+#include "products/excelimport.h"
 #include "support/testsupport.h"
 
 #include <QCoreApplication>
@@ -255,12 +256,96 @@ void cutOffAndTakenBack(benchmark::State &state, const QString &engine)
     state.counters["sale_wait_ms"] = double(longestWait);
 }
 
+// A product import of 100,000 products on the server, cut off by the end of
+// its program at half of its rows applied, made whole by a running till in
+// one short transaction while a till sells beside it. The time is that of
+// the round that made it whole; sale_wait_ms the longest sale meanwhile.
+const QString kCutOffImport = QStringLiteral("DALVEX_BENCH_KESILEN_AKTARIM");
+
+// The import cut off: this program started again as another till's, with
+// kCutOffImport set, killed once half of the import's rows are applied.
+int runCutOffImport()
+{
+    const platform::ScopedConnection connection = testsupport::openAnotherProgramsDatabase();
+    if (!connection.isOpen())
+        return 2;
+    QSqlDatabase database = connection.database();
+    testsupport::signInUser({8});
+    spreadsheet::Sheet sheet;
+    QSqlQuery read(database);
+    if (!read.exec(QStringLiteral("SELECT barkod, urun FROM urunler ORDER BY no")))
+        return 2;
+    while (read.next())
+        sheet.rows.append({read.value(0).toString(), read.value(1).toString(), 1.0, 99.0, 0.0});
+    // Staging counts for the first half of the progress.
+    products::excelimport::importProducts(database, sheet, [](int done, int all) {
+        if (done < all && done * 4 >= all * 3)
+            testsupport::sayAndWait("YARIM");
+    });
+    return 3;
+}
+
+qint64 countOf(const QSqlDatabase &database, const QString &sql)
+{
+    return testsupport::rows(sql, {}, database).value(0).value(0).toLongLong();
+}
+
+void cutOffImportMadeWhole(benchmark::State &state)
+{
+    testsupport::EngineDatabase shopDatabase(QStringLiteral("postgres"), QStringLiteral("bulk_import"));
+    QSqlDatabase database = shopDatabase.database();
+    if (!shopDatabase.isOpen() || !benchrows::writeProducts(database)
+        || !db::analyze(database, {QStringLiteral("urunler")})) {
+        state.SkipWithError(qPrintable(QStringLiteral("no database: ") + shopDatabase.error()));
+        return;
+    }
+    qint64 longestWait = 0;
+    bool refused = false;
+    for (auto _ : state) {
+        QSqlQuery(database).exec(QStringLiteral("UPDATE urunler SET satis = 1"));
+        const std::unique_ptr<QProcess> writer =
+            testsupport::startAnotherProgram(database, {{kCutOffImport, QStringLiteral("1")}}, "YARIM");
+        if (!writer) {
+            state.SkipWithError("the import to cut off did not run");
+            return;
+        }
+        writer->kill();
+        writer->waitForFinished();
+        const Till till(shopDatabase);
+        // The killed program's connection may take a moment to end: the
+        // round that finds it gone makes the import whole.
+        QElapsedTimer waited;
+        waited.start();
+        QString error;
+        double wholeSeconds = 0;
+        while (countOf(database, QStringLiteral("SELECT COUNT(*) FROM toplu_is")) > 0 && waited.elapsed() < 30000) {
+            QElapsedTimer round;
+            round.start();
+            error.clear();
+            products::excelimport::finishPending(database, &error);
+            wholeSeconds = double(round.nsecsElapsed()) / 1e9;
+            QThread::msleep(50);
+        }
+        state.SetIterationTime(wholeSeconds);
+        longestWait = std::max(longestWait, till.longest());
+        refused = refused || till.refused();
+        if (!error.isEmpty() || countOf(database, QStringLiteral("SELECT COUNT(*) FROM toplu_is")) > 0
+            || countOf(database, QStringLiteral("SELECT COUNT(*) FROM urunler WHERE satis = 99")) != benchrows::kProducts) {
+            state.SkipWithError(qPrintable(QStringLiteral("the import was not made whole: ") + error));
+            return;
+        }
+    }
+    state.counters["sale_wait_ms"] = double(longestWait);
+    state.counters["sale_refused"] = refused ? 1 : 0;
+}
+
 void BM_TenPercent_Sqlite(benchmark::State &state) { changeAndUndo(state, QStringLiteral("sqlite"), false); }
 void BM_Undo_Sqlite(benchmark::State &state) { changeAndUndo(state, QStringLiteral("sqlite"), true); }
 void BM_TenPercent_Postgres(benchmark::State &state) { changeAndUndo(state, QStringLiteral("postgres"), false); }
 void BM_Undo_Postgres(benchmark::State &state) { changeAndUndo(state, QStringLiteral("postgres"), true); }
 void BM_CutOffTakenBack_Sqlite(benchmark::State &state) { cutOffAndTakenBack(state, QStringLiteral("sqlite")); }
 void BM_CutOffTakenBack_Postgres(benchmark::State &state) { cutOffAndTakenBack(state, QStringLiteral("postgres")); }
+void BM_CutOffImportMadeWhole_Postgres(benchmark::State &state) { cutOffImportMadeWhole(state); }
 
 }  // namespace
 
@@ -270,12 +355,13 @@ BENCHMARK(BM_TenPercent_Postgres)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Undo_Postgres)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CutOffTakenBack_Sqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CutOffTakenBack_Postgres)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CutOffImportMadeWhole_Postgres)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (testsupport::isAnotherProgram())
-        return runCutOffChange();
+        return qEnvironmentVariableIsSet(qPrintable(kCutOffImport)) ? runCutOffImport() : runCutOffChange();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     shops().clear();

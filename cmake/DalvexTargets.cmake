@@ -96,18 +96,29 @@ function(_dalvex_refuse_widgets name)
   endif()
 endfunction()
 
-# Qt 6.4's test watchdog counts from the program's start, not from each test
-# function's: it must let a whole test program run, and still end one that
-# hangs, with its stack, before CTest's own limit.
-set(DALVEX_TEST_WATCHDOG "QTEST_FUNCTION_TIMEOUT=540000")
+# Qt 6.4's test watchdog can miss the start of a test function that follows
+# quickly on the last one and count on from an earlier start, at worst the
+# program's: it must let a whole test program run, and still end one that
+# hangs, with its stack and the name of the row it hung in, before CTest's
+# own limit. About twice the slowest program on two busy cores
+# (tst_databasefiles, some 125 s), so that a program grown slow shows.
+set(DALVEX_TEST_WATCHDOG_MS 300000)
+set(DALVEX_TEST_WATCHDOG "QTEST_FUNCTION_TIMEOUT=${DALVEX_TEST_WATCHDOG_MS}")
+math(EXPR DALVEX_TEST_TIMEOUT "${DALVEX_TEST_WATCHDOG_MS} / 1000 + 60")
+# A program that takes this many seconds or more is labelled slow:
+# `ctest -LE slow` runs the others.
+set(DALVEX_SLOW_TEST_SECONDS 60)
 
 # A test program, registered with CTest and run without a window system.
 # LOCKS names shared test services (such as the CUPS queues) that the test
 # must not use at the same time as another test. DISPLAYS (such as
 # 1024x768) registers the program once per display size, named
-# name_WIDTHxHEIGHT, each run on a display of exactly that size.
+# name_WIDTHxHEIGHT, each run on a display of exactly that size. SECONDS is
+# about how long a run takes in the whole suite (ctest -j 8): CTest starts
+# the longest first, and one of DALVEX_SLOW_TEST_SECONDS or more is labelled
+# slow.
 function(dalvex_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;LOCKS;DISPLAYS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SECONDS" "SOURCES;LINKS;LOCKS;DISPLAYS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE testsupport testsupport_start Qt6::Test ${ARG_LINKS})
   dalvex_warnings(${name})
@@ -132,7 +143,13 @@ function(dalvex_test name)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${DALVEX_TEST_WATCHDOG}")
     set(runs ${name})
   endif()
-  set_tests_properties(${runs} PROPERTIES TIMEOUT 600)
+  set_tests_properties(${runs} PROPERTIES TIMEOUT ${DALVEX_TEST_TIMEOUT})
+  if(ARG_SECONDS)
+    set_tests_properties(${runs} PROPERTIES COST ${ARG_SECONDS})
+    if(ARG_SECONDS GREATER_EQUAL DALVEX_SLOW_TEST_SECONDS)
+      set_tests_properties(${runs} PROPERTIES LABELS slow)
+    endif()
+  endif()
   if(ARG_LOCKS)
     set_tests_properties(${runs} PROPERTIES RESOURCE_LOCK "${ARG_LOCKS}")
   endif()

@@ -82,12 +82,12 @@ bool writeCache(QSqlDatabase &database, const Shape &shape, int account, const S
 }
 
 // The account's cached balance, its row held until the transaction ends.
-db::Bound holdRead(db::Engine engine, const Shape &shape, int account)
+db::Bound holdRead(const db::Dialect &dialect, const Shape &shape, int account)
 {
     const QString cached = shape.keepsCache() ? QStringLiteral("COALESCE(%1, 0)").arg(shape.cachedBalance)
                                               : QStringLiteral("0");
     return {QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(cached, shape.accountTable, shape.accountKey)
-                + db::Dialect(engine).forUpdate(),
+                + dialect.forUpdate(),
             {account}};
 }
 
@@ -103,7 +103,7 @@ Sums storedSums(const QVariantList &row)
     return {Money::fromStored(row.value(0).toDouble()), Money::fromStored(row.value(1).toDouble())};
 }
 
-QList<db::Bound> appendStatements(db::Engine engine, const Shape &shape, const QList<Row> &rows)
+QList<db::Bound> appendStatements(const db::Dialect &dialect, const Shape &shape, const QList<Row> &rows)
 {
     if (rows.isEmpty())
         return {};
@@ -119,12 +119,12 @@ QList<db::Bound> appendStatements(db::Engine engine, const Shape &shape, const Q
         values << rowValues;
     }
     // One statement for all rows: one round trip on the server engine.
-    return db::insertRowsStatements(engine, {}, {}, shape.table, columns, values);
+    return db::insertRowsStatements(dialect, {}, {}, shape.table, columns, values);
 }
 
 // The statements of a movement on the account as it was held, with the
 // ledger's sums before it where the cache follows them.
-MovementWrites writesOf(db::Engine engine, const Shape &shape, const Movement &movement, const Held &held,
+MovementWrites writesOf(const db::Dialect &dialect, const Shape &shape, const Movement &movement, const Held &held,
                         const std::optional<Sums> &before)
 {
     const QString account = QString::number(movement.account);
@@ -135,7 +135,7 @@ MovementWrites writesOf(db::Engine engine, const Shape &shape, const Movement &m
     Posted &posted = writes.posted;
     posted.accountFound = held.found;
     posted.balanceBefore = before ? before->balance() : held.cachedBalance;
-    writes.statements = appendStatements(engine, shape, rows);
+    writes.statements = appendStatements(dialect, shape, rows);
     const Sums added = sumsOf(rows);
     posted.balanceAfter =
         movement.cache == Cache::Keep ? posted.balanceBefore : posted.balanceBefore + added.balance();
@@ -244,7 +244,7 @@ std::optional<int> accountNumber(const QString &text)
 
 bool appendRows(QSqlDatabase &database, const Shape &shape, const QList<Row> &rows, QString *error)
 {
-    for (const db::Bound &statement : appendStatements(db::engineOf(database), shape, rows)) {
+    for (const db::Bound &statement : appendStatements(db::Dialect::of(database), shape, rows)) {
         if (!db::run(database, statement, error))
             return false;
     }
@@ -272,7 +272,7 @@ std::optional<Held> lockAccount(QSqlDatabase &database, const Shape &shape, int 
         if (lock.query().numRowsAffected() <= 0)
             return Held{};
     }
-    const db::Bound read = holdRead(db::engineOf(database), shape, account);
+    const db::Bound read = holdRead(db::Dialect::of(database), shape, account);
     db::Statement statement(database, read.sql);
     if (!statement.exec(read.values, error))
         return std::nullopt;
@@ -328,7 +328,7 @@ std::optional<Posted> post(QSqlDatabase &database, const Shape &shape, const Mov
         if (!before)
             return std::nullopt;
     }
-    MovementWrites writes = writesOf(db::engineOf(database), shape, movement, *held, before);
+    MovementWrites writes = writesOf(db::Dialect::of(database), shape, movement, *held, before);
     for (const db::Bound &statement : std::as_const(writes.statements)) {
         if (!db::run(database, statement, error))
             return std::nullopt;
@@ -342,9 +342,9 @@ std::optional<Posted> post(QSqlDatabase &database, const Shape &shape, const Mov
     return writes.posted;
 }
 
-QList<db::Bound> movementReads(db::Engine engine, const Shape &shape, int account, Cache cache)
+QList<db::Bound> movementReads(const db::Dialect &dialect, const Shape &shape, int account, Cache cache)
 {
-    QList<db::Bound> reads{holdRead(engine, shape, account)};
+    QList<db::Bound> reads{holdRead(dialect, shape, account)};
     if (cache == Cache::FollowLedger)
         reads.append(sumsRead(shape, QString::number(account)));
     return reads;
@@ -358,13 +358,13 @@ Held heldOf(const QList<QList<QVariantList>> &answers)
     return Held{true, Money::fromStored(account.first().value(0).toDouble())};
 }
 
-MovementWrites movementWrites(db::Engine engine, const Shape &shape, const Movement &movement,
+MovementWrites movementWrites(const db::Dialect &dialect, const Shape &shape, const Movement &movement,
                               const QList<QList<QVariantList>> &answers)
 {
     std::optional<Sums> before;
     if (movement.cache == Cache::FollowLedger)
         before = storedSums(answers.value(1).value(0));
-    return writesOf(engine, shape, movement, heldOf(answers), before);
+    return writesOf(dialect, shape, movement, heldOf(answers), before);
 }
 
 std::optional<int> openAccount(QSqlDatabase &database, const Shape &shape, const db::Fields &fields, Row opening,

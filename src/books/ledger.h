@@ -167,14 +167,14 @@ std::optional<Posted> post(QSqlDatabase &database, const Shape &shape, const Mov
 // then, from the rows each read gave, in order, the statements that write
 // the movement. Cache::Recompute reads the ledger after the rows: only
 // post() serves it.
-QList<db::Bound> movementReads(db::Engine engine, const Shape &shape, int account, Cache cache);
+QList<db::Bound> movementReads(const db::Dialect &dialect, const Shape &shape, int account, Cache cache);
 // What those reads say of the account.
 Held heldOf(const QList<QList<QVariantList>> &answers);
 struct MovementWrites {
     QList<db::Bound> statements;
     Posted posted;
 };
-MovementWrites movementWrites(db::Engine engine, const Shape &shape, const Movement &movement,
+MovementWrites movementWrites(const db::Dialect &dialect, const Shape &shape, const Movement &movement,
                               const QList<QList<QVariantList>> &answers);
 
 // A new account: its row with the fields given and its opening ledger row,

@@ -306,7 +306,7 @@ bool ReceiptWriter::readCustomer()
     if (!m_customer)
         return true;
     const QList<db::Bound> reads =
-        books::ledger::movementReads(db::engineOf(m_database), books::ledger::customers(), *m_customer,
+        books::ledger::movementReads(m_batch.dialect(), books::ledger::customers(), *m_customer,
                                      customerCache(customerEffectOf(m_request)));
     m_heldAccount = QList<QList<QVariantList>>(reads.size());
     for (qsizetype i = 0; i < reads.size(); ++i) {
@@ -406,7 +406,7 @@ std::optional<tablerows::Rows> ReceiptWriter::closedRows() const
 bool ReceiptWriter::readOrders()
 {
     if (const std::optional<tablerows::Rows> rows = closedRows()) {
-        m_loadedRows.emplace(db::engineOf(m_database), *rows, m_request.header.order.LoadedVersion);
+        m_loadedRows.emplace(*rows, m_request.header.order.LoadedVersion);
         return m_loadedRows->read(m_batch) || failInBatch();
     }
     return true;
@@ -571,7 +571,7 @@ bool ReceiptWriter::postStockAndLines()
                      saleKind});
     }
     const db::RowSource stock = stockChange();
-    for (const db::Bound &statement : db::insertRowsStatements(db::engineOf(m_database), stock.sql, stock.values,
+    for (const db::Bound &statement : db::insertRowsStatements(m_batch.dialect(), stock.sql, stock.values,
                                                                QStringLiteral("satislar"), columns, rows)) {
         if (!m_batch.add(statement))
             return failInBatch();
@@ -598,7 +598,7 @@ bool ReceiptWriter::postCustomerLedger()
     if (!posting)
         return true;
     const ledger::MovementWrites writes =
-        ledger::movementWrites(db::engineOf(m_database), ledger::customers(), posting->movement, m_heldAccount);
+        ledger::movementWrites(m_batch.dialect(), ledger::customers(), posting->movement, m_heldAccount);
     for (const db::Bound &statement : writes.statements) {
         if (!m_batch.add(statement))
             return failInBatch();

@@ -80,11 +80,11 @@ QString Version::text() const
         QCryptographicHash::hash(rows.join(QChar(0x1e)).toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
-db::Bound versionRead(db::Engine engine, const Rows &rows)
+db::Bound versionRead(const db::Dialect &dialect, const Rows &rows)
 {
     // The table comes from the program (kTableRows, paket, gelal), never from input.
     return {QStringLiteral("SELECT ") + versionColumns() + QStringLiteral(" FROM ") + rows.table
-                + QStringLiteral(" WHERE masa = ? ORDER BY ") + db::Dialect(engine).insertionOrder(),
+                + QStringLiteral(" WHERE masa = ? ORDER BY ") + dialect.insertionOrder(),
             {rows.key}};
 }
 
@@ -101,7 +101,7 @@ Check checkOf(const QList<QVariantList> &rows, const QString &loaded)
 std::optional<QString> storedVersion(const QSqlDatabase &database, const Rows &rows, QString *error,
                                      QString *openedAt)
 {
-    const db::Bound read = versionRead(db::engineOf(database), rows);
+    const db::Bound read = versionRead(db::Dialect::of(database), rows);
     QSqlQuery query(database);
     if (!db::exec(query, read.sql, read.values)) {
         *error = query.lastError().text();
@@ -116,14 +116,13 @@ std::optional<QString> storedVersion(const QSqlDatabase &database, const Rows &r
     return stored.text();
 }
 
-LoadedRows::LoadedRows(db::Engine engine, Rows rows, QString loaded)
-    : m_engine(engine), m_rows(std::move(rows)), m_loaded(std::move(loaded))
+LoadedRows::LoadedRows(Rows rows, QString loaded) : m_rows(std::move(rows)), m_loaded(std::move(loaded))
 {
 }
 
 bool LoadedRows::read(db::WriteBatch &batch)
 {
-    return batch.lock(m_rows.table) && batch.read(versionRead(m_engine, m_rows), &m_stored);
+    return batch.lock(m_rows.table) && batch.read(versionRead(batch.dialect(), m_rows), &m_stored);
 }
 
 Check LoadedRows::check() const

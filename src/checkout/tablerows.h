@@ -91,14 +91,14 @@ enum class Check { Unchanged, Changed, Gone };
 
 // The read of the order's rows that storedVersion() runs, for a caller that
 // sends it in a batch, and the check of the rows it gave.
-db::Bound versionRead(db::Engine engine, const Rows &rows);
+db::Bound versionRead(const db::Dialect &dialect, const Rows &rows);
 Check checkOf(const QList<QVariantList> &rows, const QString &loaded);
 
 // A loaded order's rows in a write batch: held against other tills'
 // writers and read, then checked against the version loaded, then removed.
 class LoadedRows {
 public:
-    LoadedRows(db::Engine engine, Rows rows, QString loaded);
+    LoadedRows(Rows rows, QString loaded);
 
     // Queues the lock of the rows' table and the read of the order's rows.
     bool read(db::WriteBatch &batch);
@@ -113,7 +113,6 @@ public:
     const Rows &rows() const { return m_rows; }
 
 private:
-    db::Engine m_engine;
     Rows m_rows;
     QString m_loaded;
     QList<QVariantList> m_stored;

@@ -15,8 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QUuid>
@@ -40,13 +38,10 @@ core::Result notCopied(const QString &source, const QString &target, const QStri
     return core::Result::failedAs(detail.trimmed().isEmpty() ? lead : lead + QLatin1Char('\n') + detail.trimmed());
 }
 
-std::optional<int> sqliteTableCount(const QSqlDatabase &database)
+std::optional<qsizetype> tableCount(const QSqlDatabase &database, QString *error = nullptr)
 {
-    QSqlQuery query(database);
-    if (!db::exec(query, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = ?"), {QStringLiteral("table")})
-        || !query.next())
-        return std::nullopt;
-    return query.value(0).toInt();
+    const std::optional<QStringList> names = db::tableNames(database, error);
+    return names ? std::optional(names->size()) : std::nullopt;
 }
 
 // An empty file readable by the owner only, so no byte of a copy is ever
@@ -82,16 +77,14 @@ QString targetRefusal(const QString &target)
     return platform::shopfiles::refusal(target, platform::shopfiles::Use::Write);
 }
 
-QString checkSqliteCopy(const QString &path, int expectedTables)
+QString checkSqliteCopy(const QString &path, qsizetype expectedTables)
 {
     db::SqliteFile copy(path);
     if (!copy.isOpen())
         return QStringLiteral("Kopya açılamadı: ") + copy.error();
-    QSqlQuery query(copy.database());
-    if (!db::exec(query, QStringLiteral("PRAGMA integrity_check")) || !query.next()
-        || query.value(0).toString() != QLatin1String("ok"))
+    if (!copy.isSound())
         return QStringLiteral("Kopya bozuk.");
-    if (sqliteTableCount(copy.database()) != expectedTables)
+    if (tableCount(copy.database()) != expectedTables)
         return QStringLiteral("Kopyadaki tablo sayısı tutmuyor.");
     return {};
 }
@@ -176,18 +169,11 @@ QString serverName()
            + ayarmodul::ReadProgramSetting(settings::key::ServerDatabase);
 }
 
-std::optional<int> serverTableCount()
+std::optional<qsizetype> serverTableCount()
 {
     if (!connection::EnsureOpen() || !db::Dialect::of(connection::Db()).isServer())
         return std::nullopt;
-    QSqlQuery query(connection::Db());
-    if (!db::exec(query,
-                  QStringLiteral("SELECT COUNT(*) FROM information_schema.tables "
-                                 "WHERE table_type = ? AND table_schema NOT IN (?, ?)"),
-                  {QStringLiteral("BASE TABLE"), QStringLiteral("pg_catalog"), QStringLiteral("information_schema")})
-        || !query.next())
-        return std::nullopt;
-    return query.value(0).toInt();
+    return tableCount(connection::Db());
 }
 
 QString checkDump(const QString &path)
@@ -205,7 +191,7 @@ QString checkDump(const QString &path)
     }
     if (!complete)
         return QStringLiteral("Döküm yarım kaldı.");
-    const std::optional<int> expected = serverTableCount();
+    const std::optional<qsizetype> expected = serverTableCount();
     if (!expected)
         return QStringLiteral("Sunucudaki tablolar sayılamadı: ") + connection::LastOpenError();
     if (*expected != tables)
@@ -300,17 +286,15 @@ core::Result copySqlite(const QString &source, const QString &target)
     QString error;
     if (!createPrivateFile(partial, &error))
         return notCopied(source, target, error);
-    std::optional<int> tables;
+    std::optional<qsizetype> tables;
     {
         db::SqliteFile live(source);
         if (!live.isOpen()) {
             error = live.error();
         } else {
-            tables = sqliteTableCount(live.database());
-            QSqlQuery query(live.database());
-            // VACUUM INTO reads one consistent snapshot, WAL content included.
-            if (!tables || !db::exec(query, QStringLiteral("VACUUM INTO ?"), {partial}))
-                error = query.lastError().text();
+            tables = tableCount(live.database(), &error);
+            if (tables)
+                error = live.copyTo(partial);
         }
     }
     if (error.isEmpty())

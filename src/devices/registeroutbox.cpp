@@ -36,13 +36,14 @@ bool openOutbox(db::SqliteFile &file, const QString &path, db::schema::Target ta
         return false;
     }
     QSqlDatabase database = file.database();
-    QSqlQuery probe(database);
     const QString table = target == db::schema::Target::TerminalOutbox ? QStringLiteral("fis") : QStringLiteral("efatura");
-    if (!db::exec(probe, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?"), {table})) {
-        *error = QStringLiteral("%1 okunamadı: %2").arg(path, probe.lastError().text());
+    QString reading;
+    const std::optional<QStringList> tables = db::tableNames(database, &reading);
+    if (!tables) {
+        *error = QStringLiteral("%1 okunamadı: %2").arg(path, reading);
         return false;
     }
-    if (probe.next())
+    if (tables->contains(table))
         return true;
     QString reason;
     if (!db::schema::create(database, target, &reason)) {

@@ -31,7 +31,7 @@ bool lockCall(QSqlDatabase &database, int id, QString *error)
                     {id}, error);
 }
 
-QList<db::Bound> lineInserts(db::Engine engine, const QString &table, const Save &save)
+QList<db::Bound> lineInserts(const db::Dialect &dialect, const QString &table, const Save &save)
 {
     const OrderSave &sale = save.sale;
     StoredLines how;
@@ -45,7 +45,7 @@ QList<db::Bound> lineInserts(db::Engine engine, const QString &table, const Save
     how.address = save.customerAddress.trimmed();
     how.state = kWaiting;
     how.place = kitchen::kReadyPlace;
-    return orderLineInserts(engine, sale, how);
+    return orderLineInserts(dialect, sale, how);
 }
 
 }  // namespace
@@ -175,10 +175,9 @@ SaveAnswer saveOrder(QSqlDatabase &database, const Save &save)
         result.result = orderSaveFailure(batch, error);
         return result;
     };
-    const db::Engine engine = db::engineOf(database);
     if (save.sale.order.OrderReopened) {
         // Stored only over the lines this till loaded.
-        checkout::tablerows::LoadedRows loaded(engine, {table, key}, save.sale.order.LoadedVersion);
+        checkout::tablerows::LoadedRows loaded({table, key}, save.sale.order.LoadedVersion);
         if (!checkLoadedRows(batch, loaded, &result.result, &result.changedElsewhere, kOrderGone))
             return failed();
         if (!result.result.ok())
@@ -196,7 +195,7 @@ SaveAnswer saveOrder(QSqlDatabase &database, const Save &save)
             return result;
         }
     }
-    for (const db::Bound &insert : lineInserts(engine, table, save)) {
+    for (const db::Bound &insert : lineInserts(batch.dialect(), table, save)) {
         if (!batch.add(insert))
             return failed();
     }

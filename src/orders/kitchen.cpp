@@ -25,27 +25,23 @@ namespace {
 
 const QString kDataSet = QStringLiteral("masalar");
 
-const QStringList kRealColumns{QStringLiteral("miktar"), QStringLiteral("fiyat"), QStringLiteral("toplam"),
-                               QStringLiteral("gelis"), QStringLiteral("gercektutar")};
-const QStringList kWholeColumns{QStringLiteral("urunno"), QStringLiteral("hesapfisi"), QStringLiteral("fisno")};
-
-// A value as the engine's own driver gives it: the server's batch answers
-// in text.
-QVariant typed(const QString &column, const QVariant &value)
+// What each column of a waiting line holds, as its ticket is given it.
+db::Dialect::AnswerKind kindOf(const QString &column)
 {
-    if (value.isNull() || value.metaType().id() != QMetaType::QString)
-        return value;
-    if (kRealColumns.contains(column))
-        return value.toDouble();
-    if (kWholeColumns.contains(column))
-        return value.toLongLong();
-    if (column == QLatin1String("tarih"))
-        return db::dateTimeFromDb(value);
-    return value;
+    using Kind = db::Dialect::AnswerKind;
+    static const QStringList real{QStringLiteral("miktar"), QStringLiteral("fiyat"), QStringLiteral("toplam"),
+                                  QStringLiteral("gelis"), QStringLiteral("gercektutar")};
+    static const QStringList whole{QStringLiteral("urunno"), QStringLiteral("hesapfisi"), QStringLiteral("fisno")};
+    if (real.contains(column))
+        return Kind::Real;
+    if (whole.contains(column))
+        return Kind::Whole;
+    return column == QLatin1String("tarih") ? Kind::Moment : Kind::Text;
 }
 
-// The lines of one kitchen, as its ticket gets them.
-report::DataTable linesOf(const QList<QVariantList> &waiting, int kitchen, bool fromServer)
+// The lines of one kitchen, as its ticket gets them: typed as the driver
+// gives a query's values.
+report::DataTable linesOf(const QList<QVariantList> &waiting, int kitchen, const db::Dialect &dialect)
 {
     report::DataTable table;
     table.columns = orderLineColumns();
@@ -53,13 +49,9 @@ report::DataTable linesOf(const QList<QVariantList> &waiting, int kitchen, bool 
     for (const QVariantList &row : waiting) {
         if (row.value(place).toString() != kitchenName(kitchen))
             continue;
-        if (!fromServer) {
-            table.rows.append(row.mid(0, orderLineColumns().size()));
-            continue;
-        }
         QVariantList values;
-        for (qsizetype column = 0; column < orderLineColumns().size(); ++column)
-            values << typed(orderLineColumns()[column], row.value(column));
+        for (qsizetype column = 0; column < table.columns.size(); ++column)
+            values << dialect.batchValue(row.value(column), kindOf(table.columns[column]));
         table.rows.append(values);
     }
     return table;
@@ -90,14 +82,14 @@ db::Bound kitchenLines(const QString &lead, const QString &order, const QString 
 
 // The read of an order's kitchen lines in the state, every column, for
 // their tickets.
-db::Bound ticketRead(db::Engine engine, const QString &order, const QString &state)
+db::Bound ticketRead(const db::Dialect &dialect, const QString &order, const QString &state)
 {
     QStringList columns;
     for (const QString &column : orderLineColumns())
         columns << (column == QLatin1String("Not") ? QStringLiteral("\"Not\"") : column);
     db::Bound read =
         kitchenLines(QStringLiteral("SELECT %1 FROM masalar").arg(columns.join(QStringLiteral(", "))), order, state);
-    read.sql += QStringLiteral(" ORDER BY hazirlanis, ") + db::Dialect(engine).insertionOrder();
+    read.sql += QStringLiteral(" ORDER BY hazirlanis, ") + dialect.insertionOrder();
     return read;
 }
 
@@ -217,9 +209,9 @@ QString printerOf(int kitchen)
     return ayarmodul::ReadProgramSetting(settings::key::KitchenPrinter(kitchen));
 }
 
-db::Bound waitingRead(db::Engine engine, const QString &order)
+db::Bound waitingRead(const db::Dialect &dialect, const QString &order)
 {
-    return ticketRead(engine, order, kWaiting);
+    return ticketRead(dialect, order, kWaiting);
 }
 
 db::Bound markPrinting(const QString &order, const QString &mark)
@@ -255,11 +247,11 @@ QString SendOwner::mark() const
 PrintAnswer printWaiting(QSqlDatabase &database, const SentLines &sent)
 {
     PrintAnswer outcome;
-    const bool fromServer = db::Dialect::of(database).isServer();
+    const db::Dialect dialect = db::Dialect::of(database);
     Unprinted unprinted = sent.kept ? Unprinted::WaitingAgain : Unprinted::NotKept;
     QString serverAway;
     for (int kitchen = 1; kitchen <= kKitchens; ++kitchen) {
-        const report::DataTable lines = linesOf(sent.lines, kitchen, fromServer);
+        const report::DataTable lines = linesOf(sent.lines, kitchen, dialect);
         if (lines.rows.isEmpty())
             continue;
         const QString printer = printerOf(kitchen);
@@ -370,7 +362,7 @@ PrintAnswer sendAgain(QSqlDatabase &database, const LeftSend &left)
     db::WriteBatch batch(database, checkout::tablerows::kTableRows);
     db::Bound takeOver = kitchenLines(QStringLiteral("UPDATE masalar SET durum = ?"), left.order, left.mark);
     takeOver.values.prepend(sent.mark);
-    if (!batch.read(ticketRead(db::engineOf(database), left.order, left.mark), &sent.lines) || !batch.add(takeOver)
+    if (!batch.read(ticketRead(db::Dialect::of(database), left.order, left.mark), &sent.lines) || !batch.add(takeOver)
         || !batch.commit())
         return failed(batch.error().text());
     if (sent.lines.isEmpty())

@@ -60,7 +60,7 @@ using checkout::tablerows::kBeingPrinted;
 // The read of the order's lines that wait for kitchens 1 to 5 (`masa` the
 // order's number), every column, kitchen by kitchen: for the send's batch,
 // so that the tickets print what the send stored.
-db::Bound waitingRead(db::Engine engine, const QString &order);
+db::Bound waitingRead(const db::Dialect &dialect, const QString &order);
 
 // The mark of those same lines as being printed by the send (`mark` its
 // state), in the send's own transaction right after waitingRead(): no till

@@ -121,7 +121,7 @@ const QStringList &orderLineColumns()
     return columns;
 }
 
-QList<db::Bound> orderLineInserts(db::Engine engine, const OrderSave &save, const StoredLines &how)
+QList<db::Bound> orderLineInserts(const db::Dialect &dialect, const OrderSave &save, const StoredLines &how)
 {
     QStringList columns = orderLineColumns();
     if (how.address)
@@ -163,7 +163,7 @@ QList<db::Bound> orderLineInserts(db::Engine engine, const OrderSave &save, cons
             values.append(*how.address);
         rows.append(values);
     }
-    return db::insertRowsStatements(engine, {}, {}, how.table, columns, rows);
+    return db::insertRowsStatements(dialect, {}, {}, how.table, columns, rows);
 }
 
 bool checkLoadedRows(db::WriteBatch &batch, checkout::tablerows::LoadedRows &loaded, core::Result *refusal,
@@ -200,7 +200,7 @@ SaveAnswer writeOrder(QSqlDatabase &database, const OrderSave &save, kitchen::Se
         result.mayHaveCommitted = batch.commitMayHaveRun();
         return result;
     };
-    const db::Engine engine = db::engineOf(database);
+    const db::Dialect dialect = batch.dialect();
     QString openedAt;
     QStringList printing;
     if (isCounterOrder(save.order)) {
@@ -210,8 +210,7 @@ SaveAnswer writeOrder(QSqlDatabase &database, const OrderSave &save, kitchen::Se
         result.order = takeCounterNumber(database);
     } else if (save.order.OrderReopened) {
         result.order = save.order.ActiveTable.trimmed();
-        checkout::tablerows::LoadedRows loaded(engine, checkout::tablerows::tableRows(result.order),
-                                               save.order.LoadedVersion);
+        checkout::tablerows::LoadedRows loaded(checkout::tablerows::tableRows(result.order), save.order.LoadedVersion);
         if (!checkLoadedRows(batch, loaded, &result.result, &result.changedElsewhere))
             return failed();
         if (!result.result.ok())
@@ -235,13 +234,13 @@ SaveAnswer writeOrder(QSqlDatabase &database, const OrderSave &save, kitchen::Se
     how.receipt = save.receiptNumber;
     how.balance = QStringLiteral("0");
     how.printing = printing;
-    for (const db::Bound &insert : orderLineInserts(engine, save, how)) {
+    for (const db::Bound &insert : orderLineInserts(dialect, save, how)) {
         if (!batch.add(insert))
             return failed();
     }
     if (sent) {
         sent->order = result.order;
-        if (!batch.read(kitchen::waitingRead(engine, result.order), &sent->lines)
+        if (!batch.read(kitchen::waitingRead(dialect, result.order), &sent->lines)
             || !batch.add(kitchen::markPrinting(result.order, sent->mark)))
             return failed();
     }
@@ -306,8 +305,7 @@ SaveAnswer cancelTable(QSqlDatabase &database, const checkout::OrderContext &ord
         result.result = core::Result::failed(error.isEmpty() ? batch.error().text() : error, kCancelFailed);
         return result;
     };
-    checkout::tablerows::LoadedRows loaded(db::engineOf(database), checkout::tablerows::tableRows(result.order),
-                                           order.LoadedVersion);
+    checkout::tablerows::LoadedRows loaded(checkout::tablerows::tableRows(result.order), order.LoadedVersion);
     if (!checkLoadedRows(batch, loaded, &result.result, &result.changedElsewhere))
         return failed();
     if (!result.result.ok())

@@ -73,7 +73,7 @@ struct StoredLines {
 const QStringList &orderLineColumns();
 
 // The statements that append a row per line of the save.
-QList<db::Bound> orderLineInserts(db::Engine engine, const OrderSave &save, const StoredLines &how);
+QList<db::Bound> orderLineInserts(const db::Dialect &dialect, const OrderSave &save, const StoredLines &how);
 
 // "GÖNDER" on the sales screen: the receipt number is the last one posted.
 OrderSave orderSaveOf(const checkout::SaleSession &sale, const QDateTime &at);

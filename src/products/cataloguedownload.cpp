@@ -68,12 +68,11 @@ std::optional<qint64> checkedRowCount(const QString &file, QString *error)
         *error = checked.error();
         return std::nullopt;
     }
-    QSqlQuery query(checked.database());
-    if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next()
-        || query.value(0).toString() != QLatin1String("ok")) {
+    if (!checked.isSound(db::SqliteFile::Check::Quick)) {
         *error = QStringLiteral("Hazır ürün dosyası bozuk çıktı.");
         return std::nullopt;
     }
+    QSqlQuery query(checked.database());
     if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM urunler_hazir")) || !query.next()) {
         *error = query.lastError().text();
         return std::nullopt;
@@ -294,10 +293,11 @@ bool compact(const QString &catalogueFile, QString *error)
             failure = query.lastError().text();
         else
             before = query.value(0).toLongLong();
-        if (before && !db::exec(query, QStringLiteral("VACUUM INTO ?"), {compacted})) {
-            failure = query.lastError().text();
+        query.finish();
+        if (before)
+            failure = source.copyTo(compacted);
+        if (!failure.isEmpty())
             before.reset();
-        }
     }
     if (before) {
         const std::optional<qint64> after = checkedRowCount(compacted, &failure);

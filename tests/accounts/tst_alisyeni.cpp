@@ -305,7 +305,7 @@ private slots:
         QVERIFY2(written.ok, qPrintable(written.error));
         testsupport::MessageCatcher catcher;
         screen().importSheetFile(written.path);
-        QCOMPARE(catcher.messages.size(), 2);  // the heading row reads as a code, then "999"
+        QTRY_COMPARE(catcher.messages.size(), 2);  // the heading row reads as a code, then "999"
         QCOMPARE(catcher.lastText(), QStringLiteral("999") + kNotRegistered);
         QCOMPARE(grid().lineCount(), 2);
         QCOMPARE(grid().cell(0, col::Quantity), QStringLiteral("3"));

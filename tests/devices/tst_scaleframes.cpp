@@ -80,11 +80,12 @@ const ScaleWeight kOverRange{State::OverRange, {}};
 const ScaleWeight kNoFrame{State::Unreadable, {}};
 
 // A scale that is asked answers each request afresh; one that streams was
-// already sending when reading began.
+// already sending when reading began. Asked are the two models the poll
+// sends a request (0 and 8) and the two read only through the replies of
+// their commands (10 and 11).
 bool isAsked(int model)
 {
-    const devices::scale::ModelRow &row = devices::scale::modelRow(model);
-    return row.replyLayout || !row.request.isEmpty();
+    return QList<int>{0, 8, 10, 11}.contains(model);
 }
 
 // Two senders on one line, byte by byte.

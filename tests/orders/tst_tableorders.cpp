@@ -602,7 +602,7 @@ private slots:
         // Nothing waits for a kitchen: nothing prints.
         m_paper->jobs.clear();
         QSqlDatabase database = connection::Db();
-        const db::Bound waiting = orders::kitchen::waitingRead(db::Engine::Sqlite, "3");
+        const db::Bound waiting = orders::kitchen::waitingRead(db::Dialect::of(database), "3");
         orders::kitchen::SentLines none;
         none.lines = rows(waiting.sql, waiting.values);
         none.order = QStringLiteral("3");

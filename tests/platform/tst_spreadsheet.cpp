@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <chrono>
+
 #include <malloc.h>
 #include <zlib.h>
 
@@ -195,6 +198,11 @@ private slots:
     void refusesWhatIsNoWorkbook();
     void aReaderThatDiesIsARefusal_data();
     void aReaderThatDiesIsARefusal();
+    void aReaderPastItsTimeIsStopped_data();
+    void aReaderPastItsTimeIsStopped();
+    void aReadingTellsItsProgress_data();
+    void aReadingTellsItsProgress();
+    void aCancelledReadingEndsItsReader();
     void answerHoldsOnlyWhatASheetCan_data();
     void answerHoldsOnlyWhatASheetCan();
     void numbersNoSheetHoldsAreText();
@@ -433,6 +441,128 @@ void tst_spreadsheet::aReaderThatDiesIsARefusal()
     QCOMPARE(error, QStringLiteral("Excel dosyası okunamadı: %1").arg(QDir::toNativeSeparators(path)));
     // The program's own reader still reads it.
     QVERIFY(spreadsheet::readSheet(path, 0, &error));
+}
+
+// A reader that writes its process number to `pidFile`, then runs `script`.
+QString writeWatchedReader(const QTemporaryDir &dir, const QString &pidFile, const QString &script)
+{
+    const QString reader = dir.filePath(QStringLiteral("okuyucu.sh"));
+    if (!writeBytes(reader, QStringLiteral("#!/bin/sh\necho $$ > '%1'\n%2\n").arg(pidFile, script).toUtf8())
+        || !QFile::setPermissions(reader, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return {};
+    return reader;
+}
+
+// Whether the process of the number in `pidFile` still runs (a zombie not).
+bool stillRuns(const QString &pidFile)
+{
+    QFile file(pidFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QFile status(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(file.readAll().trimmed())));
+    return status.open(QIODevice::ReadOnly) && !status.readAll().contains(") Z ");
+}
+
+// A reader still at work when its time is up is ended, whatever it does
+// meanwhile, and the file is refused as taking too long.
+void tst_spreadsheet::aReaderPastItsTimeIsStopped_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::newRow("silent") << QStringLiteral("exec sleep 30");
+    QTest::newRow("a byte now and then") << QStringLiteral("while :; do printf D; sleep 0.1; done");
+    QTest::newRow("progress without end") << QStringLiteral("while :; do echo 'DALVEX-XLS-OKUNAN 1' >&2; sleep 0.1; done");
+}
+
+void tst_spreadsheet::aReaderPastItsTimeIsStopped()
+{
+    QFETCH(QString, script);
+    QTemporaryDir dir;
+    const QString pidFile = dir.filePath(QStringLiteral("pid"));
+    const QString reader = writeWatchedReader(dir, pidFile, script);
+    QVERIFY(!reader.isEmpty());
+    const QString path = dir.filePath(QStringLiteral("liste.xlsx"));
+    QVERIFY(writeBytes(path, "PK"));
+    qputenv("DALVEX_XLS_READER", QFile::encodeName(reader));
+    QString error;
+    const std::optional<Sheet> sheet = spreadsheet::readSheet(path, 0, &error, std::chrono::milliseconds(700));
+    qunsetenv("DALVEX_XLS_READER");
+    QVERIFY(!sheet);
+    QCOMPARE(error, spreadsheet::xls::tookTooLong(path));
+    QVERIFY(QFile::exists(pidFile));
+    QVERIFY(!stillRuns(pidFile));
+}
+
+// While the event loop runs, the reader tells how far it has come, in
+// order, and the sheet follows, for each kind of workbook.
+void tst_spreadsheet::aReadingTellsItsProgress_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("xlsx") << QStringLiteral("liste.xlsx") << 20000;
+    // About as many as a hand-made workbook holds.
+    QTest::newRow("excel 97") << QStringLiteral("liste.xls") << 500;
+}
+
+void tst_spreadsheet::aReadingTellsItsProgress()
+{
+    QFETCH(QString, name);
+    QFETCH(int, rows);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QList<QVariantList> cells;
+    for (int row = 0; row < rows; ++row)
+        cells.append({8690000000000.0 + row, 12.5});
+    if (name.endsWith(QLatin1String(".xls"))) {
+        QVERIFY(writeBytes(path, xlsfixture::workbook({{QStringLiteral("Sayfa1"), cells}})));
+    } else {
+        Table table;
+        table.rows = cells;
+        QVERIFY(spreadsheet::writeTable(path, table).ok);
+    }
+    spreadsheet::SheetReading reading;
+    QList<int> told;
+    std::optional<Sheet> read;
+    bool finished = false;
+    connect(&reading, &spreadsheet::SheetReading::progressed, this, [&told](int percent) { told << percent; });
+    connect(&reading, &spreadsheet::SheetReading::finished, this,
+            [&](const std::optional<Sheet> &sheet, const QString &) {
+                read = sheet;
+                finished = true;
+            });
+    reading.start(path, 0);
+    QVERIFY(reading.isReading());
+    QTRY_VERIFY(finished);
+    QVERIFY(!reading.isReading());
+    QVERIFY(read);
+    QCOMPARE(read->rowCount(), rows);
+    // What came together is told as its last share.
+    QVERIFY(!told.isEmpty());
+    QVERIFY(std::is_sorted(told.cbegin(), told.cend()));
+    QVERIFY(told.first() >= 0 && told.last() <= 100);
+}
+
+// A cancelled reading ends its reader at once and gives nothing.
+void tst_spreadsheet::aCancelledReadingEndsItsReader()
+{
+    QTemporaryDir dir;
+    const QString pidFile = dir.filePath(QStringLiteral("pid"));
+    const QString reader = writeWatchedReader(dir, pidFile, QStringLiteral("exec sleep 30"));
+    QVERIFY(!reader.isEmpty());
+    const QString path = dir.filePath(QStringLiteral("liste.xlsx"));
+    QVERIFY(writeBytes(path, "PK"));
+    qputenv("DALVEX_XLS_READER", QFile::encodeName(reader));
+    spreadsheet::SheetReading reading;
+    int finished = 0;
+    connect(&reading, &spreadsheet::SheetReading::finished, this, [&finished] { ++finished; });
+    reading.start(path, 0, std::chrono::milliseconds(500));
+    qunsetenv("DALVEX_XLS_READER");
+    QTRY_VERIFY(stillRuns(pidFile));
+    reading.cancel();
+    QVERIFY(!reading.isReading());
+    QVERIFY(!stillRuns(pidFile));
+    // Its time passes with nothing more.
+    QTest::qWait(700);
+    QCOMPARE(finished, 0);
 }
 
 // The child's answer carries numbers, texts and empty cells, in the sizes

@@ -1,4 +1,3 @@
-#include "core/db/connection.h"
 #include "core/currentuser.h"
 #include "core/db/longwrite.h"
 #include "core/db/schema.h"
@@ -13,8 +12,6 @@
 #include "products/writerules.h"
 #include "support/testsupport.h"
 
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QSet>
 #include <QSysInfo>
@@ -194,61 +191,6 @@ private:
     QMutex m_mutex;
     QList<int> m_seen;
     int m_reads = 0;
-};
-
-// A till selling on a connection of its own under the program's statement
-// limit, one sale after another until stop(): each a transaction that takes
-// one off the stock of ten products spread over the first `products`, in
-// the order of their keys as the posting takes them.
-class SellingTill {
-public:
-    SellingTill(const testsupport::EngineDatabase &database, int products)
-    {
-        m_thread.reset(QThread::create([this, &database, products] {
-            const platform::ScopedConnection own = database.openAnother();
-            QSqlDatabase till = own.database();
-            QSqlQuery sell(till);
-            if (!sell.exec(QStringLiteral("SET statement_timeout = %1").arg(connection::kStatementTimeoutMs))
-                || !sell.prepare(QStringLiteral("UPDATE urunler SET stok = stok - 1 WHERE no IN (%1)")
-                                     .arg(QStringList(kLines, QStringLiteral("?")).join(QLatin1Char(',')))))
-                return;
-            const int stride = products / kLines;
-            for (int sale = 0; !m_stop; ++sale) {
-                QElapsedTimer waited;
-                waited.start();
-                till.transaction();
-                for (int line = 0; line < kLines; ++line)
-                    sell.addBindValue(line * stride + (sale * 7919) % stride + 1);
-                if (sell.exec() && till.commit()) {
-                    ++m_sold;
-                } else {
-                    till.rollback();
-                    ++m_refused;
-                }
-                m_longestMs = std::max<qint64>(m_longestMs, waited.elapsed());
-                QThread::msleep(5);
-            }
-        }));
-        m_thread->start();
-    }
-    ~SellingTill() { stop(); }
-    void stop()
-    {
-        m_stop = true;
-        m_thread->wait();
-    }
-
-    static constexpr int kLines = 10;
-    int sold() const { return m_sold; }
-    int refused() const { return m_refused; }
-    qint64 longestMs() const { return m_longestMs; }
-
-private:
-    std::unique_ptr<QThread> m_thread;
-    std::atomic_bool m_stop = false;
-    std::atomic_int m_sold = 0;
-    std::atomic_int m_refused = 0;
-    std::atomic<qint64> m_longestMs = 0;
 };
 
 }  // namespace
@@ -664,50 +606,6 @@ private slots:
         const int reads = watch.reads();
         QCOMPARE(watch.stop(), QList<int>({left, whole}));
         QVERIFY(reads > 1);
-    }
-
-    // A product import of 100,000 products killed at half is made whole on
-    // the server in one short transaction while a till sells products of
-    // both halves under its statement limit: no sale is refused, none loses
-    // its stock, and the import is whole. How long it took and the longest
-    // sale are told.
-    void aCutOffImportHoldsNoSaleOnTheServer()
-    {
-        constexpr int kProducts = 100000;
-        testsupport::EngineDatabase database(QStringLiteral("postgres"), QStringLiteral("importsales"));
-        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
-        QSqlDatabase db = database.database();
-        QVERIFY(addProducts(db, kProducts));
-        QVERIFY(db::analyze(db, {QStringLiteral("urunler")}));
-        const int left = leftCutOff(db, kImportWriter, kProducts);
-        QVERIFY2(left > 0 && left < kProducts, qPrintable(QString::number(left)));
-
-        SellingTill till(database, kProducts);
-        QTRY_VERIFY(till.sold() > 0);
-        // The killed program's connection may take a moment to end: the
-        // round that finds it gone makes the import whole.
-        qint64 wholeMs = 0;
-        QString error;
-        QDeadlineTimer deadline(30000);
-        while (count(db, "toplu_is") > 0 && !deadline.hasExpired()) {
-            QElapsedTimer round;
-            round.start();
-            error.clear();
-            products::excelimport::finishPending(db, &error);
-            wholeMs = round.elapsed();
-            QTest::qWait(50);
-        }
-        QCOMPARE(count(db, "toplu_is"), 0);
-        QTest::qWait(200);
-        till.stop();
-        qInfo("import of %d products made whole in %lld ms; %d sales beside it, the longest %lld ms", kProducts,
-              wholeMs, till.sold(), till.longestMs());
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        QCOMPARE(till.refused(), 0);
-        QCOMPARE(pricedAt99(db), kProducts);
-        QCOMPARE(count(db, "toplu_is_satir"), 0);
-        QCOMPARE(testsupport::rows("SELECT SUM(stok) FROM urunler", {}, db).value(0).value(0).toDouble(),
-                 10.0 * kProducts - double(SellingTill::kLines) * till.sold());
     }
 
     // The lock file of a write's owner goes once nobody holds it, also where

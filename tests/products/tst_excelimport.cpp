@@ -32,6 +32,20 @@ bool addProduct(const QString &code, const QString &name, double stock)
                           {"gelis", 1.0}, {"satis", 2.0}, {"stok", stock}, {"STOK2", stock}});
 }
 
+// Makes bir_kez() on the connection: each call gives the number of calls
+// so far, counted in *calls outside any transaction, so a trigger that
+// refuses while it is 1 refuses the first try of a step only.
+bool countsItsCalls(int *calls)
+{
+    return sqlite3_create_function(
+               db::sqliteHandle(connection::Db()), "bir_kez", 0, SQLITE_UTF8, calls,
+               [](sqlite3_context *context, int, sqlite3_value **) {
+                   sqlite3_result_int(context, ++*static_cast<int *>(sqlite3_user_data(context)));
+               },
+               nullptr, nullptr)
+           == SQLITE_OK;
+}
+
 }  // namespace
 
 // Sheets are written to a file in the format under test and read back
@@ -233,16 +247,8 @@ private slots:
     void aRetriedStepCountsOnce()
     {
         QVERIFY(addProduct("500", "BİLİNEN", 1));
-        // Calls of bir_kez() count on outside any transaction, so only the
-        // first try of the step is refused.
         int calls = 0;
-        QCOMPARE(sqlite3_create_function(
-                     db::sqliteHandle(connection::Db()), "bir_kez", 0, SQLITE_UTF8, &calls,
-                     [](sqlite3_context *context, int, sqlite3_value **) {
-                         sqlite3_result_int(context, ++*static_cast<int *>(sqlite3_user_data(context)));
-                     },
-                     nullptr, nullptr),
-                 SQLITE_OK);
+        QVERIFY(countsItsCalls(&calls));
         QVERIFY(testsupport::run("CREATE TRIGGER once BEFORE INSERT ON urunler WHEN NEW.barkod = '3' AND bir_kez() = 1"
                                  " BEGIN SELECT RAISE(ABORT, 'bir kez'); END"));
         const spreadsheet::Sheet sheet =
@@ -272,6 +278,46 @@ private slots:
         QVERIFY2(excelimport::finishPending(connection::Db(), &error), qPrintable(error));
         QCOMPARE(rows("SELECT barkod, stok FROM urunler ORDER BY no"),
                  (QList<QVariantList>{{"500", 1.0}, {"501", 2.0}, {"502", 3.0}}));
+    }
+
+    // A cut-off import whose completion the database refuses once, and
+    // writes on the retry, is completed with no failure told, whichever
+    // sheet it came from.
+    void aCompletionRetriedOnceTellsNoFailure_data()
+    {
+        QTest::addColumn<bool>("counts");
+        QTest::addColumn<QString>("refused");  // the write the triggers refuse
+        QTest::addColumn<QList<QVariantList>>("stored");
+        QTest::newRow("product sheet") << false << "INSERT ON urunler WHEN NEW.barkod = '2'"
+                                       << QList<QVariantList>{{"500", 50.0}, {"1", 0.0}, {"2", 0.0}};
+        QTest::newRow("count sheet") << true << "UPDATE ON urunler WHEN NEW.barkod = '500'"
+                                     << QList<QVariantList>{{"500", 3.0}};
+    }
+
+    void aCompletionRetriedOnceTellsNoFailure()
+    {
+        QFETCH(bool, counts);
+        QFETCH(QString, refused);
+        QFETCH(QList<QVariantList>, stored);
+        QVERIFY(addProduct("500", "ÜRÜN", 50));
+        const spreadsheet::Sheet sheet =
+            sheetFile("xlsx", counts ? QList<QVariantList>{{"500", 3.0}} : QList<QVariantList>{{"1", "A"}, {"2", "B"}});
+        QVERIFY(testsupport::run("CREATE TRIGGER refuse BEFORE " + refused + " BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        const bool cut = counts ? excelimport::importCounts(connection::Db(), sheet).unfinished
+                                : excelimport::importProducts(connection::Db(), sheet).unfinished;
+        QVERIFY(cut);
+        QVERIFY(testsupport::run("DROP TRIGGER refuse"));
+        int calls = 0;
+        QVERIFY(countsItsCalls(&calls));
+        QVERIFY(testsupport::run("CREATE TRIGGER once BEFORE " + refused
+                                 + " AND bir_kez() = 1 BEGIN SELECT RAISE(ABORT, 'bir kez'); END"));
+        QString error;
+        QVERIFY(excelimport::finishPending(connection::Db(), &error));
+        QCOMPARE(calls, 2);
+        QCOMPARE(error, QString());
+        QCOMPARE(rows("SELECT barkod, stok FROM urunler ORDER BY no"), stored);
+        QCOMPARE(rows("SELECT COUNT(*) FROM toplu_is").value(0).value(0).toInt(), 0);
+        QVERIFY(testsupport::run("DROP TRIGGER once"));
     }
 
     void storeList_data()

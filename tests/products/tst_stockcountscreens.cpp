@@ -283,8 +283,8 @@ private slots:
         screen.save();
         dialogCloser.stop();
         QCOMPARE(messages.messages.value(0).text, products::excelimport::kNothingLoaded);
-        QVERIFY(screen.loadFile(dir.filePath("sayim.xlsx")));
-        QCOMPARE(child<QLabel>(&screen, "satirsayisi")->text(), QString("3"));
+        screen.loadFile(dir.filePath("sayim.xlsx"));
+        QTRY_COMPARE(child<QLabel>(&screen, "satirsayisi")->text(), QString("3"));
         screen.save();
         QTRY_VERIFY(!screen.isImporting());
         QTRY_VERIFY(messages.lastText().startsWith(products::excelimport::kCountsImported));

@@ -19,6 +19,7 @@
 #include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/readingprogress.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
@@ -806,13 +807,18 @@ void alisyeni::importSheet()
 
 void alisyeni::importSheetFile(const QString &path)
 {
-    QString error;
-    const std::optional<spreadsheet::Sheet> sheet = spreadsheet::readSheet(path, 0, &error);
-    if (!sheet) {
-        modulegeneral::ShowWarning(error, this);
-        return;
-    }
-    for (const purchases::SheetLine &line : purchases::sheetLines(*sheet)) {
+    readingprogress::readFirstSheet(this, path, [this](const std::optional<spreadsheet::Sheet> &sheet,
+                                                       const QString &error) {
+        if (sheet)
+            takeSheetLines(*sheet);
+        else
+            modulegeneral::ShowWarning(error, this);
+    });
+}
+
+void alisyeni::takeSheetLines(const spreadsheet::Sheet &sheet)
+{
+    for (const purchases::SheetLine &line : purchases::sheetLines(sheet)) {
         if (!m_entry.appendImported(line.code, line.quantity))
             msgbox::show(this, QMessageBox::NoIcon, QString(), line.code + purchases::kNotRegistered);
     }

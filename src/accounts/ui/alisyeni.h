@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/purchaseinvoice.h"
+#include "platform/spreadsheet/sheet.h"
 
 #include <QList>
 #include <QWidget>
@@ -53,7 +54,8 @@ public:
     void deleteRow(bool fromKey);
     // "TOPLU ÜRÜN AKTAR".
     void openBulkPicker();
-    // "EXCELL AL": lines from a spreadsheet file.
+    // "EXCELL AL": lines from a spreadsheet file, read with a progress
+    // window that can cancel it.
     void importSheet();
     void importSheetFile(const QString &path);
     // "YAZDIR (F11)": the plain-text printout on the default printer.
@@ -95,6 +97,7 @@ protected:
     void fitColumns();
 
 private:
+    void takeSheetLines(const spreadsheet::Sheet &sheet);
     QWidget *buildHeader();
     QWidget *buildLines();
     QWidget *buildTotals();

@@ -295,6 +295,9 @@ bool apply(QSqlDatabase &database, qint64 change, const Applying &applying, bool
             continue;
         case Step::Finished:
         case Step::Applied:
+            // The retry made good what the failed try said: no failure is left to tell.
+            if (failures > 0)
+                error->clear();
             failures = 0;
             applied += stepped;
             if (progress && stepped > 0)

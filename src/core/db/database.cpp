@@ -348,7 +348,7 @@ bool insertRowsAfter(const QSqlDatabase &database, const QString &before, const 
         return (before.isEmpty() || run(database, {before, beforeValues}, error))
                && insertEach(local, table, columns, rows, error);
     }
-    for (const Bound &statement : insertRowsStatements(engine, before, beforeValues, table, columns, rows)) {
+    for (const Bound &statement : insertRowsStatements(Dialect(engine), before, beforeValues, table, columns, rows)) {
         if (!run(database, statement, error))
             return false;
     }
@@ -361,10 +361,10 @@ constexpr qsizetype kRowsForConstants = 64;
 QString jsonRowsAt(const QStringList &keys, const QList<QVariantList> &rows, const QList<qsizetype> &positions);
 }  // namespace
 
-QList<Bound> insertRowsStatements(Engine engine, const QString &before, const QVariantList &beforeValues,
+QList<Bound> insertRowsStatements(const Dialect &dialect, const QString &before, const QVariantList &beforeValues,
                                   const QString &table, const QStringList &columns, const QList<QVariantList> &rows)
 {
-    const bool server = engine == Engine::Postgres;
+    const bool server = dialect.isServer();
     QStringList names;
     for (const QString &column : columns)
         names << columnName(column);
@@ -591,11 +591,6 @@ QString Dialect::insertionOrder() const
     return m_engine == Engine::Postgres ? QStringLiteral("ctid") : QStringLiteral("rowid");
 }
 
-QString Dialect::rowPlace() const
-{
-    return m_engine == Engine::Postgres ? QStringLiteral("CAST(? AS tid)") : QStringLiteral("?");
-}
-
 namespace {
 
 // A text array literal of the server, each element quoted.
@@ -704,6 +699,45 @@ QString Dialect::jsonItem(const QString &json, int index, const QString &type) c
     if (m_engine == Engine::Sqlite && type == QLatin1String("DATE"))
         return item;
     return QStringLiteral("CAST(%1 AS %2)").arg(item, type);
+}
+
+Bound Dialect::tableNamesRead() const
+{
+    if (m_engine == Engine::Postgres)
+        return {QStringLiteral("SELECT table_name FROM information_schema.tables"
+                               " WHERE table_type = ? AND table_schema NOT IN (?, ?)"),
+                {QStringLiteral("BASE TABLE"), QStringLiteral("pg_catalog"), QStringLiteral("information_schema")}};
+    return {QStringLiteral("SELECT name FROM sqlite_master WHERE type = ? AND name NOT LIKE ?") + kLikeEscape,
+            {QStringLiteral("table"), QStringLiteral("sqlite!_%")}};
+}
+
+QVariant Dialect::batchValue(const QVariant &value, AnswerKind kind) const
+{
+    if (m_engine == Engine::Sqlite || value.isNull() || value.metaType().id() != QMetaType::QString)
+        return value;
+    switch (kind) {
+    case AnswerKind::Real:
+        return value.toDouble();
+    case AnswerKind::Whole:
+        return value.toLongLong();
+    case AnswerKind::Moment:
+        return dateTimeFromDb(value);
+    case AnswerKind::Text:
+        break;
+    }
+    return value;
+}
+
+std::optional<QStringList> tableNames(const QSqlDatabase &database, QString *error)
+{
+    const Bound read = Dialect::of(database).tableNamesRead();
+    QSqlQuery query(database);
+    if (!exec(query, read.sql, read.values, error))
+        return std::nullopt;
+    QStringList names;
+    while (query.next())
+        names << query.value(0).toString();
+    return names;
 }
 
 Transaction::Transaction(QSqlDatabase database, Begin begin) : m_database(std::move(database))

@@ -118,8 +118,6 @@ public:
     // The engine chooses between its indexes by statistics of the rows; SQLite
     // has none and takes a hint (unindexed()) instead.
     bool plansByStatistics() const { return m_engine == Engine::Postgres; }
-    // A bound value naming a row by its insertionOrder() column.
-    QString rowPlace() const;
     // Reads of `select` (a statement without its WHERE part) for the rows whose
     // `column` is one of `keys`: on the server one statement, the keys bound as
     // one array that it matches by a hash; on SQLite, whose bound values are
@@ -154,9 +152,23 @@ public:
     // keeps as the text it stores days as. A JSON null is NULL.
     QString jsonItem(const QString &json, int index, const QString &type) const;
 
+    // The read of the names of the database's own tables, none of the
+    // engine's catalogue (tableNames runs it).
+    Bound tableNamesRead() const;
+
+    // What a column of a WriteBatch answer holds.
+    enum class AnswerKind { Text, Real, Whole, Moment };
+    // A value of a WriteBatch answer as the connection's driver gives it in
+    // a query: the server's batch answers in text, SQLite's are typed.
+    QVariant batchValue(const QVariant &value, AnswerKind kind) const;
+
 private:
     Engine m_engine;
 };
+
+// The names of the database's own tables; nothing, with the driver's text
+// in *error, when they cannot be read.
+std::optional<QStringList> tableNames(const QSqlDatabase &database, QString *error = nullptr);
 
 // A period of whole days, half-open: from the start of `first` up to, not
 // including, the start of the day after `last`. sql() is the condition on a

@@ -152,7 +152,7 @@ bool LongWrite::Step::insertRows(const QString &table, const QStringList &column
     QString error;
     if (m_direct)
         return db::insertRows(m_database, table, columns, rows, &error) || fail(error);
-    for (const Bound &statement : insertRowsStatements(Engine::Postgres, {}, {}, table, columns, rows))
+    for (const Bound &statement : insertRowsStatements(Dialect(Engine::Postgres), {}, {}, table, columns, rows))
         if (!run(statement.sql, statement.values))
             return false;
     return true;

@@ -54,17 +54,14 @@ QString refusal(const QString &path)
         return QStringLiteral("Bu dosya boş; programın veritabanı değil:\n%1").arg(shown);
     platform::ScopedConnection opened = platform::ScopedConnection::sqliteFile(
         readOnlyAddress(path), QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
-    QSqlQuery query(opened.database());
-    if (!opened.isOpen() || !db::exec(query, QStringLiteral("SELECT name FROM sqlite_master WHERE type = ?"),
-                                      {QStringLiteral("table")})) {
-        const QString reason = opened.isOpen() ? query.lastError().text() : opened.error();
+    QString reason = opened.error();
+    const std::optional<QStringList> tables =
+        opened.isOpen() ? db::tableNames(opened.database(), &reason) : std::nullopt;
+    if (!tables)
         return QStringLiteral("Bu dosya bir veritabanı değil ya da okunamıyor:\n%1\n\n%2").arg(shown, reason);
-    }
     QStringList missing = kMainTables;
-    while (query.next()) {
-        const QString table = query.value(0).toString();
+    for (const QString &table : *tables)
         missing.removeIf([&table](const QString &name) { return name.compare(table, Qt::CaseInsensitive) == 0; });
-    }
     if (!missing.isEmpty())
         return notOurs(shown, missing);
     QSqlQuery users(opened.database());

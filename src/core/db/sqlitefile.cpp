@@ -1,6 +1,10 @@
 #include "core/db/sqlitefile.h"
 
+#include "core/db/database.h"
+
 #include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace db {
 
@@ -21,6 +25,23 @@ SqliteFile::SqliteFile(const QString &path) : m_connection(QStringLiteral("QSQLI
     m_connection.database().setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
     if (!m_connection.open())
         m_error = m_connection.error();
+}
+
+bool SqliteFile::isSound(Check check) const
+{
+    QSqlQuery query(database());
+    const QString pragma =
+        check == Check::Full ? QStringLiteral("PRAGMA integrity_check") : QStringLiteral("PRAGMA quick_check");
+    return isOpen() && exec(query, pragma) && query.next() && query.value(0).toString() == QLatin1String("ok");
+}
+
+QString SqliteFile::copyTo(const QString &path) const
+{
+    if (!isOpen())
+        return m_error;
+    QSqlQuery query(database());
+    QString error;
+    return exec(query, QStringLiteral("VACUUM INTO ?"), {path}, &error) ? QString() : error;
 }
 
 }  // namespace db

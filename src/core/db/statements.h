@@ -62,9 +62,9 @@ bool insertRowsAfter(const QSqlDatabase &database, const QString &before, const 
                      const QString &table, const QStringList &columns, const QList<QVariantList> &rows,
                      QString *error = nullptr);
 
-// The statements insertRowsAfter runs, in order, for a connection to the
-// engine.
-QList<Bound> insertRowsStatements(Engine engine, const QString &before, const QVariantList &beforeValues,
+// The statements insertRowsAfter runs, in order, for a connection of the
+// dialect.
+QList<Bound> insertRowsStatements(const Dialect &dialect, const QString &before, const QVariantList &beforeValues,
                                   const QString &table, const QStringList &columns, const QList<QVariantList> &rows);
 
 // Rows as a JSON array of objects with the keys, for the server's

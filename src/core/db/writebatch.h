@@ -59,6 +59,9 @@ public:
     // Sends what waits with the commit.
     bool commit();
 
+    // The SQL of the batch's connection.
+    Dialect dialect() const { return Dialect::of(m_database); }
+
     // Why the first failure happened: the server's code and text.
     const QSqlError &error() const { return m_error; }
     // Whether a failed commit may have taken effect all the same: it was

@@ -2,12 +2,20 @@
 
 #include "platform/spreadsheet/sheet.h"
 
+#include <QByteArray>
+#include <QDeadlineTimer>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QVariant>
 
+#include <chrono>
+#include <memory>
 #include <optional>
+
+class QProcess;
 
 // The program's spreadsheet files, one layer for every screen.
 //
@@ -19,7 +27,9 @@
 // Reading: readSheet(path, 0, &error) gives the first sheet of an Excel 97
 // .xls or an .xlsx file, told apart by their content. A child process reads
 // it (xlsreading.h); a sheet that would take this process more than a few
-// hundred MB is refused, naming the file.
+// hundred MB is refused, naming the file, and so is one the child has not
+// read within its time. A screen reads through SheetReading, which goes on
+// while the event loop runs, tells its progress and can be cancelled.
 //
 // Cells are QVariants. Written: a QString is always a text cell, so a
 // barcode keeps its leading zeros; int, double, Money and Quantity are
@@ -55,9 +65,52 @@ QString writtenPath(const QString &path);
 // The table as one HTML document, cell texts escaped.
 QString htmlDocument(const Table &table);
 
+// How long the child may read one workbook: many times what the largest
+// sheet it gives takes, and what the most it may unpack of a crafted one
+// takes.
+inline constexpr std::chrono::milliseconds kLongestRead{60000};
+
 // Sheet `index` (0 is the first) of an .xls or .xlsx file. Nothing, with a
-// Turkish reason in *error, when the file cannot be read or has no such
-// sheet.
-std::optional<Sheet> readSheet(const QString &path, int index, QString *error);
+// Turkish reason in *error, when the file cannot be read, has no such sheet
+// or was not read within `limit`.
+std::optional<Sheet> readSheet(const QString &path, int index, QString *error,
+                               std::chrono::milliseconds limit = kLongestRead);
+
+// readSheet while the event loop runs: the child reads, progressed() follows
+// it, and finished() gives the sheet or the reason, once. A read cancelled,
+// or overtaken by the next start(), gives nothing more; its child is ended.
+class SheetReading : public QObject {
+    Q_OBJECT
+public:
+    explicit SheetReading(QObject *parent = nullptr);
+    ~SheetReading() override;
+
+    void start(const QString &path, int index, std::chrono::milliseconds limit = kLongestRead);
+    void cancel();
+    bool isReading() const { return m_child != nullptr; }
+    // Blocks until the read under way has ended (readSheet).
+    void waitForFinished();
+
+signals:
+    // The share of the file read, in percent; a reader that cannot tell
+    // (an .xls file opening) tells nothing.
+    void progressed(int percent);
+    void finished(const std::optional<spreadsheet::Sheet> &sheet, const QString &error);
+
+private:
+    void takeAnswer();
+    void takeProgress();
+    void childEnded();
+    void timeUp();
+    void finish(const std::optional<Sheet> &sheet, const QString &error);
+    void stopChild();
+
+    std::unique_ptr<QProcess> m_child;
+    QString m_path;
+    QByteArray m_answer;
+    QByteArray m_said;  // the child's standard error, up to its last line end
+    QDeadlineTimer m_deadline;
+    QTimer m_timer;
+};
 
 }  // namespace spreadsheet

@@ -8,6 +8,7 @@
 
 #include <freexl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -74,6 +75,17 @@ bool setCell(Sheet &sheet, int row, int column, const QVariant &value, qint64 *s
     return true;
 }
 
+void ShareTeller::tell(qint64 done, qint64 total)
+{
+    if (!m_progress || total <= 0)
+        return;
+    const int percent = int(std::clamp<qint64>(done * 100 / total, 0, 100));
+    if (percent != m_last) {
+        m_last = percent;
+        m_progress(percent);
+    }
+}
+
 qint64 textCost(qsizetype characters)
 {
     return characters == 0 ? 0 : kTextCost + 2 * qint64(characters);
@@ -81,7 +93,7 @@ qint64 textCost(qsizetype characters)
 
 }  // namespace detail
 
-std::optional<Sheet> readSheetInProcess(const QString &path, int index, QString *error)
+std::optional<Sheet> readSheetInProcess(const QString &path, int index, QString *error, const ReadProgress &progress)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -91,9 +103,9 @@ std::optional<Sheet> readSheetInProcess(const QString &path, int index, QString 
     const QByteArray head = file.peek(8);
     file.close();
     if (head.startsWith("PK"))
-        return xlsx::readInProcess(path, index, error);
+        return xlsx::readInProcess(path, index, error, progress);
     if (head == QByteArray::fromHex("d0cf11e0a1b11ae1"))
-        return xls::readInProcess(path, index, error);
+        return xls::readInProcess(path, index, error, progress);
     return detail::fail(error, QStringLiteral("Bu dosya bir Excel dosyası değil: %1").arg(detail::shownPath(path)));
 }
 
@@ -101,6 +113,7 @@ namespace xls {
 
 namespace {
 const QByteArray kAnswerMark("DALVEX-XLS-2");
+const QByteArray kProgressLead("DALVEX-XLS-OKUNAN ");
 }
 
 QString tooLarge(const QString &path)
@@ -110,11 +123,33 @@ QString tooLarge(const QString &path)
         .arg(detail::shownPath(path));
 }
 
+QString tookTooLong(const QString &path)
+{
+    return QStringLiteral("Excel dosyasının okunması çok uzun sürdü ve durduruldu: %1\n"
+                          "Dosya bozuk ya da okunamayacak kadar büyük olabilir; dosyayı birkaç küçük dosyaya bölüp "
+                          "her birini ayrı alın.")
+        .arg(detail::shownPath(path));
+}
+
+QByteArray progressLine(int percent)
+{
+    return kProgressLead + QByteArray::number(percent) + '\n';
+}
+
+std::optional<int> progressOf(QByteArrayView line)
+{
+    if (!line.startsWith(kProgressLead))
+        return std::nullopt;
+    bool ok = false;
+    const int percent = line.sliced(kProgressLead.size()).trimmed().toInt(&ok);
+    return ok && percent >= 0 && percent <= 100 ? std::optional(percent) : std::nullopt;
+}
+
 using detail::noSheet;
 using detail::setCell;
 using detail::unreadable;
 
-std::optional<Sheet> readInProcess(const QString &path, int index, QString *error)
+std::optional<Sheet> readInProcess(const QString &path, int index, QString *error, const ReadProgress &progress)
 {
     const void *handle = nullptr;
     const int opened = freexl_open(QFile::encodeName(path).constData(), &handle);
@@ -140,7 +175,9 @@ std::optional<Sheet> readInProcess(const QString &path, int index, QString *erro
     unsigned short columns = 0;
     if (freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK)
         return unreadable(error, path);
+    detail::ShareTeller teller(progress);
     for (unsigned int row = 0; row < rows; ++row) {
+        teller.tell(row, rows);
         for (unsigned short column = 0; column < columns; ++column) {
             FreeXL_CellValue value;
             if (freexl_get_cell_value(handle, row, column, &value) != FREEXL_OK)

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The Excel 97 (.xls) reader and what both sheet readers share. The system's
@@ -14,9 +15,13 @@
 // it under a memory limit of its own and answers over its standard output.
 namespace spreadsheet {
 
+// Told, as a read goes on, the share of the file read so far, in percent.
+using ReadProgress = std::function<void(int percent)>;
+
 // Sheet `index` of an .xls or .xlsx file, told apart by their content, read
 // in this process: only the child and the fuzz target do.
-std::optional<Sheet> readSheetInProcess(const QString &path, int index, QString *error);
+std::optional<Sheet> readSheetInProcess(const QString &path, int index, QString *error,
+                                        const ReadProgress &progress = {});
 
 namespace detail {
 QString shownPath(const QString &path);
@@ -24,6 +29,16 @@ std::nullopt_t fail(QString *error, const QString &reason);
 // "Excel dosyası okunamadı: <path>".
 std::nullopt_t unreadable(QString *error, const QString &path);
 std::nullopt_t noSheet(QString *error, int index);
+// Tells a share of a read only when it changed.
+class ShareTeller {
+public:
+    explicit ShareTeller(const ReadProgress &progress) : m_progress(progress) {}
+    void tell(qint64 done, qint64 total);
+
+private:
+    const ReadProgress &m_progress;
+    int m_last = -1;
+};
 // With `spent`: counts what the cell and the empty ones before it take, and
 // makes nothing once the sheet would take more than xls::kLargestSheet.
 bool setCell(Sheet &sheet, int row, int column, const QVariant &value, qint64 *spent = nullptr);
@@ -34,7 +49,7 @@ qint64 textCost(qsizetype characters);
 namespace xls {
 
 // Reads the sheet in this process: only the child and the fuzz target do.
-std::optional<Sheet> readInProcess(const QString &path, int index, QString *error);
+std::optional<Sheet> readInProcess(const QString &path, int index, QString *error, const ReadProgress &progress = {});
 
 // What a sheet can hold (an .xlsx sheet; an Excel 97 one holds less), and
 // so all an answer may carry: rows, columns, characters of a cell and of a
@@ -56,6 +71,14 @@ inline constexpr qint64 kLargestSheet = 160LL * 1024 * 1024;
 
 // "Excel dosyası okunamayacak kadar büyük: <path>" and what to do.
 QString tooLarge(const QString &path);
+// The child read for longer than it may and was stopped.
+QString tookTooLong(const QString &path);
+
+// The child tells how far it has read on its standard error, a line at a
+// time; the program reads nothing else there.
+QByteArray progressLine(int percent);
+// The share a line tells; nothing for any other line.
+std::optional<int> progressOf(QByteArrayView line);
 
 // The child's answer: the sheet (numbers, texts and empty cells), or why
 // there is none.

@@ -4,10 +4,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QXmlStreamReader>
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace spreadsheet::xlsx {
@@ -23,10 +25,11 @@ constexpr zip_uint64_t kPiece = 64 * 1024;
 enum class Fault { None, Unreadable, TooLarge };
 
 // The package, read from the file as its parts are asked for; it counts
-// what the parts unpack.
+// what the parts unpack, and tells how far the read has come once the parts
+// it reads are known.
 class Package {
 public:
-    explicit Package(const QString &path)
+    Package(const QString &path, const ReadProgress &progress) : m_teller(progress)
     {
         int error = 0;
         m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
@@ -45,12 +48,29 @@ public:
     bool unpack(qint64 bytes)
     {
         m_unpacked += bytes;
+        m_teller.tell(m_unpacked - m_trackedFrom, m_tracked);
         return m_unpacked <= kLargestUnpacked;
+    }
+    // From here on the read unpacks these parts: progress is told as a
+    // share of what they say they hold.
+    void track(const QStringList &parts)
+    {
+        m_tracked = 0;
+        m_trackedFrom = m_unpacked;
+        for (const QString &part : parts) {
+            zip_stat_t stat;
+            if (zip_stat(m_zip, part.toUtf8().constData(), ZIP_FL_NOCASE, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE))
+                m_tracked += qint64(std::min<zip_uint64_t>(stat.size, kLargestUnpacked));
+        }
+        m_teller.tell(0, m_tracked);
     }
 
 private:
     zip_t *m_zip = nullptr;
     qint64 m_unpacked = 0;
+    qint64 m_tracked = 0;
+    qint64 m_trackedFrom = 0;
+    detail::ShareTeller m_teller;
 };
 
 // One XML part as its tokens come, unpacked a piece at a time.
@@ -366,9 +386,9 @@ std::optional<Sheet> refused(Fault fault, const QString &path, QString *error)
 
 }  // namespace
 
-std::optional<Sheet> readInProcess(const QString &path, int index, QString *error)
+std::optional<Sheet> readInProcess(const QString &path, int index, QString *error, const ReadProgress &progress)
 {
-    Package package(path);
+    Package package(path, progress);
     if (!package.isOpen())
         return unreadable(error, path);
     int count = 0;
@@ -392,6 +412,7 @@ std::optional<Sheet> readInProcess(const QString &path, int index, QString *erro
     Part worksheet(package, sheetPart);
     if (!worksheet.exists())
         return unreadable(error, path);
+    package.track({sharedPart, sheetPart});
     QStringList shared;
     {
         Part strings(package, sharedPart);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/spreadsheet/sheet.h"
+#include "platform/spreadsheet/xlsreading.h"
 
 #include <QString>
 
@@ -19,6 +20,6 @@ inline constexpr qint64 kLargestUnpacked = 256LL * 1024 * 1024;
 inline constexpr qint64 kLongestToken = 1024 * 1024;
 
 // Reads the sheet in this process: only the child and the fuzz target do.
-std::optional<Sheet> readInProcess(const QString &path, int index, QString *error);
+std::optional<Sheet> readInProcess(const QString &path, int index, QString *error, const ReadProgress &progress = {});
 
 }  // namespace spreadsheet::xlsx

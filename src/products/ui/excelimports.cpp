@@ -5,6 +5,7 @@
 #include "core/ui/filedialogs.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/readingprogress.h"
 #include "core/ui/screens.h"
 #include "products/excelimport.h"
 #include "products/ports.h"
@@ -96,15 +97,20 @@ void WorkbookImportScreen::chooseFile()
         loadFile(path);
 }
 
-bool WorkbookImportScreen::loadFile(const QString &path)
+void WorkbookImportScreen::loadFile(const QString &path)
 {
-    QString error;
-    std::optional<spreadsheet::Sheet> loaded = spreadsheet::readSheet(path, 0, &error);
-    if (!loaded) {
-        message(QStringLiteral("Dosya okunamadı: ") + error);
-        return false;
-    }
-    m_sheet = std::move(loaded);
+    readingprogress::readFirstSheet(this, path, [this, path](const std::optional<spreadsheet::Sheet> &loaded,
+                                                             const QString &error) {
+        if (loaded)
+            showSheet(path, *loaded);
+        else
+            message(QStringLiteral("Dosya okunamadı: ") + error);
+    });
+}
+
+void WorkbookImportScreen::showSheet(const QString &path, const spreadsheet::Sheet &loaded)
+{
+    m_sheet = loaded;
     QList<QVariantList> rows;
     rows.reserve(m_sheet->rowCount());
     for (int row = 0; row < m_sheet->rowCount(); ++row) {
@@ -116,7 +122,6 @@ bool WorkbookImportScreen::loadFile(const QString &path)
     fg->model()->setRows(rows);
     setWindowTitle(QStringLiteral("Excel aktarımı [%1]").arg(QDir::toNativeSeparators(path)));
     sheetLoaded();
-    return true;
 }
 
 void WorkbookImportScreen::save()

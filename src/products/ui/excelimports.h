@@ -29,8 +29,9 @@ public:
     // "Excel seç": the file dialog, then the sheet; a cancelled dialog
     // changes nothing.
     void chooseFile();
-    // Loads a workbook; false, with a message, when it cannot be read.
-    bool loadFile(const QString &path);
+    // Loads a workbook, read with a progress window that can cancel it; a
+    // message tells why one cannot be read.
+    void loadFile(const QString &path);
     // "KAYDET".
     void save();
 
@@ -78,6 +79,8 @@ protected:
     CandyButton *kapat;
 
 private:
+    void showSheet(const QString &path, const spreadsheet::Sheet &loaded);
+
     QStringList m_headings;
     std::optional<spreadsheet::Sheet> m_sheet;
 };

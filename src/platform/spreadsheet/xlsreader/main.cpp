@@ -1,5 +1,6 @@
 // dalvex-xls PATH INDEX: reads sheet INDEX of the .xls or .xlsx workbook at
-// PATH and writes the answer (xlsreading.h) to its standard output. It runs
+// PATH and writes the answer (xlsreading.h) to its standard output, how far
+// it has read to its standard error. It runs
 // apart from the program, under a memory limit of its own, so that a fault
 // of the .xls library or a file that would take more memory than the
 // machine has ends this process only.
@@ -31,8 +32,13 @@ int main(int argc, char *argv[])
     if (!numeric)
         return 2;
     QString error;
+    // How far it has come goes to the program on the standard error, as it changes.
     const std::optional<spreadsheet::Sheet> sheet =
-        spreadsheet::readSheetInProcess(QFile::decodeName(argv[1]), index, &error);
+        spreadsheet::readSheetInProcess(QFile::decodeName(argv[1]), index, &error, [](int percent) {
+            const QByteArray line = spreadsheet::xls::progressLine(percent);
+            std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+            std::fflush(stderr);
+        });
     QFile out;
     if (!out.open(stdout, QIODevice::WriteOnly))
         return 3;
