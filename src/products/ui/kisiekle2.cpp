@@ -392,7 +392,7 @@ void kisiekle2::focusBox(editor::Box box)
         {editor::Box::CardPrice, prices.satis2},  {editor::Box::SecondPrice, prices.satis3},
         {editor::Box::FourthPrice, prices.satis4}, {editor::Box::Stock, stok},
         {editor::Box::CriticalStock, kritikstok}, {editor::Box::Vat, prices.kdv},
-        {editor::Box::Points, Puan}};
+        {editor::Box::Points, Puan},              {editor::Box::SampleCount, m_sampling->countBox()}};
     if (QLineEdit *target = boxes.value(box))
         target->setFocus();
 }
