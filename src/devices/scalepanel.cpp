@@ -180,8 +180,10 @@ TarePress ScalePanel::pressTare(const QString &typedQuantity)
     }
     // A tare below zero would add weight to what is sold.
     const std::optional<Quantity> container = Quantity::parseExact(typedQuantity);
-    if (!container || container->isNegative())
-        return {false, Quantity::refusal(typedQuantity, kFixedTareRefused)};
+    if (!container || container->isNegative()) {
+        const QString why = Quantity::refusal(typedQuantity, kFixedTareRefused);
+        return {false, why == kFixedTareRefused ? why : why + kTareNotTaken};
+    }
     m_fixedTare = *container;
     emit displaysChanged();
     return {true, {}};

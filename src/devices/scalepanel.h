@@ -40,6 +40,7 @@ inline const QString kNoPieceWeight = QStringLiteral(
     "Ürünün bir adet ağırlığı tanımlı değil: ÜRÜN TANITIM ekranında örnekleme yapın. Ürün eklenmedi.");
 inline const QString kLessThanAPiece = QStringLiteral("Terazideki ağırlık bir adetten az. Ürün eklenmedi.");
 // Why a container weight typed before DARA is not the fixed tare.
+inline const QString kTareNotTaken = QStringLiteral("\nDara alınmadı.");
 inline const QString kFixedTareRefused = QStringLiteral(
     "Sabit dara sıfır ya da sıfırdan büyük, virgülden sonra en çok üç basamaklı bir ağırlık olmalıdır"
     " (örnek: 0,250). Dara alınmadı.");

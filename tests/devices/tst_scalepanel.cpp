@@ -369,7 +369,7 @@ private slots:
         QCOMPARE(press.fixedTareTaken, outcome == Taken);
         QCOMPARE(press.refusal.isEmpty(), outcome != Refused);
         if (outcome == Refused)
-            QVERIFY(press.refusal.contains(QStringLiteral("Dara alınmadı")) || press.refusal.contains("yuvarlanmaz"));
+            QVERIFY2(press.refusal.endsWith(QStringLiteral("Dara alınmadı.")), qPrintable(press.refusal));
         QCOMPARE(panel.fixedTareCaption(), tare);
         QCOMPARE(commands.size(), outcome == ScaleTared ? 1 : 0);
         pick(panel, "8690001", "12,00");
