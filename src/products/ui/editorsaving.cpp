@@ -50,6 +50,10 @@ EditorSaving::EditorSaving(kisiekle2 *editor, WeightSampling *sampling)
     , uyarizamani(new QTimer(this))
 {
     uyari->setObjectName(QStringLiteral("uyari"));
+    // Its row stays when it hides, so nothing around it moves.
+    QSizePolicy keepsRoom = uyari->sizePolicy();
+    keepsRoom.setRetainSizeWhenHidden(true);
+    uyari->setSizePolicy(keepsRoom);
     uyari->hide();
     uyarizamani->setObjectName(QStringLiteral("uyarizamani"));
     uyarizamani->setSingleShot(true);
