@@ -48,6 +48,21 @@ bool returnsFocus(const ::devices::UnitFigure &unitPrice)
     return *unitPrice.price > Money() && *unitPrice.price <= kHighestFocusPrice;
 }
 
+::devices::WeighedProduct forWeighing(const products::Product &product, const QString &name,
+                                      const checkout::SaleHeader &header, bool thirdPriceSwitch)
+{
+    ::devices::WeighedProduct weighed{name, product.barkod, {}, product.a == products::kUnitCountedByWeight};
+    // Counted goods sell whole pieces at their own price: the display holds
+    // the weight of a piece.
+    if (weighed.countMode)
+        weighed.unitPrice.pieceWeight = weighing::PieceWeight::parse(product.tedarikcino);
+    else if (thirdPriceSwitch)
+        weighed.unitPrice.price = product.satis3;
+    else
+        weighed.unitPrice.price = checkout::priceForTab(product, header.paymentTab, header.returnMethod);
+    return weighed;
+}
+
 std::optional<Press> pressKey(const QSqlDatabase &database, int page, int key, const checkout::SaleHeader &header,
                               bool thirdPriceSwitch)
 {
@@ -66,13 +81,9 @@ std::optional<Press> pressKey(const QSqlDatabase &database, int page, int key, c
         return press;
     }
     press.action = Action::Weigh;
-    press.countMode = product.a == products::kUnitCountedByWeight;
-    if (thirdPriceSwitch)
-        press.unitPrice.price = product.satis3;
-    else if (press.countMode)
-        press.unitPrice.pieceWeight = weighing::PieceWeight::parse(product.tedarikcino);
-    else
-        press.unitPrice.price = checkout::priceForTab(product, header.paymentTab, header.returnMethod);
+    const ::devices::WeighedProduct weighed = forWeighing(product, row.caption, header, thirdPriceSwitch);
+    press.countMode = weighed.countMode;
+    press.unitPrice = weighed.unitPrice;
     press.picturePath = products::pictures::storedPath(product.resimyolu);
     press.description = product.urun + QLatin1Char(' ') + product.aciklama;
     press.returnsFocus = returnsFocus(press.unitPrice);

@@ -56,6 +56,13 @@ struct Press {
     bool returnsFocus = false;
 };
 
+// A weighed product ("KİLOGRAM" or "Sayim") as the scale panel shows it,
+// under `name`: its price for the tab (the third price while that switch is
+// on) or, counted by weight, the weight of one piece, on every road that
+// puts it on the panel.
+::devices::WeighedProduct forWeighing(const products::Product &product, const QString &name,
+                                      const checkout::SaleHeader &header, bool thirdPriceSwitch);
+
 // The press of the key on page `page` (0-based) and number `key` (1-based);
 // empty for a key without row or caption, which is never sold. The price of
 // a weighed product follows the payment tab, or price 3 while the scale

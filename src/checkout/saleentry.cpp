@@ -60,14 +60,29 @@ QString soldCaption(const SaleLine &line, bool showStock)
     return line.name + kStockLeft + line.stockOnHand;
 }
 
-Quantity entryQuantity(const QString &text)
+namespace {
+
+QString typedQuantity(const QString &text)
 {
-    QString typed = text;
-    typed.replace(QLatin1Char('.'), QLatin1Char(','));
-    const std::optional<Quantity> quantity = Quantity::parse(typed);
-    if (!quantity || quantity->isZero())
+    return QString(text).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+}  // namespace
+
+std::optional<Quantity> entryQuantity(const QString &text)
+{
+    const QString typed = typedQuantity(text);
+    if (!Quantity::parse(typed))
         return Quantity::units(1);
-    return *quantity;
+    const std::optional<Quantity> quantity = Quantity::parseExact(typed);
+    if (!quantity)
+        return std::nullopt;
+    return quantity->isZero() ? Quantity::units(1) : *quantity;
+}
+
+QString entryQuantityRefusal(const QString &text)
+{
+    return Quantity::refusal(typedQuantity(text), {}) + QStringLiteral("\nÜrün eklenmedi.");
 }
 
 Money priceForTab(const products::Product &product, PaymentTab tab, ReturnMethod method)

@@ -38,7 +38,10 @@ struct Entry {
 QString soldCaption(const SaleLine &line, bool showStock);
 
 // The quantity box read: "." counts as ","; nothing, letters or zero mean 1.
-Quantity entryQuantity(const QString &text);
+// None for a figure finer than a thousandth: it is refused, never rounded,
+// and entryQuantityRefusal says why.
+std::optional<Quantity> entryQuantity(const QString &text);
+QString entryQuantityRefusal(const QString &text);
 
 // The product's price for the payment tab and the return method.
 Money priceForTab(const products::Product &product, PaymentTab tab, ReturnMethod method);

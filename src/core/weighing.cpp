@@ -31,7 +31,7 @@ QString caption(const ScaleWeight &weight)
 
 std::optional<PieceWeight> PieceWeight::ofSample(Quantity weight, Quantity count)
 {
-    if (!count.isWhole() || count <= Quantity())
+    if (!count.isWhole() || count <= Quantity() || weight <= Quantity())
         return std::nullopt;
     const __int128 milligrams = __int128(weight.thousandths()) * kMilligramsPerThousandth;
     return PieceWeight(static_cast<qint64>(milligrams / (count.thousandths() / 1000)));

@@ -43,7 +43,8 @@ class PieceWeight {
 public:
     static constexpr PieceWeight fromMilligrams(qint64 milligrams) { return PieceWeight(milligrams); }
     // One piece of a sample: its weight in whole milligrams divided as whole
-    // numbers by its count; none while the count is no whole number above 0.
+    // numbers by its count; none while the count is no whole number above 0
+    // or the sample weighs nothing or less.
     static std::optional<PieceWeight> ofSample(Quantity weight, Quantity count);
     // A piece weight in kilograms as stored or typed ("0,025", "0,0004");
     // none for anything else.

@@ -159,7 +159,13 @@ std::optional<Quantity> fieldQuantity(QStringView field, Figures figures, int de
     const QRegularExpressionMatch match = (figures == Figures::KilogramsComma ? comma : point).match(field);
     if (!match.hasMatch() || match.capturedLength(2) + match.capturedLength(3) == 0)
         return std::nullopt;
-    const QString fraction = match.captured(3).left(decimals).leftJustified(3, QLatin1Char('0'));
+    // A weight finer than a gram is no frame: it is never cut to fit.
+    QStringView digits = match.capturedView(3);
+    while (digits.size() > 3 && digits.endsWith(u'0'))
+        digits.chop(1);
+    if (digits.size() > 3)
+        return std::nullopt;
+    const QString fraction = digits.left(decimals).toString().leftJustified(3, QLatin1Char('0'));
     const qint64 value = match.captured(2).toLongLong() * 1000 + fraction.toLongLong();
     return Quantity::fromThousandths(match.captured(1) == QLatin1String("-") ? -value : value);
 }
@@ -216,9 +222,12 @@ Reading readReply(const QString &line)
         return reading;
     const std::optional<Quantity> kilograms = fieldQuantity(match.capturedView(4), Figures::KilogramsPoint, 3);
     const std::optional<double> unitPrice = scalenumbers::scaleNumber(match.captured(5));
-    const std::optional<Money> price = unitPrice && *unitPrice >= 0 ? Money::fromDouble(*unitPrice) : std::nullopt;
-    if (!kilograms || !price || !scalenumbers::scaleNumber(match.captured(6)))
+    if (!kilograms || !unitPrice || *unitPrice < 0 || !scalenumbers::scaleNumber(match.captured(6)))
         return reading;
+    // The price is read as sent, never through a double: one finer than a
+    // kuruş is kept to be refused where it would be sold.
+    const QString priceText = match.captured(5).trimmed().replace(QLatin1Char('.'), QLatin1Char(','));
+    const std::optional<Money> price = Money::parse(priceText);
     reading.weight = weightOf(*kilograms);
     if (!reading.weight.isWeight())
         return reading;
@@ -226,7 +235,9 @@ Reading readReply(const QString &line)
     fields.stable = match.captured(1) == QLatin1String("S");
     fields.tareFlag = match.captured(2);
     fields.plu = fields.stable ? match.captured(3) : QString();
-    fields.unitPrice = *price;
+    fields.unitPrice = price.value_or(Money());
+    if (!price)
+        fields.refusedUnitPrice = priceText;
     return reading;
 }
 

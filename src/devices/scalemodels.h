@@ -115,6 +115,9 @@ struct ReplyFields {
     QString plu;          // three digits, stable replies only
     QString tareFlag;
     Money unitPrice;
+    // A unit price finer than a kuruş, as sent with a decimal comma; the
+    // unit price is then 0. Empty otherwise.
+    QString refusedUnitPrice;
     bool operator==(const ReplyFields &) const = default;
 };
 

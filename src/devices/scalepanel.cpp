@@ -16,7 +16,7 @@ const QString kFreeItemPlu = QStringLiteral("000");
 QString unitPriceRefusal(const QString &typed)
 {
     const QString why = Money::refusal(typed, kUnitPriceUnreadable);
-    return why == kUnitPriceUnreadable ? why : why + QStringLiteral("\nÜrün eklenmedi.");
+    return why == kUnitPriceUnreadable ? why : why + kNotSold;
 }
 
 }  // namespace
@@ -90,6 +90,8 @@ void ScalePanel::takeReply(const scale::Reading &reading)
             setLiveWeight(weight);
         m_boxes.tareFlag = reply.tareFlag;
         m_boxes.unitPrice = reply.unitPrice;
+        m_boxes.unitPriceRefusal =
+            reply.refusedUnitPrice.isEmpty() ? QString() : unitPriceRefusal(reply.refusedUnitPrice);
         addAutomaticLine();
     } else {
         m_boxes.state = kMoving;
@@ -136,6 +138,11 @@ void ScalePanel::addAutomaticLine()
     if (!m_scaleSaleMode || weight <= Quantity() || m_boxes.state != kStable || m_lineMadeFor)
         return;
     m_lineMadeFor = std::make_pair(m_boxes.plu, weight);
+    // The free item sells at the scale's price, which must be whole kuruş.
+    if (m_boxes.plu == kFreeItemPlu && !m_boxes.unitPriceRefusal.isEmpty()) {
+        emit refused(m_boxes.unitPriceRefusal);
+        return;
+    }
     ScaleSaleLine line;
     line.code = QString::number(m_boxes.plu.toInt());
     line.quantity = weight;
@@ -165,15 +172,21 @@ void ScalePanel::updatePriceTotal()
         m_priceTotal = {weight * *m_unitPrice.price, std::nullopt};
 }
 
-bool ScalePanel::pressTare(const QString &typedQuantity)
+TarePress ScalePanel::pressTare(const QString &typedQuantity)
 {
-    if (const std::optional<Quantity> container = Quantity::parse(typedQuantity)) {
-        m_fixedTare = *container;
-        emit displaysChanged();
-        return true;
+    if (!Quantity::parse(typedQuantity)) {
+        emit commandRequested(scale::Command::Tare);
+        return {};
     }
-    emit commandRequested(scale::Command::Tare);
-    return false;
+    // A tare below zero would add weight to what is sold.
+    const std::optional<Quantity> container = Quantity::parseExact(typedQuantity);
+    if (!container || container->isNegative()) {
+        const QString why = Quantity::refusal(typedQuantity, kFixedTareRefused);
+        return {false, why == kFixedTareRefused ? why : why + kTareNotTaken};
+    }
+    m_fixedTare = *container;
+    emit displaysChanged();
+    return {true, {}};
 }
 
 void ScalePanel::pressZero()
@@ -222,8 +235,10 @@ QString ScalePanel::pressKey(const QString &caption, const QString &typedQuantit
     if (!m_freePrice)
         return caption == kClearKey ? QString() : typedQuantity + caption;
     QString typed = caption == kClearKey ? QString() : m_typedUnitPrice.value_or(QString()) + caption;
-    if (typed.size() > kLongestUnitPrice)
+    if (typed.size() > kLongestUnitPrice) {
+        emit refused(kUnitPriceTooLong);
         return typedQuantity;
+    }
     // Counting by weight, the typed figure is the weight of a piece.
     m_unitPrice.price = Money::parse(typed);
     m_unitPrice.pieceWeight = m_countMode ? weighing::PieceWeight::parse(typed) : std::nullopt;
@@ -254,9 +269,22 @@ QString ScalePanel::confirmWeighing(const QString &typedQuantity)
         quantity = m_net.kilograms - m_fixedTare;
         if (*quantity <= Quantity())
             return kTareNotBelowWeight;
+        if (m_countMode) {
+            const std::optional<qint64> pieces =
+                m_unitPrice.pieceWeight ? m_unitPrice.pieceWeight->piecesIn(*quantity) : std::nullopt;
+            if (!pieces)
+                return kNoPieceWeight;
+            if (*pieces < 1)
+                return kLessThanAPiece;
+            quantity = Quantity::units(*pieces);
+        }
     } else {
-        quantity = Quantity::parse(typedQuantity);
-        if (!quantity || *quantity <= Quantity())
+        if (!Quantity::parse(typedQuantity))
+            return kNothingOnScale;
+        quantity = Quantity::parseExact(typedQuantity);
+        if (!quantity)
+            return Quantity::refusal(typedQuantity, kNothingOnScale) + kNotSold;
+        if (*quantity <= Quantity())
             return kNothingOnScale;
     }
     ScaleSaleLine line;

@@ -32,6 +32,18 @@ inline const QString kTareNotBelowWeight =
     QStringLiteral("Sabit dara tartılan ağırlıktan küçük olmalıdır. Ürün eklenmedi.");
 inline const QString kUnitPriceUnreadable =
     QStringLiteral("Birim fiyat sıfırdan büyük bir sayı olmalıdır. Ürün eklenmedi.");
+inline const QString kNotSold = QStringLiteral("\nÜrün eklenmedi.");
+inline const QString kUnitPriceTooLong = QStringLiteral("Birim fiyat en çok 12 haneli olabilir.");
+// Counting by weight: the product has no weight of one piece, or less than
+// one piece lies on the scale.
+inline const QString kNoPieceWeight = QStringLiteral(
+    "Ürünün bir adet ağırlığı tanımlı değil: ÜRÜN TANITIM ekranında örnekleme yapın. Ürün eklenmedi.");
+inline const QString kLessThanAPiece = QStringLiteral("Terazideki ağırlık bir adetten az. Ürün eklenmedi.");
+// Why a container weight typed before DARA is not the fixed tare.
+inline const QString kTareNotTaken = QStringLiteral("\nDara alınmadı.");
+inline const QString kFixedTareRefused = QStringLiteral(
+    "Sabit dara sıfır ya da sıfırdan büyük, virgülden sonra en çok üç basamaklı bir ağırlık olmalıdır"
+    " (örnek: 0,250). Dara alınmadı.");
 
 // A line the panel asks the sale for: the code goes into the code box, the
 // quantity (kilograms) into the quantity box; a unit price, when given,
@@ -80,11 +92,19 @@ struct ReplyBoxes {
     std::optional<Quantity> weight;     // teraziagirlik
     QString tareFlag;                   // terazidara
     Money unitPrice;                    // terazibirimfiyat
+    QString unitPriceRefusal;           // the price sent is finer than a kuruş: why it sells nothing
     std::optional<Quantity> liveWeight; // teraziagirlikhareketli
     Money liveUnitPrice;                // terazibirimfiyathareketli
 };
 
 enum class PanelPicture { Empty, Product, FreePrice };
+
+// What the tare button did with the quantity typed before it.
+struct TarePress {
+    bool fixedTareTaken = false;  // the quantity box is to be emptied
+    QString refusal;              // a number that is no container weight: why
+    bool operator==(const TarePress &) const = default;
+};
 
 class ScalePanel : public QObject {
     Q_OBJECT
@@ -128,9 +148,9 @@ public:
     void clearReading();
 
     // The tare button: a quantity typed before it is a container weight and
-    // becomes the fixed tare (true: the quantity box is to be emptied);
-    // otherwise the scale is tared.
-    bool pressTare(const QString &typedQuantity);
+    // becomes the fixed tare; a number that is no weight of 0 or more to the
+    // gram is refused and changes nothing; otherwise the scale is tared.
+    TarePress pressTare(const QString &typedQuantity);
     void pressZero();
     void toggleScaleSaleMode();
 
@@ -142,15 +162,18 @@ public:
     void pressUnitPrice();
     // A keypad key: types into the quantity box (returned) or, during free
     // unit-price entry, into the unit price, read as an amount at each key;
-    // a key past what an amount box holds is not taken.
+    // a key past what an amount box holds is refused, saying so.
     static constexpr int kLongestUnitPrice = 12;
     QString pressKey(const QString &caption, const QString &typedQuantity);
 
     // The product picture: asks for the weighed line. Empty when it was
     // asked for or nothing is being weighed; otherwise why not: the weight
     // (or the quantity typed while the scale shows none) is no positive
-    // number, the weight is more than a till scale weighs, the fixed tare is
-    // not below it, or a free unit price is no amount above 0.
+    // number or the typed one is finer than a gram, the weight is more than
+    // a till scale weighs, the fixed tare is not below it, a free unit price
+    // is no amount above 0, or, counting by weight, the product has no piece
+    // weight or less than a piece lies on the scale. Counted goods sell the
+    // whole pieces on the scale.
     QString confirmWeighing(const QString &typedQuantity);
 
     void pickForWeighing(const WeighedProduct &product, bool fromQuickKey);
@@ -177,6 +200,9 @@ public:
 signals:
     void displaysChanged();
     void lineRequested(const ScaleSaleLine &line);
+    // What the panel did not take, and why, in Turkish: a line the scale
+    // asked for that cannot be sold, a keypad key past the longest price.
+    void refused(const QString &why);
     void commandRequested(scale::Command command);
     void replyReadRequested();
     // From the attached link: its lamp, and what went wrong, in Turkish.

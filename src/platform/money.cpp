@@ -23,6 +23,18 @@ qint64 clamped(Wide value, qint64 limit)
     return static_cast<qint64>(value);
 }
 
+// The decimals after the comma that count: trailing zeros add nothing.
+qsizetype significantDecimals(const QString &trimmed)
+{
+    const qsizetype comma = trimmed.indexOf(QLatin1Char(','));
+    if (comma < 0)
+        return 0;
+    QStringView decimals = QStringView(trimmed).mid(comma + 1);
+    while (decimals.endsWith(u'0'))
+        decimals.chop(1);
+    return decimals.size();
+}
+
 }  // namespace
 
 qint64 roundedQuotient(qint64 numerator, qint64 denominator)
@@ -54,14 +66,8 @@ std::optional<Money> Money::parseRounded(const QString &text)
 std::optional<Money> Money::parse(const QString &text)
 {
     const QString trimmed = text.trimmed();
-    const qsizetype comma = trimmed.indexOf(QLatin1Char(','));
-    if (comma >= 0) {
-        QStringView decimals = QStringView(trimmed).mid(comma + 1);
-        while (decimals.endsWith(u'0'))
-            decimals.chop(1);
-        if (decimals.size() > 2)
-            return std::nullopt;
-    }
+    if (significantDecimals(trimmed) > 2)
+        return std::nullopt;
     return parseRounded(trimmed);
 }
 
@@ -119,6 +125,21 @@ std::optional<Quantity> Quantity::parse(const QString &text)
     if (!thousandths || *thousandths > kMaxThousandths || *thousandths < -kMaxThousandths)
         return std::nullopt;
     return Quantity(*thousandths);
+}
+
+std::optional<Quantity> Quantity::parseExact(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (significantDecimals(trimmed) > 3)
+        return std::nullopt;
+    return parse(trimmed);
+}
+
+QString Quantity::refusal(const QString &text, const QString &notANumber)
+{
+    if (parseExact(text) || !parse(text))
+        return notANumber;
+    return QStringLiteral("%1: virgülden sonra en çok üç basamak yazılır; miktar yuvarlanmaz.").arg(text.trimmed());
 }
 
 QString Quantity::text() const

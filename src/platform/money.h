@@ -85,8 +85,15 @@ public:
     static constexpr Quantity units(qint64 whole) { return Quantity(whole * 1000); }
     static std::optional<Quantity> fromDouble(double value);
     static Quantity fromStored(double value);
-    // Reads a typed quantity; more than three decimals are rounded.
+    // Reads a quantity; more than three decimals are rounded.
     static std::optional<Quantity> parse(const QString &text);
+    // The one reader of a quantity typed by hand (the quantity box, a
+    // container weight): held to the thousandth as typed, more than three
+    // decimals (beyond trailing zeros) refused, never rounded.
+    static std::optional<Quantity> parseExact(const QString &text);
+    // Why parseExact refused `text`, for a message: a figure finer than a
+    // thousandth is told so; anything else gets `notANumber`.
+    static QString refusal(const QString &text, const QString &notANumber);
 
     constexpr qint64 thousandths() const { return m_thousandths; }
     double toDouble() const { return static_cast<double>(m_thousandths) / 1000.0; }

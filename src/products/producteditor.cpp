@@ -1,6 +1,7 @@
 #include "products/producteditor.h"
 
 #include "core/db/database.h"
+#include "core/weighing.h"
 #include "platform/programfolder.h"
 #include "platform/shopfiles.h"
 #include "platform/turkishtext.h"
@@ -86,6 +87,16 @@ std::optional<SaveAnswer> prepare(Form &form, Kind kind)
             return refused(figure.box, figure.reading == Reading::Amount
                                            ? Money::refusal(*figure.text, notANumber(QString::fromUtf8(figure.caption)))
                                            : notANumber(QString::fromUtf8(figure.caption)));
+    }
+    // A sample is whole pieces of some weight, or the till would count by
+    // a piece of no or negative weight.
+    if (kind == Kind::Sample) {
+        const std::optional<Quantity> count = Quantity::parseExact(form.adet);
+        if (!count || !count->isWhole() || *count < Quantity::units(1))
+            return refused(Box::SampleCount, kSampleCountRefused);
+        const std::optional<weighing::PieceWeight> piece = weighing::PieceWeight::parse(form.tekgram);
+        if (!piece || piece->milligrams() <= 0)
+            return refused(std::nullopt, kSampleWeightRefused);
     }
     return std::nullopt;
 }

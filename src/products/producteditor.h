@@ -68,7 +68,16 @@ void clear(Form &form, const QDate &today = QDate::currentDate());
 // A stored product in the editor, in edit mode.
 Form fromProduct(const Product &product);
 
-enum class Box { Barcode, Name, Price, Cost, CardPrice, SecondPrice, FourthPrice, Stock, CriticalStock, Vat, Points };
+enum class Box {
+    Barcode, Name, Price, Cost, CardPrice, SecondPrice, FourthPrice, Stock, CriticalStock, Vat, Points, SampleCount
+};
+
+// Why a sample save stores nothing: its count is no whole number of pieces,
+// or no positive weight was sampled.
+inline const QString kSampleCountRefused =
+    QStringLiteral("Adet sayısı 1 ya da daha büyük bir tam sayı olmalıdır. Kaydedilmedi.");
+inline const QString kSampleWeightRefused = QStringLiteral(
+    "Örnekte ağırlık yok: adetleri teraziye koyup ÖRNEKLEME BAŞLAT'a basın. Kaydedilmedi.");
 
 inline const QString kAdded = QStringLiteral("Kayıt Yapıldı");
 inline const QString kEdited = QStringLiteral("Kayıt Düzenlendi");

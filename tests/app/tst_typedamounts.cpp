@@ -18,6 +18,7 @@
 #include "core/controls/keyboardtargets.h"
 #include "core/controls/klavyeyeni.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/amountbox.h"
 #include "devices/scalepanel.h"
 #include "pricing/priceentry.h"
 #include "pricing/quickprice.h"
@@ -37,8 +38,10 @@
 #include "support/screensupport.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolTip>
 #include <QtTest>
 
 #include <functional>
@@ -395,18 +398,23 @@ private slots:
                  0);
     }
 
-    // The boxes of digits and the comma drop a typed point and letters where
-    // they are typed; an amount box takes the point as a thousands mark.
+    // The boxes of digits and the comma refuse a typed point, saying to use
+    // the comma (the product editor in its notice, the others beside the
+    // box), and drop letters where they are typed; an amount box takes the
+    // point as a thousands mark.
     void typedKeysKeptByTheirBox_data()
     {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("told");
         for (const auto &[box, open] : typedBoxes()) {
             const bool amount = box.endsWith(QLatin1String("odenen"));
-            QTest::addRow("%s: 1.23", qPrintable(box)) << box << "1.23" << (amount ? "1.23" : "123");
-            QTest::addRow("%s: 1,23", qPrintable(box)) << box << "1,23" << "1,23";
-            QTest::addRow("%s: letters", qPrintable(box)) << box << "1a2ş3" << "123";
+            const QString point = amount ? QString() : amountbox::kUseDecimalComma;
+            QTest::addRow("%s: 12.", qPrintable(box)) << box << "12." << (amount ? "12." : "12") << point;
+            QTest::addRow("%s: 1.23", qPrintable(box)) << box << "1.23" << (amount ? "1.23" : "123") << point;
+            QTest::addRow("%s: 1,23", qPrintable(box)) << box << "1,23" << "1,23" << QString();
+            QTest::addRow("%s: letters", qPrintable(box)) << box << "1a2ş3" << "123" << QString();
         }
     }
     void typedKeysKeptByTheirBox()
@@ -414,12 +422,18 @@ private slots:
         QFETCH(QString, box);
         QFETCH(QString, text);
         QFETCH(QString, kept);
+        QFETCH(QString, told);
         QLineEdit *typedInto = typedBoxes().at(box)();
         const std::unique_ptr<QWidget> screen(typedInto->window());
         QVERIFY(typedInto->isVisible());
         typedInto->clear();
+        auto *notice = screen->findChild<QLabel *>(QStringLiteral("uyari"));
+        if (notice)
+            notice->clear();
+        QToolTip::hideText();
         testsupport::typeText(typedInto, text);
         QCOMPARE(typedInto->text(), kept);
+        QCOMPARE(notice ? notice->text() : (QToolTip::isVisible() ? QToolTip::text() : QString()), told);
     }
 
     void everyPathReadsExactly_data()

@@ -181,13 +181,20 @@ private slots:
         QTest::newRow("comma") << "1,5" << 1.5;
         QTest::newRow("dot read as comma") << "1.5" << 1.5;
         QTest::newRow("pieces with leading zeros") << "012" << 12.0;
+        QTest::newRow("trailing zeros past the gram") << "1,25000" << 1.25;
+        // Finer than a thousandth is refused (-1), never rounded.
+        QTest::newRow("a fourth decimal") << "0,0005" << -1.0;
+        QTest::newRow("a fourth decimal after a dot") << "1.2505" << -1.0;
     }
 
     void quantityBox()
     {
         QFETCH(QString, text);
         QFETCH(double, quantity);
-        QCOMPARE(checkout::entryQuantity(text).toDouble(), quantity);
+        const std::optional<Quantity> read = checkout::entryQuantity(text);
+        QCOMPARE(read ? read->toDouble() : -1.0, quantity);
+        if (!read)
+            QVERIFY(checkout::entryQuantityRefusal(text).contains(QStringLiteral("en çok üç basamak")));
     }
 
     void priceByTab_data()

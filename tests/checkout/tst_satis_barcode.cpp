@@ -4,8 +4,11 @@
 #include "core/result.h"
 #include "core/settingsstore.h"
 #include "core/sifreleme.h"
+#include "checkout/ui/quickkeypages.h"
+#include "checkout/ui/scalepanelframe.h"
 #include "devices/scalepanel.h"
 #include "products/picktargets.h"
+#include "products/quickkeys.h"
 #include "products/productrecord.h"
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
@@ -52,6 +55,9 @@ private:
     }
 
     QString total() { return child<CandyButton>("toplam")->text(); }
+
+    // The first key of the first page, as its button tells the screen.
+    void pressQuickKey() { emit screen().findChild<checkout::ui::QuickKeyPages *>()->keyPressed(0, 1); }
 
 private slots:
     void init()
@@ -252,6 +258,116 @@ private slots:
         child<QLineEdit>("adet")->setText("1.5");
         scan("8690001");
         QCOMPARE(lineText(0), QString("8690001 SU 0,5 LT x1.5 @1000"));
+    }
+
+    // A quantity typed finer than a gram is refused, with the quantity box
+    // kept, wherever the quantity box becomes a quantity: a scan, a pick, a
+    // quick key, a weighing confirmed with nothing on the scale, and DARA
+    // (which also refuses a container weight below zero, typed or moved
+    // from the code box by the keypad's *).
+    void typedQuantityRefusedOnEveryRoad_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("said");
+        const QString finer = QStringLiteral("en çok üç basamak");
+        for (const char *road : {"scan", "pick", "quick key", "confirm weighing", "DARA"})
+            QTest::newRow(qPrintable(QStringLiteral("%1: 0,0005").arg(road))) << road << "0,0005" << finer;
+        QTest::newRow("DARA: below zero") << "DARA" << "-0,5" << "Dara alınmadı";
+        QTest::newRow("DARA: below zero by *") << "DARA by *" << "-0,5" << "Dara alınmadı";
+    }
+
+    void typedQuantityRefusedOnEveryRoad()
+    {
+        QFETCH(QString, road);
+        QFETCH(QString, typed);
+        QFETCH(QString, said);
+        QString error;
+        QSqlDatabase database = connection::Db();
+        QVERIFY2(products::quickkeys::writeKey(database, 0, 1, {"8690002", "EKMEK", "boş", false}, &error),
+                 qPrintable(error));
+        auto *quantityBox = child<QLineEdit>("adet");
+        if (road == QLatin1String("DARA by *")) {
+            testsupport::typeText(barkod(), typed);
+            QTest::keyClick(barkod(), Qt::Key_Asterisk, Qt::KeypadModifier);
+        } else {
+            quantityBox->setText(typed);
+        }
+        QCOMPARE(quantityBox->text(), typed);
+        testsupport::MessageCatcher messages;
+        if (road == QLatin1String("scan")) {
+            scan("8690001");
+        } else if (road == QLatin1String("pick")) {
+            pick("8690001");
+        } else if (road == QLatin1String("quick key")) {
+            pressQuickKey();
+        } else if (road == QLatin1String("confirm weighing")) {
+            pick("0012");
+            QTRY_COMPARE(sale().entryCode(), QString("0012"));
+            QTest::mouseClick(child<QLabel>("satilanresim"), Qt::LeftButton);
+        } else {
+            // A scale is set up: DARA speaks to none otherwise.
+            auto *panel = screen().findChild<checkout::ui::ScalePanelFrame *>();
+            panel->showScaleLamp(checkout::ui::ScalePanelFrame::ScaleLamp::Waiting);
+            child<CandyButton>("dara")->click();
+        }
+        QTRY_VERIFY2(messages.lastText().contains(said), qPrintable(messages.lastText()));
+        QTest::qWait(10);  // a queued line would have come by now
+        QVERIFY(sale().isEmpty());
+        QCOMPARE(quantityBox->text(), typed);
+        QCOMPARE(child<CandyButton>("sabitdara")->text(), QString("0,000"));
+    }
+
+    // Goods counted by weight ("Sayim") sell whole pieces at their price on
+    // every road to the scale panel (a quick key, the picker); a scan sells
+    // the pieces typed. A product without a piece weight sells nothing.
+    void countedGoodsSellPieces_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("line");  // empty: refused
+        for (const char *road : {"quick key", "pick"}) {
+            QTest::newRow(road) << road << "0091" << "0091 CIVI x25 @300";
+            QTest::newRow(qPrintable(QStringLiteral("%1: no piece weight").arg(road))) << road << "0092" << "";
+        }
+        QTest::newRow("scan with 25 typed") << "scan" << "0091" << "0091 CIVI x25 @300";
+    }
+
+    void countedGoodsSellPieces()
+    {
+        QFETCH(QString, road);
+        QFETCH(QString, code);
+        QFETCH(QString, line);
+        QVERIFY(addProduct({.barcode = "0091", .name = "CIVI", .price1 = 3, .unit = "Sayim", .pieceWeight = "0,010"}));
+        QVERIFY(addProduct({.barcode = "0092", .name = "VIDA", .price1 = 4, .unit = "Sayim", .pieceWeight = "0"}));
+        QString error;
+        QSqlDatabase database = connection::Db();
+        QVERIFY2(products::quickkeys::writeKey(database, 0, 1, {code, "ÇİVİ", "boş", false}, &error), qPrintable(error));
+        auto *quantityBox = child<QLineEdit>("adet");  // the screen is made, ready for the pick
+        testsupport::MessageCatcher messages;
+        if (road == QLatin1String("scan")) {
+            quantityBox->setText("25");
+            scan(code);
+        } else {
+            if (road == QLatin1String("pick"))
+                pick(code);
+            else
+                pressQuickKey();
+            QTRY_COMPARE(sale().entryCode(), code);
+            devices::scale::Reading reading;
+            reading.weight = weighing::ScaleWeight::of(Quantity::fromThousandths(250));
+            screen().scalePanel().take(reading);
+            QTest::mouseClick(child<QLabel>("satilanresim"), Qt::LeftButton);
+        }
+        if (line.isEmpty()) {
+            QTRY_COMPARE(messages.lastText(), devices::kNoPieceWeight);
+            QTest::qWait(10);
+            QVERIFY(sale().isEmpty());
+            return;
+        }
+        QTRY_COMPARE(sale().lineCount(), 1);
+        QCOMPARE(lineText(0), line);
+        QCOMPARE(total(), QString("75,00"));
     }
 
     void lettersSearchAndCommandsNeedAlt()

@@ -256,6 +256,11 @@ private slots:
             {0, "product number of letters", "ST N ZZZ 01.250 0020.00 0025.00", noFrame},
             {0, "total of letters", "ST N 012 01.250 0020.00 0025.0x", noFrame},
             {0, "60 kg", "ST N 012 60.000 0020.00 0025.00", overRange},
+            // A weight finer than a gram is never cut to one.
+            {0, "a fourth decimal", "ST N 012 1.2509 0000.00 0000.00", noFrame},
+            {1, "a fourth decimal", "S01.2509kg", noFrame},
+            {18, "a fourth decimal", "+  1.25091 ", noFrame},
+            {22, "a fourth decimal", "ST,GS, 1,2509KG", noFrame},
             {1, "two senders on one line", "SS  0012..255000kkgg", noFrame},
             {1, "letters after the field", "S  0012.xyz", noFrame},
             {1, "exponent", "S 1.5e3kg", noFrame},

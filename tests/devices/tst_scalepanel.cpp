@@ -316,7 +316,7 @@ private slots:
         ScalePanel panel;
         QSignalSpy commands(&panel, &ScalePanel::commandRequested);
         QSignalSpy lines(&panel, &ScalePanel::lineRequested);
-        QVERIFY(panel.pressTare("0,250"));
+        QVERIFY(panel.pressTare("0,250").fixedTareTaken);
         QCOMPARE(panel.fixedTareCaption(), QString("0,250"));
         QCOMPARE(commands.size(), 0);  // nothing to the scale
 
@@ -328,40 +328,158 @@ private slots:
         QCOMPARE(panel.weighedCode(), devices::kNothingWeighed);
 
         // Without a typed number the button tares the scale.
-        QVERIFY(!panel.pressTare(QString()));
+        QCOMPARE(panel.pressTare(QString()), devices::TarePress{});
         QCOMPARE(commandsOf(commands), QList<Command>{Command::Tare});
     }
 
-    // A container weight typed before DARA is read as every typed quantity
-    // is, and comes off a weighing of 1,500 kg; what is no quantity tares
+    // A container weight typed before DARA (typed, or moved from the code
+    // box by the keypad's *) is read as every typed quantity is and comes
+    // off a weighing of 1,500 kg; a number that is no weight of 0 or more
+    // to the gram is refused and changes nothing; what is no number tares
     // the scale instead.
     void typedContainerWeight_data()
     {
+        enum { Taken, Refused, ScaleTared };
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("tare");  // the display; empty: the scale was tared
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("tare");  // the display afterwards
         QTest::addColumn<qint64>("sold");   // the line's grams
-        QTest::newRow("0,250") << "0,250" << "0,250" << qint64(1250);
-        QTest::newRow("grams rounded") << "0,2505" << "0,251" << qint64(1249);
-        QTest::newRow("whole kilogram") << "1" << "1,000" << qint64(500);
-        QTest::newRow("a point is no decimal mark") << "1.5" << "" << qint64(1500);
-        QTest::newRow("letters") << "x" << "" << qint64(1500);
+        QTest::newRow("0,250") << "0,250" << int(Taken) << "0,250" << qint64(1250);
+        QTest::newRow("whole kilogram") << "1" << int(Taken) << "1,000" << qint64(500);
+        QTest::newRow("zeros past the gram") << "0,2500" << int(Taken) << "0,250" << qint64(1250);
+        QTest::newRow("no tare") << "0" << int(Taken) << "0,000" << qint64(1500);
+        QTest::newRow("a fourth decimal") << "0,2505" << int(Refused) << "0,000" << qint64(1500);
+        QTest::newRow("finer than a gram") << "0,0005" << int(Refused) << "0,000" << qint64(1500);
+        QTest::newRow("below zero") << "-0,5" << int(Refused) << "0,000" << qint64(1500);
+        QTest::newRow("a point is no decimal mark") << "1.5" << int(ScaleTared) << "0,000" << qint64(1500);
+        QTest::newRow("letters") << "x" << int(ScaleTared) << "0,000" << qint64(1500);
     }
 
     void typedContainerWeight()
     {
+        enum { Taken, Refused, ScaleTared };
         QFETCH(QString, typed);
+        QFETCH(int, outcome);
         QFETCH(QString, tare);
         QFETCH(qint64, sold);
         ScalePanel panel;
         QSignalSpy commands(&panel, &ScalePanel::commandRequested);
         QSignalSpy lines(&panel, &ScalePanel::lineRequested);
-        QCOMPARE(panel.pressTare(typed), !tare.isEmpty());
-        QCOMPARE(panel.fixedTareCaption(), tare.isEmpty() ? QString("0,000") : tare);
-        QCOMPARE(commands.size(), tare.isEmpty() ? 1 : 0);
+        const devices::TarePress press = panel.pressTare(typed);
+        QCOMPARE(press.fixedTareTaken, outcome == Taken);
+        QCOMPARE(press.refusal.isEmpty(), outcome != Refused);
+        if (outcome == Refused)
+            QVERIFY2(press.refusal.endsWith(QStringLiteral("Dara alınmadı.")), qPrintable(press.refusal));
+        QCOMPARE(panel.fixedTareCaption(), tare);
+        QCOMPARE(commands.size(), outcome == ScaleTared ? 1 : 0);
         pick(panel, "8690001", "12,00");
         showWeight(panel, weight(1500));
         QCOMPARE(panel.confirmWeighing(QString()), QString());
         QCOMPARE(lineOf(lines, 0).quantity, grams(sold));
+    }
+
+    // A quantity typed while the scale shows none is sold as typed, to the
+    // gram; what is finer is refused, never rounded.
+    void typedQuantityOnConfirm_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<qint64>("sold");  // grams; 0: refused
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("two") << "2" << qint64(2000) << QString();
+        QTest::newRow("to the gram") << "0,005" << qint64(5) << QString();
+        QTest::newRow("finer than a gram") << "0,0005" << qint64(0)
+                                           << Quantity::refusal("0,0005", QString()) + devices::kNotSold;
+        QTest::newRow("letters") << "abc" << qint64(0) << devices::kNothingOnScale;
+        QTest::newRow("below zero") << "-1" << qint64(0) << devices::kNothingOnScale;
+    }
+
+    void typedQuantityOnConfirm()
+    {
+        QFETCH(QString, typed);
+        QFETCH(qint64, sold);
+        QFETCH(QString, refusal);
+        ScalePanel panel;
+        QSignalSpy lines(&panel, &ScalePanel::lineRequested);
+        pick(panel, "5", "3,00");
+        QCOMPARE(panel.confirmWeighing(typed), refusal);
+        QCOMPARE(lines.size(), sold ? 1 : 0);
+        if (sold)
+            QCOMPARE(lineOf(lines, 0).quantity, grams(sold));
+        else
+            QCOMPARE(panel.weighedCode(), QString("5"));  // still waiting to be weighed
+    }
+
+    // Goods counted by weight sell the whole pieces on the scale (less the
+    // fixed tare) at the product's own price; a product without a piece
+    // weight, or less than a piece, sells nothing.
+    void countedGoodsSellWholePieces_data()
+    {
+        QTest::addColumn<QString>("pieceWeight");
+        QTest::addColumn<qint64>("grams");
+        QTest::addColumn<QString>("tare");
+        QTest::addColumn<qint64>("pieces");  // 0: refused
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("25 nails") << "0,010" << qint64(250) << "" << qint64(25) << QString();
+        QTest::newRow("a piece not whole") << "0,010" << qint64(255) << "" << qint64(25) << QString();
+        QTest::newRow("under a gram each") << "0,0004" << qint64(1250) << "" << qint64(3125) << QString();
+        QTest::newRow("less the fixed tare") << "0,010" << qint64(300) << "0,050" << qint64(25) << QString();
+        QTest::newRow("zero piece weight") << "0" << qint64(250) << "" << qint64(0) << devices::kNoPieceWeight;
+        QTest::newRow("no piece weight") << "" << qint64(250) << "" << qint64(0) << devices::kNoPieceWeight;
+        QTest::newRow("less than a piece") << "0,300" << qint64(250) << "" << qint64(0) << devices::kLessThanAPiece;
+    }
+
+    void countedGoodsSellWholePieces()
+    {
+        QFETCH(QString, pieceWeight);
+        QFETCH(qint64, grams);
+        QFETCH(QString, tare);
+        QFETCH(qint64, pieces);
+        QFETCH(QString, refusal);
+        ScalePanel panel;
+        QSignalSpy lines(&panel, &ScalePanel::lineRequested);
+        if (!tare.isEmpty())
+            QVERIFY(panel.pressTare(tare).fixedTareTaken);
+        pick(panel, "CIVI", pieceWeight, true);
+        showWeight(panel, weight(grams));
+        QCOMPARE(panel.confirmWeighing(QString()), refusal);
+        QCOMPARE(lines.size(), pieces ? 1 : 0);
+        if (pieces)
+            QCOMPARE(lineOf(lines, 0), (ScaleSaleLine{"CIVI", Quantity::units(pieces), std::nullopt}));
+    }
+
+    // In scale-sale mode the free item sells at the price the scale sent,
+    // read exactly; one finer than a kuruş sells nothing and says so once.
+    void scalesPriceReadExactly_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<qint64>("kurus");  // -1: refused
+        QTest::newRow("two decimals") << "ST N 000 01.250 0020.33 0025.41" << qint64(2033);
+        QTest::newRow("a trailing zero") << "ST N 000 01.250 0020.3300025.41" << qint64(2033);
+        QTest::newRow("a third decimal") << "ST N 000 01.250 0020.3350025.42" << qint64(-1);
+        QTest::newRow("below a kuruş") << "ST N 000 01.250 0.3349990000.42" << qint64(-1);
+    }
+
+    void scalesPriceReadExactly()
+    {
+        QFETCH(QString, reply);
+        QFETCH(qint64, kurus);
+        ScalePanel panel;
+        QSignalSpy lines(&panel, &ScalePanel::lineRequested);
+        QSignalSpy refused(&panel, &ScalePanel::refused);
+        panel.toggleScaleSaleMode();
+        showLine(panel, reply);
+        panel.finishPoll();
+        showLine(panel, reply + QStringLiteral(" "));  // the same weighing again
+        if (kurus < 0) {
+            QCOMPARE(lines.size(), 0);
+            QCOMPARE(refused.size(), 1);
+            QVERIFY(refused.first().first().toString().contains(QStringLiteral("en çok iki basamak (kuruş)")));
+            QVERIFY(refused.first().first().toString().endsWith(QStringLiteral("Ürün eklenmedi.")));
+        } else {
+            QCOMPARE(refused.size(), 0);
+            QCOMPARE(lines.size(), 1);
+            QCOMPARE(lineOf(lines, 0), (ScaleSaleLine{"0", grams(1250), Money::fromKurus(kurus)}));
+        }
     }
 
     void freeUnitPrice()
@@ -381,11 +499,29 @@ private slots:
         QVERIFY(!panel.freePrice());
     }
 
+    // A free unit price takes as many keys as the longest price; the next
+    // key is refused with a word, the price kept.
+    void freeUnitPriceKeyPastTheLongestIsRefused()
+    {
+        ScalePanel panel;
+        QSignalSpy refused(&panel, &ScalePanel::refused);
+        panel.pressUnitPrice();
+        const QString longest = QStringLiteral("1234567890,1");
+        QCOMPARE(longest.size(), ScalePanel::kLongestUnitPrice);
+        for (const QChar key : longest)
+            panel.pressKey(QString(key), QString());
+        QCOMPARE(refused.size(), 0);
+        QCOMPARE(panel.pressKey("2", "7"), QString("7"));
+        QCOMPARE(panel.unitPriceCaption(), longest);
+        QCOMPARE(refused.size(), 1);
+        QCOMPARE(refused.first().first().toString(), devices::kUnitPriceTooLong);
+    }
+
     void freeUnitPriceTakesTheFixedTareOffAndKeepsThePickedProduct()
     {
         ScalePanel panel;
         QSignalSpy lines(&panel, &ScalePanel::lineRequested);
-        QVERIFY(panel.pressTare("0,100"));
+        QVERIFY(panel.pressTare("0,100").fixedTareTaken);
         pick(panel, "8690001", "9,90");
         showWeight(panel, weight(1500));
         panel.pressUnitPrice();
@@ -436,7 +572,7 @@ private slots:
         ScalePanel panel;
         QSignalSpy lines(&panel, &ScalePanel::lineRequested);
         if (!tare.isEmpty())
-            QVERIFY(panel.pressTare(tare));
+            QVERIFY(panel.pressTare(tare).fixedTareTaken);
         showWeight(panel, net);
         panel.pressUnitPrice();
         panel.pressKey(devices::kClearKey, QString());

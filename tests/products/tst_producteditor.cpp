@@ -114,6 +114,9 @@ private slots:
         QTest::newRow("screws under a gram") << aids::pieceWeight(kg(4), "10") << "0,0004";
         QTest::newRow("no sample count") << aids::pieceWeight(kg(250), "0") << "0,000";
         QTest::newRow("half a piece") << aids::pieceWeight(kg(250), "2,5") << "0,000";
+        QTest::newRow("letters for the count") << aids::pieceWeight(kg(250), "abc") << "0,000";
+        QTest::newRow("a negative weight") << aids::pieceWeight(kg(-500), "10") << "0,000";
+        QTest::newRow("nothing on the scale") << aids::pieceWeight(kg(0), "10") << "0,000";
         QTest::newRow("over the bound") << aids::pieceWeight({State::OverRange, {}}, "10") << "0,000";
         QTest::newRow("no frame") << aids::pieceWeight({State::Unreadable, {}}, "10") << "0,000";
     }
@@ -334,6 +337,7 @@ private slots:
         for (const QString &code : {QString("12345"), QString(" 12345 ")}) {
             for (const bool sample : {false, true}) {
                 editor::Form again = newProduct(code, "armut", "7");
+                again.tekgram = "0,025";
                 const editor::SaveAnswer answer = sample ? editor::saveSample(connection::Db(), again)
                                                          : editor::save(connection::Db(), again);
                 QVERIFY(answer.result.wasRefused());
@@ -366,6 +370,8 @@ private slots:
         for (const bool sample : {false, true}) {
             editor::Form moved = editor::fromProduct(*products::findByBarcode(connection::Db(), sample ? "778" : "777"));
             moved.barkod = "12345";
+            moved.tekgram = "0,025";
+            moved.adet = "10";
             const auto saveIt = [sample](editor::Form &form) {
                 return sample ? editor::saveSample(connection::Db(), form) : editor::save(connection::Db(), form);
             };
@@ -397,12 +403,55 @@ private slots:
         QCOMPARE(m_pictureReloads, 0);
 
         editor::Form edited = editor::fromProduct(*products::findByBarcode(connection::Db(), "0042"));
-        edited.tekgram = "kayıp";
+        edited.tekgram = "0,030";
         edited.adet = "20";
         QCOMPARE(editor::saveSample(connection::Db(), edited).result.message(), editor::kEdited);
-        QCOMPARE(firstRow("SELECT tedarikcino, tedarikci FROM urunler"), (QVariantList{"0", "20"}));
+        QCOMPARE(firstRow("SELECT tedarikcino, tedarikci FROM urunler"), (QVariantList{"0,030", "20"}));
         edited.no = 999;
         QVERIFY(editor::saveSample(connection::Db(), edited).gone);
+    }
+
+    // A sample of no whole count, or of no positive weight, stores nothing:
+    // the till would count by it.
+    void sampleNeedsWholePiecesAndAWeight_data()
+    {
+        QTest::addColumn<QString>("pieces");
+        QTest::addColumn<QString>("pieceWeight");
+        QTest::addColumn<QString>("message");
+        const QString count = editor::kSampleCountRefused;
+        const QString weight = editor::kSampleWeightRefused;
+        QTest::newRow("letters") << "abc" << "0,025" << count;
+        QTest::newRow("nothing") << "" << "0,025" << count;
+        QTest::newRow("zero") << "0" << "0,025" << count;
+        QTest::newRow("a part of a piece") << "2,5" << "0,025" << count;
+        QTest::newRow("below zero") << "-3" << "0,025" << count;
+        QTest::newRow("no weight sampled") << "10" << "0,000" << weight;
+        QTest::newRow("negative weight") << "10" << "-0,050" << weight;
+        QTest::newRow("no number") << "10" << "kayıp" << weight;
+    }
+
+    void sampleNeedsWholePiecesAndAWeight()
+    {
+        QFETCH(QString, pieces);
+        QFETCH(QString, pieceWeight);
+        QFETCH(QString, message);
+        editor::Form added = newProduct("0042", "vida m4", "0,50");
+        added.a = "Sayim";
+        added.tekgram = "0,025";
+        QCOMPARE(editor::saveSample(connection::Db(), added).result.message(), editor::kAdded);
+        editor::Form stored = editor::fromProduct(*products::findByBarcode(connection::Db(), "0042"));
+        for (editor::Form form : {newProduct("0043", "vida m5", "0,60"), stored}) {
+            form.a = "Sayim";
+            form.adet = pieces;
+            form.tekgram = pieceWeight;
+            const editor::SaveAnswer answer = editor::saveSample(connection::Db(), form);
+            QVERIFY(answer.result.wasRefused());
+            QCOMPARE(answer.result.message(), message);
+            const bool countRefused = message == editor::kSampleCountRefused;
+            QCOMPARE(answer.focus, countRefused ? std::optional(editor::Box::SampleCount) : std::nullopt);
+        }
+        QCOMPARE(count("urunler"), 1);
+        QCOMPARE(firstRow("SELECT tedarikcino, tedarikci FROM urunler"), (QVariantList{"0,025", "10"}));
     }
 
     void pictureIsCopiedUnderItsCode_data()

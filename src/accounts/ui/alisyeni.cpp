@@ -518,7 +518,7 @@ bool alisyeni::onEntryKey(QKeyEvent *event)
     case purchases::InvoiceEntry::Typing::Nothing:
         return true;
     case purchases::InvoiceEntry::Typing::Figures:
-        return !amountbox::takesDigitOrComma(text.at(0));
+        return amountbox::refusesKey(barkodokut1, text.at(0));
     case purchases::InvoiceEntry::Typing::Anything:
         break;
     }

@@ -67,8 +67,8 @@ void SaleDevices::connectToScreen(ScalePanelFrame *frame, QLabel *picture, QAbst
     connect(&m_panel, &ScalePanel::displaysChanged, this, &SaleDevices::weighedProductChanged);
     connect(&m_panel, &ScalePanel::scaleStateChanged, frame,
             [frame](::devices::ScaleState state) { frame->showScaleLamp(lampOf(state)); });
-    connect(&m_panel, &ScalePanel::scaleFailed, this,
-            [this](const QString &message) { modulegeneral::ShowWarning(message, m_screen); });
+    for (const auto told : {&ScalePanel::scaleFailed, &ScalePanel::refused})
+        connect(&m_panel, told, this, [this](const QString &message) { modulegeneral::ShowWarning(message, m_screen); });
     connect(&m_sale, &SaleSession::totalsChanged, this,
             [this] { m_panel.setSaleTotalZero(m_sale.totals().net.isZero()); });
 
@@ -127,8 +127,11 @@ void SaleDevices::confirmWeighing()
 
 void SaleDevices::pressTare()
 {
-    if (m_panel.pressTare(m_quantityBox->text()))
+    const ::devices::TarePress press = m_panel.pressTare(m_quantityBox->text());
+    if (press.fixedTareTaken)
         m_quantityBox->clear();
+    else if (!press.refusal.isEmpty())
+        modulegeneral::ShowWarning(press.refusal, m_screen);
 }
 
 void SaleDevices::pressMixedMode()

@@ -288,6 +288,9 @@ private:
     void enterQueued(const checkout::Scan &scan);
     // False, saying why, while a free price is typed that is no amount above 0.
     bool freePriceReady();
+    // The quantity box as a new line takes it; empty, saying why and with
+    // both boxes kept, for a figure finer than a thousandth.
+    std::optional<Quantity> typedQuantity();
     checkout::EntryOptions entryOptions() const;
     void enterLine(const QString &code, Quantity quantity, const checkout::EntryOptions &options);
     void showEnteredLine(const checkout::Entry &entry);

@@ -185,7 +185,8 @@ void satis::enterBarcode()
         clearEntry();
         return;
     case checkout::ScanKind::Product:
-        AddSaleLine(scan.code, scan.quantity.value_or(checkout::entryQuantity(adet->text())));
+        if (const std::optional<Quantity> quantity = scan.quantity ? scan.quantity : typedQuantity())
+            AddSaleLine(scan.code, *quantity);
         return;
     }
 }
@@ -201,6 +202,16 @@ bool satis::freePriceReady()
     if (!refused.isEmpty())
         modulegeneral::ShowWarning(refused, this);
     return refused.isEmpty();
+}
+
+std::optional<Quantity> satis::typedQuantity()
+{
+    const std::optional<Quantity> quantity = checkout::entryQuantity(adet->text());
+    if (!quantity) {
+        modulegeneral::ShowWarning(checkout::entryQuantityRefusal(adet->text()), this);
+        focusBarcode();
+    }
+    return quantity;
 }
 
 checkout::EntryOptions satis::entryOptions() const
@@ -289,13 +300,14 @@ void satis::takePickedProduct(const QString &picked)
     }
     if (product && (product->a == products::kUnitKilogram || product->a == products::kUnitCountedByWeight)) {
         const checkout::SaleHeader &header = m_session.header();
-        const Money price = checkout::priceForTab(*product, header.paymentTab, header.returnMethod);
-        m_scalePanel->pickForWeighing({product->urun, product->barkod, {price, std::nullopt}}, false);
+        m_scalePanel->pickForWeighing(
+            checkout::quicksale::forWeighing(*product, product->urun, header, header.discountToggle), false);
         m_session.setEntryCode(product->barkod);
         focusBarcode();
         return;
     }
-    AddSaleLine(picked, checkout::entryQuantity(adet->text()));
+    if (const std::optional<Quantity> quantity = typedQuantity())
+        AddSaleLine(picked, *quantity);
 }
 
 // ---------------------------------------------------------------- quick-sale keys
@@ -322,7 +334,8 @@ void satis::SellQuickKey(int page, int key)
     case checkout::quicksale::Action::Sell:
         barkod->setText(press->code);
         focusBarcode();
-        AddSaleLine(press->code, checkout::entryQuantity(adet->text()));
+        if (const std::optional<Quantity> quantity = typedQuantity())
+            AddSaleLine(press->code, *quantity);
         return;
     case checkout::quicksale::Action::Weigh:
         break;

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QToolTip>
 
 namespace amountbox {
 
@@ -21,23 +22,55 @@ QLineEdit *box(const QString &objectName, QWidget *parent, int length, const QSt
     return made;
 }
 
-// Drops a typed printable key that is neither a digit nor the comma before
+// Refuses a typed printable key that is neither a digit nor the comma before
 // the box sees it; what is set in the box, or pasted, is not checked.
 class DigitsAndCommaKeys : public QObject {
 public:
-    using QObject::QObject;
+    explicit DigitsAndCommaKeys(QLineEdit *box) : QObject(box), m_box(box) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::KeyPress) {
             const QString text = static_cast<QKeyEvent *>(event)->text();
-            if (!text.isEmpty() && text.at(0).isPrint() && !takesDigitOrComma(text.at(0)))
+            if (!text.isEmpty() && text.at(0).isPrint() && refusesKey(m_box, text.at(0)))
                 return true;
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    QLineEdit *const m_box;
 };
+
+const QString kRefusalPlaceName = QStringLiteral("amountbox_refusalplace");
+
+// A screen's place for the word of a refused key.
+class RefusalPlace : public QObject {
+public:
+    RefusalPlace(QWidget *screen, std::function<void(const QString &)> tell)
+        : QObject(screen), m_tell(std::move(tell))
+    {
+        setObjectName(kRefusalPlaceName);
+    }
+    void tell(const QString &word) const { m_tell(word); }
+
+private:
+    const std::function<void(const QString &)> m_tell;
+};
+
+void tellRefusal(QWidget *box, const QString &word)
+{
+    for (QWidget *widget = box; widget; widget = widget->parentWidget()) {
+        const auto *place = dynamic_cast<const RefusalPlace *>(
+            widget->findChild<QObject *>(kRefusalPlaceName, Qt::FindDirectChildrenOnly));
+        if (place) {
+            place->tell(word);
+            return;
+        }
+    }
+    QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), word, box);
+}
 
 }  // namespace
 
@@ -59,6 +92,20 @@ bool takesDigitOrComma(QChar typed)
 void keepDigitsAndComma(QLineEdit *box)
 {
     box->installEventFilter(new DigitsAndCommaKeys(box));
+}
+
+bool refusesKey(QWidget *box, QChar typed)
+{
+    if (takesDigitOrComma(typed))
+        return false;
+    if (typed == u'.')
+        tellRefusal(box, kUseDecimalComma);
+    return true;
+}
+
+void tellRefusedKeysIn(QWidget *screen, std::function<void(const QString &)> tell)
+{
+    new RefusalPlace(screen, std::move(tell));
 }
 
 std::optional<Money> read(QLineEdit *box, const QString &refusal, const QString &title)

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QLineEdit;
@@ -41,6 +42,15 @@ QLineEdit *makeSigned(const QString &objectName, QWidget *parent);
 bool takesDigitOrComma(QChar typed);
 // Gives a box made with its screen that rule.
 void keepDigitsAndComma(QLineEdit *box);
+// A point typed there is refused with this word, never dropped silently,
+// since "12.50" would stand as 1250: the box keeps what it held.
+inline const QString kUseDecimalComma = QStringLiteral("Ondalık için virgül (,) kullanın");
+// Whether a key typed into such a box (or a grid's figure cell) is refused;
+// a point says why where the box's screen tells it.
+bool refusesKey(QWidget *box, QChar typed);
+// Where the boxes of that rule inside `screen` tell a refused key (the
+// product editor's notice); elsewhere a tip beside the box tells it.
+void tellRefusedKeysIn(QWidget *screen, std::function<void(const QString &)> tell);
 
 // Not made here, since they are not boxes where a sum is typed: boxes of
 // figures that are not sums of money (percentages such as the bulk price

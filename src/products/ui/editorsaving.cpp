@@ -2,6 +2,7 @@
 
 #include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/amountbox.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenopeners.h"
@@ -49,11 +50,17 @@ EditorSaving::EditorSaving(kisiekle2 *editor, WeightSampling *sampling)
     , uyarizamani(new QTimer(this))
 {
     uyari->setObjectName(QStringLiteral("uyari"));
+    // Its row stays when it hides, so nothing around it moves.
+    QSizePolicy keepsRoom = uyari->sizePolicy();
+    keepsRoom.setRetainSizeWhenHidden(true);
+    uyari->setSizePolicy(keepsRoom);
     uyari->hide();
     uyarizamani->setObjectName(QStringLiteral("uyarizamani"));
     uyarizamani->setSingleShot(true);
     uyarizamani->setInterval(kNoticeMs);
     connect(uyarizamani, &QTimer::timeout, uyari, &QWidget::hide);
+    // A key the figure boxes refuse is told in the notice.
+    amountbox::tellRefusedKeysIn(editor, [this](const QString &word) { showNotice(word); });
 }
 
 QWidget *EditorSaving::buildButtons()

@@ -206,8 +206,10 @@ QWidget *kisiekle2::buildBoxes()
     grid->addWidget(m_sampling->build(panel), row++, 0, 1, 6);
 
     auto *lossNote = new QLabel(QStringLiteral("Arkaplan kırmızı ise ürünü zararına satıyorsunuz demektir."), panel);
-    grid->addWidget(lossNote, row, 0, 1, 4);
-    grid->addWidget(m_saving->notice(), row++, 4, 1, 2);
+    grid->addWidget(lossNote, row++, 0, 1, 6);
+    // The notice has the whole width: a word about a refused key is longer
+    // than a column on a small screen.
+    grid->addWidget(m_saving->notice(), row++, 0, 1, 6, Qt::AlignRight);
     for (int column : {1, 3, 5})
         grid->setColumnStretch(column, 1);
     return panel;
@@ -392,7 +394,7 @@ void kisiekle2::focusBox(editor::Box box)
         {editor::Box::CardPrice, prices.satis2},  {editor::Box::SecondPrice, prices.satis3},
         {editor::Box::FourthPrice, prices.satis4}, {editor::Box::Stock, stok},
         {editor::Box::CriticalStock, kritikstok}, {editor::Box::Vat, prices.kdv},
-        {editor::Box::Points, Puan}};
+        {editor::Box::Points, Puan},              {editor::Box::SampleCount, m_sampling->countBox()}};
     if (QLineEdit *target = boxes.value(box))
         target->setFocus();
 }
