@@ -4,14 +4,21 @@
 #include "benchshop.h"
 #include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
+#include "core/grid/ui/listgrid.h"
+#include "core/ui/anamenu.h"
 #include "core/ui/screens.h"
 #include "products/productsearch.h"
+#include "products/ui/kisiekle2.h"
 #include "products/ui/manuelsat.h"
+#include "products/ui/productsahead.h"
+#include "products/ui/urunislemleri.h"
+#include "products/ui/urunlistesiyeni.h"
 
 #include <QAbstractTableModel>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -19,17 +26,21 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <numeric>
+#include <string>
 
 // The product picker as the cashier meets it, on a display server: from
 // the click on the sales screen's "ÜRÜN BUL" until the picker's list is
 // painted (the first open after start, the first open while the index is
 // still being read, every later open, the open after a product was
 // removed), and a key typed into its name box until the list is painted
-// again, beside a bare Qt table's repaint after the same key. A shop of
-// 100,000 and 500,000 products, on SQLite and on PostgreSQL (the last
-// argument: 0 or 1, the server needing the test services' environment).
+// again, beside a bare Qt table's repaint after the same key; and the
+// product screens of one run of the program after sign-in, with its peak
+// memory. A shop of 100,000 and 500,000 products, on SQLite and on
+// PostgreSQL (the last argument: 0 or 1, the server needing the test
+// services' environment).
 namespace {
 
 using benchscreens::median;
@@ -192,7 +203,7 @@ static void BM_PickerIndexRead(benchmark::State &state)
         startAnew(true);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
     }
-    state.counters["products"] = products::ProductCatalogue::shared().index().size();
+    state.counters["products"] = products::ProductCatalogue::shared().table().size();
 }
 
 namespace {
@@ -361,6 +372,169 @@ static void BM_PickerFirstKeyDuringRead(benchmark::State &state)
     state.counters["every_hit_ms"] = std::accumulate(everyHit.begin(), everyHit.end(), 0.0) / everyHit.size();
 }
 
+namespace {
+
+// The median of the times taken, and how many times the floor it is.
+struct Figure {
+    double ms = 0;
+    double ratio = 0;
+};
+
+// One run of the program from its sign-in, and what the cashier opens in it.
+class Session {
+public:
+    explicit Session(benchshop::Till &till) : m_till(till)
+    {
+        // As the program starts: no product screen built, nothing read.
+        delete screens::built<manuelsat>();
+        delete screens::built<urunlistesiyeni>();
+        delete screens::built<urunislemleri>();
+        delete screens::built<anamenu>();
+        products::ProductCatalogue::shared().forget();
+        benchshop::Till::settle();
+        mainmenu::setOpener(QStringLiteral("vkCommand1"), [] { urunlistesiyeni::openFromMainMenu(); });
+        benchscreens::resetPeakResident();
+        products::ui::prepareAfterSignIn();
+    }
+    ~Session() { mainmenu::setOpener(QStringLiteral("vkCommand1"), {}); }
+
+    // Until the program has built the screen ahead.
+    template <typename Screen>
+    static void untilBuilt()
+    {
+        while (!screens::built<Screen>())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        benchshop::Till::settle();
+    }
+
+    double openPicker()
+    {
+        benchscreens::bringToFront(&m_till.screen());
+        const double ms = msToOpen(m_till);
+        closePicker();
+        return ms;
+    }
+
+    // "ÜRÜN LİSTESİ" of the product menu, until the list's rows are painted.
+    double openProductList()
+    {
+        QPointer<urunislemleri> menu = urunislemleri::open();
+        benchscreens::PaintWatch menuShown(menu);
+        benchscreens::untilSettled(menuShown);
+        const double clicked = benchscreens::nowMs();
+        benchscreens::click(menu->findChild<CandyButton *>(QStringLiteral("cmdenter")));
+        const double ms = msUntilRows(clicked);
+        // The menu goes once the list is open.
+        if (menu)
+            menu->close();
+        return ms;
+    }
+
+    // "ÜRÜN TANITIM" of the main menu, until the editor over the list is
+    // painted and the list's rows are in.
+    double openProductEditor()
+    {
+        anamenu &menu = screens::get<anamenu>();
+        menu.show();
+        benchscreens::bringToFront(&menu);
+        benchscreens::PaintWatch editorShown([](QWidget *widget) {
+            return qobject_cast<kisiekle2 *>(widget) != nullptr;
+        });
+        const double clicked = benchscreens::nowMs();
+        benchscreens::click(menu.vkCommand(1));
+        const double painted = benchscreens::untilPainted(editorShown);
+        const double ms = std::max(painted, msUntilRows(clicked) + clicked) - clicked;
+        menu.hide();
+        return ms;
+    }
+
+private:
+    // From the click until the product screen's rows are painted; the
+    // screen closed after.
+    static double msUntilRows(double clicked)
+    {
+        urunlistesiyeni &screen = urunlistesiyeni::screen();
+        benchscreens::RowsWatch rows(screen.list());
+        const double painted = rows.untilPainted(benchscreens::Until::FirstRowsPainted);
+        rows.untilPainted(benchscreens::Until::AllRowsPainted);
+        screen.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        benchshop::Till::settle();
+        return painted - clicked;
+    }
+
+    benchshop::Till &m_till;
+};
+
+}  // namespace
+
+// The product screens in one run of the program, as the cashier opens them
+// after signing in (the products read in the background, the picker built
+// a moment later and the product list after it, as the program does): the
+// picker from the sales screen's "ÜRÜN BUL" as soon as it is built (its
+// first open) and once the products are in (its second open, the whole
+// list shown for the first time), three more times after; the product list
+// five times from "ÜRÜN LİSTESİ" of the product menu, and the product
+// screen five times from "ÜRÜN TANITIM" of the main menu, each from the
+// click until its rows are painted. Beside them the floor of the same
+// minutes, a bare Qt table of as many rows built anew (floor_ms), and each
+// kind's median against it (_ratio); the peak resident memory of the run
+// (VmHWM_MB) and what the product screen held more after its fifth open
+// than after its first (editor_growth_MB). The iteration's time: the
+// slowest open.
+static void BM_ProductScreensAfterSignIn(benchmark::State &state)
+{
+    benchshop::Till *till = ready(state);
+    if (!till)
+        return;
+    const int products = int(state.range(0));
+    const QSize screenSize = till->screen().size();
+    std::vector<double> floors;
+    std::map<std::string, std::vector<double>> opens;
+    double growth = 0;
+    double peak = 0;
+    for (auto _ : state) {
+        Session session(*till);
+        Session::untilBuilt<manuelsat>();
+        opens["picker_first"].push_back(session.openPicker());
+        Session::untilBuilt<urunlistesiyeni>();
+        letTheReadEnd();
+        opens["picker_second"].push_back(session.openPicker());
+        std::vector<double> later;
+        for (int open = 0; open < 3; ++open)
+            later.push_back(session.openPicker());
+        opens["picker_later"].push_back(median(later));
+        std::vector<double> lists;
+        for (int open = 0; open < 5; ++open)
+            lists.push_back(session.openProductList());
+        opens["list_first"].push_back(lists.front());
+        opens["list"].push_back(median(lists));
+        std::vector<double> editors;
+        double afterFirst = 0;
+        for (int open = 0; open < 5; ++open) {
+            editors.push_back(session.openProductEditor());
+            if (open == 0)
+                afterFirst = benchscreens::residentMegabytes();
+        }
+        growth = benchscreens::residentMegabytes() - afterFirst;
+        opens["editor"].push_back(median(editors));
+        peak = benchscreens::peakResidentMegabytes();
+        floors.push_back(benchscreens::msToBuildBareTable(products, 22, screenSize));
+        double slowest = 0;
+        for (const auto &kind : opens)
+            slowest = std::max(slowest, kind.second.back());
+        state.SetIterationTime(slowest / 1000);
+    }
+    const double floor = median(floors);
+    state.counters["floor_ms"] = floor;
+    for (const auto &[kind, times] : opens) {
+        state.counters[kind + "_ms"] = median(times);
+        state.counters[kind + "_ratio"] = floor > 0 ? median(times) / floor : 0;
+    }
+    state.counters["VmHWM_MB"] = peak;
+    state.counters["editor_growth_MB"] = growth;
+}
+
 int main(int argc, char **argv)
 {
     using Shape = void (*)(benchmark::internal::Benchmark *);
@@ -381,6 +555,8 @@ int main(int argc, char **argv)
          [](benchmark::internal::Benchmark *runs) { runs->Repetitions(3)->ReportAggregatesOnly(true); }},
         {"BM_PickerKeystroke", BM_PickerKeystroke, [](benchmark::internal::Benchmark *runs) { runs->Iterations(60); }},
         {"BM_PickerFirstKeyDuringRead", BM_PickerFirstKeyDuringRead, once},
+        {"BM_ProductScreensAfterSignIn", BM_ProductScreensAfterSignIn,
+         [](benchmark::internal::Benchmark *runs) { runs->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true); }},
     };
     // Every benchmark of a shop before the next shop is written; arguments:
     // the products, then 0 SQLite or 1 PostgreSQL.
