@@ -26,6 +26,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -421,9 +422,7 @@ public:
         QPointer<urunislemleri> menu = urunislemleri::open();
         benchscreens::PaintWatch menuShown(menu);
         benchscreens::untilSettled(menuShown);
-        const double clicked = benchscreens::nowMs();
-        benchscreens::click(menu->findChild<CandyButton *>(QStringLiteral("cmdenter")));
-        const double ms = msUntilRows(clicked);
+        const double ms = msUntilRows([&] { benchscreens::click(menu->findChild<CandyButton *>(QStringLiteral("cmdenter"))); });
         // The menu goes once the list is open.
         if (menu)
             menu->close();
@@ -440,29 +439,34 @@ public:
         benchscreens::PaintWatch editorShown([](QWidget *widget) {
             return qobject_cast<kisiekle2 *>(widget) != nullptr;
         });
-        const double clicked = benchscreens::nowMs();
-        benchscreens::click(menu.vkCommand(1));
-        const double painted = benchscreens::untilPainted(editorShown);
-        const double ms = std::max(painted, msUntilRows(clicked) + clicked) - clicked;
+        double painted = 0;
+        const double ms = msUntilRows([&] {
+            benchscreens::click(menu.vkCommand(1));
+            painted = benchscreens::untilPainted(editorShown);
+        });
         menu.hide();
-        return ms;
+        return std::max(ms, painted - m_clicked);
     }
 
 private:
     // From the click until the product screen's rows are painted; the
-    // screen closed after.
-    static double msUntilRows(double clicked)
+    // screen closed after. The screen is built ahead: its list shows the
+    // products it is given within the click.
+    double msUntilRows(const std::function<void()> &click)
     {
         urunlistesiyeni &screen = urunlistesiyeni::screen();
-        benchscreens::RowsWatch rows(screen.list());
+        benchscreens::RowsWatch rows(screen.list(), benchscreens::RowsWatch::Made::BeforeAction);
+        m_clicked = benchscreens::nowMs();
+        click();
         const double painted = rows.untilPainted(benchscreens::Until::FirstRowsPainted);
         rows.untilPainted(benchscreens::Until::AllRowsPainted);
         screen.close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         benchshop::Till::settle();
-        return painted - clicked;
+        return painted - m_clicked;
     }
 
+    double m_clicked = 0;
     benchshop::Till &m_till;
 };
 
@@ -479,7 +483,7 @@ private:
 // click until its rows are painted. Beside them the floor of the same
 // minutes, a bare Qt table of as many rows built anew (floor_ms), and each
 // kind's median against it (_ratio); the peak resident memory of the run
-// (VmHWM_MB) and what the product screen held more after its fifth open
+// (VmHWM_MB; start_MB resident as it began) and what the product screen held more after its fifth open
 // than after its first (editor_growth_MB). The iteration's time: the
 // slowest open.
 static void BM_ProductScreensAfterSignIn(benchmark::State &state)
@@ -493,8 +497,10 @@ static void BM_ProductScreensAfterSignIn(benchmark::State &state)
     std::map<std::string, std::vector<double>> opens;
     double growth = 0;
     double peak = 0;
+    double start = 0;
     for (auto _ : state) {
         Session session(*till);
+        start = benchscreens::residentMegabytes();
         Session::untilBuilt<manuelsat>();
         opens["picker_first"].push_back(session.openPicker());
         Session::untilBuilt<urunlistesiyeni>();
@@ -532,6 +538,7 @@ static void BM_ProductScreensAfterSignIn(benchmark::State &state)
         state.counters[kind + "_ratio"] = floor > 0 ? median(times) / floor : 0;
     }
     state.counters["VmHWM_MB"] = peak;
+    state.counters["start_MB"] = start;
     state.counters["editor_growth_MB"] = growth;
 }
 

@@ -211,9 +211,13 @@ enum class Until { FirstRowsPainted, AllRowsPainted };
 // not count.
 class RowsWatch {
 public:
-    explicit RowsWatch(grid::ui::ListGrid *list)
+    // Made after the action that loads the rows, or before it: a list that
+    // shows rows it holds at once, while fresher ones are read, shows them
+    // within the action; nothing is in then until the action's own rows.
+    enum class Made { AfterAction, BeforeAction };
+    explicit RowsWatch(grid::ui::ListGrid *list, Made made = Made::AfterAction)
         : m_list(list)
-        , m_all(!list->model()->isLoading())
+        , m_all(made == Made::AfterAction && !list->model()->isLoading())
         , m_shown(QObject::connect(list->model(), &grid::GridModel::firstRowsShown, [this] {
             m_first = true;
             m_firstPainted.reset();

@@ -376,9 +376,13 @@ std::shared_ptr<const ProductTable> ProductTable::readInParts(const QString &con
             gathered += segment.rows;
         }
     }
+    // A read again, while the table in hand serves, takes fewer threads:
+    // each holds a segment of its own besides the table until it is
+    // compared with the one held.
     constexpr int kMostReaders = 4;
+    constexpr int kMostReadersAgain = 2;
     db::PartedRead::Plan plan;
-    plan.readers = std::min(kMostReaders, std::max(1, QThread::idealThreadCount()));
+    plan.readers = std::min(before ? kMostReadersAgain : kMostReaders, std::max(1, QThread::idealThreadCount()));
     plan.fewestRows = 2 * kSegmentRows;
     plan.partsPerReader = 2;
     plan.key = QStringLiteral("no");
