@@ -15,6 +15,7 @@
 #include "products/ui/urunlistesiyeni.h"
 
 #include <QAbstractTableModel>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -399,13 +400,18 @@ public:
     }
     ~Session() { mainmenu::setOpener(QStringLiteral("vkCommand1"), {}); }
 
-    // Until the program has built the screen ahead.
+    // Until the program has built the screen ahead; false when it did not
+    // within far more than it takes (the till's box closer wakes the wait
+    // five times a second).
     template <typename Screen>
-    static void untilBuilt()
+    static bool untilBuilt()
     {
-        while (!screens::built<Screen>())
+        constexpr int kMostMs = 30000;
+        QDeadlineTimer deadline(kMostMs);
+        while (!screens::built<Screen>() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         benchshop::Till::settle();
+        return screens::built<Screen>() != nullptr;
     }
 
     double openPicker()
@@ -501,9 +507,15 @@ static void BM_ProductScreensAfterSignIn(benchmark::State &state)
     for (auto _ : state) {
         Session session(*till);
         start = benchscreens::residentMegabytes();
-        Session::untilBuilt<manuelsat>();
+        if (!Session::untilBuilt<manuelsat>()) {
+            state.SkipWithError("the picker was not built after sign-in");
+            return;
+        }
         opens["picker_first"].push_back(session.openPicker());
-        Session::untilBuilt<urunlistesiyeni>();
+        if (!Session::untilBuilt<urunlistesiyeni>()) {
+            state.SkipWithError("the product list was not built after sign-in");
+            return;
+        }
         letTheReadEnd();
         opens["picker_second"].push_back(session.openPicker());
         std::vector<double> later;
