@@ -489,9 +489,10 @@ private:
 // click until its rows are painted. Beside them the floor of the same
 // minutes, a bare Qt table of as many rows built anew (floor_ms), and each
 // kind's median against it (_ratio); the peak resident memory of the run
-// (VmHWM_MB; start_MB resident as it began) and what the product screen held more after its fifth open
-// than after its first (editor_growth_MB). The iteration's time: the
-// slowest open.
+// (VmHWM_MB), what was resident as it began (start_MB) and the peak above
+// that (VmHWM_over_start_MB), and what the product screen held more after
+// its fifth open than after its first (editor_growth_MB). The iteration's
+// time: the slowest open.
 static void BM_ProductScreensAfterSignIn(benchmark::State &state)
 {
     benchshop::Till *till = ready(state);
@@ -551,6 +552,9 @@ static void BM_ProductScreensAfterSignIn(benchmark::State &state)
     }
     state.counters["VmHWM_MB"] = peak;
     state.counters["start_MB"] = start;
+    // A repetition after the first begins with what the one before left
+    // resident: the run's own peak is above its start.
+    state.counters["VmHWM_over_start_MB"] = peak - start;
     state.counters["editor_growth_MB"] = growth;
 }
 
