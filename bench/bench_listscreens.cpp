@@ -8,6 +8,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/signin.h"
+#include "core/ui/screens.h"
 #include "products/stockcount.h"
 #include "products/ui/sayim.h"
 #include "products/ui/urunislemleri.h"
@@ -114,13 +115,19 @@ static void openProductList(benchmark::State &state)
         auto *button = menu->findChild<CandyButton *>(QStringLiteral("cmdenter"));
         benchscreens::PaintWatch windowShown(
             [](QWidget *widget) { return qobject_cast<urunlistesiyeni *>(widget->window()) != nullptr; });
+        // The screen kept from an opening before shows the products it
+        // holds within the click.
+        std::unique_ptr<benchscreens::RowsWatch> rows;
+        if (urunlistesiyeni *kept = screens::built<urunlistesiyeni>())
+            rows = std::make_unique<benchscreens::RowsWatch>(kept->list(), benchscreens::RowsWatch::Made::BeforeAction);
         const double clicked = benchscreens::nowMs();
         benchscreens::click(button);
         urunlistesiyeni &screen = urunlistesiyeni::screen();
-        benchscreens::RowsWatch rows(screen.list());
+        if (!rows)
+            rows = std::make_unique<benchscreens::RowsWatch>(screen.list());
         const double window = benchscreens::untilPainted(windowShown);
-        firstRows.push_back(std::max(0.0, rows.untilPainted(Until::FirstRowsPainted) - window));
-        everyRow.push_back(rows.untilPainted(Until::AllRowsPainted) - clicked);
+        firstRows.push_back(std::max(0.0, rows->untilPainted(Until::FirstRowsPainted) - window));
+        everyRow.push_back(rows->untilPainted(Until::AllRowsPainted) - clicked);
         state.SetIterationTime((window - clicked) / 1000);
         resident = std::max(resident, benchscreens::residentMegabytes());
         screen.close();

@@ -4,14 +4,22 @@
 #include "benchshop.h"
 #include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
+#include "core/grid/ui/listgrid.h"
+#include "core/ui/anamenu.h"
 #include "core/ui/screens.h"
 #include "products/productsearch.h"
+#include "products/ui/kisiekle2.h"
 #include "products/ui/manuelsat.h"
+#include "products/ui/productsahead.h"
+#include "products/ui/urunislemleri.h"
+#include "products/ui/urunlistesiyeni.h"
 
 #include <QAbstractTableModel>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -19,17 +27,22 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <memory>
 #include <numeric>
+#include <string>
 
 // The product picker as the cashier meets it, on a display server: from
 // the click on the sales screen's "ÜRÜN BUL" until the picker's list is
 // painted (the first open after start, the first open while the index is
 // still being read, every later open, the open after a product was
 // removed), and a key typed into its name box until the list is painted
-// again, beside a bare Qt table's repaint after the same key. A shop of
-// 100,000 and 500,000 products, on SQLite and on PostgreSQL (the last
-// argument: 0 or 1, the server needing the test services' environment).
+// again, beside a bare Qt table's repaint after the same key; and the
+// product screens of one run of the program after sign-in, with its peak
+// memory. A shop of 100,000 and 500,000 products, on SQLite and on
+// PostgreSQL (the last argument: 0 or 1, the server needing the test
+// services' environment).
 namespace {
 
 using benchscreens::median;
@@ -192,7 +205,7 @@ static void BM_PickerIndexRead(benchmark::State &state)
         startAnew(true);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
     }
-    state.counters["products"] = products::ProductCatalogue::shared().index().size();
+    state.counters["products"] = products::ProductCatalogue::shared().table().size();
 }
 
 namespace {
@@ -361,6 +374,190 @@ static void BM_PickerFirstKeyDuringRead(benchmark::State &state)
     state.counters["every_hit_ms"] = std::accumulate(everyHit.begin(), everyHit.end(), 0.0) / everyHit.size();
 }
 
+namespace {
+
+// The median of the times taken, and how many times the floor it is.
+struct Figure {
+    double ms = 0;
+    double ratio = 0;
+};
+
+// One run of the program from its sign-in, and what the cashier opens in it.
+class Session {
+public:
+    explicit Session(benchshop::Till &till) : m_till(till)
+    {
+        // As the program starts: no product screen built, nothing read.
+        delete screens::built<manuelsat>();
+        delete screens::built<urunlistesiyeni>();
+        delete screens::built<urunislemleri>();
+        delete screens::built<anamenu>();
+        products::ProductCatalogue::shared().forget();
+        benchshop::Till::settle();
+        mainmenu::setOpener(QStringLiteral("vkCommand1"), [] { urunlistesiyeni::openFromMainMenu(); });
+        benchscreens::resetPeakResident();
+        products::ui::prepareAfterSignIn();
+    }
+    ~Session() { mainmenu::setOpener(QStringLiteral("vkCommand1"), {}); }
+
+    // Until the program has built the screen ahead; false when it did not
+    // within far more than it takes (the till's box closer wakes the wait
+    // five times a second).
+    template <typename Screen>
+    static bool untilBuilt()
+    {
+        constexpr int kMostMs = 30000;
+        QDeadlineTimer deadline(kMostMs);
+        while (!screens::built<Screen>() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        benchshop::Till::settle();
+        return screens::built<Screen>() != nullptr;
+    }
+
+    double openPicker()
+    {
+        benchscreens::bringToFront(&m_till.screen());
+        const double ms = msToOpen(m_till);
+        closePicker();
+        return ms;
+    }
+
+    // "ÜRÜN LİSTESİ" of the product menu, until the list's rows are painted.
+    double openProductList()
+    {
+        QPointer<urunislemleri> menu = urunislemleri::open();
+        benchscreens::PaintWatch menuShown(menu);
+        benchscreens::untilSettled(menuShown);
+        const double ms = msUntilRows([&] { benchscreens::click(menu->findChild<CandyButton *>(QStringLiteral("cmdenter"))); });
+        // The menu goes once the list is open.
+        if (menu)
+            menu->close();
+        return ms;
+    }
+
+    // "ÜRÜN TANITIM" of the main menu, until the editor over the list is
+    // painted and the list's rows are in.
+    double openProductEditor()
+    {
+        anamenu &menu = screens::get<anamenu>();
+        menu.show();
+        benchscreens::bringToFront(&menu);
+        benchscreens::PaintWatch editorShown([](QWidget *widget) {
+            return qobject_cast<kisiekle2 *>(widget) != nullptr;
+        });
+        double painted = 0;
+        const double ms = msUntilRows([&] {
+            benchscreens::click(menu.vkCommand(1));
+            painted = benchscreens::untilPainted(editorShown);
+        });
+        menu.hide();
+        return std::max(ms, painted - m_clicked);
+    }
+
+private:
+    // From the click until the product screen's rows are painted; the
+    // screen closed after. The screen is built ahead: its list shows the
+    // products it is given within the click.
+    double msUntilRows(const std::function<void()> &click)
+    {
+        urunlistesiyeni &screen = urunlistesiyeni::screen();
+        benchscreens::RowsWatch rows(screen.list(), benchscreens::RowsWatch::Made::BeforeAction);
+        m_clicked = benchscreens::nowMs();
+        click();
+        const double painted = rows.untilPainted(benchscreens::Until::FirstRowsPainted);
+        rows.untilPainted(benchscreens::Until::AllRowsPainted);
+        screen.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        benchshop::Till::settle();
+        return painted - m_clicked;
+    }
+
+    double m_clicked = 0;
+    benchshop::Till &m_till;
+};
+
+}  // namespace
+
+// The product screens in one run of the program, as the cashier opens them
+// after signing in (the products read in the background, the picker built
+// a moment later and the product list after it, as the program does): the
+// picker from the sales screen's "ÜRÜN BUL" as soon as it is built (its
+// first open) and once the products are in (its second open, the whole
+// list shown for the first time), three more times after; the product list
+// five times from "ÜRÜN LİSTESİ" of the product menu, and the product
+// screen five times from "ÜRÜN TANITIM" of the main menu, each from the
+// click until its rows are painted. Beside them the floor of the same
+// minutes, a bare Qt table of as many rows built anew (floor_ms), and each
+// kind's median against it (_ratio); the peak resident memory of the run
+// (VmHWM_MB), what was resident as it began (start_MB) and the peak above
+// that (VmHWM_over_start_MB), and what the product screen held more after
+// its fifth open than after its first (editor_growth_MB). The iteration's
+// time: the slowest open.
+static void BM_ProductScreensAfterSignIn(benchmark::State &state)
+{
+    benchshop::Till *till = ready(state);
+    if (!till)
+        return;
+    const int products = int(state.range(0));
+    const QSize screenSize = till->screen().size();
+    std::vector<double> floors;
+    std::map<std::string, std::vector<double>> opens;
+    double growth = 0;
+    double peak = 0;
+    double start = 0;
+    for (auto _ : state) {
+        Session session(*till);
+        start = benchscreens::residentMegabytes();
+        if (!Session::untilBuilt<manuelsat>()) {
+            state.SkipWithError("the picker was not built after sign-in");
+            return;
+        }
+        opens["picker_first"].push_back(session.openPicker());
+        if (!Session::untilBuilt<urunlistesiyeni>()) {
+            state.SkipWithError("the product list was not built after sign-in");
+            return;
+        }
+        letTheReadEnd();
+        opens["picker_second"].push_back(session.openPicker());
+        std::vector<double> later;
+        for (int open = 0; open < 3; ++open)
+            later.push_back(session.openPicker());
+        opens["picker_later"].push_back(median(later));
+        std::vector<double> lists;
+        for (int open = 0; open < 5; ++open)
+            lists.push_back(session.openProductList());
+        opens["list_first"].push_back(lists.front());
+        opens["list"].push_back(median(lists));
+        std::vector<double> editors;
+        double afterFirst = 0;
+        for (int open = 0; open < 5; ++open) {
+            editors.push_back(session.openProductEditor());
+            if (open == 0)
+                afterFirst = benchscreens::residentMegabytes();
+        }
+        growth = benchscreens::residentMegabytes() - afterFirst;
+        opens["editor"].push_back(median(editors));
+        peak = benchscreens::peakResidentMegabytes();
+        floors.push_back(benchscreens::msToBuildBareTable(products, 22, screenSize));
+        double slowest = 0;
+        for (const auto &kind : opens)
+            slowest = std::max(slowest, kind.second.back());
+        state.SetIterationTime(slowest / 1000);
+    }
+    const double floor = median(floors);
+    state.counters["floor_ms"] = floor;
+    for (const auto &[kind, times] : opens) {
+        state.counters[kind + "_ms"] = median(times);
+        state.counters[kind + "_ratio"] = floor > 0 ? median(times) / floor : 0;
+    }
+    state.counters["VmHWM_MB"] = peak;
+    state.counters["start_MB"] = start;
+    // A repetition after the first begins with what the one before left
+    // resident: the run's own peak is above its start.
+    state.counters["VmHWM_over_start_MB"] = peak - start;
+    state.counters["editor_growth_MB"] = growth;
+}
+
 int main(int argc, char **argv)
 {
     using Shape = void (*)(benchmark::internal::Benchmark *);
@@ -381,6 +578,8 @@ int main(int argc, char **argv)
          [](benchmark::internal::Benchmark *runs) { runs->Repetitions(3)->ReportAggregatesOnly(true); }},
         {"BM_PickerKeystroke", BM_PickerKeystroke, [](benchmark::internal::Benchmark *runs) { runs->Iterations(60); }},
         {"BM_PickerFirstKeyDuringRead", BM_PickerFirstKeyDuringRead, once},
+        {"BM_ProductScreensAfterSignIn", BM_ProductScreensAfterSignIn,
+         [](benchmark::internal::Benchmark *runs) { runs->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true); }},
     };
     // Every benchmark of a shop before the next shop is written; arguments:
     // the products, then 0 SQLite or 1 PostgreSQL.

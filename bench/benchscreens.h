@@ -3,6 +3,7 @@
 #include "core/grid/gridmodel.h"
 #include "core/grid/ui/listgrid.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -210,9 +211,13 @@ enum class Until { FirstRowsPainted, AllRowsPainted };
 // not count.
 class RowsWatch {
 public:
-    explicit RowsWatch(grid::ui::ListGrid *list)
+    // Made after the action that loads the rows, or before it: a list that
+    // shows rows it holds at once, while fresher ones are read, shows them
+    // within the action; nothing is in then until the action's own rows.
+    enum class Made { AfterAction, BeforeAction };
+    explicit RowsWatch(grid::ui::ListGrid *list, Made made = Made::AfterAction)
         : m_list(list)
-        , m_all(!list->model()->isLoading())
+        , m_all(made == Made::AfterAction && !list->model()->isLoading())
         , m_shown(QObject::connect(list->model(), &grid::GridModel::firstRowsShown, [this] {
             m_first = true;
             m_firstPainted.reset();
@@ -292,17 +297,73 @@ inline double median(std::vector<double> times)
     return times[times.size() / 2];
 }
 
-// The resident memory of the process, in megabytes.
-inline double residentMegabytes()
+// A figure of the process's memory from /proc/self/status, in megabytes.
+inline double statusMegabytes(const QByteArray &field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024;
     }
     return 0;
+}
+
+// The resident memory of the process, in megabytes.
+inline double residentMegabytes()
+{
+    return statusMegabytes("VmRSS");
+}
+
+// The most the process held resident since its start or the last
+// resetPeakResident() (VmHWM), in megabytes.
+inline double peakResidentMegabytes()
+{
+    return statusMegabytes("VmHWM");
+}
+
+// Starts the peak anew from what is resident now, so that a run is not
+// charged with what writing its shop took.
+inline void resetPeakResident()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// The floor of a list screen's opening: a bare Qt table built anew in a
+// window of `size`, over `rows` rows of `columns` texts, from its building
+// until its rows are on the display server.
+inline double msToBuildBareTable(int rows, int columns, const QSize &size)
+{
+    class Texts : public QAbstractTableModel {
+    public:
+        Texts(int rows, int columns) : m_rows(rows), m_columns(columns) {}
+        int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_rows; }
+        int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_columns; }
+        QVariant data(const QModelIndex &index, int role) const override
+        {
+            if (role != Qt::DisplayRole)
+                return {};
+            return QStringLiteral("ÜRÜN %1 ŞEKER %2").arg(index.row()).arg(index.column());
+        }
+
+    private:
+        int m_rows;
+        int m_columns;
+    };
+    const double start = nowMs();
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *table = new QTableView;
+    layout->addWidget(table);
+    Texts texts(rows, columns);
+    table->setModel(&texts);
+    window.resize(size);
+    PaintWatch watch(table->viewport());
+    window.show();
+    return untilPainted(watch) - start;
 }
 
 }  // namespace benchscreens

@@ -10,7 +10,6 @@
 #include "checkout/ui/satis.h"
 #include "core/db/connection.h"
 #include "core/currentuser.h"
-#include "core/screenrights.h"
 #include "core/servicetools.h"
 #include "core/ui/anamenu.h"
 #include "core/ui/escapeclose.h"
@@ -35,10 +34,9 @@
 #include "products/productsearch.h"
 #include "products/readycatalogue.h"
 #include "products/ui/manuelsat.h"
-#include "products/ui/urunlistesiyeni.h"
+#include "products/ui/productsahead.h"
 
 #include <QApplication>
-#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -152,24 +150,8 @@ int main(int argc, char *argv[])
     programopeners::hookSalesScreen(screens::get<satis>());
     products::installDevices(std::make_unique<SalesScreenWeight>());
     products::installCatalogue(std::make_unique<PickerCatalogue>());
-    // The picker's index is read while the cashier gets to the sales screen,
-    // and the picker is built once the sales screen is up, so that the
-    // first open finds both ready.
-    QObject::connect(&signin::currentUser(), &signin::CurrentUser::signedIn, &app, [] {
-        products::ProductCatalogue::shared().reloadInBackground(connection::Db());
-        constexpr int kPickerAfterSignInMs = 1500;
-        QTimer::singleShot(kPickerAfterSignInMs, qApp, [] {
-            if (signin::currentUser().isSignedIn())
-                manuelsat::prepare();
-        });
-        // The product list after it, its rows left for its opening, for a
-        // user who may open it.
-        constexpr int kProductListAfterSignInMs = 3000;
-        QTimer::singleShot(kProductListAfterSignInMs, qApp, [] {
-            if (signin::currentUser().isSignedIn() && screenrights::mayOpen(QStringLiteral("urunlistesiyeni")))
-                urunlistesiyeni::prepare();
-        });
-    });
+    QObject::connect(&signin::currentUser(), &signin::CurrentUser::signedIn, &app,
+                     &products::ui::prepareAfterSignIn);
     accounts::installProductPicker(std::make_unique<PurchaseProductPicker>());
     cash::installSms(std::make_unique<SmsScreen>());
     login.showMaximized();

@@ -425,6 +425,60 @@ void appendFoldedUtf8(QString &out, std::string_view bytes)
     out.resize(start + (to - begin));
 }
 
+namespace {
+
+void appendUtf8Char(std::string &out, char16_t ch)
+{
+    if (ch < 0x80) {
+        out += char(ch);
+    } else if (ch < 0x800) {
+        out += char(0xC0 | (ch >> 6));
+        out += char(0x80 | (ch & 0x3F));
+    } else {
+        out += char(0xE0 | (ch >> 12));
+        out += char(0x80 | ((ch >> 6) & 0x3F));
+        out += char(0x80 | (ch & 0x3F));
+    }
+}
+
+}  // namespace
+
+void appendFoldedUtf8Bytes(std::string &out, std::string_view bytes)
+{
+    const auto *from = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *const end = from + bytes.size();
+    while (from < end) {
+        if (*from < 0x80) {
+            const unsigned char ch = *from++;
+            if (ch >= 'A' && ch <= 'Z' && ch != 'I')
+                out += char(ch + 32);
+            else if (ch == 'I')
+                out += "\xC4\xB1";  // ı
+            else
+                out += char(ch);
+            continue;
+        }
+        // As appendFoldedUtf8 reads them.
+        if ((*from & 0xE0) == 0xC0 && from + 1 < end && (from[1] & 0xC0) == 0x80) {
+            appendUtf8Char(out, foldChar(char16_t(((from[0] & 0x1F) << 6) | (from[1] & 0x3F))));
+            from += 2;
+            continue;
+        }
+        if ((*from & 0xF0) == 0xE0 && from + 2 < end && (from[1] & 0xC0) == 0x80 && (from[2] & 0xC0) == 0x80) {
+            const auto ch = char16_t(((from[0] & 0x0F) << 12) | ((from[1] & 0x3F) << 6) | (from[2] & 0x3F));
+            if (ch >= 0x800 && !QChar::isSurrogate(ch)) {
+                appendUtf8Char(out, foldChar(ch));
+                from += 3;
+                continue;
+            }
+        }
+        const QByteArray rest =
+            foldSlowly(QString::fromUtf8(reinterpret_cast<const char *>(from), end - from)).toUtf8();
+        out.append(rest.constData(), size_t(rest.size()));
+        return;
+    }
+}
+
 bool equalsFolded(const QString &a, const QString &b)
 {
     return fold(a) == fold(b);

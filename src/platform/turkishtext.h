@@ -6,6 +6,7 @@
 #include <QTime>
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 // The Turkish regional settings of the whole program: how numbers, dates and
@@ -67,6 +68,9 @@ QString fold(const QString &text);
 // without a text of its own in between.
 void appendFolded(QString &out, QStringView text);
 void appendFoldedUtf8(QString &out, std::string_view bytes);
+// The same folded form in UTF-8, from UTF-8 bytes: for searching many
+// texts held in UTF-8, each folded as it is looked at.
+void appendFoldedUtf8Bytes(std::string &out, std::string_view bytes);
 bool equalsFolded(const QString &a, const QString &b);
 bool containsFolded(const QString &text, const QString &part);
 

@@ -4,6 +4,7 @@
 #include "core/db/rowreader.h"
 #include "core/settingschoices.h"
 #include "platform/money.h"
+#include "products/producttable.h"
 
 #include <QAbstractTableModel>
 #include <QObject>
@@ -11,7 +12,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -19,13 +19,11 @@
 
 // The product search of the picker. Searches ignore Turkish letter case
 // ("şeker" finds "ŞEKER", "i" goes with "İ" and "ı" with "I") on every
-// engine alike: every keystroke filters an index of the folded texts in
-// memory (trtext::fold), so the typed text never reaches SQL. The index is
-// kept between opens of the picker and brought up to date at each; the
-// rows on screen are read fresh from the table as they come into sight.
+// engine alike: every keystroke filters the products held in memory
+// (ProductTable), so the typed text never reaches SQL. The table is kept
+// between opens of the picker and brought up to date at each; the rows on
+// screen are read fresh from the table as they come into sight.
 namespace products {
-
-enum class ProductSearchField { Name, Barcode, Group, Description };
 
 // One product row as the picker lists it and hands it over.
 struct ProductRow {
@@ -40,64 +38,16 @@ struct ProductRow {
     double kdv = 0;
 };
 
-// The searched texts of the products, folded, in the order they were added,
-// with each product's number.
-class ProductIndex {
-public:
-    int size() const { return static_cast<int>(m_numbers.size()); }
-    qint64 number(int index) const { return m_numbers[size_t(index)]; }
-    qint64 largestNumber() const { return m_numbers.empty() ? 0 : m_numbers.back(); }
-    // How many of its products have a number up to the given one.
-    int countUpTo(qint64 number) const;
-
-    // Texts by field: name, barcode, group, description.
-    void add(qint64 number, const std::array<QString, 4> &texts);
-    // The same from a row read straight from the engine.
-    void add(qint64 number, const std::array<db::Cell, 4> &texts);
-    // Indexes one after the other, each of larger numbers than the one before.
-    static ProductIndex joined(std::vector<ProductIndex> &&parts);
-
-    // Indexes of the products whose field contains the text, ignoring
-    // case; every product for an empty text.
-    std::vector<int> search(ProductSearchField field, const QString &text) const;
-    // The same among the given indexes (in ascending order).
-    std::vector<int> searchAmong(ProductSearchField field, const QString &text, const std::vector<int> &among) const;
-
-private:
-    // The last piece of a field's texts, where products are added.
-    QByteArray &tail(size_t field);
-    // The hits `find` gives for each piece, joined in order; the pieces are
-    // searched side by side when there are many `products` to look through.
-    std::vector<int> hitsOfPieces(size_t products,
-                                  const std::function<void(size_t piece, std::vector<int> &hits)> &find) const;
-
-    std::vector<qint64> m_numbers;
-    // Per field, the folded texts one after the other in UTF-8 (a shop's
-    // texts are mostly ASCII: one byte a character), each followed by a
-    // separator, and where each product's text starts counted over them all.
-    // The texts are kept in the pieces they were read in (joining them would
-    // copy them all once more): each piece's first product, and per field
-    // where its texts start counted over them all. 32 bits count far more
-    // than any shop's texts.
-    std::array<std::vector<QByteArray>, 4> m_folded;
-    std::array<std::vector<quint32>, 4> m_starts;
-    std::vector<int> m_pieceFirst;
-    std::array<std::vector<quint32>, 4> m_pieceStart;
-    // Per field and product, the letters of its folded text, a bit a letter
-    // (a to z, ç ğ ı ö ş ü): a search for one letter, a first keystroke that
-    // matches very many products, reads these and not the texts.
-    std::array<std::vector<quint32>, 4> m_letters;
-};
-
-// The index the picker keeps between its opens. It is read whole in the
-// background as soon as it will be needed (after sign-in, after a product
-// import), so that the first open mostly finds it ready, and an open before
-// it is in does not wait for it; each open then only appends the products
-// added since, and counts the table on a thread of its own. When products
-// went away the index in hand goes on serving (the rows on screen are read
-// fresh, and products gone are left out) while a new one is read in the
-// background; so it does when it was read a while ago, for texts changed
-// in place.
+// The products the program keeps in memory, for the picker and the product
+// list alike. They are read whole in the background as soon as they will
+// be needed (after sign-in, after a product import), so that the first
+// open mostly finds them ready, and an open before they are in does not
+// wait for them; a read again keeps what did not change. Each open of the
+// picker then only appends the products added since, and counts the table
+// on a thread of its own. When products went away the table in hand goes
+// on serving (the rows on screen are read fresh, and products gone are
+// left out) while a new one is read in the background; so it does when it
+// was read a while ago, for texts changed in place.
 class ProductCatalogue : public QObject {
     Q_OBJECT
 public:
@@ -106,40 +56,45 @@ public:
     static ProductCatalogue &shared();
 
     // Reads the whole table anew on threads of their own (ranges of product
-    // numbers side by side) and takes it when done: reindexed() then.
-    // Nothing when such a read of this database is already running.
+    // numbers side by side) and takes it when done: reindexed() then. A
+    // read of this database already running is followed by another once it
+    // ends, so that what was written before this call is in what comes.
     void reloadInBackground(const QSqlDatabase &database);
     bool isReloading() const;
-    // Waits for such a read and takes what it read; first for a count an
+    // Waits for such reads and takes what they read; first for a count an
     // open started, and for the read that count may start.
     void finishReload();
 
-    // Brings the index up to the table: waits for a read in the background
-    // of this database; reads whole only when there is no index of it at
-    // all; appends the products added since; counts the table and starts a
+    // Brings the table up to date: waits for a read in the background of
+    // this database; reads whole only when there is no table of it at all;
+    // appends the products added since; counts the table and starts a
     // read in the background when products went away. False with the
-    // reason when a read failed; the index then stays as it was.
+    // reason when a read failed; the table then stays as it was.
     bool refresh(QSqlDatabase database, QString *error = nullptr);
 
     // The same for an open, which never waits for a whole read nor a count
-    // of the table: Reading when there is no index of this database in hand
+    // of the table: Reading when there is no table of this database in hand
     // yet (it is then being read in the background, and reindexed() tells
-    // when it is in); a read of it under way leaves the index in hand
-    // serving; the count runs on a thread of its own (or, the index read a
+    // when it is in); a read of it under way leaves the table in hand
+    // serving; the count runs on a thread of its own (or, the table read a
     // while ago, a whole read), and reindexed() tells what it changed.
     enum class Standing { Ready, Reading, Failed };
     Standing prepare(QSqlDatabase database, QString *error = nullptr);
-    // Whether the index in hand is of this database.
+    // Whether the table in hand is of this database.
     bool holds(const QSqlDatabase &database) const;
 
-    const ProductIndex &index() const { return *m_index; }
+    const ProductTable &table() const { return *m_table; }
     // The same, kept by whoever lists from it while a newer one comes in.
-    std::shared_ptr<const ProductIndex> indexInHand() const { return m_index; }
-    // Lets go of the index (and of a read under way), as at start-up.
+    std::shared_ptr<const ProductTable> tableInHand() const { return m_table; }
+    // Lets go of the table (and of a read under way), as at start-up.
     void forget();
 
 signals:
+    // A table read in the background is in hand.
     void reindexed();
+    // A read in the background failed, for the Turkish reason given; the
+    // table in hand serves on.
+    void readFailed(const QString &reason);
 
 private:
     struct TableExtent {
@@ -150,14 +105,15 @@ private:
     Standing bringUp(QSqlDatabase database, bool wait, QString *error);
     bool readWhole(QSqlDatabase database, QString *error);
     // Reads anew when the table holds other products up to its largest
-    // number than the index does.
+    // number than the table in hand does.
     void compare(const TableExtent &extent, const QSqlDatabase &database);
     void checkInBackground(const QSqlDatabase &database);
 
-    std::shared_ptr<ProductIndex> m_index = std::make_shared<ProductIndex>();
-    QString m_source;         // which database the index is of
+    std::shared_ptr<const ProductTable> m_table = std::make_shared<const ProductTable>();
+    QString m_source;         // which database the table is of
     QString m_readingSource;  // which one the reader reads
-    qint64 m_readAt = 0;      // when the index in hand began to be read (ms since the epoch)
+    qint64 m_readAt = 0;      // when the table in hand began to be read (ms since the epoch)
+    bool m_readAgain = false;  // asked for while a read of the same database ran
     // Last: they wait for their threads before the rest goes.
     background::Runner m_reads;
     background::Runner m_counts;  // of the table after an open
@@ -176,14 +132,14 @@ public:
 
     explicit ProductListModel(QObject *parent = nullptr);
 
-    // Brings the shared index up to the database and lists every product;
-    // while the index is still being read, the first products at once, and
+    // Brings the shared table up to the database and lists every product;
+    // while the table is still being read, the first products at once, and
     // every product when it is in.
     bool load(QSqlDatabase database, QString *error = nullptr);
     // Lists the products that match; only the latest search filters. Typed
-    // while the index is still being read, it lists at once the hits among
+    // while the table is still being read, it lists at once the hits among
     // the first products (the top of the whole list, in its order), and
-    // every hit when the index is in.
+    // every hit when the table is in.
     void search(ProductSearchField field, const QString &text);
     void setCaptions(const QStringList &captions);
 
@@ -200,26 +156,30 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    // The index the rows listed were found in: until the shared one is in
+    // The rows listed, shared with the trail below: a long list is not
+    // copied at each keystroke. None: every product of the table, in its
+    // order, with no list made of them.
+    using Rows = std::shared_ptr<const std::vector<int>>;
+
+    // The table the rows listed were found in: until the shared one is in
     // after a first open, the first products of the table, those the empty
     // search lists first.
-    const ProductIndex &searched() const;
-    void takeIndex();
-    // Lists anew from `first` or, without it, from the shared index in hand.
-    void relist(std::unique_ptr<ProductIndex> first);
+    const ProductTable &searched() const;
+    void takeTable();
+    // Lists anew from `first` or, without it, from the shared table in hand.
+    void relist(std::shared_ptr<const ProductTable> first);
+    // The table's row on that row of the list.
+    int tableRow(int row) const { return m_rows ? (*m_rows)[size_t(row)] : row; }
     // Takes the products found gone out of the list.
     void leaveOutGone();
 
     ProductCatalogue &m_catalogue;
-    std::unique_ptr<ProductIndex> m_first;
-    std::shared_ptr<const ProductIndex> m_whole;
+    std::shared_ptr<const ProductTable> m_first;
+    std::shared_ptr<const ProductTable> m_whole;
     QString m_connection;
     ProductSearchField m_field = ProductSearchField::Name;
     QString m_text;
-    // The rows listed, shared with the trail below: a long list is not
-    // copied at each keystroke.
-    using Rows = std::shared_ptr<const std::vector<int>>;
-    Rows m_rows = std::make_shared<const std::vector<int>>();
+    Rows m_rows;
     // The lists of the texts typed in this run, each text holding the one
     // before it.
     struct Typed {

@@ -1,7 +1,9 @@
 #include "core/db/database.h"
 #include "core/db/schema.h"
 #include "core/settingschoices.h"
+#include "products/productlist.h"
 #include "products/productsearch.h"
+#include "products/producttable.h"
 #include "support/testsupport.h"
 
 #include <QAbstractItemModelTester>
@@ -56,11 +58,11 @@ bool addProducts(QSqlDatabase database)
     return true;
 }
 
-QStringList names(QSqlDatabase database, const products::ProductIndex &index, const std::vector<int> &hits)
+QStringList names(QSqlDatabase database, const products::ProductTable &table, const std::vector<int> &hits)
 {
     std::vector<qint64> numbers;
     for (int hit : hits)
-        numbers.push_back(index.number(hit));
+        numbers.push_back(table.number(hit));
     const auto rows = products::readProducts(database, numbers);
     QStringList result;
     for (qint64 number : numbers)
@@ -71,7 +73,7 @@ QStringList names(QSqlDatabase database, const products::ProductIndex &index, co
 QStringList names(QSqlDatabase database, const products::ProductCatalogue &catalogue, ProductSearchField field,
                   const QString &text)
 {
-    return names(database, catalogue.index(), catalogue.index().search(field, text));
+    return names(database, catalogue.table(), catalogue.table().search(field, text));
 }
 
 // A database of its own in the folder with the products above.
@@ -256,61 +258,81 @@ private slots:
         catalogue.reloadInBackground(database);
         catalogue.finishReload();
         const QList<QVariantList> numbers = testsupport::rows(QStringLiteral("SELECT no FROM urunler ORDER BY no"), {}, database);
-        QCOMPARE(catalogue.index().size(), numbers.size());
+        QCOMPARE(catalogue.table().size(), numbers.size());
         for (int each = 0; each < numbers.size(); ++each)
-            QCOMPARE(catalogue.index().number(each), numbers[each].first().toLongLong());
+            QCOMPARE(catalogue.table().number(each), numbers[each].first().toLongLong());
         QCOMPARE(names(database, catalogue, ProductSearchField::Name, QStringLiteral("ürün 59999")), QStringList{"ÜRÜN 59999"});
         QCOMPARE(names(database, catalogue, ProductSearchField::Name, QStringLiteral("şeker")), QStringList{"ŞEKER 1 KG"});
         database.close();
     }
 
-    // An index read in parts (one of them empty) and joined finds what an
-    // index read in one piece finds, across the joins too; a large one
-    // searches its pieces side by side.
-    void joinedIndexSearchesAsOne_data()
+    // A table read in ranges side by side finds what one read whole finds,
+    // across its segments (searched side by side when large); read again
+    // after a text changed in place, it finds the change and keeps every
+    // column of every range that did not change: one copy in memory.
+    void tableReadAgainKeepsWhatDidNotChange_data()
     {
-        QTest::addColumn<int>("copies");
-        QTest::newRow("small") << 1;
-        QTest::newRow("large") << 100000 / static_cast<int>(sampleProducts().size()) + 1;
+        QTest::addColumn<bool>("server");
+        QTest::newRow("SQLite") << false;
+        QTest::newRow("PostgreSQL") << true;
     }
-    void joinedIndexSearchesAsOne()
+    void tableReadAgainKeepsWhatDidNotChange()
     {
-        QFETCH(int, copies);
-        const int count = static_cast<int>(sampleProducts().size());
-        const int total = count * copies;
-        const auto add = [count](products::ProductIndex &index, int from, int to) {
-            for (int each = from; each < to; ++each) {
-                const Product &product = sampleProducts()[each % count];
-                index.add(each + 1, {product.urun, product.barkod, product.grub, product.aciklama});
-            }
-        };
-        products::ProductIndex whole;
-        add(whole, 0, total);
-        std::vector<products::ProductIndex> parts(4);
-        add(parts[0], 0, 2);
-        add(parts[2], 2, std::max(5, total / 2));
-        add(parts[3], std::max(5, total / 2), total);
-        products::ProductIndex joined = products::ProductIndex::joined(std::move(parts));
-        // Added after the join, as an open appends the products added since.
-        add(whole, 0, 1);
-        add(joined, 0, 1);
-        QCOMPARE(joined.size(), whole.size());
-        const std::vector<int> all = whole.search(ProductSearchField::Name, QString());
+        QFETCH(bool, server);
+        QTemporaryDir dir;
+        testsupport::PgDatabase pg;
+        if (server)
+            DALVEX_REQUIRE_SERVICE(pg.isAvailable(), "PostgreSQL");
+        QSqlDatabase database = server ? pg.open(QStringLiteral("again")) : openWithProducts(dir, QStringLiteral("again"));
+        if (server)
+            QVERIFY(db::schema::create(database, db::schema::Target::Main) && addProducts(database));
+        constexpr int kLarge = 100000;
+        const QString rows = QStringLiteral(" (barkod, urun, grub, aciklama) SELECT '77' || i, 'ÜRÜN ' || i,"
+                                            " 'GRUP ' || (i % 40), CASE WHEN i % 3 = 0 THEN 'şeker' ELSE '' END");
+        QVERIFY(run(database, server ? QStringLiteral("INSERT INTO urunler") + rows
+                                           + QStringLiteral(" FROM generate_series(0, %1 - 1) AS n(i)").arg(kLarge)
+                                     : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n"
+                                                      " WHERE i + 1 < %1) INSERT INTO urunler").arg(kLarge)
+                                           + rows + QStringLiteral(" FROM n")));
+        QString error;
+        const auto whole = products::ProductTable::read(database, &error);
+        QVERIFY2(whole, qPrintable(error));
+        const auto parts = products::ProductTable::readInParts(database.connectionName(), nullptr, {}, &error);
+        QVERIFY2(parts, qPrintable(error));
+        QCOMPARE(parts->size(), whole->size());
+        const std::vector<int> all = whole->search(ProductSearchField::Name, QString());
         for (const auto &[field, text] : std::vector<std::pair<ProductSearchField, QString>>{
-                 {ProductSearchField::Name, "e"}, {ProductSearchField::Name, "ekmek"}, {ProductSearchField::Name, "k"},
-                 {ProductSearchField::Name, "ş"}, {ProductSearchField::Group, "ı"},
-                 {ProductSearchField::Group, "fırın"}, {ProductSearchField::Description, "ŞEKER"},
+                 {ProductSearchField::Name, "e"}, {ProductSearchField::Name, "ekmek"}, {ProductSearchField::Name, "ü"},
+                 {ProductSearchField::Name, "ürün 9999"}, {ProductSearchField::Group, "ı"},
+                 {ProductSearchField::Group, "grup 7"}, {ProductSearchField::Description, "ŞEKER"},
                  {ProductSearchField::Barcode, "869"}, {ProductSearchField::Name, "yok"}}) {
-            const std::vector<int> hits = whole.search(field, text);
-            QCOMPARE(joined.search(field, text), hits);
-            QCOMPARE(joined.searchAmong(field, text, all), hits);
+            const std::vector<int> hits = whole->search(field, text);
+            QCOMPARE(parts->search(field, text), hits);
+            QCOMPARE(parts->searchAmong(field, text, all), hits);
         }
-        // Among some products only, as typing on narrows the list.
-        const std::vector<int> withE = whole.search(ProductSearchField::Name, QStringLiteral("e"));
-        QCOMPARE(joined.searchAmong(ProductSearchField::Name, QStringLiteral("ekmek"), withE),
-                 whole.search(ProductSearchField::Name, QStringLiteral("ekmek")));
-        for (int each = 0; each < whole.size(); ++each)
-            QCOMPARE(joined.number(each), whole.number(each));
+        for (int each = 0; each < whole->size(); each += 997)
+            QCOMPARE(parts->number(each), whole->number(each));
+
+        QVERIFY(run(database, QStringLiteral("UPDATE urunler SET urun = 'KURU İNCİR' WHERE barkod = '7750000'")));
+        const auto again = products::ProductTable::readInParts(database.connectionName(), parts, {}, &error);
+        QVERIFY2(again, qPrintable(error));
+        QCOMPARE(names(database, *again, again->search(ProductSearchField::Name, QStringLiteral("kuru incir"))),
+                 QStringList{"KURU İNCİR"});
+        QVERIFY(again->sameProductsAs(*parts));
+        const grid::SharedRows before = parts->rows();
+        const grid::SharedRows after = again->rows();
+        const size_t segments = after.columns[products::productlist::Name].size();
+        QVERIFY(segments > 1);
+        QCOMPARE(before.columns[products::productlist::Name].size(), segments);
+        QCOMPARE(after.order, before.order);
+        int namesRead = 0;
+        for (size_t segment = 0; segment < segments; ++segment) {
+            QCOMPARE(after.columns[products::productlist::Barcode][segment], before.columns[products::productlist::Barcode][segment]);
+            QCOMPARE(after.columns[products::productlist::Group][segment], before.columns[products::productlist::Group][segment]);
+            namesRead += after.columns[products::productlist::Name][segment] != before.columns[products::productlist::Name][segment];
+        }
+        QCOMPARE(namesRead, 1);
+        database.close();
     }
 
     void searchesOnSqlite_data() { searchCases(); }
@@ -344,7 +366,7 @@ private slots:
         QSqlDatabase database = openWithProducts(dir, QStringLiteral("follow"));
         products::ProductCatalogue catalogue;
         QVERIFY(catalogue.refresh(database));
-        QCOMPARE(catalogue.index().size(), static_cast<int>(sampleProducts().size()));
+        QCOMPARE(catalogue.table().size(), static_cast<int>(sampleProducts().size()));
 
         QVERIFY(db::appendRow(database, QStringLiteral("urunler"),
                               {{QStringLiteral("barkod"), QStringLiteral("8690009")},
@@ -355,9 +377,9 @@ private slots:
                  QStringList{"ÇİKOLATA"});
 
         QVERIFY(run(database, QStringLiteral("DELETE FROM urunler WHERE barkod = '8690002'")));
-        const products::ProductIndex *serving = &catalogue.index();
+        const products::ProductTable *serving = &catalogue.table();
         QVERIFY(catalogue.refresh(database));
-        QCOMPARE(&catalogue.index(), serving);
+        QCOMPARE(&catalogue.table(), serving);
         QCOMPARE(names(database, catalogue, ProductSearchField::Name, QStringLiteral("şeker")),
                  QStringList{"(yok)"});
         QVERIFY(catalogue.isReloading());
@@ -415,9 +437,9 @@ private slots:
         QSignalSpy reindexed(&catalogue, &products::ProductCatalogue::reindexed);
         QCOMPARE(catalogue.prepare(database), products::ProductCatalogue::Standing::Ready);
         QCOMPARE(names(database, catalogue, ProductSearchField::Name, QStringLiteral("çikolata")), QStringList{"ÇİKOLATA"});
-        QCOMPARE(catalogue.index().size(), count + 1);
+        QCOMPARE(catalogue.table().size(), count + 1);
         QVERIFY(reindexed.wait());
-        QCOMPARE(catalogue.index().size(), count);
+        QCOMPARE(catalogue.table().size(), count);
         QVERIFY(names(database, catalogue, ProductSearchField::Name, QStringLiteral("şeker")).isEmpty());
 
         QCOMPARE(catalogue.prepare(database), products::ProductCatalogue::Standing::Ready);
@@ -433,9 +455,9 @@ private slots:
                                                       " WHERE i < %1) INSERT INTO urunler (barkod, urun)"
                                                       " SELECT '77' || i, 'ÜRÜN ' || i FROM n").arg(kImported)));
         QCOMPARE(catalogue.prepare(database), products::ProductCatalogue::Standing::Ready);
-        QVERIFY(catalogue.index().size() > count && catalogue.index().size() < count + kImported);
+        QVERIFY(catalogue.table().size() > count && catalogue.table().size() < count + kImported);
         QVERIFY(reindexed.wait());
-        QCOMPARE(catalogue.index().size(), count + kImported);
+        QCOMPARE(catalogue.table().size(), count + kImported);
         database.close();
     }
 
@@ -450,6 +472,8 @@ private slots:
         QVERIFY(model.load(database));
         model.search(ProductSearchField::Barcode, QStringLiteral("8690002"));
         QCOMPARE(model.product(0)->satis.text(), QStringLiteral("12,50"));
+        // The first open's read in: the next open serves from what it read.
+        products::ProductCatalogue::shared().finishReload();
 
         QVERIFY(run(database, QStringLiteral("UPDATE urunler SET satis = 14.75, stok = 3 WHERE barkod = '8690002'")));
         QVERIFY(model.load(database));

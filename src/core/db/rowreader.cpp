@@ -805,6 +805,19 @@ private:
     // readers take.
     bool cut()
     {
+        if (!m_plan.key.isEmpty() && m_plan.keyCuts) {
+            const std::vector<qint64> &cuts = *m_plan.keyCuts;
+            const qint64 expected = m_rows / qint64(cuts.size() + 1);
+            for (size_t each = 0; each <= cuts.size(); ++each) {
+                Span part{std::nullopt, std::nullopt, expected};
+                if (each > 0)
+                    part.from = cuts[each - 1];
+                if (each < cuts.size())
+                    part.to = cuts[each];
+                m_spans.push_back(part);
+            }
+            return true;
+        }
         const int count = std::max(1, m_plan.readers * std::max(1, m_plan.partsPerReader));
         if (!m_plan.key.isEmpty()) {
             const qint64 span = m_highest - m_lowest + 1;

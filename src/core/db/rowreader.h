@@ -6,7 +6,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 // Reads the rows of a statement straight from the engine's own client
 // library (SQLite's, the server's), cell by cell, without a QVariant or a
@@ -92,6 +94,10 @@ public:
         // table it is of, where the statement reads one.
         QString key;
         QString keyTable;
+        // With a key: the key's values where the parts after the first
+        // begin (ascending), in place of cuts the read makes itself; a
+        // reader of the parts keeps to ranges it chose.
+        std::optional<std::vector<qint64>> keyCuts;
     };
 
     // Reads the statement on connections like `source` (the name of an

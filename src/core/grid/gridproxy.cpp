@@ -156,8 +156,15 @@ void GridProxy::rebuildPositions()
 
 void GridProxy::sortOrderVector()
 {
-    m_order.resize(size_t(m_grid->rowCount()));
-    std::iota(m_order.begin(), m_order.end(), 0);
+    // From the order the model lists its rows in; a sort keeps it among
+    // rows of equal values.
+    const std::shared_ptr<const std::vector<int>> &listed = m_grid->rowOrder();
+    if (listed && listed->size() == size_t(m_grid->rowCount())) {
+        m_order = *listed;
+    } else {
+        m_order.resize(size_t(m_grid->rowCount()));
+        std::iota(m_order.begin(), m_order.end(), 0);
+    }
     if (m_sorted)
         m_grid->sortRows(m_order, m_sortColumn, m_sortOrder);
 }
@@ -263,7 +270,14 @@ void GridProxy::onSourceRowsAppended(const QModelIndex &parent, int first, int l
 void GridProxy::onSourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight)
 {
     // A changed row stays where it is until the next filter or sort, as a
-    // row edited in place should.
+    // row edited in place should. Many rows changed at once (rows read
+    // afresh): every row shown, in one go.
+    if (bottomRight.row() > topLeft.row()) {
+        if (!m_shown.empty())
+            emit dataChanged(index(0, topLeft.column()), index(int(m_shown.size()) - 1, bottomRight.column()));
+        refreshFooters();
+        return;
+    }
     for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
         const int shownRow = rowOf(row);
         if (shownRow >= 0)

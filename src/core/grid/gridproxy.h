@@ -33,7 +33,7 @@ public:
     // A header click: ascending, unless the last sort (of any column) was
     // ascending, so clicking one header again reverses it. Returns the order.
     Qt::SortOrder toggleSort(int column);
-    int sortColumn() const { return m_sortColumn; }  // -1: rows in the order read
+    int sortColumn() const { return m_sortColumn; }  // -1: rows as the model lists them (GridModel::rowOrder)
     Qt::SortOrder sortOrder() const { return m_sortOrder; }
 
     // The rows shown, as rows of the model, top to bottom.

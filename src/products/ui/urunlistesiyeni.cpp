@@ -19,6 +19,8 @@
 #include "products/producteditor.h"
 #include "products/productgroups.h"
 #include "products/productlist.h"
+#include "products/productsearch.h"
+#include "products/producttable.h"
 #include "products/ui/fiyatdegistirmeframe.h"
 #include "products/ui/grub.h"
 #include "products/ui/kisiekle2.h"
@@ -86,6 +88,9 @@ urunlistesiyeni::urunlistesiyeni(QWidget *parent)
     m_root = new QVBoxLayout(this);
     m_root->setContentsMargins(6, 4, 6, 6);
     connect(this, &urunlistesiyeni::productsChanged, this, &urunlistesiyeni::reload);
+    products::ProductCatalogue &catalogue = products::ProductCatalogue::shared();
+    connect(&catalogue, &products::ProductCatalogue::reindexed, this, &urunlistesiyeni::takeProducts);
+    connect(&catalogue, &products::ProductCatalogue::readFailed, this, &urunlistesiyeni::productsNotRead);
     buildList();
 
     // The on-screen keyboard can type into the name column's filter.
@@ -147,6 +152,9 @@ void urunlistesiyeni::unload()
     m_searchColumn = 1;
     buildList();
     m_unread = true;
+    m_shownTable.reset();
+    m_tablePending = false;
+    m_productsAsked = false;
 }
 
 kisiekle2 *urunlistesiyeni::editor()
@@ -412,7 +420,74 @@ void urunlistesiyeni::deleteProduct(qint64 no)
 
 void urunlistesiyeni::reload()
 {
-    TDBGrid1->model()->loadInBackground(connection::Db(), productlist::selectStatement());
+    products::ProductCatalogue &catalogue = products::ProductCatalogue::shared();
+    const QSqlDatabase database = connection::Db();
+    // A read that begins now brings what changed before this moment; it
+    // is shown when it is in, a cell being typed in or not.
+    catalogue.reloadInBackground(database);
+    m_productsAsked = true;
+    if (catalogue.holds(database)) {
+        showProducts(catalogue.tableInHand(), false);
+        return;
+    }
+    // None held yet (at once after sign-in): a screen and more of the
+    // first ones, until the table is in.
+    constexpr int kFirstProducts = 200;
+    QString error;
+    const std::optional<grid::SharedRows> first = products::ProductTable::readFirstByCode(database, kFirstProducts, &error);
+    m_shownTable.reset();
+    if (first)
+        TDBGrid1->model()->showShared(*first, grid::GridModel::Shown::WhileFresherRead);
+    else
+        TDBGrid1->model()->endLoading(error);
+}
+
+void urunlistesiyeni::showProducts(const std::shared_ptr<const products::ProductTable> &table, bool fresh)
+{
+    grid::GridModel *rows = TDBGrid1->model();
+    const auto shown = fresh ? grid::GridModel::Shown::Fresh : grid::GridModel::Shown::WhileFresherRead;
+    // The same products in the same places: only values change, and the
+    // list keeps its place.
+    if (m_shownTable && (m_shownTable == table || table->sameProductsAs(*m_shownTable))) {
+        m_shownTable = table;
+        rows->showShared(table->rows(), shown, grid::GridModel::Rows::Same);
+        return;
+    }
+    const qint64 current = currentNo();
+    m_shownTable = table;
+    rows->showShared(table->rows(), shown);
+    if (current == 0)
+        return;
+    const int at = table->countUpTo(current) - 1;
+    if (at >= 0 && table->number(at) == current)
+        TDBGrid1->setCurrentRow(at);
+}
+
+void urunlistesiyeni::takeProducts()
+{
+    // Shown only while the list shows the products; one read for another
+    // screen is kept from a cell being typed in.
+    if (m_unread)
+        return;
+    if (m_quickEdit && !m_productsAsked) {
+        m_tablePending = true;
+        return;
+    }
+    const products::ProductCatalogue &catalogue = products::ProductCatalogue::shared();
+    if (!catalogue.holds(connection::Db()))
+        return;
+    const bool fresh = !catalogue.isReloading();
+    if (fresh)
+        m_productsAsked = false;
+    showProducts(catalogue.tableInHand(), fresh);
+}
+
+void urunlistesiyeni::productsNotRead(const QString &reason)
+{
+    if (m_unread || products::ProductCatalogue::shared().isReloading())
+        return;
+    m_productsAsked = false;
+    TDBGrid1->model()->endLoading(reason);
 }
 
 qint64 urunlistesiyeni::currentNo() const
@@ -498,6 +573,9 @@ void urunlistesiyeni::stopQuickEdit(bool told)
         showMessage(this, QStringLiteral("Hızlı düznleme Kapatıldı"));
     vkCommand3->setEnabled(true);
     products::devices().writeScaleFiles();
+    // What was typed is read with the rest; what came meanwhile is shown.
+    if (std::exchange(m_tablePending, false) || !m_unread)
+        reload();
 }
 
 bool urunlistesiyeni::searchKeyboardOn() const

@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 class CandyButton;
 class QComboBox;
 class QLineEdit;
@@ -15,6 +17,7 @@ class ListGrid;
 }
 namespace products {
 enum class ListLabel;
+class ProductTable;
 }
 
 // The product screen: the product list, with the product editor `kisiekle2`
@@ -54,7 +57,9 @@ public:
     // "SİL" of the list: asks, deletes and clears the product's quick keys.
     void deleteProduct(qint64 no);
 
-    // Reads the products again; the filters stay.
+    // Shows the products the program holds at once and reads them again
+    // in the background, showing what changed when they are in; the
+    // filters stay.
     void reload();
     // The product of the list's current row; 0 when there is none.
     qint64 currentNo() const;
@@ -91,6 +96,12 @@ private:
     // The list's frame with its grid, search row and keys; read by reload().
     void buildList();
     void unload();
+    // The products the program holds, as rows of the list: as fresh as any
+    // (Fresh) or while fresher ones are read; the current product stays.
+    void showProducts(const std::shared_ptr<const products::ProductTable> &table, bool fresh);
+    // A read of the products ended: with the products it read, or why not.
+    void takeProducts();
+    void productsNotRead(const QString &reason);
     QWidget *buildSearchRow();
     QWidget *buildButtons();
     void showEditorForAdding();
@@ -122,5 +133,9 @@ private:
     int m_searchColumn = 1;  // the column last clicked
     bool m_quickEdit = false;
     bool m_unread = true;  // not read yet, or unloaded: the rows are read when it shows
+    // The products the list shows, when they are the program's table.
+    std::shared_ptr<const products::ProductTable> m_shownTable;
+    bool m_tablePending = false;  // read during quick edit: shown after it
+    bool m_productsAsked = false;  // by reload(), and not in yet
     QVBoxLayout *m_root;
 };

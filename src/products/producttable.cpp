@@ -1,0 +1,672 @@
+#include "products/producttable.h"
+
+#include "core/db/rowreader.h"
+#include "platform/freedmemory.h"
+#include "platform/turkishtext.h"
+#include "products/productlist.h"
+
+#include <QMutex>
+#include <QThread>
+
+#include <algorithm>
+#include <future>
+#include <limits>
+#include <map>
+#include <numeric>
+#include <optional>
+#include <string>
+#include <system_error>
+
+namespace products {
+
+namespace {
+
+// Rows a segment holds at most as read; a table read again reads its
+// ranges as they were, so a range that did not change is kept.
+constexpr int kSegmentRows = 32768;
+constexpr qint64 kLowest = std::numeric_limits<qint64>::min();
+// Rows read before the room for a segment's texts is judged by them.
+constexpr int kSampleRows = 1024;
+
+const grid::Columns &tableColumns()
+{
+    static const grid::Columns columns = productlist::columns();
+    return columns;
+}
+
+QString selectFields()
+{
+    QStringList fields;
+    for (const grid::Column &column : tableColumns())
+        fields << column.field;
+    return QStringLiteral("SELECT %1 FROM urunler ").arg(fields.join(QStringLiteral(", ")));
+}
+
+const QString &everyProduct()
+{
+    static const QString sql = selectFields() + QStringLiteral("ORDER BY no");
+    return sql;
+}
+
+int columnOf(ProductSearchField field)
+{
+    switch (field) {
+    case ProductSearchField::Name: return productlist::Name;
+    case ProductSearchField::Barcode: return productlist::Barcode;
+    case ProductSearchField::Group: return productlist::Group;
+    case ProductSearchField::Description: return productlist::Description;
+    }
+    return productlist::Name;
+}
+
+constexpr std::array<ProductSearchField, 4> kFields{ProductSearchField::Name, ProductSearchField::Barcode,
+                                                    ProductSearchField::Group, ProductSearchField::Description};
+
+// The bit of a folded letter among a text's letters; 0 for any other.
+quint32 letterBit(char32_t ch)
+{
+    if (ch >= U'a' && ch <= U'z')
+        return 1u << (ch - U'a');
+    switch (ch) {
+    case U'ç': return 1u << 26;
+    case U'ğ': return 1u << 27;
+    case U'ı': return 1u << 28;
+    case U'ö': return 1u << 29;
+    case U'ş': return 1u << 30;
+    case U'ü': return 1u << 31;
+    default: return 0;
+    }
+}
+
+// The letters of a folded text in UTF-8.
+quint32 lettersOf(std::string_view folded)
+{
+    quint32 letters = 0;
+    const auto *at = reinterpret_cast<const unsigned char *>(folded.data());
+    const auto *const end = at + folded.size();
+    while (at < end) {
+        if (*at < 0x80) {
+            letters |= letterBit(*at++);
+        } else if ((*at & 0xE0) == 0xC0 && at + 1 < end) {
+            letters |= letterBit(char32_t(((at[0] & 0x1F) << 6) | (at[1] & 0x3F)));
+            at += 2;
+        } else {
+            ++at;
+        }
+    }
+    return letters;
+}
+
+// The text folded, in a buffer of the thread's own that each call reuses.
+std::string_view folded(std::string_view text)
+{
+    thread_local std::string buffer;
+    buffer.clear();
+    trtext::appendFoldedUtf8Bytes(buffer, text);
+    return buffer;
+}
+
+std::string foldedNeedle(const QString &text)
+{
+    const QByteArray utf8 = trtext::fold(text).toUtf8();
+    return std::string(utf8.constData(), size_t(utf8.size()));
+}
+
+// The rows whose letters hold the letter, in order: counted first, then
+// written without a branch, so that a letter most products hold costs no
+// more than a rare one.
+void holding(const std::vector<quint32> &letters, quint32 letter, int first, std::vector<int> &hits)
+{
+    size_t count = 0;
+    for (quint32 each : letters)
+        count += (each & letter) != 0;
+    const size_t start = hits.size();
+    hits.resize(start + count + 1);
+    size_t at = start;
+    for (size_t row = 0; row < letters.size(); ++row) {
+        hits[at] = first + static_cast<int>(row);
+        at += (letters[row] & letter) != 0;
+    }
+    hits.resize(start + count);
+}
+
+qint64 numberIn(const db::Cell &cell)
+{
+    return cell.type == db::Cell::Type::Integer ? cell.integer : cell.toVariant().toLongLong();
+}
+
+}  // namespace
+
+// Reads products one after the other into segments: a new one where the
+// number reaches a cut, or where a segment is full.
+class ProductTable::Reader {
+public:
+    using Finished = std::function<void(Segment &&segment, qint64 end)>;
+
+    Reader(const db::RowReader &rows, std::vector<qint64> cuts, std::optional<qint64> from, qint64 expectedRows,
+           Finished finished)
+        : m_builder(tableColumns(), rows)
+        , m_number(rows.fieldIndex(QStringLiteral("no")))
+        , m_cuts(std::move(cuts))
+        , m_from(from)
+        , m_expectedRows(std::min<qint64>(expectedRows, kSegmentRows))
+        , m_finished(std::move(finished))
+    {
+    }
+
+    // Every row of the reader; false when stopped, or failed (the reason
+    // in `error`).
+    bool readAll(db::RowReader &rows, const std::function<bool()> &stop, QString *error)
+    {
+        if (rows.failed()) {
+            *error = rows.error();
+            return false;
+        }
+        if (!m_builder.unfit().isEmpty() || m_number < 0) {
+            *error = m_builder.unfit().isEmpty() ? QStringLiteral("Listede sütun yok: no") : m_builder.unfit();
+            return false;
+        }
+        constexpr int kStopCheck = 4096;
+        for (int read = 0; rows.next(); ++read) {
+            if (read % kStopCheck == 0 && stop && stop()) {
+                *error = QStringLiteral("Liste okunamadı: okuma durduruldu.");
+                return false;
+            }
+            take(numberIn(rows.cell(m_number)), rows);
+        }
+        if (rows.failed()) {
+            *error = rows.error();
+            return false;
+        }
+        finishSegment(std::nullopt);
+        return true;
+    }
+
+private:
+    void take(qint64 number, const db::RowReader &rows)
+    {
+        size_t crossed = m_nextCut;
+        while (crossed < m_cuts.size() && number >= m_cuts[crossed])
+            ++crossed;
+        const bool full = m_builder.count() >= kSegmentRows;
+        if (crossed != m_nextCut || full) {
+            // Where the new segment's range begins: the last cut crossed,
+            // or this product.
+            const qint64 from = crossed != m_nextCut ? m_cuts[crossed - 1] : number;
+            if (m_builder.count() > 0)
+                finishSegment(from);
+            m_from = from;
+            m_nextCut = crossed;
+        }
+        if (!m_from)
+            m_from = number;
+        if (m_builder.count() == 0 && m_expectedRows > 0)
+            m_builder.reserve(int(m_expectedRows));
+        m_builder.append(rows);
+        if (m_builder.count() == kSampleRows && m_expectedRows > kSampleRows)
+            m_builder.reserveTexts(m_expectedRows);
+    }
+
+    // The segment read so far ends; the next begins at `next` (none: the
+    // end of the read).
+    void finishSegment(std::optional<qint64> next)
+    {
+        if (m_builder.count() == 0)
+            return;
+        const int count = m_builder.count();
+        std::vector<grid::ColumnValues> values = m_builder.take();
+        for (grid::ColumnValues &column : values)
+            column.squeeze();
+        Segment segment;
+        segment.from = *m_from;
+        segment.rows = count;
+        for (grid::ColumnValues &column : values)
+            segment.columns.push_back(std::make_shared<const grid::ColumnValues>(std::move(column)));
+        m_finished(std::move(segment), next.value_or(m_nextCut < m_cuts.size() ? m_cuts[m_nextCut]
+                                                                                : std::numeric_limits<qint64>::max()));
+    }
+
+    grid::RowsBuilder m_builder;
+    int m_number;
+    std::vector<qint64> m_cuts;
+    size_t m_nextCut = 0;
+    std::optional<qint64> m_from;
+    qint64 m_expectedRows;
+    Finished m_finished;
+};
+
+namespace {
+
+// Each searched field's letters of a segment's rows, for the fields whose
+// texts were not kept from a table before.
+void indexLetters(std::vector<grid::SharedValues> &columns,
+                  std::array<std::shared_ptr<const std::vector<quint32>>, 4> &letters, int rows)
+{
+    for (size_t field = 0; field < kFields.size(); ++field) {
+        if (letters[field])
+            continue;
+        const grid::PackedTexts &texts = columns[size_t(columnOf(kFields[field]))]->texts;
+        auto each = std::make_shared<std::vector<quint32>>(size_t(rows));
+        for (int row = 0; row < rows; ++row)
+            (*each)[size_t(row)] = lettersOf(folded(texts.at(row)));
+        letters[field] = std::move(each);
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<const ProductTable> ProductTable::read(QSqlDatabase database, QString *error)
+{
+    auto table = std::make_shared<ProductTable>();
+    db::RowReader rows(database, everyProduct());
+    QString failure;
+    Reader reader(rows, {}, kLowest, rows.size(), [&](Segment &&segment, qint64) {
+        indexLetters(segment.columns, segment.letters, segment.rows);
+        table->m_segments.push_back(std::move(segment));
+    });
+    if (!reader.readAll(rows, {}, &failure)) {
+        if (error)
+            *error = failure;
+        return nullptr;
+    }
+    table->finish(nullptr);
+    return table;
+}
+
+std::shared_ptr<const ProductTable> ProductTable::readFirst(QSqlDatabase database, int count, QString *error)
+{
+    auto table = std::make_shared<ProductTable>();
+    db::RowReader rows(database, everyProduct() + QStringLiteral(" LIMIT ?"), {count});
+    QString failure;
+    Reader reader(rows, {}, kLowest, count, [&](Segment &&segment, qint64) {
+        indexLetters(segment.columns, segment.letters, segment.rows);
+        table->m_segments.push_back(std::move(segment));
+    });
+    if (!reader.readAll(rows, {}, &failure)) {
+        if (error)
+            *error = failure;
+        return nullptr;
+    }
+    table->finish(nullptr);
+    return table;
+}
+
+std::optional<grid::SharedRows> ProductTable::readFirstByCode(QSqlDatabase database, int count, QString *error)
+{
+    db::RowReader rows(database, selectFields() + QStringLiteral("ORDER BY barkod, no LIMIT ?"), {count});
+    grid::RowsBuilder builder(tableColumns(), rows);
+    QString failure = rows.failed() ? rows.error() : builder.unfit();
+    while (failure.isEmpty() && rows.next())
+        builder.append(rows);
+    if (failure.isEmpty())
+        failure = rows.error();
+    if (!failure.isEmpty()) {
+        if (error)
+            *error = failure;
+        return std::nullopt;
+    }
+    grid::SharedRows first;
+    first.count = builder.count();
+    for (grid::ColumnValues &column : builder.take())
+        first.columns.push_back({std::make_shared<const grid::ColumnValues>(std::move(column))});
+    return first;
+}
+
+QString ProductTable::addedSince()
+{
+    return selectFields() + QStringLiteral("WHERE no > ? ORDER BY no");
+}
+
+std::shared_ptr<const ProductTable> ProductTable::withAdded(const std::shared_ptr<const ProductTable> &table,
+                                                            db::RowReader &rows, QString *error)
+{
+    auto grown = std::make_shared<ProductTable>(*table);
+    QString failure;
+    Reader reader(rows, {}, std::nullopt, 0, [&](Segment &&segment, qint64) {
+        indexLetters(segment.columns, segment.letters, segment.rows);
+        grown->m_segments.push_back(std::move(segment));
+    });
+    if (!reader.readAll(rows, {}, &failure)) {
+        if (error)
+            *error = failure;
+        return nullptr;
+    }
+    if (grown->m_segments.size() == table->m_segments.size())
+        return table;
+    grown->finish(nullptr, false);
+    // The products added take their places by code among those held, after
+    // every product of the same code: their numbers are the largest.
+    const auto code = [&](int row) { return grown->text(row, ProductSearchField::Barcode); };
+    std::vector<int> added(size_t(grown->m_count - table->m_count));
+    std::iota(added.begin(), added.end(), table->m_count);
+    std::stable_sort(added.begin(), added.end(), [&](int left, int right) { return code(left) < code(right); });
+    auto byCode = std::make_shared<std::vector<int>>();
+    byCode->reserve(size_t(grown->m_count));
+    const std::vector<int> &held = *table->m_byCode;
+    auto from = held.begin();
+    for (int row : added) {
+        const auto at = std::upper_bound(from, held.end(), row,
+                                         [&](int wanted, int each) { return code(wanted) < code(each); });
+        byCode->insert(byCode->end(), from, at);
+        byCode->push_back(row);
+        from = at;
+    }
+    byCode->insert(byCode->end(), from, held.end());
+    grown->m_byCode = std::move(byCode);
+    return grown;
+}
+
+std::shared_ptr<const ProductTable> ProductTable::readInParts(const QString &connectionName,
+                                                              const std::shared_ptr<const ProductTable> &before,
+                                                              const std::function<bool()> &stop, QString *error)
+{
+    // The ranges of the table before: each read again as it was, and kept
+    // when it did not change. Small ones one after the other (the products
+    // opens added) are joined among themselves, never into a larger one,
+    // which would then not be kept.
+    std::vector<qint64> cuts;
+    if (before) {
+        constexpr int kSmallSegment = kSegmentRows / 8;
+        int gathered = 0;
+        for (const Segment &segment : before->m_segments) {
+            if (gathered > 0 && (gathered >= kSmallSegment || segment.rows >= kSmallSegment)) {
+                cuts.push_back(segment.from);
+                gathered = 0;
+            }
+            gathered += segment.rows;
+        }
+    }
+    // A read again, while the table in hand serves, takes fewer threads:
+    // each holds a segment of its own besides the table until it is
+    // compared with the one held.
+    constexpr int kMostReaders = 4;
+    constexpr int kMostReadersAgain = 2;
+    db::PartedRead::Plan plan;
+    plan.readers = std::min(before ? kMostReadersAgain : kMostReaders, std::max(1, QThread::idealThreadCount()));
+    plan.fewestRows = 2 * kSegmentRows;
+    plan.partsPerReader = 2;
+    plan.key = QStringLiteral("no");
+    plan.keyTable = QStringLiteral("urunler");
+    if (before)
+        plan.keyCuts = cuts;
+
+    QMutex mutex;
+    std::map<qint64, Segment> read;
+    const auto keep = [&](Segment &&segment, qint64 end) {
+        if (before)
+            before->keepUnchanged(segment, end);
+        indexLetters(segment.columns, segment.letters, segment.rows);
+        const QMutexLocker locked(&mutex);
+        read.emplace(segment.from, std::move(segment));
+    };
+    const QString failure = db::PartedRead::read(
+        connectionName, everyProduct(), {}, plan,
+        [&](db::RowReader &rows, const db::PartedRead::Part &part) {
+            // A part of the ranges asked for begins at its cut; one of the
+            // read's own choosing at its first product.
+            std::optional<qint64> from;
+            if (part.whole || part.index == 0)
+                from = kLowest;
+            else if (plan.keyCuts && size_t(part.index) <= cuts.size())
+                from = cuts[size_t(part.index) - 1];
+            Reader reader(rows, cuts, from, part.expectedRows, keep);
+            QString error;
+            if (!reader.readAll(rows, [&] { return part.stopped() || (stop && stop()); }, &error))
+                return error.isEmpty() ? QStringLiteral("Liste okunamadı.") : error;
+            return QString();
+        },
+        stop);
+    if (!failure.isEmpty()) {
+        if (error)
+            *error = failure;
+        return nullptr;
+    }
+    auto table = std::make_shared<ProductTable>();
+    for (auto &[from, segment] : read)
+        table->m_segments.push_back(std::move(segment));
+    // The first range begins below every number.
+    if (!table->m_segments.empty())
+        table->m_segments.front().from = kLowest;
+    table->finish(before.get());
+    // Read by several threads, what they let go would stay in their pools.
+    platform::returnFreedMemory();
+    return table;
+}
+
+void ProductTable::keepUnchanged(Segment &segment, qint64 end) const
+{
+    const auto found = std::lower_bound(m_segments.begin(), m_segments.end(), segment.from,
+                                        [](const Segment &each, qint64 from) { return each.from < from; });
+    if (found == m_segments.end() || found->from != segment.from || found->rows != segment.rows)
+        return;
+    const auto next = found + 1;
+    const qint64 foundEnd = next == m_segments.end() ? std::numeric_limits<qint64>::max() : next->from;
+    // The same range, the same products: each column that did not change
+    // is the one held.
+    if (foundEnd != end || !found->columns[productlist::No]->sameAs(*segment.columns[productlist::No]))
+        return;
+    for (size_t column = 0; column < segment.columns.size(); ++column) {
+        if (found->columns[column]->sameAs(*segment.columns[column]))
+            segment.columns[column] = found->columns[column];
+    }
+    for (size_t field = 0; field < kFields.size(); ++field) {
+        const size_t column = size_t(columnOf(kFields[field]));
+        if (segment.columns[column] == found->columns[column])
+            segment.letters[field] = found->letters[field];
+    }
+}
+
+void ProductTable::finish(const ProductTable *before, bool ordered)
+{
+    m_firstRows.clear();
+    m_count = 0;
+    for (const Segment &segment : m_segments) {
+        m_firstRows.push_back(m_count);
+        m_count += segment.rows;
+    }
+    // The order by code stays while every segment holds the products and
+    // codes it held.
+    const auto unchanged = [&] {
+        if (!before || before->m_segments.size() != m_segments.size())
+            return false;
+        for (size_t each = 0; each < m_segments.size(); ++each) {
+            const Segment &mine = m_segments[each];
+            const Segment &theirs = before->m_segments[each];
+            if (mine.columns[productlist::No] != theirs.columns[productlist::No]
+                || mine.columns[productlist::Barcode] != theirs.columns[productlist::Barcode])
+                return false;
+        }
+        return true;
+    };
+    if (unchanged())
+        m_byCode = before->m_byCode;
+    else if (ordered)
+        orderByCode();
+}
+
+void ProductTable::orderByCode()
+{
+    std::vector<std::string_view> codes;
+    codes.reserve(size_t(m_count));
+    for (const Segment &segment : m_segments) {
+        const grid::PackedTexts &texts = segment.columns[productlist::Barcode]->texts;
+        for (int row = 0; row < segment.rows; ++row)
+            codes.push_back(texts.at(row));
+    }
+    auto byCode = std::make_shared<std::vector<int>>(size_t(m_count));
+    std::iota(byCode->begin(), byCode->end(), 0);
+    // Rows come by number: those of one code stay so.
+    std::stable_sort(byCode->begin(), byCode->end(),
+                     [&codes](int left, int right) { return codes[size_t(left)] < codes[size_t(right)]; });
+    m_byCode = std::move(byCode);
+}
+
+size_t ProductTable::segmentOf(int row, int *within) const
+{
+    const size_t segment =
+        size_t(std::upper_bound(m_firstRows.begin(), m_firstRows.end(), row) - m_firstRows.begin() - 1);
+    *within = row - m_firstRows[segment];
+    return segment;
+}
+
+qint64 ProductTable::number(int row) const
+{
+    int within = 0;
+    const size_t segment = segmentOf(row, &within);
+    return qint64(m_segments[segment].columns[productlist::No]->reals[size_t(within)]);
+}
+
+qint64 ProductTable::largestNumber() const
+{
+    return m_count == 0 ? 0 : number(m_count - 1);
+}
+
+int ProductTable::countUpTo(qint64 wanted) const
+{
+    // Rows are in the order of their numbers.
+    int low = 0;
+    int high = m_count;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (number(middle) <= wanted)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+std::string_view ProductTable::text(int row, ProductSearchField field) const
+{
+    int within = 0;
+    const size_t segment = segmentOf(row, &within);
+    return m_segments[segment].columns[size_t(columnOf(field))]->texts.at(within);
+}
+
+grid::SharedRows ProductTable::rows() const
+{
+    grid::SharedRows rows;
+    rows.columns.resize(tableColumns().size());
+    for (const Segment &segment : m_segments) {
+        for (size_t column = 0; column < rows.columns.size(); ++column)
+            rows.columns[column].push_back(segment.columns[column]);
+    }
+    if (m_segments.empty()) {
+        for (auto &column : rows.columns)
+            column.push_back(std::make_shared<const grid::ColumnValues>());
+    }
+    rows.firstRows = m_firstRows.empty() ? std::vector<int>{0} : m_firstRows;
+    rows.count = m_count;
+    rows.order = m_byCode;
+    return rows;
+}
+
+bool ProductTable::sameProductsAs(const ProductTable &other) const
+{
+    if (m_count != other.m_count)
+        return false;
+    if (m_byCode != other.m_byCode && (!m_byCode || !other.m_byCode || *m_byCode != *other.m_byCode))
+        return false;
+    for (int row = 0; row < m_count; ++row) {
+        if (number(row) != other.number(row))
+            return false;
+    }
+    return true;
+}
+
+std::vector<int> ProductTable::search(ProductSearchField field, const QString &text) const
+{
+    const QString foldedText = trtext::fold(text);
+    if (foldedText.isEmpty()) {
+        std::vector<int> every(static_cast<size_t>(m_count));
+        std::iota(every.begin(), every.end(), 0);
+        return every;
+    }
+    const size_t f = size_t(std::find(kFields.begin(), kFields.end(), field) - kFields.begin());
+    if (foldedText.size() == 1) {
+        if (const quint32 letter = letterBit(foldedText.front().unicode())) {
+            return hitsOfSegments(size_t(m_count), [&](size_t segment, std::vector<int> &hits) {
+                holding(*m_segments[segment].letters[f], letter, m_firstRows[segment], hits);
+            });
+        }
+    }
+    const std::string needle = foldedNeedle(text);
+    const quint32 letters = lettersOf(needle);
+    const int column = columnOf(field);
+    return hitsOfSegments(size_t(m_count), [&](size_t segment, std::vector<int> &hits) {
+        const Segment &held = m_segments[segment];
+        const std::vector<quint32> &has = *held.letters[f];
+        const grid::PackedTexts &texts = held.columns[size_t(column)]->texts;
+        for (int row = 0; row < held.rows; ++row) {
+            if ((has[size_t(row)] & letters) == letters && folded(texts.at(row)).find(needle) != std::string_view::npos)
+                hits.push_back(m_firstRows[segment] + row);
+        }
+    });
+}
+
+std::vector<int> ProductTable::searchAmong(ProductSearchField field, const QString &text,
+                                           const std::vector<int> &among) const
+{
+    const std::string needle = foldedNeedle(text);
+    const quint32 letters = lettersOf(needle);
+    const size_t f = size_t(std::find(kFields.begin(), kFields.end(), field) - kFields.begin());
+    const int column = columnOf(field);
+    return hitsOfSegments(among.size(), [&](size_t segment, std::vector<int> &hits) {
+        const Segment &held = m_segments[segment];
+        const std::vector<quint32> &has = *held.letters[f];
+        const grid::PackedTexts &texts = held.columns[size_t(column)]->texts;
+        const int first = m_firstRows[segment];
+        // The rows come in order: those of the segment lie together.
+        for (auto row = std::lower_bound(among.begin(), among.end(), first);
+             row != among.end() && *row < first + held.rows; ++row) {
+            const size_t within = size_t(*row - first);
+            if ((has[within] & letters) == letters && folded(texts.at(int(within))).find(needle) != std::string_view::npos)
+                hits.push_back(*row);
+        }
+    });
+}
+
+std::vector<int> ProductTable::hitsOfSegments(size_t products,
+                                              const std::function<void(size_t, std::vector<int> &)> &find) const
+{
+    // Below this many products to look through one thread is quicker than
+    // starting others.
+    constexpr size_t kSideBySideFrom = 100000;
+    const size_t segments = m_segments.size();
+    std::vector<std::vector<int>> found(segments);
+    if (segments > 1 && products >= kSideBySideFrom) {
+        // A few threads, each a run of segments.
+        const size_t threads = std::min<size_t>(segments, size_t(std::max(1, QThread::idealThreadCount())));
+        const auto runOf = [&](size_t thread) {
+            for (size_t segment = thread; segment < segments; segment += threads)
+                find(segment, found[segment]);
+        };
+        std::vector<std::future<void>> others;
+        for (size_t thread = 1; thread < threads; ++thread) {
+            try {
+                others.push_back(std::async(std::launch::async, runOf, thread));
+            } catch (const std::system_error &) {
+                // No thread to be had: its segments are searched here.
+                runOf(thread);
+            }
+        }
+        runOf(0);
+        for (std::future<void> &other : others)
+            other.get();
+    } else {
+        for (size_t segment = 0; segment < segments; ++segment)
+            find(segment, found[segment]);
+    }
+    if (segments == 1)
+        return std::move(found[0]);
+    std::vector<int> hits;
+    size_t total = 0;
+    for (const std::vector<int> &part : found)
+        total += part.size();
+    hits.reserve(total);
+    for (const std::vector<int> &part : found)
+        hits.insert(hits.end(), part.begin(), part.end());
+    return hits;
+}
+
+}  // namespace products

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "core/grid/gridrows.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace db {
+class RowReader;
+}
+
+// The products held in memory once, for every screen that lists them: the
+// product list shows them without a copy of its own, and the picker
+// searches them. Held as the product list's columns
+// (productlist::columns()), the rows in the order of their numbers, in
+// segments of ranges of numbers, each segment's columns shared: a table
+// read again keeps every column of a range that did not change, so that
+// reading it again costs little more memory than the ranges that did.
+namespace products {
+
+enum class ProductSearchField { Name, Barcode, Group, Description };
+
+class ProductTable {
+public:
+    // Every product, read on this thread; nothing, with the reason, when
+    // it could not be read.
+    static std::shared_ptr<const ProductTable> read(QSqlDatabase database, QString *error = nullptr);
+    // The first products by number, at most `count`.
+    static std::shared_ptr<const ProductTable> readFirst(QSqlDatabase database, int count, QString *error = nullptr);
+    // The first products by code, at most `count`, as rows for a list
+    // grid of the product list's columns: a list opened before the table
+    // is in shows them meanwhile. Nothing, with the reason, when they
+    // could not be read.
+    static std::optional<grid::SharedRows> readFirstByCode(QSqlDatabase database, int count,
+                                                           QString *error = nullptr);
+    // Every product, read in ranges of numbers side by side, each on a
+    // connection and thread of its own like the one named, all seeing the
+    // table at one moment; what did not change since `before` (a table of
+    // the same database, or none) is kept from it. Nothing when stopped or
+    // failed (with the reason in `error`).
+    static std::shared_ptr<const ProductTable> readInParts(const QString &connectionName,
+                                                           const std::shared_ptr<const ProductTable> &before,
+                                                           const std::function<bool()> &stop,
+                                                           QString *error = nullptr);
+    // The table and the products the reader gives after them (numbers
+    // above its largest, in order): the table itself when there are none;
+    // nothing, with the reason, when reading them failed.
+    static std::shared_ptr<const ProductTable> withAdded(const std::shared_ptr<const ProductTable> &table,
+                                                         db::RowReader &rows, QString *error = nullptr);
+    // The statement that reads the products numbered above the one bound.
+    static QString addedSince();
+
+    int size() const { return m_count; }
+    qint64 number(int row) const;
+    qint64 largestNumber() const;
+    // How many of its products have a number up to the given one.
+    int countUpTo(qint64 number) const;
+    // A product's text of the field as stored, in UTF-8.
+    std::string_view text(int row, ProductSearchField field) const;
+
+    // The rows for a list grid of the product list's columns, listed by
+    // code (in the order of its characters' codes), then by number.
+    grid::SharedRows rows() const;
+    // Whether the other table holds the same products in the same places,
+    // whatever their values.
+    bool sameProductsAs(const ProductTable &other) const;
+
+    // The rows of the products whose field holds the text, ignoring case
+    // the Turkish way ("şeker" finds "ŞEKER", "i" goes with "İ", "ı" with
+    // "I"), in order; every row for an empty text.
+    std::vector<int> search(ProductSearchField field, const QString &text) const;
+    // The same among the given rows (in ascending order).
+    std::vector<int> searchAmong(ProductSearchField field, const QString &text, const std::vector<int> &among) const;
+
+private:
+    // The products of one range of numbers: from `from` up to the next
+    // segment's `from`.
+    struct Segment {
+        qint64 from = 0;
+        int rows = 0;
+        std::vector<grid::SharedValues> columns;
+        // Per searched field and row, the letters of its folded text, a
+        // bit a letter (a to z, ç ğ ı ö ş ü): a one-letter search, a first
+        // keystroke that matches very many products, reads these and not
+        // the texts, and a longer one passes over the products without
+        // every letter of it unread.
+        std::array<std::shared_ptr<const std::vector<quint32>>, 4> letters;
+    };
+    class Reader;
+
+    // The segment holding the row, and the row within it.
+    size_t segmentOf(int row, int *within) const;
+    // A segment read again, up to `end`, takes the columns of this table's
+    // segment of the same range that hold the same values.
+    void keepUnchanged(Segment &segment, qint64 end) const;
+    // What is worked out over the segments as they are; the order by code
+    // (`ordered`) kept from the table before while its segments hold the
+    // same products and codes.
+    void finish(const ProductTable *before, bool ordered = true);
+    void orderByCode();
+    // The hits `find` gives for each segment, joined in order; the segments
+    // are searched side by side when there are many `products` to look
+    // through.
+    std::vector<int> hitsOfSegments(size_t products,
+                                    const std::function<void(size_t segment, std::vector<int> &hits)> &find) const;
+
+    std::vector<Segment> m_segments;
+    std::vector<int> m_firstRows;
+    int m_count = 0;
+    std::shared_ptr<const std::vector<int>> m_byCode;
+};
+
+}  // namespace products
