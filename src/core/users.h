@@ -15,6 +15,10 @@
 // sign-in knows a user by the password alone.
 namespace users {
 
+// The login, first and last name hold at most this many characters, as
+// every stored copy of a user's name (a sale's cashier) keeps.
+inline constexpr int kNameLength = 50;
+
 // The role combo's items, in order.
 const QStringList &roles();
 // The quick-switch codes "01" to "30".
