@@ -2,6 +2,7 @@
 
 #include "core/result.h"
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlQueryModel>
 #include <QString>
@@ -88,6 +89,8 @@ class AccountList : public QSqlQueryModel {
 public:
     using QSqlQueryModel::QSqlQueryModel;
     static constexpr int KeyColumn = 0;
+    // The user's names, which may end with "…" where the list is narrow.
+    static QList<int> nameColumns() { return {KeyColumn + 1, KeyColumn + 2, KeyColumn + 3}; }
 
     void refresh(QSqlDatabase database);
     // `no` of the row; 0 when there is no such row.

@@ -25,6 +25,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTableView>
@@ -352,9 +353,14 @@ QStringList cutCells(const QAbstractItemView *view)
                 continue;
             const QString name = QStringLiteral("%1: cell %2,%3 \"%4\"").arg(nameOf(view)).arg(row).arg(column).arg(text);
             if (!shown.contains(cell)) {
-                if (cell.top() >= shown.top() && cell.bottom() <= shown.bottom()
-                    && numberCutByEdge(view, index, cell, shown))
+                const bool rowInSight = cell.top() >= shown.top() && cell.bottom() <= shown.bottom();
+                if (rowInSight && numberCutByEdge(view, index, cell, shown))
                     cut << QStringLiteral("%1 shown in part at the list's edge").arg(name);
+                // A figure beside the names stays in view: a list scrolled to
+                // its start shows every figure column.
+                else if (rowInSight && looksLikeANumber(text) && cell.left() >= shown.right()
+                         && table->horizontalScrollBar()->value() == 0)
+                    cut << QStringLiteral("%1 out of view").arg(name);
                 continue;
             }
             const int needed = view->sizeHintForIndex(index).width();
