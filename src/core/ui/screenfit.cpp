@@ -8,9 +8,11 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLayout>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -283,8 +285,25 @@ QRect filledArea()
     return chosenSize().isEmpty() ? free : QRect(free.topLeft(), chosenSize());
 }
 
+namespace {
+
+// A window that fills the screen is as large as the screen, whatever it
+// shows: its layout sets no least size on it. Otherwise any moment in which
+// its controls ask for more (a key shown before another is hidden, at a
+// change of user) widens it past the screen, and nothing narrows it again.
+void takeNoLeastSizeFromContents(QWidget *window)
+{
+    if (QLayout *layout = window->layout(); layout && layout->sizeConstraint() != QLayout::SetNoConstraint) {
+        layout->setSizeConstraint(QLayout::SetNoConstraint);
+        window->setMinimumSize(0, 0);
+    }
+}
+
+}  // namespace
+
 void drawAhead(QWidget *window)
 {
+    takeNoLeastSizeFromContents(window);
     window->setGeometry(filledArea());
     window->winId();
     QBackingStore *store = window->backingStore();
@@ -297,6 +316,7 @@ void drawAhead(QWidget *window)
 
 void fillScreen(QWidget *window)
 {
+    takeNoLeastSizeFromContents(window);
     // A size set for pictures is kept: the display would maximize to its own.
     if (!chosenSize().isEmpty()) {
         // A window maximized before would keep the display's size.
@@ -386,6 +406,15 @@ void shareEqually(QBoxLayout *row)
 void showsData(QWidget *control)
 {
     control->setProperty("elidesData", true);
+}
+
+void setDataTitle(QGroupBox *frame, const QString &title)
+{
+    // The title is drawn in the frame's type between its corners.
+    constexpr int kCorners = 24;
+    const int room = frame->width() - kCorners;
+    frame->setTitle(frame->fontMetrics().elidedText(title, Qt::ElideRight, std::max(room, 0)));
+    frame->setToolTip(title);
 }
 
 void keepChoiceWithinRoom(QComboBox *choice)
