@@ -1,4 +1,6 @@
+#include "accounts/ui/musterihareketler2.h"
 #include "accounts/ui/musterilistesi.h"
+#include "accounts/ui/toptanciduzenle2.h"
 #include "checkout/checkoutfixture.h"
 #include "checkout/ui/satisduzenleme.h"
 #include "checkout/ui/satisodeme2.h"
@@ -15,6 +17,8 @@
 #include "products/ui/kisiekle2.h"
 #include "products/ui/manuelsat.h"
 #include "products/ui/urunlistesiyeni.h"
+#include "staff/ui/payrollpanel.h"
+#include "staff/ui/personelistesi.h"
 #include "longestday.h"
 #include "shopday.h"
 #include "support/messagecatcher.h"
@@ -374,6 +378,56 @@ private slots:
         // The walk-in customer has room for its name whole.
         QCOMPARE(sales.findChild<QLabel *>(QStringLiteral("musteriadi2"))->property("shownText").toString(),
                  checkout::kWalkInCustomerName);
+    }
+
+    // The cards of the longest records: the customer's statement, the
+    // supplier's card and the staff member's payroll panel keep the name
+    // within its place and every figure and key on the screen.
+    void cardsOfTheLongestRecordsFit_data()
+    {
+        QTest::addColumn<int>("card");
+        QTest::newRow("customer statement") << 0;
+        QTest::newRow("supplier card") << 1;
+        QTest::newRow("payroll panel") << 2;
+    }
+
+    void cardsOfTheLongestRecordsFit()
+    {
+        QFETCH(int, card);
+        using namespace longestday;
+        QPointer<QWidget> shown;
+        switch (card) {
+        case 0:
+            shown = &musterihareketler2::openFor(kCustomer, customerName(), QStringLiteral("99.999.999,99"));
+            break;
+        case 1:
+            shown = &toptanciduzenle2::openFor(kSupplier);
+            break;
+        default: {
+            personelistesi::open();
+            auto &list = screens::get<personelistesi>();
+            shown = &list;
+            QVERIFY(QTest::qWaitFor([&] { return everyscreen::listsRead(shown); }));
+            const QAbstractItemModel *rows = list.TDBGrid1->view()->model();
+            for (int row = 0; row < rows->rowCount(); ++row) {
+                list.TDBGrid1->setCurrentRow(row);
+                list.openPanel();
+                if (list.panel().islem->toolTip().size() > 50)
+                    break;
+            }
+            QVERIFY2(list.panel().islem->toolTip().size() > 50, "the longest staff member is not listed");
+            break;
+        }
+        }
+        const auto unload = qScopeGuard([&shown] { delete shown.data(); });
+        QVERIFY(shown && QTest::qWaitForWindowExposed(shown));
+        QVERIFY(QTest::qWaitFor([&] { return everyscreen::listsRead(shown); }));
+        // The staff list beside the panel is the list rule's affair.
+        QWidget *checked = card == 2 ? screens::get<personelistesi>().panel().islem : shown.data();
+        const QStringList unfitted = testsupport::unfittedControls(checked, displaySize());
+        QVERIFY(testsupport::saveScreenshot(
+            shown, QStringLiteral("longest %1 %2").arg(QTest::currentDataTag()).arg(displaySize().width())));
+        QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));
     }
 
     // SON SATIŞLAR: stepping from the receipt of the longest total to the

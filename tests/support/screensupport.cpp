@@ -248,6 +248,9 @@ std::pair<QString, QSize> shownText(const QWidget *control)
         return {button->text(), button->size()};
     if (const auto *label = qobject_cast<const QLabel *>(control); label && !label->wordWrap())
         return {label->text(), label->contentsRect().size()};
+    // A frame's title runs no further than the frame.
+    if (const auto *group = qobject_cast<const QGroupBox *>(control))
+        return {group->title(), group->size()};
     if (const auto *choice = qobject_cast<const QComboBox *>(control)) {
         QStyleOptionComboBox option;
         option.initFrom(choice);

@@ -332,6 +332,27 @@ void fillScreen(QWidget *window)
     window->activateWindow();
 }
 
+namespace {
+
+// What a key's caption needs in a type. A key that shows data keeps its
+// type for a long name, which ends with "…": only its lines that end with a
+// figure (an amount, a date and time) must fit whole.
+QSize captionNeeds(const QAbstractButton *button, const QFontMetrics &metrics)
+{
+    const QString caption = button->text();
+    const QSize whole = metrics.size(Qt::TextShowMnemonic, caption);
+    if (!button->property("elidesData").toBool())
+        return whole;
+    int width = 0;
+    for (const QString &line : caption.split(QLatin1Char('\n'))) {
+        if (isFigure(line.trimmed().section(QLatin1Char(' '), -1)))
+            width = std::max(width, metrics.size(Qt::TextShowMnemonic, line).width());
+    }
+    return {width, whole.height()};
+}
+
+}  // namespace
+
 void fitCaption(QAbstractButton *button)
 {
     const int wanted = button->property(kPointsProperty).toInt();
@@ -344,7 +365,7 @@ void fitCaption(QAbstractButton *button)
     for (; points > kSmallestPoints; --points) {
         font.setPointSize(points);
         const QFontMetrics metrics(font);
-        const QSize text = metrics.size(Qt::TextShowMnemonic, button->text());
+        const QSize text = captionNeeds(button, metrics);
         if (text.width() <= room && text.height() <= button->height())
             break;
     }
