@@ -228,17 +228,14 @@ void ChartBarPainter::measureCategories(Layout& l) const
     }
 }
 
-// A category label (a product's, a person's name) takes at most a third of
-// the chart across its axis: a longer one ends with "…", so that the plot
-// keeps its room, whatever the names.
+// The category labels as shown, by the charts' one rule (a wrapped label
+// is the caller's).
 QStringList ChartBarPainter::shownCategoryLabels() const
 {
-    constexpr double kMostShare = 1.0 / 3;
     const QFontMetricsF metrics(font, p.device());
-    const double most = (vertical ? H : W) * kMostShare;
     QStringList shown;
     for (const QString& label : axis.labels)
-        shown << (axis.WordWrap ? label : metrics.elidedText(label, Qt::ElideRight, most));
+        shown << (axis.WordWrap ? label : chartbar::categoryLabel(label, metrics, vertical ? H : W));
     return shown;
 }
 
