@@ -65,14 +65,19 @@ private slots:
         QTest::newRow("down to its caption")
             << QList<ColumnRoom>{figure(120, 110), name(200, 80, 900), figure(90, 400)} << 600
             << QList<int>{120, 80, 400};
+        // Then the figures give up the room they were given beyond their
+        // need.
+        QTest::newRow("figures down to their need")
+            << QList<ColumnRoom>{figure(120, 110), name(200, 80, 900), figure(90, 410)} << 600
+            << QList<int>{110, 80, 410};
         // The captions alone are wider than the view: they go on two lines,
         // the names' first, and every figure stays in view.
         QTest::newRow("the names' captions on two lines")
-            << QList<ColumnRoom>{figure(120, 110), wrapping(name(200, 80, 900), 50), figure(90, 430)} << 600
-            << QList<int>{120, 50, 430};
+            << QList<ColumnRoom>{figure(120, 110), wrapping(name(200, 80, 900), 50), figure(90, 440)} << 600
+            << QList<int>{110, 50, 440};
         QTest::newRow("room left goes to the names")
-            << QList<ColumnRoom>{figure(120, 110), wrapping(name(200, 80, 900), 50), figure(90, 420)} << 600
-            << QList<int>{120, 60, 420};
+            << QList<ColumnRoom>{figure(120, 110), wrapping(name(200, 80, 900), 50), figure(90, 430)} << 600
+            << QList<int>{110, 60, 430};
         QTest::newRow("the figures' captions too")
             << QList<ColumnRoom>{wrapping(figure(120, 110), 70), wrapping(name(200, 80, 900), 50), figure(90, 460)}
             << 600 << QList<int>{70, 70, 460};

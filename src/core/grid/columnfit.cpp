@@ -42,6 +42,7 @@ QList<int> fittedWidths(const QList<ColumnRoom> &columns, int room)
     QList<int> caps;
     QList<int> names;
     int figures = 0;
+    int leastFigures = 0;
     int wrappedFigures = 0;
     int leastOfNames = 0;
     int wrappedNames = 0;
@@ -58,6 +59,7 @@ QList<int> fittedWidths(const QList<ColumnRoom> &columns, int room)
             baseOfNames += base;
         } else {
             figures += base;
+            leastFigures += each.least;
             wrappedFigures += wrapped(each);
         }
         widths << base;
@@ -72,11 +74,18 @@ QList<int> fittedWidths(const QList<ColumnRoom> &columns, int room)
         shareAmongNames(widths, bases, names, room - figures - leastOfNames);
         return widths;
     }
-    // The names' captions on two lines; then the figures' too.
+    // The figures no wider than they need; then the names' captions on two
+    // lines; then the figures' too.
+    for (int column = 0; column < columns.size(); ++column)
+        widths[column] = columns.at(column).least;
+    if (leastFigures + leastOfNames <= room) {
+        shareAmongNames(widths, bases, names, room - leastFigures - leastOfNames);
+        return widths;
+    }
     for (const int column : std::as_const(names))
         widths[column] = wrapped(columns.at(column));
-    if (figures + wrappedNames <= room) {
-        shareAmongNames(widths, bases, names, room - figures - wrappedNames);
+    if (leastFigures + wrappedNames <= room) {
+        shareAmongNames(widths, bases, names, room - leastFigures - wrappedNames);
         return widths;
     }
     for (int column = 0; column < columns.size(); ++column) {
