@@ -19,7 +19,6 @@ namespace checkout::pastsales {
 
 namespace {
 
-constexpr int kBoxLimit = 50;
 // The invoice has four boxes for its VAT classes; further rates share the last.
 constexpr int kVatBoxes = 4;
 
@@ -200,11 +199,11 @@ bool fillReprintTables(QSqlDatabase &printDatabase, const PastReceipt &receipt, 
                           {QStringLiteral("saat"), receipt.time},
                           {QStringLiteral("eskiborcu"), QString()},
                           {QStringLiteral("sonborcu"), QString()},
-                          {QStringLiteral("cariadi"), receipt.customerName + party.name.left(kBoxLimit)},
+                          {QStringLiteral("cariadi"), receipt.customerName + party.name},
                           {QStringLiteral("fisalti1"), QString()},
-                          {QStringLiteral("teslim"), party.address.left(kBoxLimit)},
-                          {QStringLiteral("hizmetbarkodu"), party.taxNo.left(kBoxLimit)},
-                          {QStringLiteral("fisalti2"), party.taxNo.left(kBoxLimit)},
+                          {QStringLiteral("teslim"), party.address},
+                          {QStringLiteral("hizmetbarkodu"), party.taxNo},
+                          {QStringLiteral("fisalti2"), party.taxNo},
                           {QStringLiteral("fisalti10"), receipt.paymentKind},
                           {QStringLiteral("mesaj"), receipt.seller},
                           {QStringLiteral("fisno"), QString::number(receipt.number)},
@@ -246,9 +245,9 @@ bool fillInvoiceTables(QSqlDatabase &printDatabase, const PastReceipt &receipt, 
                           {QStringLiteral("kdv"), printed(figures.vat)},
                           {QStringLiteral("geneltoplam"), printed(figures.total)},
                           {QStringLiteral("saat"), trtext::formatTime(at.time())},
-                          {QStringLiteral("cariadi"), party.name.left(kBoxLimit)},
-                          {QStringLiteral("fisalti1"), party.address.left(kBoxLimit)},
-                          {QStringLiteral("fisalti2"), party.taxNo.left(kBoxLimit)},
+                          {QStringLiteral("cariadi"), party.name},
+                          {QStringLiteral("fisalti1"), party.address},
+                          {QStringLiteral("fisalti2"), party.taxNo},
                           {QStringLiteral("fisno"), QString::number(receipt.number)},
                           {QStringLiteral("teslim"), rakamiyaziyacevirme::amountInWords(figures.total.toDouble())},
                           {QStringLiteral("iskontotutari"), classBoxes[0]},

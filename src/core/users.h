@@ -2,6 +2,7 @@
 
 #include "core/result.h"
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlQueryModel>
 #include <QString>
@@ -14,6 +15,10 @@
 // Passwords are stored only as hashes, and no two users share one, since the
 // sign-in knows a user by the password alone.
 namespace users {
+
+// The login, first and last name hold at most this many characters, as
+// every stored copy of a user's name (a sale's cashier) keeps.
+inline constexpr int kNameLength = 50;
 
 // The role combo's items, in order.
 const QStringList &roles();
@@ -84,6 +89,8 @@ class AccountList : public QSqlQueryModel {
 public:
     using QSqlQueryModel::QSqlQueryModel;
     static constexpr int KeyColumn = 0;
+    // The user's names, which may end with "…" where the list is narrow.
+    static QList<int> nameColumns() { return {KeyColumn + 1, KeyColumn + 2, KeyColumn + 3}; }
 
     void refresh(QSqlDatabase database);
     // `no` of the row; 0 when there is no such row.

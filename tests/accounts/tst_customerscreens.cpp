@@ -8,6 +8,7 @@
 #include "core/grid/gridmodel.h"
 #include "core/grid/ui/gridprintdialog.h"
 #include "core/grid/ui/listgrid.h"
+#include "core/ui/elidedlabel.h"
 #include "devices/smsgateway.h"
 #include "devices/ui/smstekligonder.h"
 #include "support/messagecatcher.h"

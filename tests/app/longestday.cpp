@@ -117,6 +117,10 @@ bool addSupplier(QSqlDatabase database, QString *error)
                                                 {QStringLiteral("aldiklarin"), kLargestBalance},
                                                 {QStringLiteral("ödemelerin"), 0}},
                                                QStringLiteral("no"), error);
+    if (number && *number != kSupplier) {
+        *error = QStringLiteral("the longest supplier is number %1, not %2").arg(*number).arg(kSupplier);
+        return false;
+    }
     return number
            && db::appendRow(database, QStringLiteral("toptanciislemleri"),
                             {{QStringLiteral("tarih"), db::toDb(QDateTime::currentDateTime())},
@@ -160,6 +164,10 @@ bool addStaff(QSqlDatabase database, QString *error)
                                                 {QStringLiteral("bolum"), turkishCapitals(kNameLength)},
                                                 {QStringLiteral("gorev"), wideLetters(kNameLength)}},
                                                QStringLiteral("no"), error);
+    if (number && *number != kStaff) {
+        *error = QStringLiteral("the longest staff member is number %1, not %2").arg(*number).arg(kStaff);
+        return false;
+    }
     return number
            && db::appendRow(database, QStringLiteral("personelislem"),
                             {{QStringLiteral("musterino"), QString::number(*number)},
@@ -171,6 +179,20 @@ bool addStaff(QSqlDatabase database, QString *error)
                              {QStringLiteral("ilkborc"), 0},
                              {QStringLiteral("sonborc"), kLargestBalance}},
                             error);
+}
+
+bool addCashier(QSqlDatabase database, QString *error)
+{
+    const signin::User user = cashier();
+    db::Fields fields{{QStringLiteral("kullanici"), user.kullanici},
+                      {QStringLiteral("ad"), user.ad},
+                      {QStringLiteral("soyad"), turkishCapitals(kNameLength)},
+                      {QStringLiteral("sifre"), kCashierPassword},
+                      {QStringLiteral("gorevi"), kCashierCode},
+                      {QStringLiteral("yetki"), user.roleText}};
+    for (int flag = 1; flag <= int(user.flags.size()); ++flag)
+        fields.append({QStringLiteral("yetki%1").arg(flag), 1});
+    return db::appendRow(database, QStringLiteral("yetki"), fields, error);
 }
 
 // Waiters and couriers of the longest names: the sales screen's staff keys.
@@ -257,7 +279,7 @@ bool addSales(QSqlDatabase database, QString *error)
     sale.insertLineAtTop(longestLine(kTurkishProduct, turkishCapitals(kNameLength), 1, kLargestPrice));
     sale.RecalculateTotals();
     checkout::PostingOptions options;
-    options.userName = wideLetters(kNameLength);
+    options.userName = cashier().ad;
     checkout::PostingRequest request = checkout::SalePosting::requestFor(sale, options);
     request.at = QDateTime(QDate::currentDate(), QTime(10, 12, 13));
     const checkout::PostingAnswer posted = checkout::SalePosting(database).write(request);
@@ -265,7 +287,7 @@ bool addSales(QSqlDatabase database, QString *error)
         *error = QStringLiteral("posting: ") + posted.result.message();
         return false;
     }
-    const core::Result held = orders::held::hold(database, sale.lines(), sale.totals(), wideLetters(kNameLength),
+    const core::Result held = orders::held::hold(database, sale.lines(), sale.totals(), cashier().ad,
                                                        QDateTime::currentDateTime());
     if (!held.ok()) {
         *error = QStringLiteral("holding: ") + held.message();
@@ -341,6 +363,17 @@ QString address(int length)
     return repeated(QStringLiteral("ŞEHİT ÖĞRETMEN ÇİĞDEM GÜLÜŞ SOKAK NO 999 DAİRE 99 "), length);
 }
 
+signin::User cashier()
+{
+    signin::User user;
+    user.kullanici = turkishCapitals(kNameLength);
+    user.ad = wideLetters(kNameLength);
+    user.roleText = QStringLiteral("Yönetici");
+    user.role = signin::roleOf(user.roleText);
+    user.flags.fill(true);
+    return user;
+}
+
 QString customerName()
 {
     return wideLetters(kNameLength) + QLatin1Char(' ') + turkishCapitals(kNameLength);
@@ -348,7 +381,8 @@ QString customerName()
 
 bool fill(QSqlDatabase database, QString *error)
 {
-    return addProducts(database, error) && addCustomers(database, error) && addSupplier(database, error)
+    return addCashier(database, error) && addProducts(database, error) && addCustomers(database, error)
+           && addSupplier(database, error)
            && addStaff(database, error) && addMoneyRows(database, error) && fillQuickKeys(database, error)
            && addSales(database, error)
            && (addWaitersAndCouriers() || (*error = QStringLiteral("waiters and couriers"), false));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/signin.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -32,6 +34,18 @@ inline constexpr double kLargestBalance = 99999999.99;
 // the sale shows it.
 inline constexpr int kCustomer = 1;
 QString customerName();
+
+// The supplier and the staff member of the longest names and figures.
+inline constexpr int kSupplier = 2;
+inline constexpr int kStaff = 2;
+
+// The cashier of the longest names a user may have (login, first and last
+// name of 50), a manager with every right, whose staff code is
+// kCashierCode: signed in where a screen shows the user. The posted and
+// held sales are theirs.
+signin::User cashier();
+inline const QString kCashierCode = QStringLiteral("09");
+inline const QString kCashierPassword = QStringLiteral("90909");
 
 // The waiting delivery order and the open table (the table map's box
 // index) that hold the longest lines.

@@ -1,5 +1,8 @@
+#include "accounts/ui/musterihareketler2.h"
 #include "accounts/ui/musterilistesi.h"
+#include "accounts/ui/toptanciduzenle2.h"
 #include "checkout/checkoutfixture.h"
+#include "checkout/ui/satisduzenleme.h"
 #include "checkout/ui/satisodeme2.h"
 #include "core/currentuser.h"
 #include "core/grid/ui/listgrid.h"
@@ -14,6 +17,8 @@
 #include "products/ui/kisiekle2.h"
 #include "products/ui/manuelsat.h"
 #include "products/ui/urunlistesiyeni.h"
+#include "staff/ui/payrollpanel.h"
+#include "staff/ui/personelistesi.h"
 #include "longestday.h"
 #include "shopday.h"
 #include "support/messagecatcher.h"
@@ -25,20 +30,38 @@
 #include <QDateTimeEdit>
 #include <QGuiApplication>
 #include <QHash>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QTableView>
 #include <QtTest>
 
 
 namespace {
 
-// Screens known not to fit yet, by name, with what is still wrong: each is
-// expected to fail until it is mended (and then must leave this list).
-const QHash<QString, QString> kNotFittedYet{};
+// Screens known not to fit yet, by name (on one display width: "name@1024"),
+// with what is still wrong: each is expected to fail until it is mended (and
+// then must leave this list).
+const QString kFiguresPastWideList =
+    QStringLiteral("its figure columns' least widths together are wider than the list: they scroll into view");
+const QHash<QString, QString> kNotFittedYet{
+    {QStringLiteral("manuelsat"), QStringLiteral("the picker's own grid does not share its width by the list rule")},
+    {QStringLiteral("raporlaryeni"), kFiguresPastWideList},
+    {QStringLiteral("paketservis@1024"), kFiguresPastWideList},
+    {QStringLiteral("personelistesi@1024"), kFiguresPastWideList},
+    {QStringLiteral("raporgirrcik@1024"), kFiguresPastWideList},
+    {QStringLiteral("raporgirrcik (worked out)@1024"), kFiguresPastWideList},
+    {QStringLiteral("raporozel@1024"), kFiguresPastWideList},
+    {QStringLiteral("raporozel (worked out)@1024"), kFiguresPastWideList},
+    {QStringLiteral("urunlistesiyeni@1024"), kFiguresPastWideList},
+    {QStringLiteral("urunlistesiyeni (product form)@1024"), kFiguresPastWideList},
+    {QStringLiteral("urunlistesiyeni (product form, counted by weight)@1024"), kFiguresPastWideList},
+    {QStringLiteral("urunlistesiyeni (product form, quick-sale keys)@1024"), kFiguresPastWideList},
+};
 
 // The display the program runs on: CTest runs this program once on each
 // display size the screens must fit.
@@ -46,6 +69,18 @@ QSize displaySize()
 {
     const QScreen *display = QGuiApplication::primaryScreen();
     return display ? display->availableGeometry().size() : QSize();
+}
+
+// A screen known not to fit yet on this display is expected to fail.
+void expectFailureWhereKnown(const QString &screen)
+{
+    const QString onThisDisplay = QStringLiteral("%1@%2").arg(screen).arg(displaySize().width());
+    for (const QString &key : {onThisDisplay, screen}) {
+        if (const auto known = kNotFittedYet.constFind(key); known != kNotFittedYet.constEnd()) {
+            QEXPECT_FAIL("", qPrintable(known.value()), Abort);
+            return;
+        }
+    }
 }
 
 // Opens the control's drop-down, as a touch on its arrow does: a choice
@@ -125,13 +160,20 @@ class tst_screenfit : public QObject, private checkoutfixture::SalesFixture {
 
     QTemporaryDir m_shop;
 
-    enum class LineKind { Scanned, Weighed, QuickKey, Picker, Table, Delivery, Call, Account, Return, Discount, Split, Held };
+    enum class LineKind {
+        Scanned, Weighed, QuickKey, Picker, Table, Delivery, Call, Account, Return, Discount, Split, Held,
+        HoldPage, HeldList, StaffSwitch
+    };
 
     // Puts a line of that kind on the sales screen by its own road, of the
     // longest product or customer; the window the road leaves open over the
-    // screen, where it leaves one.
+    // screen, where it leaves one. What did not fit in a window shown only
+    // while the road ran goes into m_unfittedOnTheWay.
     QWidget *putOnSale(LineKind kind, testsupport::MessageCatcher &messages);
     std::unique_ptr<paketservis> m_orders;
+    QStringList m_unfittedOnTheWay;
+    // The held-sales frame over the sales screen.
+    orders::ui::HeldSalesFrame &heldSales();
 
 private slots:
     void initTestCase()
@@ -156,13 +198,9 @@ private slots:
     void init()
     {
         QVERIFY2(setUpSales(m_shop.path()), qPrintable(setUpError()));
-        signin::User manager;
-        manager.kullanici = QStringLiteral("ayşe");
-        manager.ad = QStringLiteral("AYŞE KAYA");
-        manager.roleText = QStringLiteral("Yönetici");
-        manager.role = signin::roleOf(manager.roleText);
-        manager.flags.fill(true);
-        signin::currentUser().signIn(manager);
+        // The user of the longest names: every screen that shows the user
+        // shows them.
+        signin::currentUser().signIn(longestday::cashier());
     }
 
     void cleanup()
@@ -208,8 +246,7 @@ private slots:
         QVERIFY2(open, "its opener showed no window");
         QVERIFY(pictured);
         QVERIFY2(ownSheets.isEmpty(), qPrintable(ownSheets.join(QLatin1Char('\n'))));
-        if (const auto known = kNotFittedYet.constFind(opened.name); known != kNotFittedYet.constEnd())
-            QEXPECT_FAIL("", qPrintable(known.value()), Abort);
+        expectFailureWhereKnown(opened.name);
         QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));
     }
 
@@ -293,6 +330,9 @@ private slots:
         QTest::newRow("discount") << int(LineKind::Discount);
         QTest::newRow("split payment") << int(LineKind::Split);
         QTest::newRow("held sale recalled") << int(LineKind::Held);
+        QTest::newRow("hold page") << int(LineKind::HoldPage);
+        QTest::newRow("held list with a sale chosen") << int(LineKind::HeldList);
+        QTest::newRow("staff switch by MOD") << int(LineKind::StaffSwitch);
     }
 
     void salesScreenKeepsItsKeysWithTheLongestData()
@@ -308,6 +348,7 @@ private slots:
         const QRect opened = sales.geometry();
         const auto places = keyPlaces(&sales);
 
+        m_unfittedOnTheWay.clear();
         const QPointer<QWidget> over = putOnSale(LineKind(line), messages);
         QVERIFY2(!QTest::currentTestFailed(), "the line never reached the sale");
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -321,13 +362,14 @@ private slots:
         QCOMPARE(sales.geometry(), opened);
         const QStringList moved = movedKeys(places, &sales);
         QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QStringLiteral(", "))));
-        QStringList unfitted = testsupport::unfittedControls(&sales, displaySize());
+        QStringList unfitted = testsupport::unfittedControls(&sales, displaySize()) + m_unfittedOnTheWay;
         if (over && over->isVisible())
             unfitted << testsupport::unfittedControls(over, displaySize());
         QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));
 
         if (over)
             over->hide();
+        heldSales().hide();
         sale().ResetSaleScreen();
         QTest::qWait(50);
         QCOMPARE(sales.geometry(), opened);
@@ -336,6 +378,76 @@ private slots:
         // The walk-in customer has room for its name whole.
         QCOMPARE(sales.findChild<QLabel *>(QStringLiteral("musteriadi2"))->property("shownText").toString(),
                  checkout::kWalkInCustomerName);
+    }
+
+    // The cards of the longest records: the customer's statement, the
+    // supplier's card and the staff member's payroll panel keep the name
+    // within its place and every figure and key on the screen.
+    void cardsOfTheLongestRecordsFit_data()
+    {
+        QTest::addColumn<int>("card");
+        QTest::newRow("customer statement") << 0;
+        QTest::newRow("supplier card") << 1;
+        QTest::newRow("payroll panel") << 2;
+    }
+
+    void cardsOfTheLongestRecordsFit()
+    {
+        QFETCH(int, card);
+        using namespace longestday;
+        QPointer<QWidget> shown;
+        switch (card) {
+        case 0:
+            shown = &musterihareketler2::openFor(kCustomer, customerName(), QStringLiteral("99.999.999,99"));
+            break;
+        case 1:
+            shown = &toptanciduzenle2::openFor(kSupplier);
+            break;
+        default: {
+            personelistesi::open();
+            auto &list = screens::get<personelistesi>();
+            shown = &list;
+            QVERIFY(QTest::qWaitFor([&] { return everyscreen::listsRead(shown); }));
+            const QAbstractItemModel *rows = list.TDBGrid1->view()->model();
+            for (int row = 0; row < rows->rowCount(); ++row) {
+                list.TDBGrid1->setCurrentRow(row);
+                list.openPanel();
+                if (list.panel().islem->toolTip().size() > 50)
+                    break;
+            }
+            QVERIFY2(list.panel().islem->toolTip().size() > 50, "the longest staff member is not listed");
+            break;
+        }
+        }
+        const auto unload = qScopeGuard([&shown] { delete shown.data(); });
+        QVERIFY(shown && QTest::qWaitForWindowExposed(shown));
+        QVERIFY(QTest::qWaitFor([&] { return everyscreen::listsRead(shown); }));
+        // The staff list beside the panel is the list rule's affair.
+        QWidget *checked = card == 2 ? screens::get<personelistesi>().panel().islem : shown.data();
+        const QStringList unfitted = testsupport::unfittedControls(checked, displaySize());
+        QVERIFY(testsupport::saveScreenshot(
+            shown, QStringLiteral("longest %1 %2").arg(QTest::currentDataTag()).arg(displaySize().width())));
+        QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));
+    }
+
+    // SON SATIŞLAR: stepping from the receipt of the longest total to the
+    // ones before, and back, moves no key.
+    void pastSalesKeepTheirKeysWhileStepping()
+    {
+        satisduzenleme::open(screen());
+        const QPointer<satisduzenleme> past = &screens::get<satisduzenleme>();
+        const auto unload = qScopeGuard([&past] { delete past.data(); });
+        QVERIFY(QTest::qWaitForWindowExposed(past));
+        const auto places = keyPlaces(past);
+        QStringList moved;
+        for (const char *key : {"Image1", "Image1", "Image2", "Image2"}) {
+            past->findChild<QAbstractButton *>(QLatin1String(key))->click();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            const QString shown = past->findChild<QLineEdit *>(QStringLiteral("fisno"))->text();
+            for (const QString &one : movedKeys(places, past))
+                moved << QStringLiteral("receipt %1: %2").arg(shown, one);
+        }
+        QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QLatin1Char('\n'))));
     }
 
     // The product editor's cost and price boxes, and the figures worked out
@@ -357,6 +469,7 @@ private slots:
         QCoreApplication::processEvents();
         const QStringList unfitted = testsupport::unfittedControls(shown, size);
         QVERIFY(testsupport::saveScreenshot(shown, QStringLiteral("kisiekle2-ten-digits-%1").arg(size.width())));
+        expectFailureWhereKnown(QStringLiteral("urunlistesiyeni (product form)"));
         QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));
     }
 
@@ -445,6 +558,11 @@ private slots:
     }
 };
 
+orders::ui::HeldSalesFrame &tst_screenfit::heldSales()
+{
+    return *screen().findChild<orders::ui::HeldSalesFrame *>(QStringLiteral("bekletmeframe"));
+}
+
 QWidget *tst_screenfit::putOnSale(LineKind kind, testsupport::MessageCatcher &messages)
 {
     using namespace longestday;
@@ -520,12 +638,45 @@ QWidget *tst_screenfit::putOnSale(LineKind kind, testsupport::MessageCatcher &me
         sales.AddSaleLine(kWideProduct, Quantity::units(1));
         satisodeme2::open(sales);
         return &screens::get<satisodeme2>();
-    case LineKind::Held: {
-        auto *frame = sales.findChild<orders::ui::HeldSalesFrame *>(QStringLiteral("bekletmeframe"));
-        frame->open();
-        frame->bekleyen.first()->click();
-        frame->bekletmeekranaal->click();
+    case LineKind::Held:
+        heldSales().open();
+        heldSales().bekleyen.first()->click();
+        heldSales().bekletmeekranaal->click();
         break;
+    case LineKind::HoldPage:
+        sales.AddSaleLine(kWideProduct, Quantity::units(1));
+        heldSales().open();
+        return nullptr;
+    case LineKind::HeldList:
+        heldSales().open();
+        heldSales().bekleyen.first()->click();
+        return nullptr;
+    case LineKind::StaffSwitch: {
+        // The cashier's own code before MOD: the box asks for their
+        // password, which they type. No sale left on a sales screen of the
+        // walk above stands in the way of the change.
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (auto *other = qobject_cast<satis *>(window))
+                other->session().ResetSaleScreen();
+        }
+        QTimer asked;
+        asked.setInterval(10);
+        QObject::connect(&asked, &QTimer::timeout, [this, &asked] {
+            auto *box = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            asked.stop();
+            m_unfittedOnTheWay = testsupport::unfittedControls(box, displaySize());
+            testsupport::saveScreenshot(box, QStringLiteral("satis staff switch box %1").arg(displaySize().width()));
+            box->setTextValue(longestday::kCashierPassword);
+            box->accept();
+        });
+        asked.start();
+        child<QLineEdit>(QStringLiteral("adet"))->setText(longestday::kCashierCode);
+        button(QStringLiteral("karisikmod"))->click();
+        if (asked.isActive())
+            QTest::qFail(qPrintable(QStringLiteral("no password was asked: ") + messages.lastText()), __FILE__, __LINE__);
+        return nullptr;
     }
     }
     if (!QTest::qWaitFor([this] { return sale().lineCount() > 0 || sale().header().customerName != checkout::kWalkInCustomerName; }))

@@ -99,6 +99,8 @@ private slots:
     void dialogWithoutQueueNorDefaultSaysSo();
     void labelsStayApartOnASmallDisplay_data();
     void labelsStayApartOnASmallDisplay();
+    void longNamesStayInsideTheChart_data();
+    void longNamesStayInsideTheChart();
 };
 
 void tst_fusionchart::eachMovieKind_data()
@@ -360,6 +362,43 @@ void tst_fusionchart::labelsStayApartOnASmallDisplay()
     }
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
     QVERIFY(testsupport::saveScreenshot(&chart, QStringLiteral("labels-") + QString::fromLatin1(QTest::currentDataTag())));
+}
+
+void tst_fusionchart::longNamesStayInsideTheChart_data()
+{
+    QTest::addColumn<QSize>("size");
+    // The staff chart on the chart screen at 1024 × 768 and 1366 × 768.
+    QTest::newRow("small display") << QSize(490, 700);
+    QTest::newRow("wide display") << QSize(800, 700);
+}
+
+// The best sellers by name, each name of 50 characters: every name ends with
+// "…" inside the chart, and the columns keep a third of its height.
+void tst_fusionchart::longNamesStayInsideTheChart()
+{
+    QFETCH(QSize, size);
+    QStringList names;
+    for (int name = 0; name < 3; ++name)
+        names << QString(QStringLiteral("W")).repeated(49) + QString::number(name);
+    FusionChart chart;
+    chart.resize(size);
+    chart.show();
+    chart.SetChartFile(QStringLiteral("a4.swf"));
+    chart.SetDataXML(periodChartXml(names));
+    QVERIFY(chart.chartView());
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    QTest::qWait(50);
+    QVERIFY(testsupport::saveScreenshot(&chart, QStringLiteral("long-names-%1").arg(size.width())));
+    const QRectF inside = chart.chartView()->scene()->sceneRect();
+    QStringList wrong;
+    for (const auto& text : labelTexts(chart.chartView())) {
+        if (names.contains(text.first))
+            wrong << text.first + QStringLiteral(" whole");
+        else if (!inside.contains(text.second))
+            wrong << text.first + QStringLiteral(" past the chart");
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
+    QVERIFY(chart.chartView()->chart()->plotArea().height() >= size.height() / 3);
 }
 
 QTEST_MAIN(tst_fusionchart)

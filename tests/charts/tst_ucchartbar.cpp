@@ -133,6 +133,8 @@ private slots:
     void clicks();
     void labelsStayApartOnASmallDisplay_data();
     void labelsStayApartOnASmallDisplay();
+    void longNamesLeaveThePlotItsRoom_data();
+    void longNamesLeaveThePlotItsRoom();
     void everySaleCarriesItsFigure_data();
     void everySaleCarriesItsFigure();
 };
@@ -375,6 +377,52 @@ void tst_ucchartbar::labelsStayApartOnASmallDisplay()
     // The value axis's own "0 TL" alone.
     QVERIFY2(shown.count(QStringLiteral("0 TL")) <= 1, qPrintable(shown.join(QLatin1Char('|'))));
     QVERIFY(testsupport::saveScreenshot(&chart, QStringLiteral("ucchartbar-%1-%2").arg(labels.size()).arg(width)));
+}
+
+void tst_ucchartbar::longNamesLeaveThePlotItsRoom_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<int>("width");
+    // The chart's width on the chart screen at 1024 × 768 and 1366 × 768.
+    for (const int width : {600, 945}) {
+        QTest::addRow("columns, %d wide", width) << 0 << width;
+        QTest::addRow("bars, %d wide", width) << 1 << width;
+    }
+}
+
+// The best sellers and the staff by name, each name of 50 characters: the
+// names end with "…", every text stays inside the chart, and the bars keep
+// their room: the largest at least a third of the chart.
+void tst_ucchartbar::longNamesLeaveThePlotItsRoom()
+{
+    QFETCH(int, orientation);
+    QFETCH(int, width);
+    ucChartBar chart;
+    const QSize size(width, 540);
+    chart.resize(size);
+    setChartReportsLook(chart);
+    ChartBarLook look = chart.look();
+    look.ChartOrientation = orientation;
+    chart.setLook(look);
+    QStringList names;
+    for (int name = 0; name < 8; ++name)
+        names << QString(QStringLiteral("W")).repeated(49) + QString::number(name);
+    chart.AddAxisItems(names, false, 0, 1);
+    chart.AddSerie(QStringLiteral("TOP"), Blue, {12451, 9000, 7000, 5000, 3000, 2000, 1000, 500});
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    QVERIFY(testsupport::saveScreenshot(&chart, QStringLiteral("ucchartbar-long-names-%1-%2").arg(orientation).arg(width)));
+    const QList<QPair<QString, QRectF>> texts = drawnTexts(chart, size);
+    QStringList outside;
+    for (const auto &text : texts) {
+        if (!QRectF(chart.rect()).adjusted(-1, -1, 1, 1).contains(text.second))
+            outside << text.first;
+        QVERIFY2(!names.contains(text.first), qPrintable(text.first + QStringLiteral(" shown whole")));
+    }
+    QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QLatin1Char('|'))));
+    const QRect largest = chart.series().first().barBoxes.first();
+    const int extent = orientation == 0 ? largest.height() : largest.width();
+    QVERIFY2(extent >= (orientation == 0 ? size.height() : size.width()) / 3, qPrintable(QString::number(extent)));
 }
 
 void tst_ucchartbar::everySaleCarriesItsFigure_data()

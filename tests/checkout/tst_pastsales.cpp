@@ -341,8 +341,14 @@ private slots:
 
         OPEN_ENGINE_OF_ROW();
         QSqlDatabase print = db();
-        QVERIFY(checkout::pastsales::fillInvoiceTables(print, receipt, {"ACME", "Cadde 1", "123"}, "DÜKKAN",
+        // The customer's whole name and address as the schema allows them:
+        // the template fits them in its box, nothing is dropped before.
+        const QString name = QString("W").repeated(50) + ' ' + QString("ĞÜŞİÖÇ").repeated(9).left(50);
+        const QString address = QString("ŞEHİT ÖĞRETMEN ÇİĞDEM SOKAK ").repeated(4).left(100);
+        QVERIFY(checkout::pastsales::fillInvoiceTables(print, receipt, {name, address, "1234567890"}, "DÜKKAN",
                                                        QDateTime(QDate(2024, 3, 1), QTime(14, 5))));
+        QCOMPARE(rows("SELECT cariadi, fisalti1, fisalti2 FROM zgecicifisbilgileri", {}, db()),
+                 (QList<QVariantList>{{name, address, "1234567890"}}));
         QCOMPARE(rows("SELECT kdv, kdvharic, kdvdahil FROM zgecicifisbas ORDER BY no", {}, db()).value(0),
                  (QVariantList{"18", "50,00", "100,00"}));
         QCOMPARE(rows("SELECT tutar, kdv, geneltoplam, teslim, iskontotutari, verilen, kalan, hizmetbarkodu"

@@ -174,6 +174,36 @@ private slots:
         QCOMPARE(database.userCount(), 2);
     }
 
+    // The login, first and last name take no more characters than a sale
+    // keeps of its cashier, on the add screen and the edit screen alike.
+    void namesHoldWhatASaleKeeps_data()
+    {
+        QTest::addColumn<bool>("editing");
+        QTest::newRow("add") << false;
+        QTest::newRow("edit") << true;
+    }
+
+    void namesHoldWhatASaleKeeps()
+    {
+        QFETCH(bool, editing);
+        UsersDatabase database("sqlite");
+        REQUIRE_USERS_DATABASE(database);
+        database.addUser("veli", "VELİ", "Garson", passwordhash::hash("7777"));
+        FrmAccount list;
+        list.show();
+        selectRow(list, 1);
+        byText(&list, editing ? "Düzenle" : "Ekle")->click();
+        QWidget *form = editing ? static_cast<QWidget *>(list.findChild<frmEditAccount *>())
+                                : list.findChild<FrmAddAccount *>();
+        QVERIFY(form);
+        const QString typed = QString("ĞÜŞİÖÇ").repeated(10);
+        for (const char *name : {"txtname", "txtsurname", "txtusername"}) {
+            box(form, name)->clear();
+            testsupport::typeText(box(form, name), typed);
+            QCOMPARE(box(form, name)->text(), typed.left(users::kNameLength));
+        }
+    }
+
     void editFromTheList()
     {
         UsersDatabase database("sqlite");

@@ -25,6 +25,12 @@ ColumnRoom filling(int chosen, int least)
     return {.chosen = chosen, .least = least, .wanted = least, .name = true, .fills = true};
 }
 
+ColumnRoom wrapping(ColumnRoom column, int leastWrapped)
+{
+    column.leastWrapped = leastWrapped;
+    return column;
+}
+
 }  // namespace
 
 // How a list's columns share its view: figures whole, names narrower where
@@ -59,14 +65,30 @@ private slots:
         QTest::newRow("down to its caption")
             << QList<ColumnRoom>{figure(120, 110), name(200, 80, 900), figure(90, 400)} << 600
             << QList<int>{120, 80, 400};
-        // Even the captions do not fit: the list scrolls, the name as it
-        // was given.
+        // Then the figures give up the room they were given beyond their
+        // need.
+        QTest::newRow("figures down to their need")
+            << QList<ColumnRoom>{figure(120, 110), name(200, 80, 900), figure(90, 410)} << 600
+            << QList<int>{110, 80, 410};
+        // The captions alone are wider than the view: they go on two lines,
+        // the names' first, and every figure stays in view.
+        QTest::newRow("the names' captions on two lines")
+            << QList<ColumnRoom>{figure(120, 110), wrapping(name(200, 80, 900), 50), figure(90, 440)} << 600
+            << QList<int>{110, 50, 440};
+        QTest::newRow("room left goes to the names")
+            << QList<ColumnRoom>{figure(120, 110), wrapping(name(200, 80, 900), 50), figure(90, 430)} << 600
+            << QList<int>{110, 60, 430};
+        QTest::newRow("the figures' captions too")
+            << QList<ColumnRoom>{wrapping(figure(120, 110), 70), wrapping(name(200, 80, 900), 50), figure(90, 460)}
+            << 600 << QList<int>{70, 70, 460};
+        // Even that does not fit: the list scrolls, every column at its
+        // least, so that what figures can show stay in view.
         QTest::newRow("too wide for any view")
             << QList<ColumnRoom>{figure(120, 110), name(200, 80, 900), figure(90, 500)} << 600
-            << QList<int>{120, 200, 500};
-        QTest::newRow("too wide for any view, a short name as short as its text")
-            << QList<ColumnRoom>{figure(120, 110), name(200, 80, 120), figure(90, 500)} << 600
-            << QList<int>{120, 120, 500};
+            << QList<int>{110, 80, 500};
+        QTest::newRow("too wide for any view, captions on two lines")
+            << QList<ColumnRoom>{wrapping(figure(120, 110), 70), wrapping(name(200, 80, 120), 50), figure(90, 500)}
+            << 600 << QList<int>{70, 50, 500};
         // Two names share the room left, the shorter whole.
         QTest::newRow("two names share the room")
             << QList<ColumnRoom>{name(100, 60, 140), figure(100, 100), name(100, 60, 900)} << 600
@@ -90,9 +112,11 @@ private slots:
         QFETCH(QList<int>, widths);
         const QList<int> fitted = grid::fittedWidths(columns, room);
         QCOMPARE(fitted, widths);
-        // Every figure and caption whole.
-        for (int column = 0; column < columns.size(); ++column)
-            QVERIFY(fitted.at(column) >= columns.at(column).least);
+        // Every figure and caption whole, on two lines where it wraps.
+        for (int column = 0; column < columns.size(); ++column) {
+            const ColumnRoom &each = columns.at(column);
+            QVERIFY(fitted.at(column) >= (each.leastWrapped > 0 ? each.leastWrapped : each.least));
+        }
     }
 };
 

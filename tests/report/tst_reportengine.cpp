@@ -54,7 +54,10 @@ end
 
 // The longest values a shop reaches, for every field a template reads.
 const QString kProductName = QStringLiteral("ÇİÇEKLİ FINDIK KREMALI ÇİKOLATA KAPLI BİSKÜVİ PAKETİ 1000 GR");
-const QString kPartyName = QStringLiteral("KARADENİZLİOĞLU GIDA İNŞAAT TURİZM SANAYİ VE TİCARET LTD ŞTİ");
+// A party's name or address as long as the schema allows: a customer's first
+// and last name of 50 each, an address of 100.
+const QString kPartyName = QStringLiteral("W").repeated(50) + QLatin1Char(' ')
+                           + QStringLiteral("ĞÜŞİÖÇ").repeated(9).left(50);
 const QString kLongestAmount = QStringLiteral("9.999.999,99");
 
 // Fields that hold figures as text, as the print jobs hand them over.

@@ -25,6 +25,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTableView>
@@ -247,6 +248,9 @@ std::pair<QString, QSize> shownText(const QWidget *control)
         return {button->text(), button->size()};
     if (const auto *label = qobject_cast<const QLabel *>(control); label && !label->wordWrap())
         return {label->text(), label->contentsRect().size()};
+    // A frame's title runs no further than the frame.
+    if (const auto *group = qobject_cast<const QGroupBox *>(control))
+        return {group->title(), group->size()};
     if (const auto *choice = qobject_cast<const QComboBox *>(control)) {
         QStyleOptionComboBox option;
         option.initFrom(choice);
@@ -352,9 +356,14 @@ QStringList cutCells(const QAbstractItemView *view)
                 continue;
             const QString name = QStringLiteral("%1: cell %2,%3 \"%4\"").arg(nameOf(view)).arg(row).arg(column).arg(text);
             if (!shown.contains(cell)) {
-                if (cell.top() >= shown.top() && cell.bottom() <= shown.bottom()
-                    && numberCutByEdge(view, index, cell, shown))
+                const bool rowInSight = cell.top() >= shown.top() && cell.bottom() <= shown.bottom();
+                if (rowInSight && numberCutByEdge(view, index, cell, shown))
                     cut << QStringLiteral("%1 shown in part at the list's edge").arg(name);
+                // A figure beside the names stays in view: a list scrolled to
+                // its start shows every figure column.
+                else if (rowInSight && looksLikeANumber(text) && cell.left() >= shown.right()
+                         && table->horizontalScrollBar()->value() == 0)
+                    cut << QStringLiteral("%1 out of view").arg(name);
                 continue;
             }
             const int needed = view->sizeHintForIndex(index).width();

@@ -7,6 +7,7 @@
 #include "core/grid/ui/gridprintdialog.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/amountbox.h"
+#include "core/ui/elidedlabel.h"
 #include "core/ui/filedialogs.h"
 #include "core/ui/look.h"
 #include "core/ui/msgbox.h"
@@ -103,9 +104,11 @@ QDateEdit *dateBox(const QString &name, QWidget *parent)
     return box;
 }
 
-QLabel *makeLabel(const QString &name, QWidget *parent)
+// The customer's name and the figures: each in its place, a long name
+// ending with "…", a long figure in a smaller type.
+ElidedLabel *makeLabel(const QString &name, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new ElidedLabel(parent);
     label->setObjectName(name);
     return label;
 }

@@ -8,6 +8,7 @@
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
+class ElidedLabel;
 class QLabel;
 class QLineEdit;
 
@@ -50,11 +51,11 @@ public:
 
     const books::statement::Statement &statement() const { return m_statement; }
 
-    QLabel *const ad;
-    QLabel *const borc;
-    QLabel *const devreden;  // carried over
-    QLabel *const ver;       // debits of the period
-    QLabel *const al;        // credits of the period
+    ElidedLabel *const ad;
+    ElidedLabel *const borc;
+    ElidedLabel *const devreden;  // carried over
+    ElidedLabel *const ver;       // debits of the period
+    ElidedLabel *const al;        // credits of the period
     QComboBox *const grafikzamanaralik;
     QDateEdit *const ilktarih1;
     QDateEdit *const ilktarih2;

@@ -11,6 +11,7 @@
 #include "core/grid/ui/gridprintdialog.h"
 #include "core/ui/amountbox.h"
 #include "core/ui/anamenu.h"
+#include "core/ui/elidedlabel.h"
 #include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
@@ -99,8 +100,8 @@ toptanciduzenle2::toptanciduzenle2(int supplierNo, QWidget *parent)
     , adres(makeBox(QStringLiteral("adres"), 250, this))
     , mail(makeBox(QStringLiteral("mail"), kTextLength, this))
     , site(makeBox(QStringLiteral("site"), kTextLength, this))
-    , firmadi(new QLabel(this))
-    , firmadi2(new QLabel(this))
+    , firmadi(new ElidedLabel(this))
+    , firmadi2(new ElidedLabel(this))
     , ilkborcu(makeBox(QStringLiteral("ilkborcu"), kTextLength, this))
     , ilkborcu1(makeBox(QStringLiteral("ilkborcu1"), kTextLength, this))
     , islemtarihi(new QDateEdit(QDate::currentDate(), this))

@@ -12,6 +12,7 @@ class QComboBox;
 class QGroupBox;
 class QTableWidget;
 class QDateEdit;
+class ElidedLabel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -67,8 +68,8 @@ public:
     QLineEdit *const adres;
     QLineEdit *const mail;
     QLineEdit *const site;
-    QLabel *const firmadi;       // the name on the statement tab
-    QLabel *const firmadi2;      // the name on the entries tab
+    ElidedLabel *const firmadi;   // the name on the statement tab
+    ElidedLabel *const firmadi2;  // the name on the entries tab
     QLineEdit *const ilkborcu;   // balance on the entries tab
     QLineEdit *const ilkborcu1;  // balance on the statement tab
     QDateEdit *const islemtarihi;

@@ -10,6 +10,7 @@
 #include "core/currentuser.h"
 #include "core/outsideprogram.h"
 #include "core/settingskeys.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/userchange.h"
 #include "core/ui/warning.h"
 #include "devices/poledisplay.h"
@@ -26,8 +27,17 @@ namespace checkout::ui {
 namespace {
 
 const QString kPasswordPrompt = QStringLiteral("%1 için şifrenizi giriniz");
+constexpr int kPromptWidth = 420;
 const QString kWrongPassword = QStringLiteral("Şifre yanlış. Kullanıcı değiştirilmedi.");
 const QString kWaitBeforeTrying = QStringLiteral("Çok sayıda yanlış şifre girildi. Biraz bekleyip yeniden deneyin.");
+
+// The question of the password, in a box of its own width whatever the
+// name: a long name ends with "…".
+QString passwordPrompt(const QString &name, const QFontMetrics &metrics)
+{
+    const int room = screenfit::scaled(kPromptWidth) - metrics.horizontalAdvance(kPasswordPrompt.arg(QString()));
+    return kPasswordPrompt.arg(metrics.elidedText(name, Qt::ElideRight, room));
+}
 
 ScalePanelFrame::ScaleLamp lampOf(::devices::ScaleState state)
 {
@@ -149,10 +159,12 @@ void SaleDevices::switchStaff(const QString &code)
         emit barcodeFocusRequested();
         return;
     }
-    bool entered = false;
-    const QString password = QInputDialog::getText(m_screen, modulegeneral::ProgramTitle(),
-                                                   kPasswordPrompt.arg(user->ad), QLineEdit::Password, {}, &entered);
-    if (entered) {
+    QInputDialog asked(m_screen);
+    asked.setWindowTitle(modulegeneral::ProgramTitle());
+    asked.setTextEchoMode(QLineEdit::Password);
+    asked.setLabelText(passwordPrompt(user->ad, asked.fontMetrics()));
+    if (asked.exec() == QDialog::Accepted) {
+        const QString password = asked.textValue();
         const signin::Attempt attempt = m_staffGate.switchTo(connection::Db(), *user, password);
         switch (attempt.outcome) {
         case signin::Outcome::SignedIn:

@@ -12,6 +12,7 @@
 #include "core/settingschoices.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
 #include "platform/report/ui/previewwindow.h"
@@ -69,8 +70,11 @@ QLabel *totalLabel(const QString &name, QWidget *parent)
     label->setObjectName(name);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setFrameShape(QFrame::StyledPanel);
-    label->setMinimumWidth(120);
     checkout::ui::setBoldPointSize(label, 16);
+    // One width for every receipt: the keys beside it never move as its
+    // total grows from one receipt to the next.
+    constexpr int kTotalDigits = 9;
+    screenfit::keepFigureFitted(label, kTotalDigits, QStringLiteral("99.999.999,99"));
     return label;
 }
 

@@ -9,6 +9,7 @@
 #include "checkout/ui/satis.h"
 #include "checkout/ui/touchparts.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/elidedlabel.h"
 #include "core/ui/look.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
@@ -28,6 +29,7 @@
 
 namespace split = checkout::split;
 using checkout::ui::kFrameKey;
+using checkout::ui::dataLabel;
 using checkout::ui::namedLabel;
 using Column = checkout::ui::SaleGridModel::Column;
 
@@ -100,7 +102,7 @@ QFrame *satisodeme2::buildLines()
     satisekrani1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     satisekrani1->verticalHeader()->hide();
     fisnumarasi = namedLabel({}, QStringLiteral("fisnumarasi"), lineFrame);
-    kasiyer = namedLabel({}, QStringLiteral("kasiyer"), lineFrame);
+    kasiyer = dataLabel({}, QStringLiteral("kasiyer"), lineFrame);
     lines->addWidget(satisekrani1, 1, 0, 1, 4);
     lines->addWidget(caption(QStringLiteral("FİŞ NO"), lineFrame), 2, 0);
     lines->addWidget(fisnumarasi, 2, 1);

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class CandyButton;
+class ElidedLabel;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -82,7 +83,7 @@ private:
     QLabel *cariadres = nullptr;
     QLabel *caritelefon = nullptr;
     QLabel *fisnumarasi = nullptr;
-    QLabel *kasiyer = nullptr;
+    ElidedLabel *kasiyer = nullptr;
     CandyButton *toplampara = nullptr;
     QLabel *verilen = nullptr;
     QLabel *kalanpara = nullptr;

@@ -26,6 +26,12 @@ double valueAt(const ChartSerie& serie, int position)
 
 }  // namespace
 
+QString categoryLabel(const QString& label, const QFontMetricsF& metrics, double extent)
+{
+    constexpr double kMostShare = 1.0 / 3;
+    return metrics.elidedText(label, Qt::ElideRight, extent * kMostShare);
+}
+
 QString numberText(double value, const QLocale& locale)
 {
     QLocale plain = locale;

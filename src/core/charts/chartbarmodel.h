@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QList>
 #include <QLocale>
 #include <QRect>
@@ -75,6 +76,11 @@ double sumOfMagnitudes(const QList<ChartSerie>& series, int position);
 // Values of one of the ten animation steps from old to new, rounded half to even.
 QList<double> animationStep(const QList<double>& oldValues, const QList<double>& newValues, int step);
 constexpr int AnimationSteps = 10;
+
+// A category label (a product's, a person's name) as a chart shows it: at
+// most a third of the chart's `extent` across its axis, a longer one ending
+// with "…", so that the plot keeps its room whatever the names.
+QString categoryLabel(const QString& label, const QFontMetricsF& metrics, double extent);
 
 // Edges count as inside.
 bool boxContains(const QRect& box, const QPoint& point);

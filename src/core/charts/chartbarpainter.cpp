@@ -71,6 +71,7 @@ struct ChartBarPainter::Layout {
     int n = 0;   // series
     int s = 0;   // bar slots: values of the first series
     int c = 0;   // category labels
+    QStringList labels;     // as shown: a long one ends with "…"
     double top0 = 0;
     double bottom0 = 0;
     double titleH = 0;
@@ -140,6 +141,7 @@ void ChartBarPainter::paint()
     l.n = int(series.size());
     l.s = l.n ? int(series.first().values.size()) : 0;
     l.c = int(axis.labels.size());
+    l.labels = shownCategoryLabels();
     l.top0 = look.AxisMax > 0 ? look.AxisMax : chartbar::maxValue(series, look.ChartStyle);
     l.bottom0 = look.AxisMin < 0 ? look.AxisMin : chartbar::minValue(series, look.ChartStyle);
 
@@ -211,7 +213,7 @@ void ChartBarPainter::measureCategories(Layout& l) const
     if (!(vertical ? look.AxisXVisible : look.AxisYVisible))
         return;
     const QFontMetricsF catMetrics(l.catFont, p.device());
-    for (const QString& label : axis.labels) {
+    for (const QString& label : l.labels) {
         const QSizeF size = catMetrics.boundingRect(QRectF(0, 0, NoLimit, NoLimit), Qt::AlignLeft | Qt::AlignTop, label).size();
         l.catW = std::max(l.catW, size.width() * 1.3);
         l.catH = std::max(l.catH, size.height() * (vertical ? 1.3 : 1.5));
@@ -224,6 +226,17 @@ void ChartBarPainter::measureCategories(Layout& l) const
         else
             l.catW += f * (l.catH - l.catW) / 90;
     }
+}
+
+// The category labels as shown, by the charts' one rule (a wrapped label
+// is the caller's).
+QStringList ChartBarPainter::shownCategoryLabels() const
+{
+    const QFontMetricsF metrics(font, p.device());
+    QStringList shown;
+    for (const QString& label : axis.labels)
+        shown << (axis.WordWrap ? label : chartbar::categoryLabel(label, metrics, vertical ? H : W));
+    return shown;
 }
 
 // Under columns narrower than their labels (31 days, 12 months on a small
@@ -248,9 +261,13 @@ bool ChartBarPainter::fitCategories(Layout& l) const
         const QFontMetricsF catMetrics(way.type, p.device());
         if (way.angle != 0)
             return catMetrics.height() + LabelGap <= l.catSlot;
-        return std::all_of(axis.labels.cbegin(), axis.labels.cend(), [&](const QString& label) {
-            return catMetrics.horizontalAdvance(label) + LabelGap <= l.catSlot * way.rows;
-        });
+        // The last label, centred under the last column, stays inside the
+        // frame.
+        const double lastHalf = l.labels.isEmpty() ? 0 : catMetrics.horizontalAdvance(l.labels.last()) / 2;
+        return lastHalf <= l.catSlot / 2 + l.rightReserve
+               && std::all_of(l.labels.cbegin(), l.labels.cend(), [&](const QString& label) {
+                      return catMetrics.horizontalAdvance(label) + LabelGap <= l.catSlot * way.rows;
+                  });
     };
     if (fits(ways.first()))
         return false;
@@ -615,7 +632,7 @@ void ChartBarPainter::paintCategoryLabels(const Layout& l)
         const double rowH = l.catH / l.catRows;
         QList<QRectF> taken;
         for (int i = 0; i < l.c; ++i)
-            paintTextApart(axis.labels.at(i),
+            paintTextApart(l.labels.at(i),
                            QRectF(l.plotLeft + l.catSlot * i, l.plotBottom() + rowH * (i % l.catRows), l.catSlot,
                                   margin + rowH),
                            l.catFont, fore, along, 1, axis.WordWrap, l.catAngle, taken);
@@ -628,7 +645,7 @@ void ChartBarPainter::paintCategoryLabels(const Layout& l)
         x0 = l.legendStarted ? l.lastColumnLeft + l.legendW : 0;
     QList<QRectF> taken;
     for (int i = 0; i < l.c; ++i)
-        paintTextApart(axis.labels.at(i),
+        paintTextApart(l.labels.at(i),
                        QRectF(x0, l.plotTop + l.catSlot * i, l.plotLeft - x0 - margin / 10, l.catSlot), font,
                        fore, axis.AxisAlign, 1, axis.WordWrap, axis.AxisAngle, taken);
 }

@@ -26,6 +26,7 @@ public:
 private:
     struct Layout;
 
+    QStringList shownCategoryLabels() const;
     void measureCategories(Layout& l) const;
     bool fitCategories(Layout& l) const;
     void reserveLegend(Layout& l) const;

@@ -78,6 +78,8 @@ void showTooltip(bool visible, const QString& text)
 }
 
 // A category axis drops repeated labels; zero-width spaces keep equal labels apart.
+const char* const kWholeLabels = "wholeLabels";
+
 QStringList distinctLabels(const QStringList& labels, int count)
 {
     QStringList result;
@@ -105,6 +107,9 @@ void addAxes(QChart* chart, QAbstractSeries* series, const ContextPtr& c, int co
     // columns are narrow (keepLabelsApart).
     categories->setTruncateLabels(false);
     categories->append(distinctLabels(c->document.categories, count));
+    // The names as given: keepLabelsApart shows them by the charts' label
+    // rule once the chart has its size.
+    categories->setProperty(kWholeLabels, c->document.categories);
     categories->setTitleText(shown(c->document.attribute(QStringLiteral("xAxisName"))));
     auto* values = new QValueAxis;
     values->setTitleText(shown(c->document.attribute(QStringLiteral("yAxisName"))));
@@ -140,8 +145,19 @@ void keepLabelsApart(QChart* chart, int count)
         const double slot = plotArea.width() / count;
         for (QAbstractAxis* axis : chart->axes(Qt::Horizontal)) {
             auto* categories = qobject_cast<QBarCategoryAxis*>(axis);
-            const int angle = categories && widest(categories->categories(), categories->labelsFont()) > slot ? -90 : 0;
-            if (!categories || categories->labelsAngle() == angle)
+            if (!categories)
+                continue;
+            // The names by the charts' label rule, for the chart's height.
+            const QFontMetricsF metrics(categories->labelsFont());
+            QStringList labels;
+            for (const QString& label : categories->property(kWholeLabels).toStringList())
+                labels << chartbar::categoryLabel(label, metrics, chart->size().height());
+            labels = distinctLabels(labels, count);
+            if (labels != categories->categories())
+                QMetaObject::invokeMethod(
+                    categories, [categories, labels] { categories->setCategories(labels); }, Qt::QueuedConnection);
+            const int angle = widest(labels, categories->labelsFont()) > slot ? -90 : 0;
+            if (categories->labelsAngle() == angle)
                 continue;
             // Upright labels need a taller axis: turned once this layout has
             // ended, for the next to make room for them.

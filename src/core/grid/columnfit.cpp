@@ -34,12 +34,18 @@ void shareAmongNames(QList<int> &widths, const QList<int> &caps, const QList<int
 QList<int> fittedWidths(const QList<ColumnRoom> &columns, int room)
 {
     constexpr int kWhateverIsLeft = std::numeric_limits<int>::max() / 4;
+    const auto wrapped = [](const ColumnRoom &each) {
+        return each.leastWrapped > 0 ? std::min(each.leastWrapped, each.least) : each.least;
+    };
     QList<int> widths;
     QList<int> bases;
     QList<int> caps;
     QList<int> names;
     int figures = 0;
+    int leastFigures = 0;
+    int wrappedFigures = 0;
     int leastOfNames = 0;
+    int wrappedNames = 0;
     int baseOfNames = 0;
     for (int column = 0; column < columns.size(); ++column) {
         const ColumnRoom &each = columns.at(column);
@@ -49,9 +55,12 @@ QList<int> fittedWidths(const QList<ColumnRoom> &columns, int room)
         if (each.name || each.fills) {
             names << column;
             leastOfNames += each.least;
+            wrappedNames += wrapped(each);
             baseOfNames += base;
         } else {
             figures += base;
+            leastFigures += each.least;
+            wrappedFigures += wrapped(each);
         }
         widths << base;
     }
@@ -65,13 +74,26 @@ QList<int> fittedWidths(const QList<ColumnRoom> &columns, int room)
         shareAmongNames(widths, bases, names, room - figures - leastOfNames);
         return widths;
     }
-    // The list scrolls: a name no wider than it was given, nor than its text
-    // (where it shows one).
-    for (const int column : std::as_const(names)) {
-        const ColumnRoom &each = columns.at(column);
-        if (!each.fills && each.wanted > 0)
-            widths[column] = std::max(each.least, std::min(bases.at(column), each.wanted));
+    // The figures no wider than they need; then the names' captions on two
+    // lines; then the figures' too.
+    for (int column = 0; column < columns.size(); ++column)
+        widths[column] = columns.at(column).least;
+    if (leastFigures + leastOfNames <= room) {
+        shareAmongNames(widths, bases, names, room - leastFigures - leastOfNames);
+        return widths;
     }
+    for (const int column : std::as_const(names))
+        widths[column] = wrapped(columns.at(column));
+    if (leastFigures + wrappedNames <= room) {
+        shareAmongNames(widths, bases, names, room - leastFigures - wrappedNames);
+        return widths;
+    }
+    for (int column = 0; column < columns.size(); ++column) {
+        if (!names.contains(column))
+            widths[column] = wrapped(columns.at(column));
+    }
+    // Where even that is too wide, the list scrolls.
+    shareAmongNames(widths, bases, names, std::max(room - wrappedFigures - wrappedNames, 0));
     return widths;
 }
 

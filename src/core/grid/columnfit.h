@@ -15,14 +15,18 @@ struct ColumnRoom {
     int wanted = 0;  // what its longest text needs; 0 while it shows none
     bool name = false;   // its text may end with "…"
     bool fills = false;  // a name that takes whatever the others leave
+    // The least with its caption on two lines; 0 where it does not wrap.
+    int leastWrapped = 0;
 };
 
 // The width of each column in a view `room` wide. Figures take what they
 // need. Names take their chosen width, more up to what they want while the
 // view has room, less (down to their least) where the figures would
-// otherwise leave the view; a filling name takes the rest. Where even that
-// is too wide, the list scrolls, each name as wide as it was given or as its
-// text, whichever is less.
+// otherwise leave the view; a filling name takes the rest. Then the figures
+// take no more than they need; where the captions alone are wider than the
+// view, they go on two lines: first the names', then the figures'. Where even that is too wide, the list scrolls,
+// every column at its least, so that as many figures as can show stay in
+// view.
 QList<int> fittedWidths(const QList<ColumnRoom> &columns, int room);
 
 }  // namespace grid

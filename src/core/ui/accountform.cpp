@@ -12,10 +12,11 @@
 
 namespace {
 
-QLineEdit *textBox(const QString &name, QWidget *parent)
+QLineEdit *nameBox(const QString &name, QWidget *parent)
 {
     auto *box = new QLineEdit(parent);
     box->setObjectName(name);
+    box->setMaxLength(users::kNameLength);
     return box;
 }
 
@@ -35,9 +36,9 @@ using namedwidgets::passwordBox;
 
 AccountForm::AccountForm(const QString &frame, QWidget *parent)
     : QGroupBox(frame, parent),
-      txtname(textBox(QStringLiteral("txtname"), this)),
-      txtsurname(textBox(QStringLiteral("txtsurname"), this)),
-      txtusername(textBox(QStringLiteral("txtusername"), this)),
+      txtname(nameBox(QStringLiteral("txtname"), this)),
+      txtsurname(nameBox(QStringLiteral("txtsurname"), this)),
+      txtusername(nameBox(QStringLiteral("txtusername"), this)),
       txtpassword(passwordBox(QStringLiteral("txtpassword"), this)),
       txtconfirm(passwordBox(QStringLiteral("txtconfirm"), this)),
       cboposition(choice(QStringLiteral("cboposition"), users::roles(), this)),

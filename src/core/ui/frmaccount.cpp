@@ -1,6 +1,7 @@
 #include "core/ui/frmaccount.h"
 
 #include "core/db/connection.h"
+#include "core/ui/fittedcolumns.h"
 #include "core/ui/frmaddaccount.h"
 #include "core/ui/frmeditaccount.h"
 #include "core/ui/msgbox.h"
@@ -26,9 +27,9 @@ FrmAccount::FrmAccount(QWidget *parent)
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Every caption and value whole; the last column takes what is left.
-    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    grid->horizontalHeader()->setStretchLastSection(true);
+    // The role and every right in view beside the names, which may end
+    // with "…".
+    grid::ui::keepColumnsFitted(grid, users::AccountList::nameColumns());
 
     auto *frame = new QGroupBox(QStringLiteral("KAYITLI KULLANICILAR"), this);
     auto *frameLayout = new QVBoxLayout(frame);

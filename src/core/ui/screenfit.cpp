@@ -8,9 +8,11 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLayout>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -283,8 +285,25 @@ QRect filledArea()
     return chosenSize().isEmpty() ? free : QRect(free.topLeft(), chosenSize());
 }
 
+namespace {
+
+// A window that fills the screen is as large as the screen, whatever it
+// shows: its layout sets no least size on it. Otherwise any moment in which
+// its controls ask for more (a key shown before another is hidden, at a
+// change of user) widens it past the screen, and nothing narrows it again.
+void takeNoLeastSizeFromContents(QWidget *window)
+{
+    if (QLayout *layout = window->layout(); layout && layout->sizeConstraint() != QLayout::SetNoConstraint) {
+        layout->setSizeConstraint(QLayout::SetNoConstraint);
+        window->setMinimumSize(0, 0);
+    }
+}
+
+}  // namespace
+
 void drawAhead(QWidget *window)
 {
+    takeNoLeastSizeFromContents(window);
     window->setGeometry(filledArea());
     window->winId();
     QBackingStore *store = window->backingStore();
@@ -297,6 +316,7 @@ void drawAhead(QWidget *window)
 
 void fillScreen(QWidget *window)
 {
+    takeNoLeastSizeFromContents(window);
     // A size set for pictures is kept: the display would maximize to its own.
     if (!chosenSize().isEmpty()) {
         // A window maximized before would keep the display's size.
@@ -312,6 +332,27 @@ void fillScreen(QWidget *window)
     window->activateWindow();
 }
 
+namespace {
+
+// What a key's caption needs in a type. A key that shows data keeps its
+// type for a long name, which ends with "…": only its lines that end with a
+// figure (an amount, a date and time) must fit whole.
+QSize captionNeeds(const QAbstractButton *button, const QFontMetrics &metrics)
+{
+    const QString caption = button->text();
+    const QSize whole = metrics.size(Qt::TextShowMnemonic, caption);
+    if (!button->property("elidesData").toBool())
+        return whole;
+    int width = 0;
+    for (const QString &line : caption.split(QLatin1Char('\n'))) {
+        if (isFigure(line.trimmed().section(QLatin1Char(' '), -1)))
+            width = std::max(width, metrics.size(Qt::TextShowMnemonic, line).width());
+    }
+    return {width, whole.height()};
+}
+
+}  // namespace
+
 void fitCaption(QAbstractButton *button)
 {
     const int wanted = button->property(kPointsProperty).toInt();
@@ -324,7 +365,7 @@ void fitCaption(QAbstractButton *button)
     for (; points > kSmallestPoints; --points) {
         font.setPointSize(points);
         const QFontMetrics metrics(font);
-        const QSize text = metrics.size(Qt::TextShowMnemonic, button->text());
+        const QSize text = captionNeeds(button, metrics);
         if (text.width() <= room && text.height() <= button->height())
             break;
     }
@@ -386,6 +427,15 @@ void shareEqually(QBoxLayout *row)
 void showsData(QWidget *control)
 {
     control->setProperty("elidesData", true);
+}
+
+void setDataTitle(QGroupBox *frame, const QString &title)
+{
+    // The title is drawn in the frame's type between its corners.
+    constexpr int kCorners = 24;
+    const int room = frame->width() - kCorners;
+    frame->setTitle(frame->fontMetrics().elidedText(title, Qt::ElideRight, std::max(room, 0)));
+    frame->setToolTip(title);
 }
 
 void keepChoiceWithinRoom(QComboBox *choice)

@@ -7,6 +7,7 @@
 class QAbstractButton;
 class QBoxLayout;
 class QComboBox;
+class QGroupBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -35,7 +36,8 @@ QSize bounded(const QSize &wanted);
 // The whole free area of the display (at the size set for pictures, when
 // one was), where fillScreen puts a window.
 QRect filledArea();
-// Shows a window over it, in front.
+// Shows a window over it, in front. The window stays that large whatever
+// its controls ask for: its layout sets no least size on it.
 void fillScreen(QWidget *window);
 // Sizes a window built ahead (after sign-in) to that area and draws it once,
 // off the screen, into its own window's picture: its styles worked out, its
@@ -65,6 +67,9 @@ void showsData(QWidget *control);
 // A choice of data (groups, suppliers): its width is what its layout gives
 // it, never its longest choice's; a long choice shows its start.
 void keepChoiceWithinRoom(QComboBox *choice);
+// A frame titled with data (a person, a firm) of a width of its own: a
+// long title ends with "…" within it.
+void setDataTitle(QGroupBox *frame, const QString &title);
 
 // A number box never narrower than its longest figure of `characters`
 // digits, in whatever type its style sheet gives it: a price or amount that

@@ -5,9 +5,12 @@
 #include "core/db/connection.h"
 #include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/fittedcolumns.h"
+#include "core/ui/elidedlabel.h"
 #include "core/result.h"
 #include "core/ui/look.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/warning.h"
 #include "orders/heldsales.h"
 #include "orders/orderprints.h"
@@ -61,11 +64,16 @@ HeldSalesFrame::HeldSalesFrame(SaleSession &sale, QWidget *salesScreen)
     root->setContentsMargins(12, 12, 12, 12);
     root->setSpacing(12);
 
+    // The three columns share the frame as their stretches say, whatever
+    // their keys, lines and labels show: a long name ends with "…". The
+    // lines take the most, so that a whole barcode and three whole figures
+    // fit beside the product's name even on a small screen.
     auto *list = new QVBoxLayout;
     for (int i = 0; i < held::kListed; ++i) {
         CandyButton *button = namedwidgets::touchButton(QStringLiteral("bekleyen"), {}, this, kFrameKey, i);
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         button->setMinimumHeight(kListButtonHeight);
+        screenfit::showsData(button);
         QFont font = button->font();
         font.setPointSize(11);
         button->setFont(font);
@@ -85,14 +93,13 @@ HeldSalesFrame::HeldSalesFrame(SaleSession &sale, QWidget *salesScreen)
     bekletmegridi->setSelectionMode(QAbstractItemView::NoSelection);
     bekletmegridi->setFocusPolicy(Qt::NoFocus);
     bekletmegridi->verticalHeader()->hide();
-    bekletmegridi->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    bekletmegridi->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    bekletmegridi->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+    grid::ui::keepColumnsFitted(bekletmegridi, {0, 1}, 1);
     middle->addWidget(bekletmegridi, 1);
 
     auto *figures = new QGridLayout;
     const auto addFigure = [&](int row, const QString &caption, const QString &name) {
-        auto *value = new QLabel(this);
-        value->setObjectName(name);
+        auto *value = dataLabel({}, name, this);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         figures->addWidget(new QLabel(caption, this), row, 0);
         figures->addWidget(value, row, 1);
@@ -103,7 +110,7 @@ HeldSalesFrame::HeldSalesFrame(SaleSession &sale, QWidget *salesScreen)
     bekletindirim = addFigure(2, QStringLiteral("İndirim"), QStringLiteral("bekletindirim"));
     beklettoplam = addFigure(3, QStringLiteral("Toplam"), QStringLiteral("beklettoplam"));
     middle->addLayout(figures);
-    root->addLayout(middle, 6);
+    root->addLayout(middle, 7);
 
     auto *commands = new QVBoxLayout;
     bekletmeyap = namedwidgets::touchButton(QStringLiteral("bekletmeyap"), QStringLiteral("SATIŞI BEKLET"), this,
@@ -115,13 +122,13 @@ HeldSalesFrame::HeldSalesFrame(SaleSession &sale, QWidget *salesScreen)
     bekletmekapat = namedwidgets::touchButton(QStringLiteral("bekletmekapat"), QStringLiteral("KAPAT"), this,
                                               kFrameKey);
     for (CandyButton *button : {bekletmeyap, bekletmeyapyaz, bekletmeekranaal, bekletmekapat}) {
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
         QFont font = button->font();
         font.setPointSize(12);
         button->setFont(font);
         commands->addWidget(button);
     }
-    root->addLayout(commands, 3);
+    root->addLayout(commands, 2);
 
     connect(bekletmeyap, &QAbstractButton::clicked, this, [this] { hold(false); });
     connect(bekletmeyapyaz, &QAbstractButton::clicked, this, [this] { hold(true); });

@@ -6,6 +6,7 @@
 #include <QList>
 
 class CandyButton;
+class ElidedLabel;
 class QLabel;
 class QTableWidget;
 class QTimer;
@@ -66,10 +67,10 @@ private:
     checkout::SaleSession &m_sale;
     QList<int> m_listedKeys;  // bekleyenfisno
     int m_chosenKey = 0;      // bekleyenfisnosu; 0 when none is chosen
-    QLabel *bekletaratoplam = nullptr;
-    QLabel *bekletindirim = nullptr;
-    QLabel *beklettoplam = nullptr;
-    QLabel *bekleyenmusteriadi = nullptr;
+    ElidedLabel *bekletaratoplam = nullptr;
+    ElidedLabel *bekletindirim = nullptr;
+    ElidedLabel *beklettoplam = nullptr;
+    ElidedLabel *bekleyenmusteriadi = nullptr;
     QLabel *uyariyazissi = nullptr;
     QTimer *urarikapat = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "core/db/connection.h"
 #include "core/ui/amountbox.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/screenfit.h"
 #include "platform/turkishtext.h"
 #include "staff/payroll.h"
 #include "staff/staffledger.h"
@@ -170,7 +171,7 @@ void PayrollPanel::showPerson(const PanelPerson &person)
 {
     m_staff = person.no;
     m_salary = person.salary;
-    islem->setTitle(person.name);
+    screenfit::setDataTitle(islem, person.name);
     limiti->setText(amountText(m_salary));
     borcu->setText(amountText(person.balance));
 }

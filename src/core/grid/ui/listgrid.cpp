@@ -1,10 +1,9 @@
 #include "core/grid/ui/listgrid.h"
 
-#include "core/grid/columnfit.h"
 #include "core/grid/columnwidths.h"
+#include "core/ui/fittedcolumns.h"
 #include "core/grid/ui/gridprintdialog.h"
 #include "core/ui/msgbox.h"
-#include "core/ui/screenfit.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -65,15 +64,6 @@ private:
 };
 
 }  // namespace
-
-// The list's header, which tells what a column's caption needs: the caption
-// in the bold type the style sheet gives it, with the section's padding.
-class ListHeader : public QHeaderView {
-public:
-    explicit ListHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent) {}
-
-    int neededWidth(int column) const { return sectionSizeFromContents(column).width(); }
-};
 
 // A row of widgets kept over (or under) the columns of a table view: each
 // widget as wide as its column and moved with it when columns are resized,
@@ -143,7 +133,15 @@ ListGrid::ListGrid(const QString &name, Columns columns, QWidget *parent)
     , m_model(new GridModel(std::move(columns), this))
     , m_rows(new GridProxy(m_model, this))
     , m_view(new QTableView(this))
-    , m_header(new ListHeader(m_view))
+    , m_fitter(new ColumnFitter(m_view,
+                                [this](int column) {
+                                    return ColumnFitter::Given{
+                                        .chosen = m_widths.value(column),
+                                        .least = std::max(footerWidth(column), dateWidth(column)),
+                                        .name = m_model->column(column).kind == ValueKind::Text,
+                                        .fills = column == m_fillColumn};
+                                }))
+    , m_header(m_fitter->header())
     , m_notice(new QLabel(m_view->viewport()))
     , m_widthsTimer(new QTimer(this))
 {
@@ -182,7 +180,6 @@ ListGrid::ListGrid(const QString &name, Columns columns, QWidget *parent)
 void ListGrid::setUpView()
 {
     m_view->setObjectName(QStringLiteral("liste"));
-    m_view->setHorizontalHeader(m_header);
     m_view->setModel(m_rows);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -547,55 +544,14 @@ int ListGrid::dateWidth(int column) const
 }
 
 // Every column's width afresh from what it shows (its caption in the bold
-// type of the list's header, its footer, a whole date, the cells of the rows
-// in sight) and the room of the view, by the one rule of fittedWidths: the
-// figures whole and in view, a long name ending with "…". The widths the
-// user chose stay the ones stored.
+// type of the list's header, on two lines where the room is short, its
+// footer, a whole date, the cells of the rows in sight) and the room of the
+// view, by the one rule of fittedWidths: the figures whole and in view, a
+// long name ending with "…". The widths the user chose stay the ones stored.
 void ListGrid::fitColumns()
 {
-    constexpr int kMostRowsInSight = 100;
-    QHeaderView *header = m_view->horizontalHeader();
-    const bool shown = m_view->isVisible();
-    int first = 0;
-    int last = -1;
-    if (shown && m_rows->rowCount() > 0) {
-        first = std::max(m_view->rowAt(0), 0);
-        last = m_view->rowAt(m_view->viewport()->height() - 1);
-        if (last < 0)
-            last = m_rows->rowCount() - 1;
-        last = std::min(last, first + kMostRowsInSight);
-    }
-    const int gridLine = m_view->showGrid() ? 1 : 0;
-    QList<int> columns;
-    QList<ColumnRoom> rooms;
-    int given = 0;
-    for (int column = 0; column < m_model->columnCount(); ++column) {
-        if (header->isSectionHidden(column))
-            continue;
-        ColumnRoom room;
-        room.chosen = m_widths.value(column);
-        room.name = m_model->column(column).kind == ValueKind::Text;
-        room.fills = column == m_fillColumn;
-        room.least = std::max({m_header->neededWidth(column), footerWidth(column), dateWidth(column)});
-        for (int row = first; row <= last; ++row) {
-            const QModelIndex index = m_rows->index(row, column);
-            const int needed = m_view->sizeHintForIndex(index).width() + gridLine;
-            room.wanted = std::max(room.wanted, needed);
-            if (!room.name || screenfit::isFigure(index.data(Qt::DisplayRole).toString()))
-                room.least = std::max(room.least, needed);
-        }
-        columns << column;
-        rooms << room;
-        given += std::max(room.chosen, room.least);
-    }
-    // Until it is shown the view has no width of its own: each column as
-    // it was given, but whole.
-    const QList<int> widths = fittedWidths(rooms, shown ? m_view->viewport()->width() : given);
     m_fitting = true;
-    for (int at = 0; at < columns.size(); ++at) {
-        if (header->sectionSize(columns.at(at)) != widths.at(at))
-            header->resizeSection(columns.at(at), widths.at(at));
-    }
+    m_fitter->fit();
     padToEdge();
     m_fitting = false;
 }

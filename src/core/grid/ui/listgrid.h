@@ -15,7 +15,8 @@ class QTimer;
 
 namespace grid::ui {
 
-class ListHeader;
+class ColumnFitter;
+class FittedHeader;
 class SectionStrip;
 
 // The program's list grid: a filter box over every column, the rows, a
@@ -147,7 +148,8 @@ private:
     GridModel *m_model;
     GridProxy *m_rows;
     QTableView *m_view;
-    ListHeader *m_header;
+    ColumnFitter *m_fitter;
+    FittedHeader *m_header;
     SectionStrip *m_filterStrip;
     SectionStrip *m_footerStrip;
     QList<QLineEdit *> m_filterBoxes;
