@@ -3,7 +3,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSqlError>
-#include <QSqlRecord>
 
 namespace db::undo {
 
@@ -43,30 +42,25 @@ RowSource keyedNumbers(const QSqlDatabase &database, const QList<QVariantList> &
                      rows);
 }
 
+QString reason(const QSqlError &error)
+{
+    const QString text = error.text().trimmed();
+    return text.isEmpty() ? QStringLiteral("veritabanı hatası") : text;
+}
+
 QString reason(const QSqlQuery &query)
 {
-    const QString text = query.lastError().text().trimmed();
-    return text.isEmpty() ? QStringLiteral("veritabanı hatası") : text;
+    return reason(query.lastError());
 }
 
 bool runKept(const QSqlDatabase &database, const QString &sql, const QVariantList &values, QString *error,
              QList<QVariantList> *rows)
 {
     Statement statement(database, sql);
-    if (!statement.exec(values)) {
-        *error = reason(statement.query());
-        return false;
-    }
-    // The driver builds the record anew at each call: read its width once.
-    const int columns = rows ? statement.query().record().count() : 0;
-    while (rows && statement.query().next()) {
-        QVariantList row;
-        row.reserve(columns);
-        for (int column = 0; column < columns; ++column)
-            row.append(statement.query().value(column));
-        rows->append(row);
-    }
-    return true;
+    if (statement.run(values, rows))
+        return true;
+    *error = reason(statement.error());
+    return false;
 }
 
 QString changeLine(qint64 key, const QVariant &before, const QVariant &written)

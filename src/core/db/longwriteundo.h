@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPair>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -40,6 +41,7 @@ RowSource keyedNumbers(const QSqlDatabase &database, const QList<QVariantList> &
 
 // The query's error, or a general one where the driver gave none.
 QString reason(const QSqlQuery &query);
+QString reason(const QSqlError &error);
 
 // A statement kept prepared: the steps of a write run the same few texts.
 bool runKept(const QSqlDatabase &database, const QString &sql, const QVariantList &values, QString *error,
