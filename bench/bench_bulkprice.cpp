@@ -1,12 +1,15 @@
+#include "benchfloors.h"
 #include "benchproducts.h"
 #include "core/db/database.h"
 #include "core/db/longwrite.h"
 #include "core/db/statements.h"
 #include "pricing/bulkprice.h"
 #include "pricing/history.h"
+#include "products/excelimport.h"
 #include "support/testsupport.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSqlQuery>
@@ -21,10 +24,12 @@
 
 // A bulk price change of 10 % over 100,000 products with its history, and
 // its undo (the history pushed back and written again), on SQLite and on
-// PostgreSQL; and the same change cut off by the end of its program before
-// its last step, as a running till takes it back. Beside it a till sells all
-// the time on a connection of its own: sale_wait_ms is the longest any of
-// its sales took, sale_alone_ms the longest with no change beside it.
+// PostgreSQL; the same change cut off by the end of its program before its
+// last step, as a running till takes it back; and on PostgreSQL an import
+// of the 100,000 products cut off at half, as a running till completes it.
+// Beside each a till sells all the time on a connection of its own:
+// sale_wait_ms is the longest any of its sales took, sale_alone_ms the
+// longest with nothing beside it.
 namespace {
 
 struct Shop {
@@ -194,9 +199,13 @@ void changeAndUndo(benchmark::State &state, const QString &engine, bool timeTheU
     state.counters["sale_refused"] = refused ? 1 : 0;
 }
 
-// The change cut off: this program started again as another till's
-// (testsupport::startAnotherProgram), killed once all but its last step
-// are in.
+// What the program started again as another till's runs and is killed in
+// (testsupport::startAnotherProgram): the change, killed once all but its
+// last step are in; or a product import of every product at 99,00, killed
+// once half of its rows are applied.
+const QString kCutOffKind = QStringLiteral("DALVEX_BENCH_KESILEN");
+const QString kCutOffImport = QStringLiteral("aktarim");
+
 int runCutOffChange()
 {
     const platform::ScopedConnection connection = testsupport::openAnotherProgramsDatabase();
@@ -205,6 +214,7 @@ int runCutOffChange()
     QSqlDatabase database = connection.database();
     testsupport::signInUser({}, signin::Role::Manager);
     QList<pricing::bulk::Row> rows;
+    spreadsheet::Sheet sheet;
     QSqlQuery read(database);
     if (!read.exec(QStringLiteral("SELECT barkod, urun, grub, satis FROM urunler ORDER BY no")))
         return 2;
@@ -212,6 +222,15 @@ int runCutOffChange()
         const Money price = Money::fromStored(read.value(3).toDouble());
         rows.append({read.value(0).toString(), read.value(1).toString(), read.value(2).toString(), price,
                      pricing::Repricing::by(Quantity::units(10), true)});
+        sheet.rows.append({read.value(0).toString(), read.value(1).toString(), 1.0, 99.0, 0.0});
+    }
+    if (qEnvironmentVariable(qPrintable(kCutOffKind)) == kCutOffImport) {
+        // Staging counts for the first half of the progress.
+        products::excelimport::importProducts(database, sheet, [](int done, int total) {
+            if (done < total && done * 4 >= total * 3)
+                testsupport::sayAndWait("KESIN");
+        });
+        return 3;
     }
     pricing::bulk::run(database, request(rows), [](int done, int total) {
         if (done + db::LongWrite::kRowsPerStep >= total)
@@ -220,10 +239,23 @@ int runCutOffChange()
     return 3;
 }
 
-// The change cut off before its last step, and taken back whole by a running
-// till: what the others meanwhile see of it is told by the tests; here how
-// long it lasts.
-void cutOffAndTakenBack(benchmark::State &state, const QString &engine)
+// The rows a cut-off write left for a running till: the change's journal
+// row, or the import's staged change.
+int leftOver(const QSqlDatabase &database)
+{
+    QSqlQuery count(database);
+    return count.exec(QStringLiteral("SELECT (SELECT COUNT(*) FROM uzunyazim) + (SELECT COUNT(*) FROM toplu_is)"))
+                   && count.next()
+               ? count.value(0).toInt()
+               : -1;
+}
+
+// The change cut off before its last step and taken back whole by a running
+// till, or the import cut off at half and completed, while a till sells
+// beside it: what the others meanwhile see of it is told by the tests; here
+// how long it lasts and the longest sale (sale_wait_ms), against the longest
+// sale with nothing beside it (sale_alone_ms).
+void cutOffAndMadeWhole(benchmark::State &state, const QString &engine, const QString &kind)
 {
     Shop &data = shop(engine);
     if (!data.ready) {
@@ -231,12 +263,20 @@ void cutOffAndTakenBack(benchmark::State &state, const QString &engine)
         return;
     }
     QSqlDatabase database = data.database->database();
+    qint64 alone = 0;
+    {
+        Till till(*data.database);
+        QThread::sleep(1);
+        alone = till.longest();
+    }
     qint64 longestWait = 0;
+    bool refused = false;
     for (auto _ : state) {
         state.PauseTiming();
-        const std::unique_ptr<QProcess> writer = testsupport::startAnotherProgram(database, {}, "KESIN");
+        const std::unique_ptr<QProcess> writer =
+            testsupport::startAnotherProgram(database, {{kCutOffKind, kind}}, "KESIN");
         if (!writer) {
-            state.SkipWithError("the change to cut off did not run");
+            state.SkipWithError("the write to cut off did not run");
             return;
         }
         writer->kill();
@@ -245,22 +285,47 @@ void cutOffAndTakenBack(benchmark::State &state, const QString &engine)
         QString error;
         {
             const Till till(*data.database);
-            if (!db::LongWrite::recover(database, &error)) {
-                state.SkipWithError(qPrintable(error));
-                return;
+            // The killed program's connection may take a moment to end on
+            // the server: the round that finds it gone makes the write whole.
+            const QDeadlineTimer deadline(30000);
+            while (error.isEmpty() && leftOver(database) > 0 && !deadline.hasExpired()) {
+                const bool done = kind == kCutOffImport ? products::excelimport::finishPending(database, &error)
+                                                        : db::LongWrite::recover(database, &error);
+                if (!done && error.isEmpty())
+                    error = QStringLiteral("not made whole");
+                if (leftOver(database) > 0)
+                    QThread::msleep(20);
             }
             longestWait = std::max(longestWait, till.longest());
+            refused = refused || till.refused();
+        }
+        if (!error.isEmpty() || leftOver(database) != 0) {
+            state.SkipWithError(qPrintable(QStringLiteral("not made whole: ") + error));
+            return;
         }
     }
     state.counters["sale_wait_ms"] = double(longestWait);
+    state.counters["sale_alone_ms"] = double(alone);
+    state.counters["sale_refused"] = refused ? 1 : 0;
+    state.counters["load_average"] = benchfloors::loadAverage();
 }
 
 void BM_TenPercent_Sqlite(benchmark::State &state) { changeAndUndo(state, QStringLiteral("sqlite"), false); }
 void BM_Undo_Sqlite(benchmark::State &state) { changeAndUndo(state, QStringLiteral("sqlite"), true); }
 void BM_TenPercent_Postgres(benchmark::State &state) { changeAndUndo(state, QStringLiteral("postgres"), false); }
 void BM_Undo_Postgres(benchmark::State &state) { changeAndUndo(state, QStringLiteral("postgres"), true); }
-void BM_CutOffTakenBack_Sqlite(benchmark::State &state) { cutOffAndTakenBack(state, QStringLiteral("sqlite")); }
-void BM_CutOffTakenBack_Postgres(benchmark::State &state) { cutOffAndTakenBack(state, QStringLiteral("postgres")); }
+void BM_CutOffTakenBack_Sqlite(benchmark::State &state)
+{
+    cutOffAndMadeWhole(state, QStringLiteral("sqlite"), QString());
+}
+void BM_CutOffTakenBack_Postgres(benchmark::State &state)
+{
+    cutOffAndMadeWhole(state, QStringLiteral("postgres"), QString());
+}
+void BM_CutOffImportCompleted_Postgres(benchmark::State &state)
+{
+    cutOffAndMadeWhole(state, QStringLiteral("postgres"), kCutOffImport);
+}
 
 }  // namespace
 
@@ -270,6 +335,7 @@ BENCHMARK(BM_TenPercent_Postgres)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Undo_Postgres)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CutOffTakenBack_Sqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CutOffTakenBack_Postgres)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CutOffImportCompleted_Postgres)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {

@@ -1,6 +1,7 @@
 #include "core/db/database.h"
 
 #include "core/db/enginehandles.h"
+#include "core/db/lockpacer.h"
 #include "core/db/statements.h"
 
 #include <QJsonArray>
@@ -623,6 +624,21 @@ bool Dialect::lockTable(QSqlDatabase &database, const QString &table, QString *e
     if (error)
         *error = lock.lastError().text();
     return false;
+}
+
+bool Dialect::giveWayToSales(QSqlDatabase &database, QString *error) const
+{
+    return m_engine != Engine::Postgres
+        || (execFixed(database, QStringLiteral("SET LOCAL plan_cache_mode = force_custom_plan"), error)
+            && execFixed(database,
+                         QStringLiteral("SET LOCAL lock_timeout = '%1ms'").arg(LockPacer::kGiveWay.count()), error));
+}
+
+bool Dialect::joinInKeyOrder(QSqlDatabase &database, QString *error) const
+{
+    return m_engine != Engine::Postgres
+        || (execFixed(database, QStringLiteral("SET LOCAL enable_hashjoin = off"), error)
+            && execFixed(database, QStringLiteral("SET LOCAL enable_nestloop = off"), error));
 }
 
 QString Dialect::lockTableSql(const QString &table)
