@@ -21,6 +21,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <vector>
 
 // A bulk price change of 10 % over 100,000 products with its history, and
 // its undo (the history pushed back and written again), on SQLite and on
@@ -162,13 +163,18 @@ void changeAndUndo(benchmark::State &state, const QString &engine, bool timeTheU
     }
     qint64 longestWait = 0;
     bool refused = false;
+    std::vector<double> timed;
     for (auto _ : state) {
         if (timeTheUndo)
             state.PauseTiming();
         pricing::WriteAnswer change;
+        QElapsedTimer clock;
         {
             std::unique_ptr<Till> till(timeTheUndo ? nullptr : new Till(*data.database));
+            clock.start();
             change = pricing::bulk::run(database, request(data.tenPercent), [](int, int) {});
+            if (!timeTheUndo)
+                timed.push_back(double(clock.nsecsElapsed()) / 1e6);
             if (till) {
                 longestWait = std::max(longestWait, till->longest());
                 refused = refused || till->refused();
@@ -181,7 +187,11 @@ void changeAndUndo(benchmark::State &state, const QString &engine, bool timeTheU
         pricing::WriteAnswer undo;
         {
             std::unique_ptr<Till> till(timeTheUndo ? new Till(*data.database) : nullptr);
-            undo = pricing::bulk::run(database, request(undoRows(database, change.number)), [](int, int) {});
+            const QList<pricing::bulk::Row> rows = undoRows(database, change.number);
+            clock.start();
+            undo = pricing::bulk::run(database, request(rows), [](int, int) {});
+            if (timeTheUndo)
+                timed.push_back(double(clock.nsecsElapsed()) / 1e6);
             if (till) {
                 longestWait = std::max(longestWait, till->longest());
                 refused = refused || till->refused();
@@ -197,6 +207,8 @@ void changeAndUndo(benchmark::State &state, const QString &engine, bool timeTheU
     state.counters["sale_wait_ms"] = double(longestWait);
     state.counters["sale_alone_ms"] = double(alone);
     state.counters["sale_refused"] = refused ? 1 : 0;
+    state.counters["median_ms"] = benchfloors::median(timed);
+    state.counters["load_average"] = benchfloors::loadAverage();
 }
 
 // What the program started again as another till's runs and is killed in
