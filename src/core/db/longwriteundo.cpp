@@ -1,18 +1,19 @@
 #include "core/db/longwriteundo.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 #include <QSqlError>
+
+#include <charconv>
 
 namespace db::undo {
 
 namespace {
 
 // A number as text that reads back to the same double (its shortest such
-// text); empty for none.
-QString exactText(const QVariant &value)
+// text), written at `at`; nothing for none. The end of what it wrote.
+char *exactText(char *at, char *end, const QVariant &value)
 {
-    return value.isNull() ? QString() : QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    return value.isNull() ? at : std::to_chars(at, end, value.toDouble()).ptr;
 }
 
 QVariant exactValue(QStringView text)
@@ -63,10 +64,18 @@ bool runKept(const QSqlDatabase &database, const QString &sql, const QVariantLis
     return false;
 }
 
-QString changeLine(qint64 key, const QVariant &before, const QVariant &written)
+void appendChangeLine(QString &lines, qint64 key, const QVariant &before, const QVariant &written)
 {
-    return QString::number(key) + QLatin1Char('\t') + exactText(before) + QLatin1Char('\t') + exactText(written)
-           + QLatin1Char('\n');
+    // A key and two doubles at their longest, with their separators.
+    char line[24 + 2 * 32 + 3];
+    char *const end = line + sizeof line;
+    char *at = std::to_chars(line, end, key).ptr;
+    *at++ = '\t';
+    at = exactText(at, end, before);
+    *at++ = '\t';
+    at = exactText(at, end, written);
+    *at++ = '\n';
+    lines += QLatin1StringView(line, at - line);
 }
 
 void readChanges(const QString &packed, Changes *changes)
