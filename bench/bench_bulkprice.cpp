@@ -1,3 +1,4 @@
+#include "benchfloors.h"
 #include "benchproducts.h"
 #include "core/db/database.h"
 #include "core/db/longwrite.h"
@@ -8,6 +9,7 @@
 #include "support/testsupport.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSqlQuery>
@@ -19,13 +21,16 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <vector>
 
 // A bulk price change of 10 % over 100,000 products with its history, and
 // its undo (the history pushed back and written again), on SQLite and on
-// PostgreSQL; and the same change cut off by the end of its program before
-// its last step, as a running till takes it back. Beside it a till sells all
-// the time on a connection of its own: sale_wait_ms is the longest any of
-// its sales took, sale_alone_ms the longest with no change beside it.
+// PostgreSQL; the same change cut off by the end of its program before its
+// last step, as a running till takes it back; and on PostgreSQL an import
+// of the 100,000 products cut off at half, as a running till completes it.
+// Beside each a till sells all the time on a connection of its own:
+// sale_wait_ms is the longest any of its sales took, sale_alone_ms the
+// longest with nothing beside it.
 namespace {
 
 struct Shop {
@@ -158,13 +163,18 @@ void changeAndUndo(benchmark::State &state, const QString &engine, bool timeTheU
     }
     qint64 longestWait = 0;
     bool refused = false;
+    std::vector<double> timed;
     for (auto _ : state) {
         if (timeTheUndo)
             state.PauseTiming();
         pricing::WriteAnswer change;
+        QElapsedTimer clock;
         {
             std::unique_ptr<Till> till(timeTheUndo ? nullptr : new Till(*data.database));
+            clock.start();
             change = pricing::bulk::run(database, request(data.tenPercent), [](int, int) {});
+            if (!timeTheUndo)
+                timed.push_back(double(clock.nsecsElapsed()) / 1e6);
             if (till) {
                 longestWait = std::max(longestWait, till->longest());
                 refused = refused || till->refused();
@@ -177,7 +187,11 @@ void changeAndUndo(benchmark::State &state, const QString &engine, bool timeTheU
         pricing::WriteAnswer undo;
         {
             std::unique_ptr<Till> till(timeTheUndo ? new Till(*data.database) : nullptr);
-            undo = pricing::bulk::run(database, request(undoRows(database, change.number)), [](int, int) {});
+            const QList<pricing::bulk::Row> rows = undoRows(database, change.number);
+            clock.start();
+            undo = pricing::bulk::run(database, request(rows), [](int, int) {});
+            if (timeTheUndo)
+                timed.push_back(double(clock.nsecsElapsed()) / 1e6);
             if (till) {
                 longestWait = std::max(longestWait, till->longest());
                 refused = refused || till->refused();
@@ -193,11 +207,17 @@ void changeAndUndo(benchmark::State &state, const QString &engine, bool timeTheU
     state.counters["sale_wait_ms"] = double(longestWait);
     state.counters["sale_alone_ms"] = double(alone);
     state.counters["sale_refused"] = refused ? 1 : 0;
+    state.counters["median_ms"] = benchfloors::median(timed);
+    state.counters["load_average"] = benchfloors::loadAverage();
 }
 
-// The change cut off: this program started again as another till's
-// (testsupport::startAnotherProgram), killed once all but its last step
-// are in.
+// What the program started again as another till's runs and is killed in
+// (testsupport::startAnotherProgram): the change, killed once all but its
+// last step are in; or a product import of every product at 99,00, killed
+// once half of its rows are applied.
+const QString kCutOffKind = QStringLiteral("DALVEX_BENCH_KESILEN");
+const QString kCutOffImport = QStringLiteral("aktarim");
+
 int runCutOffChange()
 {
     const platform::ScopedConnection connection = testsupport::openAnotherProgramsDatabase();
@@ -206,6 +226,7 @@ int runCutOffChange()
     QSqlDatabase database = connection.database();
     testsupport::signInUser({}, signin::Role::Manager);
     QList<pricing::bulk::Row> rows;
+    spreadsheet::Sheet sheet;
     QSqlQuery read(database);
     if (!read.exec(QStringLiteral("SELECT barkod, urun, grub, satis FROM urunler ORDER BY no")))
         return 2;
@@ -213,6 +234,15 @@ int runCutOffChange()
         const Money price = Money::fromStored(read.value(3).toDouble());
         rows.append({read.value(0).toString(), read.value(1).toString(), read.value(2).toString(), price,
                      pricing::Repricing::by(Quantity::units(10), true)});
+        sheet.rows.append({read.value(0).toString(), read.value(1).toString(), 1.0, 99.0, 0.0});
+    }
+    if (qEnvironmentVariable(qPrintable(kCutOffKind)) == kCutOffImport) {
+        // Staging counts for the first half of the progress.
+        products::excelimport::importProducts(database, sheet, [](int done, int total) {
+            if (done < total && done * 4 >= total * 3)
+                testsupport::sayAndWait("KESIN");
+        });
+        return 3;
     }
     pricing::bulk::run(database, request(rows), [](int done, int total) {
         if (done + db::LongWrite::kRowsPerStep >= total)
@@ -221,10 +251,23 @@ int runCutOffChange()
     return 3;
 }
 
-// The change cut off before its last step, and taken back whole by a running
-// till: what the others meanwhile see of it is told by the tests; here how
-// long it lasts.
-void cutOffAndTakenBack(benchmark::State &state, const QString &engine)
+// The rows a cut-off write left for a running till: the change's journal
+// row, or the import's staged change.
+int leftOver(const QSqlDatabase &database)
+{
+    QSqlQuery count(database);
+    return count.exec(QStringLiteral("SELECT (SELECT COUNT(*) FROM uzunyazim) + (SELECT COUNT(*) FROM toplu_is)"))
+                   && count.next()
+               ? count.value(0).toInt()
+               : -1;
+}
+
+// The change cut off before its last step and taken back whole by a running
+// till, or the import cut off at half and completed, while a till sells
+// beside it: what the others meanwhile see of it is told by the tests; here
+// how long it lasts and the longest sale (sale_wait_ms), against the longest
+// sale with nothing beside it (sale_alone_ms).
+void cutOffAndMadeWhole(benchmark::State &state, const QString &engine, const QString &kind)
 {
     Shop &data = shop(engine);
     if (!data.ready) {
@@ -232,12 +275,20 @@ void cutOffAndTakenBack(benchmark::State &state, const QString &engine)
         return;
     }
     QSqlDatabase database = data.database->database();
+    qint64 alone = 0;
+    {
+        Till till(*data.database);
+        QThread::sleep(1);
+        alone = till.longest();
+    }
     qint64 longestWait = 0;
+    bool refused = false;
     for (auto _ : state) {
         state.PauseTiming();
-        const std::unique_ptr<QProcess> writer = testsupport::startAnotherProgram(database, {}, "KESIN");
+        const std::unique_ptr<QProcess> writer =
+            testsupport::startAnotherProgram(database, {{kCutOffKind, kind}}, "KESIN");
         if (!writer) {
-            state.SkipWithError("the change to cut off did not run");
+            state.SkipWithError("the write to cut off did not run");
             return;
         }
         writer->kill();
@@ -246,106 +297,47 @@ void cutOffAndTakenBack(benchmark::State &state, const QString &engine)
         QString error;
         {
             const Till till(*data.database);
-            if (!db::LongWrite::recover(database, &error)) {
-                state.SkipWithError(qPrintable(error));
-                return;
+            // The killed program's connection may take a moment to end on
+            // the server: the round that finds it gone makes the write whole.
+            const QDeadlineTimer deadline(30000);
+            while (error.isEmpty() && leftOver(database) > 0 && !deadline.hasExpired()) {
+                const bool done = kind == kCutOffImport ? products::excelimport::finishPending(database, &error)
+                                                        : db::LongWrite::recover(database, &error);
+                if (!done && error.isEmpty())
+                    error = QStringLiteral("not made whole");
+                if (leftOver(database) > 0)
+                    QThread::msleep(20);
             }
             longestWait = std::max(longestWait, till.longest());
+            refused = refused || till.refused();
         }
-    }
-    state.counters["sale_wait_ms"] = double(longestWait);
-}
-
-// A product import of 100,000 products on the server, cut off by the end of
-// its program at half of its rows applied, made whole by a running till in
-// one short transaction while a till sells beside it. The time is that of
-// the round that made it whole; sale_wait_ms the longest sale meanwhile.
-const QString kCutOffImport = QStringLiteral("DALVEX_BENCH_KESILEN_AKTARIM");
-
-// The import cut off: this program started again as another till's, with
-// kCutOffImport set, killed once half of the import's rows are applied.
-int runCutOffImport()
-{
-    const platform::ScopedConnection connection = testsupport::openAnotherProgramsDatabase();
-    if (!connection.isOpen())
-        return 2;
-    QSqlDatabase database = connection.database();
-    testsupport::signInUser({8});
-    spreadsheet::Sheet sheet;
-    QSqlQuery read(database);
-    if (!read.exec(QStringLiteral("SELECT barkod, urun FROM urunler ORDER BY no")))
-        return 2;
-    while (read.next())
-        sheet.rows.append({read.value(0).toString(), read.value(1).toString(), 1.0, 99.0, 0.0});
-    // Staging counts for the first half of the progress.
-    products::excelimport::importProducts(database, sheet, [](int done, int all) {
-        if (done < all && done * 4 >= all * 3)
-            testsupport::sayAndWait("YARIM");
-    });
-    return 3;
-}
-
-qint64 countOf(const QSqlDatabase &database, const QString &sql)
-{
-    return testsupport::rows(sql, {}, database).value(0).value(0).toLongLong();
-}
-
-void cutOffImportMadeWhole(benchmark::State &state)
-{
-    testsupport::EngineDatabase shopDatabase(QStringLiteral("postgres"), QStringLiteral("bulk_import"));
-    QSqlDatabase database = shopDatabase.database();
-    if (!shopDatabase.isOpen() || !benchrows::writeProducts(database)
-        || !db::analyze(database, {QStringLiteral("urunler")})) {
-        state.SkipWithError(qPrintable(QStringLiteral("no database: ") + shopDatabase.error()));
-        return;
-    }
-    qint64 longestWait = 0;
-    bool refused = false;
-    for (auto _ : state) {
-        QSqlQuery(database).exec(QStringLiteral("UPDATE urunler SET satis = 1"));
-        const std::unique_ptr<QProcess> writer =
-            testsupport::startAnotherProgram(database, {{kCutOffImport, QStringLiteral("1")}}, "YARIM");
-        if (!writer) {
-            state.SkipWithError("the import to cut off did not run");
-            return;
-        }
-        writer->kill();
-        writer->waitForFinished();
-        const Till till(shopDatabase);
-        // The killed program's connection may take a moment to end: the
-        // round that finds it gone makes the import whole.
-        QElapsedTimer waited;
-        waited.start();
-        QString error;
-        double wholeSeconds = 0;
-        while (countOf(database, QStringLiteral("SELECT COUNT(*) FROM toplu_is")) > 0 && waited.elapsed() < 30000) {
-            QElapsedTimer round;
-            round.start();
-            error.clear();
-            products::excelimport::finishPending(database, &error);
-            wholeSeconds = double(round.nsecsElapsed()) / 1e9;
-            QThread::msleep(50);
-        }
-        state.SetIterationTime(wholeSeconds);
-        longestWait = std::max(longestWait, till.longest());
-        refused = refused || till.refused();
-        if (!error.isEmpty() || countOf(database, QStringLiteral("SELECT COUNT(*) FROM toplu_is")) > 0
-            || countOf(database, QStringLiteral("SELECT COUNT(*) FROM urunler WHERE satis = 99")) != benchrows::kProducts) {
-            state.SkipWithError(qPrintable(QStringLiteral("the import was not made whole: ") + error));
+        if (!error.isEmpty() || leftOver(database) != 0) {
+            state.SkipWithError(qPrintable(QStringLiteral("not made whole: ") + error));
             return;
         }
     }
     state.counters["sale_wait_ms"] = double(longestWait);
+    state.counters["sale_alone_ms"] = double(alone);
     state.counters["sale_refused"] = refused ? 1 : 0;
+    state.counters["load_average"] = benchfloors::loadAverage();
 }
 
 void BM_TenPercent_Sqlite(benchmark::State &state) { changeAndUndo(state, QStringLiteral("sqlite"), false); }
 void BM_Undo_Sqlite(benchmark::State &state) { changeAndUndo(state, QStringLiteral("sqlite"), true); }
 void BM_TenPercent_Postgres(benchmark::State &state) { changeAndUndo(state, QStringLiteral("postgres"), false); }
 void BM_Undo_Postgres(benchmark::State &state) { changeAndUndo(state, QStringLiteral("postgres"), true); }
-void BM_CutOffTakenBack_Sqlite(benchmark::State &state) { cutOffAndTakenBack(state, QStringLiteral("sqlite")); }
-void BM_CutOffTakenBack_Postgres(benchmark::State &state) { cutOffAndTakenBack(state, QStringLiteral("postgres")); }
-void BM_CutOffImportMadeWhole_Postgres(benchmark::State &state) { cutOffImportMadeWhole(state); }
+void BM_CutOffTakenBack_Sqlite(benchmark::State &state)
+{
+    cutOffAndMadeWhole(state, QStringLiteral("sqlite"), QString());
+}
+void BM_CutOffTakenBack_Postgres(benchmark::State &state)
+{
+    cutOffAndMadeWhole(state, QStringLiteral("postgres"), QString());
+}
+void BM_CutOffImportCompleted_Postgres(benchmark::State &state)
+{
+    cutOffAndMadeWhole(state, QStringLiteral("postgres"), kCutOffImport);
+}
 
 }  // namespace
 
@@ -355,13 +347,13 @@ BENCHMARK(BM_TenPercent_Postgres)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Undo_Postgres)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CutOffTakenBack_Sqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CutOffTakenBack_Postgres)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CutOffImportMadeWhole_Postgres)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_CutOffImportCompleted_Postgres)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (testsupport::isAnotherProgram())
-        return qEnvironmentVariableIsSet(qPrintable(kCutOffImport)) ? runCutOffImport() : runCutOffChange();
+        return runCutOffChange();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     shops().clear();

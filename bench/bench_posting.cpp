@@ -1,3 +1,4 @@
+#include "benchfloors.h"
 #include "benchshop.h"
 
 #include "accounts/ui/musterilistesi.h"
@@ -11,6 +12,7 @@
 #include "orders/ui/tableframe.h"
 #include "support/paperprinter.h"
 
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QSqlQuery>
 #include <QTableView>
@@ -23,7 +25,8 @@
 // the same rows (header, lines, cash-book row, stock) in one transaction with
 // statements prepared beforehand. Beside the cash sale, the same sale on a
 // customer's account and paid in three parts (cash, card, account), each
-// with its round trips on the server. In the shop of benchshop.h.
+// with its round trips on the server; and the cash sale against the disk's
+// floor (benchfloors.h). In the shop of benchshop.h.
 
 namespace {
 
@@ -146,6 +149,40 @@ static void BM_PressToRepaintedSqlite(benchmark::State &state)
     pressSave(state, Engine::Sqlite, Until::Repainted);
 }
 static void BM_BareStatementsSqlite(benchmark::State &state) { writeBareRows(state, Engine::Sqlite); }
+
+// "KAY DET" on a 10-line cash sale until the press handler returns, the sale
+// committed, against its floor of the same minutes: a page appended to a
+// file beside the database and waited for by the disk, after each press.
+static void BM_PressAgainstDiskSqlite(benchmark::State &state)
+{
+    benchshop::Till *till = benchshop::open(state, Engine::Sqlite);
+    if (!till)
+        return;
+    benchfloors::AppendedSync disk(platform::programFolder().filePath(QStringLiteral("disk.floor")));
+    if (!disk.isOpen()) {
+        state.SkipWithError("no file for the disk's floor");
+        return;
+    }
+    const int messages = till->messages();
+    std::vector<double> presses;
+    std::vector<double> floors;
+    for (auto _ : state) {
+        till->putLines(kLines, nextProduct);
+        nextProduct += kLines;
+        benchshop::Till::settle();
+        QElapsedTimer clock;
+        clock.start();
+        till->pressSave();
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(ms / 1000);
+        presses.push_back(ms);
+        floors.push_back(disk.ms());
+    }
+    if (!till->sale().isEmpty() || till->messages() != messages)
+        state.SkipWithError("the sale was not posted");
+    benchfloors::report(state, "press", presses, "appended_fdatasync", floors);
+    benchshop::Till::settle();
+}
 static void BM_PressToReturnedPostgres(benchmark::State &state)
 {
     pressSave(state, Engine::Postgres, Until::HandlerReturned);
@@ -316,6 +353,8 @@ constexpr int kPresses = 200;
 TILL_BENCHMARK(BM_PressToReturnedSqlite);
 TILL_BENCHMARK(BM_PressToRepaintedSqlite);
 TILL_BENCHMARK(BM_BareStatementsSqlite);
+BENCHMARK(BM_PressAgainstDiskSqlite)
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100)->Repetitions(3)->ReportAggregatesOnly(true);
 TILL_BENCHMARK(BM_PressToReturnedPostgres);
 TILL_BENCHMARK(BM_BareStatementsPostgres);
 TILL_BENCHMARK(BM_PressToReturnedPostgres1ms);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "benchfloors.h"
 #include "core/grid/gridmodel.h"
 #include "core/grid/ui/listgrid.h"
 
@@ -288,14 +289,7 @@ inline void warmUpWidgets()
     untilPainted(watch);
 }
 
-// The middle of the times taken; 0 for none.
-inline double median(std::vector<double> times)
-{
-    if (times.empty())
-        return 0;
-    std::nth_element(times.begin(), times.begin() + std::ptrdiff_t(times.size() / 2), times.end());
-    return times[times.size() / 2];
-}
+using benchfloors::median;
 
 // A figure of the process's memory from /proc/self/status, in megabytes.
 inline double statusMegabytes(const QByteArray &field)

@@ -37,8 +37,11 @@
 #include "products/ui/productsahead.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -96,6 +99,59 @@ public:
     }
 };
 
+// The sales screen and the main menu with their hand-offs, made at their
+// first use: building them takes longer than the sign-in window's own start,
+// so they are made once that window is painted, while the cashier types the
+// password, or at a sign-in that comes first.
+class SalesScreenAtFirstUse : public QObject, public signin::SalesScreenPort {
+public:
+    SalesScreenAtFirstUse(QWidget &signInWindow, checkout::ReceiptPrinter &receiptPrinter,
+                          std::function<void()> endProgram)
+        : m_receiptPrinter(receiptPrinter), m_endProgram(std::move(endProgram))
+    {
+        signInWindow.installEventFilter(this);
+    }
+
+    satis &screen()
+    {
+        if (!m_made)
+            make();
+        return screens::get<satis>();
+    }
+
+    void showSignedIn(const signin::User &user) override { screen().showSignedIn(user); }
+    void hideForUserChange() override { screen().hideForUserChange(); }
+
+protected:
+    // After the window's first paint is on the screen: the paint ends
+    // before the queued call runs.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] { screen(); });
+        }
+        return false;
+    }
+
+private:
+    void make()
+    {
+        m_made = true;
+        satis &sales = screens::get<satis>();
+        QObject::connect(&m_receiptPrinter, &checkout::ReceiptPrinter::finished, &sales, &satis::focusBarcode);
+        QObject::connect(&m_receiptPrinter, &checkout::ReceiptPrinter::failed, &sales,
+                         [&sales](const QString &message) { modulegeneral::ShowWarning(message, &sales); });
+        QObject::connect(&sales, &satis::programEndRequested, qApp, m_endProgram);
+        QObject::connect(&screens::get<anamenu>(), &anamenu::programEndRequested, qApp, m_endProgram);
+        programopeners::hookSalesScreen(sales);
+    }
+
+    checkout::ReceiptPrinter &m_receiptPrinter;
+    std::function<void()> m_endProgram;
+    bool m_made = false;
+};
+
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -132,22 +188,17 @@ int main(int argc, char *argv[])
     checkout::ui::installOrderFrames(std::make_unique<orders::ui::OrderFramesMaker>());
     report::installPrinter(std::make_unique<report::ui::SystemPrinter>());
     auto receiptPrinter = std::make_unique<checkout::ReceiptPrinter>();
-    QObject::connect(receiptPrinter.get(), &checkout::ReceiptPrinter::finished, &screens::get<satis>(),
-                     &satis::focusBarcode);
-    QObject::connect(receiptPrinter.get(), &checkout::ReceiptPrinter::failed, &screens::get<satis>(),
-                     [](const QString &message) { modulegeneral::ShowWarning(message, &screens::get<satis>()); });
+    checkout::ReceiptPrinter &printer = *receiptPrinter;
     checkout::installReceiptPrinter(std::move(receiptPrinter));
     checkout::installOrderScreen(std::make_unique<orders::ui::OrderDesk>(checkout::currentSale()));
     checkout::installAccountScreens(std::make_unique<accounts::ui::SalesAccountScreens>());
 
     frmlogin &login = screens::get<frmlogin>();
-    login.setSalesScreen(&checkout::ui::salesScreenPort());
+    SalesScreenAtFirstUse salesScreen(login, printer, endProgram);
+    login.setSalesScreen(&salesScreen);
     QObject::connect(&login, &frmlogin::programEndRequested, &app, endProgram);
     QObject::connect(&login, &frmlogin::shown, &app, [] { checkout::pole::showGreeting(); });
-    QObject::connect(&screens::get<satis>(), &satis::programEndRequested, &app, endProgram);
-    QObject::connect(&screens::get<anamenu>(), &anamenu::programEndRequested, &app, endProgram);
-    programopeners::registerAll([]() -> satis & { return screens::get<satis>(); });
-    programopeners::hookSalesScreen(screens::get<satis>());
+    programopeners::registerAll([&salesScreen]() -> satis & { return salesScreen.screen(); });
     products::installDevices(std::make_unique<SalesScreenWeight>());
     products::installCatalogue(std::make_unique<PickerCatalogue>());
     QObject::connect(&signin::currentUser(), &signin::CurrentUser::signedIn, &app,

@@ -542,6 +542,11 @@ bool ReceiptWriter::postStockAndLines()
     const SaleHeader &header = m_request.header;
     const QString kind = lineKind(m_request, m_payment);
     const QString saleKind = header.order.SaleKind.isEmpty() ? kWalkInSaleKind : header.order.SaleKind;
+    // What every line of the receipt holds alike, made once.
+    const QVariant day = db::toDb(m_request.at.date());
+    const QString time = trtext::formatTime(m_request.at.time());
+    const QVariant at = db::toDb(m_request.at);
+    const QString number = QString::number(m_number);
     QList<QVariantList> rows;
     rows.reserve(m_request.lines.size());
     for (qsizetype i = 0; i < m_request.lines.size(); ++i) {
@@ -551,7 +556,7 @@ bool ReceiptWriter::postStockAndLines()
         rows.append({header.customerCode,
                      line.quantity.toDouble(),
                      kind,
-                     db::toDb(m_request.at.date()),
+                     day,
                      line.unitPrice.toDouble(),
                      figures.amount.toDouble(),
                      figures.profit.toDouble(),
@@ -560,14 +565,14 @@ bool ReceiptWriter::postStockAndLines()
                      line.name.left(kTextLimit),
                      line.group,
                      m_user,
-                     trtext::formatTime(m_request.at.time()),
+                     time,
                      line.barcode,
                      line.productNo,
                      line.vatRate,
-                     QString::number(m_number),
+                     number,
                      line.variants,
                      i == 0 ? (m_total * m_sign).toDouble() : 0.0,
-                     db::toDb(m_request.at),
+                     at,
                      saleKind});
     }
     const db::RowSource stock = stockChange();

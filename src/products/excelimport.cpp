@@ -84,13 +84,22 @@ QString firstProductOf(const QString &code)
     return QStringLiteral("(SELECT MIN(m.no) FROM urunler m WHERE m.barkod = %1)").arg(code);
 }
 
+// The same among the products up to the key bound there: none for a code
+// that only a product with a higher key has.
+QString firstKnownProductOf(const QString &code)
+{
+    return QStringLiteral("(SELECT MIN(m.no) FROM urunler m WHERE m.barkod = %1 AND m.no <= ?)").arg(code);
+}
+
 // Writes a range of staged product rows (code c1, cost c2, price c3,
 // quantity c4, then the values of a new product) as if each were written
 // in turn: a known code takes the last cost and price given (an empty one
 // keeps its own) and adds every quantity to its stock; a new code becomes
 // a product from its first row, and its later rows act on it as on a known
-// one. Two statements for the whole range; the products' rows are locked
-// in the order of their keys, as a sale locks them.
+// one. A few statements for the whole range. The new products go first:
+// they hold no row a sale may wait for; the known ones last, their rows
+// locked in the order of their keys, as a sale locks them, so that a
+// range written in one transaction holds them for that statement alone.
 class ProductWriter {
 public:
     ProductWriter(QSqlDatabase &database, const QString &kind) : m_database(database), m_columns(newColumnsOf(kind)) {}
@@ -114,14 +123,20 @@ public:
                                             " MAX(CASE WHEN c3 IS NOT NULL THEN id END) AS price_at,"
                                             " SUM(COALESCE(c4, 0)) AS added FROM s GROUP BY c1) ")
                                  .arg(staged.sql);
-        // The known codes first: the new ones are known after.
-        db::Statement update(m_database, head + updateSql());
-        if (!update.exec(staged.values, error))
+        // The products known before the range: those up to the highest
+        // key now. A code new to them becomes a product here, with a
+        // higher key, which the update below then leaves alone.
+        db::Statement highest(m_database, QStringLiteral("SELECT COALESCE(MAX(no), 0) FROM urunler"));
+        if (!highest.exec({}, error) || !highest.query().next())
             return false;
+        const qint64 known = highest.query().value(0).toLongLong();
         db::Statement insert(m_database, head + insertSql());
         if (!insert.exec(staged.values, error))
             return false;
         const int added = std::max(0, insert.query().numRowsAffected());
+        db::Statement update(m_database, head + updateSql());
+        if (!update.exec(staged.values + QVariantList{known}, error))
+            return false;
         tally.now().added += added;
         tally.now().updated += int(range.rows) - added;
         return true;
@@ -144,7 +159,8 @@ private:
                    " satis2 = COALESCE(t.price, urunler.satis2), satis3 = COALESCE(t.price, urunler.satis3),"
                    " stok = COALESCE(urunler.stok, 0) + t.added, STOK2 = COALESCE(urunler.stok, 0) + t.added"
                    " FROM t WHERE urunler.no = t.no")
-            .arg(firstProductOf(QStringLiteral("g.code")), db::Dialect::of(m_database).forUpdate(QStringLiteral("u")));
+            .arg(firstKnownProductOf(QStringLiteral("g.code")),
+                 db::Dialect::of(m_database).forUpdate(QStringLiteral("u")));
     }
 
     QString insertSql() const

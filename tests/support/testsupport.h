@@ -76,6 +76,7 @@ public:
 
     bool isReady() const { return m_ready; }
     QString error() const { return m_error; }
+    QString path() const { return m_folder.path(); }
 
 private:
     TempProgramFolder m_folder;

@@ -21,8 +21,6 @@ const QString kApplied = QStringLiteral("BITTI");
 constexpr int kRowsPerRead = 1000;
 constexpr int kRowsPerInsert = 1000;
 constexpr int kStepAttempts = 2;
-// Below the server's wait before it looks for a circle of waits (1 s).
-constexpr int kWholeLockWaitMs = 200;
 
 // Whether a step that started `clock` ago has used up its time.
 bool timeIsUp(const QElapsedTimer &clock)
@@ -145,13 +143,11 @@ Step applyStep(QSqlDatabase &database, qint64 change, const Applying &applying, 
         *error = transaction.error();
         return Step::Failed;
     }
-    // Rows applied in one transaction stay locked to its end, taken in the
-    // rows' order, not the keys': one that a sale holds while it waits for
-    // one of those is not waited for long. The transaction gives way, and
-    // is tried again, before the server would end the sale to break the
-    // circle.
-    if (whole && engineOf(database) == Engine::Postgres
-        && !execFixed(database, QStringLiteral("SET LOCAL lock_timeout = '%1ms'").arg(kWholeLockWaitMs), error))
+    // Rows applied in one transaction stay locked to its end: one that a
+    // sale holds while it waits for one of those is not waited for long.
+    // The transaction gives way, and is tried again, before the server
+    // would end the sale to break the circle.
+    if (whole && !Dialect::of(database).giveWayToSales(database, error))
         return Step::Failed;
     // The change's row is locked first: two runs completing one change take
     // its steps in turn.
@@ -179,14 +175,10 @@ Step applyStep(QSqlDatabase &database, qint64 change, const Applying &applying, 
     } else if (!applyEachRow(database, change, applying.eachRow, whole, &through, &finished, applied, error)) {
         return Step::Failed;
     }
-    // Whole, the change goes with its last rows: nothing of it is left to
-    // remove in later steps.
-    const bool written =
-        whole ? run(database, QStringLiteral("DELETE FROM toplu_is_satir WHERE isno = ?"), {change}, error)
-                    && run(database, QStringLiteral("DELETE FROM toplu_is WHERE id = ?"), {change}, error)
-              : run(database, QStringLiteral("UPDATE toplu_is SET uygulanan = ?, durum = ? WHERE id = ?"),
-                    {through, finished ? kApplied : kReady, change}, error);
-    if (!written)
+    // The staged rows of a change applied are removed after it, in short
+    // steps: whole, they would keep the products it locked waiting too.
+    if (!run(database, QStringLiteral("UPDATE toplu_is SET uygulanan = ?, durum = ? WHERE id = ?"),
+             {through, finished ? kApplied : kReady, change}, error))
         return Step::Failed;
     if (!transaction.commit()) {
         *error = transaction.error();
@@ -245,6 +237,10 @@ std::optional<qint64> stage(QSqlDatabase &database, const QString &kind, const Q
         if (progress)
             progress(next, total);
     }
+    // The server plans the steps by the staged rows' statistics: without
+    // them it would take a range of thousands for a few rows.
+    if (staged && Dialect::of(database).plansByStatistics())
+        staged = analyze(database, {QStringLiteral("toplu_is_satir")}, error);
     // The change is bound to happen from here on.
     if (staged)
         staged = pacer.inStep(
@@ -369,7 +365,11 @@ bool finishLeft(QSqlDatabase &database, const LeftWrite &left, const QList<Finis
     if (staging)
         return discard(database, left.id, pacer, error);
     // On the server the other tills read the rows as they were until the
-    // rest is committed: applied in one transaction, it is seen at once.
+    // rest is committed: applied in one transaction, it is seen at once,
+    // planned by the statistics of the rows another program staged.
+    if (!staging && Dialect::of(database).plansByStatistics()
+        && !analyze(database, {QStringLiteral("toplu_is_satir")}, error))
+        return false;
     const Applying applying = finisher->rangeApplierFor ? Applying{{}, finisher->rangeApplierFor(database)}
                                                          : Applying{finisher->applierFor(database), {}};
     return apply(database, left.id, applying, engineOf(database) == Engine::Postgres, {}, error, stop, {}, pacer);

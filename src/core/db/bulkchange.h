@@ -149,11 +149,13 @@ Finisher rangeFinisherOf(const QString &kind, Arguments... arguments)
 // a run whose owner is gone, with the applier of its kind; drops one left
 // while staged. One that another till took meanwhile, or of a kind none of
 // `finishers` completes, is left. On the server the rows left are applied
-// in one transaction that removes the staged rows too: the other tills see
-// the change whole at once, and a kind with a range applier holds the rows
-// it changes for as long as its few statements take; on
-// SQLite in paced steps, stopping between two once *stop is set (the rest
-// is left for the next time). Other left writes are not for it: true.
+// in one transaction: the other tills see the change whole at once, and a
+// kind with a range applier holds the rows it changes for as long as the
+// statement that changes them takes; it gives way to a sale that would wait
+// for it in a circle (Dialect::giveWayToSales) and is tried again. The
+// staged rows go after it in short steps. On SQLite in paced steps,
+// stopping between two once *stop is set (the rest is left for the next
+// time). Other left writes are not for it: true.
 bool finishLeft(QSqlDatabase &database, const LeftWrite &left, const QList<Finisher> &finishers, QString *error,
                 const std::atomic_bool *stop = nullptr);
 // finishLeft for every change left.

@@ -1,6 +1,7 @@
 #include "core/db/database.h"
 
 #include "core/db/enginehandles.h"
+#include "core/db/lockpacer.h"
 #include "core/db/statements.h"
 
 #include <QJsonArray>
@@ -36,23 +37,6 @@ QString jsonKey(const QString &name)
             ch = QChar(ch.unicode() + 32);
     }
     return key;
-}
-
-// Values bound to SQLite here as Qt would bind them: nulls, numbers, texts.
-bool plainValue(const QVariant &value)
-{
-    switch (value.metaType().id()) {
-    case QMetaType::UnknownType:
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::Double:
-    case QMetaType::QString:
-        return true;
-    default:
-        return value.isNull();
-    }
 }
 
 QString columnName(const QString &name)
@@ -198,10 +182,10 @@ Bound rowInsert(const QString &table, const Fields &fields)
 bool run(const QSqlDatabase &database, const Bound &statement, QString *error)
 {
     Statement kept(database, statement.sql);
-    if (kept.exec(statement.values))
+    if (kept.run(statement.values))
         return true;
     if (error)
-        *error = kept.query().lastError().text();
+        *error = kept.error().text();
     return false;
 }
 
@@ -293,27 +277,6 @@ bool insertRows(const QSqlDatabase &database, const QString &table, const QStrin
 
 namespace {
 
-bool bindPlain(sqlite3_stmt *statement, int index, const QVariant &value)
-{
-    if (value.isNull())
-        return sqlite3_bind_null(statement, index) == SQLITE_OK;
-    switch (value.metaType().id()) {
-    case QMetaType::Double:
-        return sqlite3_bind_double(statement, index, value.toDouble()) == SQLITE_OK;
-    case QMetaType::QString: {
-        // A null text is NULL, as Qt binds it. Handed over in the file's
-        // own encoding: Qt converts faster than SQLite.
-        const QString text = value.toString();
-        if (text.isNull())
-            return sqlite3_bind_null(statement, index) == SQLITE_OK;
-        const QByteArray utf8 = text.toUtf8();
-        return sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) == SQLITE_OK;
-    }
-    default:
-        return sqlite3_bind_int64(statement, index, value.toLongLong()) == SQLITE_OK;
-    }
-}
-
 // Many rows of plain values through SQLite's own interface, one prepared
 // INSERT run for each: Qt's binding costs more than SQLite's writing.
 bool insertEach(sqlite3 *handle, const QString &table, const QStringList &columns, const QList<QVariantList> &rows,
@@ -322,11 +285,18 @@ bool insertEach(sqlite3 *handle, const QString &table, const QStringList &column
     const QByteArray sql = insertSql(table, columns).toUtf8();
     sqlite3_stmt *statement = nullptr;
     bool done = sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &statement, nullptr) == SQLITE_OK;
-    for (qsizetype row = 0; done && row < rows.size(); ++row) {
-        for (qsizetype i = 0; done && i < columns.size(); ++i)
-            done = bindPlain(statement, int(i + 1), rows[row].value(i));
-        done = done && sqlite3_step(statement) == SQLITE_DONE;
-        sqlite3_reset(statement);
+    {
+        SqliteBinder binder(statement);
+        for (qsizetype row = 0; done && row < rows.size(); ++row) {
+            // A short row's missing values are NULL.
+            QVariantList padded;
+            if (rows[row].size() != columns.size()) {
+                padded = rows[row];
+                padded.resize(columns.size());
+            }
+            done = binder.bind(padded.isEmpty() ? rows[row] : padded) && sqlite3_step(statement) == SQLITE_DONE;
+            sqlite3_reset(statement);
+        }
     }
     if (!done && error)
         *error = QString::fromUtf8(sqlite3_errmsg(handle));
@@ -344,7 +314,7 @@ bool insertRowsAfter(const QSqlDatabase &database, const QString &before, const 
     sqlite3 *local = engine == Engine::Sqlite ? sqliteHandle(database) : nullptr;
     if (local && !columns.isEmpty() && rows.size() > 1
         && std::all_of(rows.cbegin(), rows.cend(),
-                       [](const QVariantList &row) { return std::all_of(row.cbegin(), row.cend(), plainValue); })) {
+                       [](const QVariantList &row) { return std::all_of(row.cbegin(), row.cend(), isPlainValue); })) {
         return (before.isEmpty() || run(database, {before, beforeValues}, error))
                && insertEach(local, table, columns, rows, error);
     }
@@ -649,6 +619,21 @@ bool Dialect::lockTable(QSqlDatabase &database, const QString &table, QString *e
     if (error)
         *error = lock.lastError().text();
     return false;
+}
+
+bool Dialect::giveWayToSales(QSqlDatabase &database, QString *error) const
+{
+    return m_engine != Engine::Postgres
+        || (execFixed(database, QStringLiteral("SET LOCAL plan_cache_mode = force_custom_plan"), error)
+            && execFixed(database,
+                         QStringLiteral("SET LOCAL lock_timeout = '%1ms'").arg(LockPacer::kGiveWay.count()), error));
+}
+
+bool Dialect::joinInKeyOrder(QSqlDatabase &database, QString *error) const
+{
+    return m_engine != Engine::Postgres
+        || (execFixed(database, QStringLiteral("SET LOCAL enable_hashjoin = off"), error)
+            && execFixed(database, QStringLiteral("SET LOCAL enable_nestloop = off"), error));
 }
 
 QString Dialect::lockTableSql(const QString &table)

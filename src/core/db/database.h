@@ -135,6 +135,18 @@ public:
     bool lockTable(QSqlDatabase &database, const QString &table, QString *error = nullptr) const;
     // The statement lockTable runs on PostgreSQL.
     static QString lockTableSql(const QString &table);
+    // In a transaction that changes many rows of a table that sales change
+    // too, at once, on the server: each statement is planned for the values
+    // it is given (a statement kept prepared would otherwise run with a plan
+    // made for the few rows of a step), and a row lock it waits for longer
+    // than LockPacer::kGiveWay ends it with an error, so that a sale waiting
+    // for it in a circle goes on (the caller tries again). SQLite holds its
+    // one write lock already: nothing. Call inside the transaction.
+    bool giveWayToSales(QSqlDatabase &database, QString *error = nullptr) const;
+    // In such a transaction, on the server: a join of the table with rows of
+    // new values reads the table in the order of its keys (a merge join), so
+    // that an UPDATE of it locks its rows in the order a sale locks them.
+    bool joinInKeyOrder(QSqlDatabase &database, QString *error = nullptr) const;
     // " FOR UPDATE" on PostgreSQL, appended to a SELECT whose rows the
     // transaction then changes; SQLite has the write lock already (a
     // transaction begun with Begin::ForWriting) and takes no such clause.

@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QSqlDriver>
+#include <QSqlResult>
+#include <QStringEncoder>
 
 #include <chrono>
 #include <cstdint>
@@ -40,6 +42,91 @@ sqlite3 *sqliteHandle(const QSqlDatabase &database)
 PGconn *serverHandle(const QSqlDatabase &database)
 {
     return handleOf<PGconn>(database, {"pg_conn*", "PGconn*"});
+}
+
+sqlite3_stmt *sqliteStatement(const QSqlQuery &query)
+{
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3_stmt *const *>(handle.data());
+}
+
+bool isPlainValue(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::QString:
+        return true;
+    default:
+        return value.isNull();
+    }
+}
+
+bool SqliteBinder::bind(const QVariantList &values)
+{
+    qsizetype room = 0;
+    for (const QVariant &value : values)
+        if (value.metaType().id() == QMetaType::QString)
+            room += static_cast<const QString *>(value.constData())->size() * 3;
+    if (m_texts.size() < room)
+        m_texts.resize(room);
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    char *free = m_texts.data();
+    bool bound = true;
+    for (int i = 0; i < values.size() && bound; ++i) {
+        const QVariant &value = values[i];
+        const int mark = i + 1;
+        if (value.isNull()) {
+            bound = sqlite3_bind_null(m_statement, mark) == SQLITE_OK;
+            continue;
+        }
+        switch (value.metaType().id()) {
+        case QMetaType::Double:
+            bound = sqlite3_bind_double(m_statement, mark, value.toDouble()) == SQLITE_OK;
+            break;
+        case QMetaType::QString: {
+            // A null text is NULL (isNull() above), as Qt binds it.
+            const QString &text = *static_cast<const QString *>(value.constData());
+            char *const start = free;
+            free = utf8.appendToBuffer(start, text);
+            bound = sqlite3_bind_text(m_statement, mark, start, int(free - start), SQLITE_STATIC) == SQLITE_OK;
+            break;
+        }
+        default:
+            bound = sqlite3_bind_int64(m_statement, mark, value.toLongLong()) == SQLITE_OK;
+        }
+    }
+    return bound;
+}
+
+void SqliteBinder::release()
+{
+    if (m_statement)
+        sqlite3_clear_bindings(m_statement);
+}
+
+QVariant sqliteValue(sqlite3_stmt *statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(statement, column));
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, column)),
+                          sqlite3_column_bytes(statement, column));
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    default:
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
+                                 sqlite3_column_bytes(statement, column));
+    }
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 
@@ -18,6 +19,38 @@ namespace db {
 // engine's or the connection is not open.
 sqlite3 *sqliteHandle(const QSqlDatabase &database);
 PGconn *serverHandle(const QSqlDatabase &database);
+
+// The statement under a query that the SQLite driver has prepared;
+// nullptr for another driver's.
+sqlite3_stmt *sqliteStatement(const QSqlQuery &query);
+
+// Values SQLite takes as Qt binds them: nulls, numbers, texts.
+bool isPlainValue(const QVariant &value);
+
+// Binds a row of such values to a statement's marks 1, 2… as Qt would, the
+// texts in the file's own encoding from one buffer of the binder's: no
+// allocation for each text, and SQLite copies none. The texts stay bound
+// until the next row or until release(), which must come before the
+// binder goes.
+class SqliteBinder {
+public:
+    explicit SqliteBinder(sqlite3_stmt *statement) : m_statement(statement) {}
+    ~SqliteBinder() { release(); }
+    SqliteBinder(const SqliteBinder &) = delete;
+    SqliteBinder &operator=(const SqliteBinder &) = delete;
+
+    // False when SQLite refused a value.
+    bool bind(const QVariantList &values);
+    // Lets go of the values bound.
+    void release();
+
+private:
+    sqlite3_stmt *m_statement;
+    QByteArray m_texts;
+};
+// The value of a column of the statement's row, as the Qt driver reads it
+// (a null as a null text).
+QVariant sqliteValue(sqlite3_stmt *statement, int column);
 
 // How a till's SQLite connection waits for the one write lock: it tries
 // again every millisecond, for at most `timeoutMs`. SQLite's own wait tries

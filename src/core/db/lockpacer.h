@@ -21,6 +21,10 @@ namespace db {
 class LockPacer {
 public:
     static constexpr std::chrono::milliseconds kHold{40};
+    // On the server a recovery that changes many rows in one transaction
+    // (core/db/longwritetakeback.h, core/db/bulkchange.h) waits this long at
+    // most for a row a sale holds, and then gives way and is tried again.
+    static constexpr std::chrono::milliseconds kGiveWay{50};
     // Rows a step of a long write writes, or its take-back removes, that
     // keep a step short on both engines.
     static constexpr int kRowsPerStep = 1000;

@@ -347,7 +347,7 @@ bool LongWrite::Step::keepNumbers(const QString &table, const QString &keyColumn
         const auto found = current.find(key);
         if (found == current.end())
             continue;
-        lines += undo::changeLine(key, found.value(), value);
+        undo::appendChangeLine(lines, key, found.value(), value);
         changed.insert(key);
         found.value() = value;
     }

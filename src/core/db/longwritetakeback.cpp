@@ -21,6 +21,8 @@ namespace {
 constexpr int kUndoRowsPerStep = 2;
 constexpr int kAddedRowsPerStep = LockPacer::kRowsPerStep;
 constexpr int kCleanupRows = 10;
+// Tries of a take-back at once on the server (it gives way to sales).
+constexpr int kAttemptsAtOnce = 3;
 
 // Puts back the values of one undo row "D", newest change first: a value is
 // put back only where the write's value still stands, so a change made since
@@ -148,48 +150,72 @@ QVariant takenBack(QVariant current, const QList<QPair<QVariant, QVariant>> &cha
     return current;
 }
 
-// Puts back the number columns of a table: its rows are locked in the order
-// of their keys first (a sale locks products in that order too, so the two
-// never wait for each other in a circle), then each column is written once.
+// The table of a take-back's values for one table on the server, for the
+// transaction.
+QString putBackTableOf(const QString &table)
+{
+    return QStringLiteral("uzunyazim_geridonus_") + table;
+}
+// Rows of it sent in one statement.
+constexpr int kPutBackRowsPerInsert = 10000;
+
+// Puts back the number columns of a table on the server, in one statement
+// that the transaction runs last. First, with no row of the table locked,
+// the value each key takes back (where the write's last value still stands)
+// goes into a table of the transaction; then one UPDATE joins it to the
+// table in the order of the keys, as a sale locks them, and gives way to a
+// sale that would wait for it in a circle. A sale waits for that UPDATE and
+// the commit at most.
 bool putBackTable(QSqlDatabase &database, const QString &table, const QString &keyColumn,
                   const QHash<QString, Changes> &columns, PutBack *done, QString *error)
 {
-    QSet<qint64> keySet;
-    for (const Changes &changes : columns)
-        for (auto key = changes.cbegin(); key != changes.cend(); ++key)
-            keySet.insert(key.key());
-    QList<QVariantList> keys;
-    for (const qint64 key : std::as_const(keySet))
-        keys.append(QVariantList{key});
     const QStringList names = columns.keys();
-    const RowSource source = rowSource(database, QStringLiteral("v"), {QStringLiteral("BIGINT")}, keys);
-    QList<QVariantList> current;
-    if (!runKept(database,
-                 QStringLiteral("SELECT %2, %3 FROM %1 WHERE %2 IN (SELECT column1 FROM %4) ORDER BY %2 FOR UPDATE")
-                     .arg(table, keyColumn, names.join(QStringLiteral(", ")), source.sql),
-                 source.values, error, &current))
-        return false;
+    // Per key: the value put back and the last value written, per column.
+    QHash<qint64, QVariantList> values;
     for (qsizetype i = 0; i < names.size(); ++i) {
         const Changes &changes = columns[names[i]];
-        QList<QVariantList> values;
-        for (const QVariantList &row : std::as_const(current)) {
-            const auto found = changes.constFind(row[0].toLongLong());
-            if (found == changes.cend())
-                continue;
-            const QVariant back = takenBack(row[i + 1], *found);
-            if (back != row[i + 1])
-                values.append({row[0], back});
+        for (auto key = changes.cbegin(); key != changes.cend(); ++key) {
+            QVariantList &row = values[key.key()];
+            if (row.isEmpty())
+                row = QVariantList(1 + 2 * names.size());
+            row[0] = key.key();
+            const QVariant written = key->last().second;
+            row[1 + 2 * i] = takenBack(written, *key);
+            row[2 + 2 * i] = written;
         }
-        if (values.isEmpty())
-            continue;
-        const RowSource written = keyedNumbers(database, values, 2);
-        if (!runKept(database,
-                     QStringLiteral("UPDATE %1 SET %3 = v.column2 FROM %4 WHERE %1.%2 = v.column1")
-                         .arg(table, keyColumn, names[i], written.sql),
-                     written.values, error))
+    }
+    QStringList columnDefinitions{QStringLiteral("anahtar BIGINT")};
+    QStringList types{QStringLiteral("BIGINT")};
+    QStringList sets;
+    QStringList stands;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        columnDefinitions << QStringLiteral("geri%1 DOUBLE PRECISION, yazilan%1 DOUBLE PRECISION").arg(i);
+        types << QStringLiteral("DOUBLE PRECISION") << QStringLiteral("DOUBLE PRECISION");
+        sets << QStringLiteral("%1 = CASE WHEN %2.%1 = g.yazilan%3 THEN g.geri%3 ELSE %2.%1 END").arg(names[i], table).arg(i);
+        stands << QStringLiteral("%1.%2 = g.yazilan%3").arg(table, names[i]).arg(i);
+    }
+    const QString putBack = putBackTableOf(table);
+    if (!execFixed(database,
+                   QStringLiteral("CREATE TEMPORARY TABLE %1 (%2) ON COMMIT DROP")
+                       .arg(putBack, columnDefinitions.join(QStringLiteral(", "))),
+                   error))
+        return false;
+    const QList<QVariantList> rows = values.values();
+    for (qsizetype first = 0; first < rows.size(); first += kPutBackRowsPerInsert) {
+        const RowSource source = rowSource(database, QStringLiteral("v"), types, rows.mid(first, kPutBackRowsPerInsert));
+        if (!runKept(database, QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(putBack, source.sql),
+                     source.values, error))
             return false;
     }
-    (*done)[table] += keySet.values();
+    const Dialect dialect = Dialect::of(database);
+    if (!dialect.joinInKeyOrder(database, error) || !dialect.giveWayToSales(database, error)
+        || !execFixed(database,
+                      QStringLiteral("UPDATE %1 SET %3 FROM %4 AS g WHERE %1.%2 = g.anahtar AND (%5)")
+                          .arg(table, keyColumn, sets.join(QStringLiteral(", ")), putBack,
+                               stands.join(QStringLiteral(" OR "))),
+                      error))
+        return false;
+    (*done)[table] += values.keys();
     return true;
 }
 
@@ -209,8 +235,9 @@ bool dropWrite(QSqlDatabase &database, qint64 write, bool cutOff, QString *error
 
 // Takes a whole write back in one transaction, on the server: the other
 // tills read the rows as they stood until it commits, then as they were
-// before the write. The rows the write added go first (no sale waits for
-// them), the products' values last, so that their locks are held briefly.
+// before the write. Everything but the products' values goes first (no sale
+// waits for it); their values last, in one statement (putBackTable), so
+// that their locks are held for that statement and the commit alone.
 bool takeBackAtOnce(QSqlDatabase &database, qint64 write, bool cutOff, PutBack *done, QString *error)
 {
     Transaction transaction(database, Begin::ForWriting);
@@ -238,10 +265,12 @@ bool takeBackAtOnce(QSqlDatabase &database, qint64 write, bool cutOff, PutBack *
             return false;
         }
     }
+    if (!dropWrite(database, write, cutOff, error))
+        return false;
     for (auto table = numbers.cbegin(); table != numbers.cend(); ++table)
         if (!putBackTable(database, table.key().first, table.key().second, table.value(), done, error))
             return false;
-    return dropWrite(database, write, cutOff, error) && transaction.commit(error);
+    return transaction.commit(error);
 }
 
 }  // namespace
@@ -250,12 +279,16 @@ bool takeBackWrite(QSqlDatabase &database, qint64 write, bool cutOff, LockPacer 
                    const std::function<void(const PutBack &)> &putBack)
 {
     if (Dialect::of(database).isServer()) {
+        // Tried again after giving way to a sale.
         PutBack done;
-        if (!takeBackAtOnce(database, write, cutOff, &done, error))
-            return false;
-        if (putBack)
+        bool taken = false;
+        for (int attempt = 0; attempt < kAttemptsAtOnce && !taken; ++attempt) {
+            done.clear();
+            taken = takeBackAtOnce(database, write, cutOff, &done, error);
+        }
+        if (taken && putBack)
             putBack(done);
-        return true;
+        return taken;
     }
     for (;;) {
         PutBack done;

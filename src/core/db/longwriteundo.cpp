@@ -1,19 +1,19 @@
 #include "core/db/longwriteundo.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 #include <QSqlError>
-#include <QSqlRecord>
+
+#include <charconv>
 
 namespace db::undo {
 
 namespace {
 
 // A number as text that reads back to the same double (its shortest such
-// text); empty for none.
-QString exactText(const QVariant &value)
+// text), written at `at`; nothing for none. The end of what it wrote.
+char *exactText(char *at, char *end, const QVariant &value)
 {
-    return value.isNull() ? QString() : QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    return value.isNull() ? at : std::to_chars(at, end, value.toDouble()).ptr;
 }
 
 QVariant exactValue(QStringView text)
@@ -43,36 +43,39 @@ RowSource keyedNumbers(const QSqlDatabase &database, const QList<QVariantList> &
                      rows);
 }
 
+QString reason(const QSqlError &error)
+{
+    const QString text = error.text().trimmed();
+    return text.isEmpty() ? QStringLiteral("veritabanı hatası") : text;
+}
+
 QString reason(const QSqlQuery &query)
 {
-    const QString text = query.lastError().text().trimmed();
-    return text.isEmpty() ? QStringLiteral("veritabanı hatası") : text;
+    return reason(query.lastError());
 }
 
 bool runKept(const QSqlDatabase &database, const QString &sql, const QVariantList &values, QString *error,
              QList<QVariantList> *rows)
 {
     Statement statement(database, sql);
-    if (!statement.exec(values)) {
-        *error = reason(statement.query());
-        return false;
-    }
-    // The driver builds the record anew at each call: read its width once.
-    const int columns = rows ? statement.query().record().count() : 0;
-    while (rows && statement.query().next()) {
-        QVariantList row;
-        row.reserve(columns);
-        for (int column = 0; column < columns; ++column)
-            row.append(statement.query().value(column));
-        rows->append(row);
-    }
-    return true;
+    if (statement.run(values, rows))
+        return true;
+    *error = reason(statement.error());
+    return false;
 }
 
-QString changeLine(qint64 key, const QVariant &before, const QVariant &written)
+void appendChangeLine(QString &lines, qint64 key, const QVariant &before, const QVariant &written)
 {
-    return QString::number(key) + QLatin1Char('\t') + exactText(before) + QLatin1Char('\t') + exactText(written)
-           + QLatin1Char('\n');
+    // A key and two doubles at their longest, with their separators.
+    char line[24 + 2 * 32 + 3];
+    char *const end = line + sizeof line;
+    char *at = std::to_chars(line, end, key).ptr;
+    *at++ = '\t';
+    at = exactText(at, end, before);
+    *at++ = '\t';
+    at = exactText(at, end, written);
+    *at++ = '\n';
+    lines += QLatin1StringView(line, at - line);
 }
 
 void readChanges(const QString &packed, Changes *changes)

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPair>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -40,6 +41,7 @@ RowSource keyedNumbers(const QSqlDatabase &database, const QList<QVariantList> &
 
 // The query's error, or a general one where the driver gave none.
 QString reason(const QSqlQuery &query);
+QString reason(const QSqlError &error);
 
 // A statement kept prepared: the steps of a write run the same few texts.
 bool runKept(const QSqlDatabase &database, const QString &sql, const QVariantList &values, QString *error,
@@ -49,9 +51,10 @@ bool runKept(const QSqlDatabase &database, const QString &sql, const QVariantLis
 // (value before, value written).
 using Changes = QHash<qint64, QList<QPair<QVariant, QVariant>>>;
 
-// One change as a line of an undo row "D"; each value as the shortest text
-// that reads back to the same double, empty for none.
-QString changeLine(qint64 key, const QVariant &before, const QVariant &written);
+// One change appended to `lines` as a line of an undo row "D"; each value
+// as the shortest text that reads back to the same double, empty for none.
+// Written without a text of its own: a step writes a line for each row.
+void appendChangeLine(QString &lines, qint64 key, const QVariant &before, const QVariant &written);
 // The lines of an undo row "D", added to `changes`.
 void readChanges(const QString &packed, Changes *changes);
 

@@ -1,9 +1,13 @@
 #include "core/db/statements.h"
 
+#include "core/db/enginehandles.h"
+
 #include <QSqlDriver>
+#include <QSqlRecord>
 #include <QSqlError>
 #include <QThread>
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 
@@ -117,12 +121,19 @@ Statement::~Statement()
         m_cache->giveBack(m_sql, keep);
 }
 
+bool Statement::prepared()
+{
+    if (!m_prepared && !m_query->prepare(m_sql))
+        m_failed = true;
+    else
+        m_prepared = true;
+    return m_prepared;
+}
+
 bool Statement::exec(const QVariantList &values, QString *error)
 {
-    if (!m_prepared && !m_query->prepare(m_sql)) {
-        m_failed = true;
-    } else {
-        m_prepared = true;
+    m_sqliteError.reset();
+    if (prepared()) {
         for (int i = 0; i < values.size(); ++i)
             m_query->bindValue(i, values[i]);
         m_failed = !m_query->exec();
@@ -130,6 +141,62 @@ bool Statement::exec(const QVariantList &values, QString *error)
     if (m_failed && error)
         *error = m_query->lastError().text();
     return !m_failed;
+}
+
+bool Statement::run(const QVariantList &values, QList<QVariantList> *rows)
+{
+    if (m_engine == Engine::Sqlite && std::all_of(values.cbegin(), values.cend(), isPlainValue)) {
+        if (!prepared())
+            return false;
+        sqlite3_stmt *statement = sqliteStatement(*m_query);
+        if (statement && sqlite3_bind_parameter_count(statement) == values.size())
+            return runOnSqlite(statement, values, rows);
+    }
+    if (!exec(values))
+        return false;
+    // The driver builds the record anew at each call: its width read once.
+    const int columns = rows ? m_query->record().count() : 0;
+    while (rows && m_query->next()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int column = 0; column < columns; ++column)
+            row.append(m_query->value(column));
+        rows->append(row);
+    }
+    return true;
+}
+
+// The statement the driver prepared, bound and stepped here; the driver
+// resets it before its own next run.
+bool Statement::runOnSqlite(sqlite3_stmt *statement, const QVariantList &values, QList<QVariantList> *rows)
+{
+    m_sqliteError.reset();
+    sqlite3_reset(statement);
+    SqliteBinder binder(statement);
+    int result = binder.bind(values) ? SQLITE_OK : SQLITE_MISUSE;
+    if (result == SQLITE_OK) {
+        const int columns = sqlite3_column_count(statement);
+        while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
+            if (!rows)
+                continue;
+            QVariantList row;
+            row.reserve(columns);
+            for (int column = 0; column < columns; ++column)
+                row.append(sqliteValue(statement, column));
+            rows->append(row);
+        }
+    }
+    m_failed = result != SQLITE_DONE;
+    if (m_failed)
+        m_sqliteError = QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(statement))),
+                                  QSqlError::StatementError, QString::number(result));
+    sqlite3_reset(statement);
+    return !m_failed;
+}
+
+QSqlError Statement::error() const
+{
+    return m_sqliteError ? *m_sqliteError : m_query->lastError();
 }
 
 void releaseStatements(const QSqlDatabase &database)

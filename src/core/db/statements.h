@@ -4,12 +4,16 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <memory>
+#include <optional>
+
+struct sqlite3_stmt;
 
 // Statements a till runs all day, kept prepared; many rows in one
 // statement; the planner's statistics.
@@ -32,7 +36,18 @@ public:
     bool exec(const QVariantList &values = {}, QString *error = nullptr);
     QSqlQuery &query() { return *m_query; }
 
+    // Runs it as exec() does and gives every row it answers to *rows (each
+    // as its values, as the driver reads them), when given. On SQLite
+    // plain values are bound and the rows read through SQLite's own
+    // interface: Qt's binding and reading cost more than SQLite's work.
+    // False on failure, with error().
+    bool run(const QVariantList &values, QList<QVariantList> *rows = nullptr);
+    QSqlError error() const;
+
 private:
+    bool prepared();
+    bool runOnSqlite(sqlite3_stmt *statement, const QVariantList &values, QList<QVariantList> *rows);
+
     QSqlQuery *m_query = nullptr;
     std::unique_ptr<QSqlQuery> m_own;  // when the kept one is busy or cannot be kept
     class StatementCache *m_cache = nullptr;
@@ -40,6 +55,7 @@ private:
     Engine m_engine;
     bool m_prepared = false;
     bool m_failed = false;
+    std::optional<QSqlError> m_sqliteError;  // of a run through SQLite's own interface
 };
 
 // Lets go of the statements kept for the connection; call it before

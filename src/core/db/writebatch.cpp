@@ -5,7 +5,6 @@
 
 #include <QSqlDriver>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QThread>
 
 #include <algorithm>
@@ -186,22 +185,10 @@ std::optional<QList<QVariantList>> WriteBatch::rows(const QString &sql, const QV
 bool WriteBatch::runLocally(const QString &sql, const QVariantList &values, QList<QVariantList> *rows)
 {
     Statement statement(m_database, sql);
-    if (!statement.exec(values)) {
-        failLocally(statement.query().lastError());
-        return false;
-    }
-    if (!rows)
+    if (statement.run(values, rows))
         return true;
-    QSqlQuery &query = statement.query();
-    const int fields = query.record().count();
-    while (query.next()) {
-        QVariantList row;
-        row.reserve(fields);
-        for (int field = 0; field < fields; ++field)
-            row.append(query.value(field));
-        rows->append(row);
-    }
-    return true;
+    failLocally(statement.error());
+    return false;
 }
 
 bool WriteBatch::lock(const QString &table)
