@@ -3,7 +3,6 @@
 #include "platform/report/output.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -71,23 +70,18 @@ std::optional<QString> refusal(const QString &printer)
     }
 }
 
-// Runs `work` on a thread of its own and waits for it at most the bound,
-// the screen repainting meanwhile but taking no input; nothing when the
-// bound passed. The print library's calls cannot be cut short, so a thread
-// that outlives the bound is left to end on its own with its own copies.
+// Runs `work` on a thread of its own and waits for it at most the bound;
+// nothing when the bound passed. The print library's calls cannot be cut
+// short, so a thread that outlives the bound is left to end on its own with
+// its own copies.
 template <typename Answer>
 std::optional<Answer> withinBound(std::function<Answer()> work)
 {
     auto task = std::make_shared<std::packaged_task<Answer()>>(std::move(work));
     std::future<Answer> answer = task->get_future();
     std::thread([task] { (*task)(); }).detach();
-    QElapsedTimer waited;
-    waited.start();
-    while (answer.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
-        if (waited.elapsed() >= kExchangeBoundMs)
-            return std::nullopt;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
+    if (answer.wait_for(std::chrono::milliseconds(kExchangeBoundMs)) != std::future_status::ready)
+        return std::nullopt;
     return answer.get();
 }
 
