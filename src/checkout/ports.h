@@ -14,6 +14,10 @@
 #include <functional>
 #include <memory>
 
+namespace db {
+class WriteBatch;
+}
+
 namespace devices {
 struct ScaleLinkConfig;
 class ScalePanel;
@@ -26,6 +30,20 @@ namespace checkout {
 
 struct PostedSale;
 class SaleSession;
+
+// The kitchen send of a posting with kitchen lines not yet sent: they go
+// out as a counter kitchen order under the next production code, stored,
+// marked as being printed, in the posting's own transaction, so that a
+// program ending at any later moment leaves them to be asked about.
+class PostingKitchenSend {
+public:
+    virtual ~PostingKitchenSend() = default;
+    // Queues the posted sale's kitchen lines in the posting's batch, on each
+    // attempt of it; false with *error when it cannot.
+    virtual bool store(db::WriteBatch &batch, const PostedSale &sale, QString *error) = 0;
+    // Once the posting committed: their tickets, and what did not print told.
+    virtual void print() = 0;
+};
 
 class OrderScreenPort {
 public:
@@ -43,10 +61,9 @@ public:
     // Recalls a held sale of the staff member with this display name (the
     // staff quick-switch code of the scale panel).
     virtual void recallHeldSalesOfStaff(const QString &staffName) {}
-    // After a posting with kitchen lines: the lines not yet sent go to the
-    // kitchen printers as a counter kitchen order under the next production
-    // code, which keeps no rows.
-    virtual void sendToKitchen(const PostedSale &sale) {}
+    // The kitchen send of a posting with kitchen lines (asked before its
+    // transaction begins); none where no order subsystem prints.
+    virtual std::shared_ptr<PostingKitchenSend> kitchenSend() { return nullptr; }
 };
 
 class DevicesPort {

@@ -436,6 +436,12 @@ bool ReceiptWriter::removeOrders()
     case tablerows::Check::Unchanged:
         break;
     }
+    QString error;
+    const std::optional<QString> inTheWay = tablerows::sendsInTheWay(m_database, m_loadedRows->rows(), &error);
+    if (!inTheWay)
+        return fail(error);
+    if (!inTheWay->isEmpty())
+        return refuse(*inTheWay);
     if (!m_loadedRows->remove(m_batch))
         return failInBatch();
     if (m_loadedRows->rows().isTable() || kindOf(m_request) == Kind::Account)
@@ -689,7 +695,8 @@ struct Attempt {
 // last to commit would start first again and one till could lose every race.
 // On the server a plain sale takes two round trips: the begin, the lock and
 // the header that gives the number; then every other write with the commit.
-Attempt writeOnce(QSqlDatabase &database, const PostingRequest &request, const Payment &payment)
+Attempt writeOnce(QSqlDatabase &database, const PostingRequest &request, const Payment &payment,
+                  PostingKitchenSend *kitchen)
 {
     Attempt attempt;
     db::WriteBatch batch(database, QStringLiteral("fisno"));
@@ -705,6 +712,20 @@ Attempt writeOnce(QSqlDatabase &database, const PostingRequest &request, const P
         }
         attempt.receiptNumber = writer.receiptNumber();
         attempt.receiptsThatDay = writer.receiptsThatDay();
+    }
+    if (kitchen) {
+        PostedSale sale;
+        sale.receiptNumber = attempt.receiptNumber;
+        sale.postedAt = request.at;
+        sale.lines = request.lines;
+        sale.header = request.header;
+        sale.totals = request.totals;
+        QString error;
+        if (!kitchen->store(batch, sale, &error)) {
+            attempt.error = error.isEmpty() ? batch.error().text() : error;
+            attempt.retryable = isRetryable(batch.error());
+            return attempt;
+        }
     }
     if (batch.commit()) {
         attempt.committed = true;
@@ -783,6 +804,11 @@ SalePosting::SalePosting(QSqlDatabase database) : m_database(std::move(database)
 
 PostingAnswer SalePosting::post(SaleSession &sale, const PostingOptions &options)
 {
+    // Sends cut off by a program that ended are settled before this posting
+    // stores anything: never between its commit and its own kitchen lines'
+    // mark, and never over a loaded order's lines they left marked.
+    if (goesToKitchen(sale.lines()) || tablerows::loadedRows(sale.header().order))
+        orderScreen().settleKitchenSends();
     PostingAnswer result = write(requestFor(sale, options));
     result.sale.given = options.given;
     result.sale.change = options.change;
@@ -814,9 +840,15 @@ PostingAnswer SalePosting::write(const PostingRequest &request)
     if (!payment)
         return refused(kCardAboveTotalRefusal);
 
+    // A billed table's lines the kitchen has had never go again; one added
+    // after "HESAP AL" is paid for and goes, as on any sale, the customer's
+    // account included.
+    const bool sold = kind == Kind::Counter || (kind == Kind::Account && !isReturn(request));
+    const bool toKitchen = sold && goesToKitchen(request.lines);
+    const std::shared_ptr<PostingKitchenSend> kitchen = toKitchen ? orderScreen().kitchenSend() : nullptr;
     Attempt attempt;
     for (int count = 1; count <= kAttempts; ++count) {
-        attempt = writeOnce(m_database, request, *payment);
+        attempt = writeOnce(m_database, request, *payment, kitchen.get());
         if (attempt.committed || !attempt.retryable)
             break;
     }
@@ -838,11 +870,8 @@ PostingAnswer SalePosting::write(const PostingRequest &request)
                 : kind == Kind::BuyBack   ? PostingKind::BoughtBack
                                           : PostingKind::Receipt;
     result.onAccount = kind == Kind::Account || kind == Kind::BuyBack;
-    // A billed table's lines the kitchen has had never go again; one added
-    // after "HESAP AL" is paid for and goes, as on any sale, the customer's
-    // account included.
-    const bool sold = kind == Kind::Counter || (kind == Kind::Account && !isReturn(request));
-    result.toKitchen = sold && goesToKitchen(request.lines);
+    result.toKitchen = toKitchen;
+    result.kitchen = kitchen;
     result.sale.receiptNumber = attempt.receiptNumber;
     result.receiptsThatDay = attempt.receiptsThatDay;
     result.sale.postedAt = request.at;
@@ -906,8 +935,8 @@ void SalePosting::afterCommit(SaleSession &sale, const PostingAnswer &result, co
         pole::showThanks(::devices::pole::kDelayMs);
         if (options.print)
             receiptPrinter().printReceipt(result.sale);
-        if (result.toKitchen)
-            orderScreen().sendToKitchen(result.sale);
+        if (result.kitchen)
+            result.kitchen->print();
         sale.ResetSaleScreen();
         return;
     }
@@ -919,8 +948,8 @@ void SalePosting::afterCommit(SaleSession &sale, const PostingAnswer &result, co
         }
         if (options.print)
             receiptPrinter().printReceipt(result.sale);
-        if (result.toKitchen)
-            orderScreen().sendToKitchen(result.sale);
+        if (result.kitchen)
+            result.kitchen->print();
     }
     sale.ResetSaleScreen();
     pole::showThanks(::devices::pole::kDelayMs);

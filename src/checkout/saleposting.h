@@ -71,6 +71,9 @@ struct PostingAnswer {
     PostingKind kind = PostingKind::Receipt;
     PostedSale sale;          // as committed; receiptNumber 0 without a receipt
     bool toKitchen = false;   // a line goes to a kitchen
+    // Its lines stored marked as being printed with the receipt, printed by
+    // afterCommit(); none without an order subsystem.
+    std::shared_ptr<PostingKitchenSend> kitchen;
     bool onAccount = false;   // an account sale, account return or buy-back
     // Refused because another till changed the loaded table or order since
     // this till loaded it: the sale must be loaded afresh.

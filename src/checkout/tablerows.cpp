@@ -3,6 +3,7 @@
 #include "checkout/saleline.h"
 #include "core/db/database.h"
 #include "core/db/writebatch.h"
+#include "core/db/writeowner.h"
 
 #include <QCryptographicHash>
 #include <QSqlError>
@@ -114,6 +115,44 @@ std::optional<QString> storedVersion(const QSqlDatabase &database, const Rows &r
             *openedAt = query.value(kOpenedAtColumn).toString().trimmed();
     }
     return stored.text();
+}
+
+std::optional<QString> sendsInTheWay(const QSqlDatabase &database, const Rows &rows, QString *error)
+{
+    if (!rows.isTable())
+        return QString();
+    QSqlQuery marks(database);
+    if (!db::exec(marks, QStringLiteral("SELECT DISTINCT durum FROM masalar WHERE masa = ? AND durum LIKE ?"),
+                  {rows.key, kBeingPrinted + QStringLiteral(" %")}, error))
+        return std::nullopt;
+    QList<qint64> sends;
+    while (marks.next()) {
+        bool ok = false;
+        const qint64 send = marks.value(0).toString().trimmed().mid(kBeingPrinted.size() + 1).toLongLong(&ok);
+        if (ok)
+            sends << send;
+    }
+    marks.finish();
+    const bool server = db::Dialect::of(database).isServer();
+    bool left = false;
+    for (const qint64 send : sends) {
+        bool gone = false;
+        if (server) {
+            const db::Bound goneOnServer = db::WriteOwner::goneOnServer(db::WriteOwner::Of::KitchenSend, QStringLiteral("?"));
+            QSqlQuery owner(database);
+            if (!db::exec(owner, QStringLiteral("SELECT CASE WHEN %1 THEN 1 ELSE 0 END").arg(goneOnServer.sql),
+                          goneOnServer.values + QVariantList{QString::number(send)}, error)
+                || !owner.next())
+                return std::nullopt;
+            gone = owner.value(0).toLongLong() > 0;
+        } else {
+            gone = db::WriteOwner::goneLocally(database, db::WriteOwner::Of::KitchenSend, send);
+        }
+        if (!gone)
+            return kSendPrinting;
+        left = true;
+    }
+    return left ? kSendLeft : QString();
 }
 
 LoadedRows::LoadedRows(Rows rows, QString loaded) : m_rows(std::move(rows)), m_loaded(std::move(loaded))

@@ -68,6 +68,19 @@ inline const QString kSent = QStringLiteral("HAZIRLANDI");
 inline const QString kBeingPrinted = QStringLiteral("YAZDIRILIYOR");
 bool isBeingPrinted(const QString &state);
 
+inline const QString kSendPrinting =
+    QStringLiteral("Bu masanın mutfak fişi başka kasada yazdırılıyor; fiş çıkınca yeniden deneyin.");
+inline const QString kSendLeft = QStringLiteral(
+    "Bu masanın mutfağa gönderilirken yarıda kalmış satırları var; yeniden deneyin: önce bu satırların mutfağa "
+    "yeniden gönderilip gönderilmeyeceği sorulacak.");
+// Why a table's rows cannot be billed, cancelled, moved or merged now: a
+// send of a running program is printing some of them (kSendPrinting), or
+// one cut off left them marked and the waiter has not been asked about them
+// yet (kSendLeft), so they may not have reached their kitchen. Empty when
+// no send has them; nothing, with *error, when the database did not
+// answer. Read inside the road's transaction, once its rows are locked.
+std::optional<QString> sendsInTheWay(const QSqlDatabase &database, const Rows &rows, QString *error);
+
 // The version of the rows read with versionColumns() in front, in any order;
 // empty for an order without rows.
 class Version {

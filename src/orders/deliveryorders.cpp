@@ -163,7 +163,7 @@ Save saveOf(const checkout::SaleSession &sale, const QString &userName, const QD
     return save;
 }
 
-SaveAnswer saveOrder(QSqlDatabase &database, const Save &save)
+SaveAnswer saveOrder(QSqlDatabase &database, const Save &save, const std::function<bool(db::WriteBatch &)> &alsoStore)
 {
     SaveAnswer result;
     const QString table = tableOf(save.kind);
@@ -199,7 +199,8 @@ SaveAnswer saveOrder(QSqlDatabase &database, const Save &save)
         if (!batch.add(insert))
             return failed();
     }
-    if ((id && !batch.add(calls::stateChange(*id, calls::kInProgress))) || !batch.commit())
+    if ((id && !batch.add(calls::stateChange(*id, calls::kInProgress))) || (alsoStore && !alsoStore(batch))
+        || !batch.commit())
         return failed();
     return result;
 }

@@ -12,6 +12,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace checkout {
@@ -110,8 +111,11 @@ struct SaveAnswer {
 // they are as this till loaded them, every line is stored as waiting, and
 // the call goes to "İŞLEMDE". A new order is stored only while its call has
 // no waiting order: two tills (or two sends on one) saving orders of one
-// call queue on its row, and the late one is refused.
-SaveAnswer saveOrder(QSqlDatabase &database, const Save &save);
+// call queue on its row, and the late one is refused. `alsoStore` queues
+// what the same transaction stores with it (its kitchen send); false fails
+// the save.
+SaveAnswer saveOrder(QSqlDatabase &database, const Save &save,
+                     const std::function<bool(db::WriteBatch &)> &alsoStore = {});
 
 // ---------------------------------------------------------------- waiting lists
 

@@ -93,28 +93,37 @@ db::Bound ticketRead(const db::Dialect &dialect, const QString &order, const QSt
     return read;
 }
 
-// The ticket of one kitchen; the reason when it did not print. It goes to
-// the kitchen's queue, or to the system's default printer when that queue
-// does not exist.
-std::optional<QString> printTicket(const report::DataTable &lines, int kitchen, const QString &printer)
+// How one kitchen's ticket went: printed when no reason is given.
+struct TicketAnswer {
+    std::optional<QString> reason;
+    // Handed over but not confirmed by the print server: it may yet print.
+    bool unconfirmed = false;
+};
+
+// The ticket of one kitchen. It goes to the kitchen's queue, or to the
+// system's default printer when that queue does not exist.
+TicketAnswer printTicket(const report::DataTable &lines, int kitchen, const QString &printer)
 {
     report::Report ticket;
     if (!ticket.loadFromFile(ticketTemplate(kitchen)))
-        return ticket.errorString();
+        return {ticket.errorString()};
     ticket.setDataSet(kDataSet, lines);
     if (!ticket.prepare())
-        return ticket.errorString();
-    if (ticket.print(printer.trimmed()) == report::PrintOutcome::Printed)
-        return std::nullopt;
+        return {ticket.errorString()};
+    const report::PrintOutcome outcome = ticket.print(printer.trimmed());
+    if (outcome == report::PrintOutcome::Printed)
+        return {};
     if (printer.trimmed().isEmpty())
-        return ticket.errorString() + QStringLiteral(" (%1 ayarı boş)").arg(settings::key::KitchenPrinter(kitchen));
-    return ticket.errorString();
+        return {ticket.errorString() + QStringLiteral(" (%1 ayarı boş)").arg(settings::key::KitchenPrinter(kitchen)),
+                outcome == report::PrintOutcome::Unconfirmed};
+    return {ticket.errorString(), outcome == report::PrintOutcome::Unconfirmed};
 }
 
 // How the lines of a ticket that did not print stand.
 enum class Unprinted {
     WaitingAgain,  // back to waiting: the next send prints them
     LeftMarked,    // putting them back failed: a later send asks about them
+    MayHaveReached,  // the print server did not confirm the ticket: asked about too
     Gone,          // another till closed or changed them meanwhile
     NotKept,       // a counter order, whose rows go with its send
 };
@@ -160,6 +169,10 @@ core::Result resultOf(const QList<Failure> &failures, Unprinted unprinted)
     case Unprinted::LeftMarked:
         lines << whose + QStringLiteral(" satırları geri alınamadı: bir sonraki gönderimde ya da masa açılınca "
                                         "yeniden gönderilip gönderilmeyecekleri sorulacak.");
+        break;
+    case Unprinted::MayHaveReached:
+        lines << whose + QStringLiteral(" fişi yazdırılmış olabilir: satırları bir sonraki gönderimde ya da masa "
+                                        "açılınca yeniden gönderilip gönderilmeyecekleri sorulacak.");
         break;
     case Unprinted::Gone:
         lines << whose + QStringLiteral(" satırları bu arada başka bir kasada kapatıldı ya da değişti: siparişi "
@@ -255,9 +268,18 @@ PrintAnswer printWaiting(QSqlDatabase &database, const SentLines &sent)
         if (lines.rows.isEmpty())
             continue;
         const QString printer = printerOf(kitchen);
-        std::optional<QString> reason = serverAway.isEmpty() ? printTicket(lines, kitchen, printer) : serverAway;
-        if (reason && *reason == report::why::serverUnreachable())
-            serverAway = *reason;
+        const TicketAnswer ticket = serverAway.isEmpty() ? printTicket(lines, kitchen, printer) : TicketAnswer{serverAway};
+        const std::optional<QString> &reason = ticket.reason;
+        // A server that stalls on one ticket is not waited for again.
+        if (reason && (*reason == report::why::serverUnreachable() || ticket.unconfirmed))
+            serverAway = report::why::serverUnreachable();
+        if (ticket.unconfirmed) {
+            // It may have reached the kitchen: its lines stay marked for
+            // the waiter to settle once this send ends.
+            outcome.failures.append({kitchen, printer, *reason});
+            unprinted = Unprinted::MayHaveReached;
+            continue;
+        }
         const std::optional<qsizetype> settled = settle(database, sent, kitchen, !reason);
         if (!reason) {
             outcome.printed.append(kitchen);
@@ -266,7 +288,7 @@ PrintAnswer printWaiting(QSqlDatabase &database, const SentLines &sent)
         outcome.failures.append({kitchen, printer, *reason});
         if (!sent.kept)
             continue;
-        if (!settled)
+        if (!settled && unprinted != Unprinted::MayHaveReached)
             unprinted = Unprinted::LeftMarked;
         else if (*settled < lines.rows.size() && unprinted == Unprinted::WaitingAgain)
             unprinted = Unprinted::Gone;

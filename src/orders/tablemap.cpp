@@ -280,6 +280,22 @@ bool sameStoredLine(const checkout::SaleLine &one, const checkout::SaleLine &oth
            && one.preparation == other.preparation;
 }
 
+namespace {
+
+// A table whose lines a kitchen send still has is not moved away from under
+// it: the send settles them where it marked them.
+core::Result sendsInTheWay(const QSqlDatabase &database, int table, const QString &failure)
+{
+    QString error;
+    const std::optional<QString> inTheWay =
+        checkout::tablerows::sendsInTheWay(database, checkout::tablerows::tableRows(tableKey(table)), &error);
+    if (!inTheWay)
+        return core::Result::failed(error, failure);
+    return inTheWay->isEmpty() ? core::Result::done() : core::Result::refused(*inTheWay);
+}
+
+}  // namespace
+
 core::Result moveTable(QSqlDatabase &database, int from, int to)
 {
     const auto failed = [](const QString &error) { return core::Result::failed(error, QStringLiteral("Masa aktarılamadı.")); };
@@ -297,6 +313,8 @@ core::Result moveTable(QSqlDatabase &database, int from, int to)
     if (target.value(0).toInt() > 0)
         return core::Result::refused(kTargetOccupied);
     target.finish();
+    if (const core::Result inTheWay = sendsInTheWay(database, from, QStringLiteral("Masa aktarılamadı.")); !inTheWay.ok())
+        return inTheWay;
     QSqlQuery move(database);
     if (!db::exec(move, QStringLiteral("UPDATE masalar SET masa = ? WHERE masa = ?"), {tableKey(to), tableKey(from)},
                   &error)
@@ -317,6 +335,9 @@ core::Result mergeTables(QSqlDatabase &database, int from, int to)
     const db::Dialect dialect = db::Dialect::of(database);
     if (!dialect.lockTable(database, QStringLiteral("masalar"), &error))
         return failed(error);
+    if (const core::Result inTheWay = sendsInTheWay(database, from, QStringLiteral("Masalar birleştirilemedi."));
+        !inTheWay.ok())
+        return inTheWay;
     QSqlQuery first(database);
     if (!db::exec(first, dialect.firstByKey(QStringLiteral("SELECT tarih, fisno, saat, garson FROM masalar WHERE masa = ?"),
                                             dialect.insertionOrder()),

@@ -183,6 +183,49 @@ bool checkLoadedRows(db::WriteBatch &batch, checkout::tablerows::LoadedRows &loa
 
 namespace {
 
+// The order's rows under `order` with its kitchen lines read and marked as
+// being printed by the send (when there is one); a counter kitchen order
+// keeps only those.
+bool queueOrderLines(db::WriteBatch &batch, const OrderSave &save, const QString &order, QString openedAt,
+                     const QStringList &printing, kitchen::SentLines *sent)
+{
+    if (openedAt.isEmpty())
+        openedAt = trtext::formatTime(save.at.time());
+    StoredLines how;
+    how.table = checkout::tablerows::kTableRows;
+    how.order = order;
+    how.time = openedAt;
+    how.staff = save.order.AssignedStaff;
+    how.customerName = save.customerName.trimmed();
+    how.receipt = save.receiptNumber;
+    how.balance = QStringLiteral("0");
+    how.printing = printing;
+    const db::Dialect dialect = batch.dialect();
+    for (const db::Bound &insert : orderLineInserts(dialect, save, how)) {
+        if (!batch.add(insert))
+            return false;
+    }
+    if (sent) {
+        sent->order = order;
+        if (!batch.read(kitchen::waitingRead(dialect, order), &sent->lines)
+            || !batch.add(kitchen::markPrinting(order, sent->mark)))
+            return false;
+    }
+    if (!isCounterOrder(save.order))
+        return true;
+    // Its rows are there only for its tickets: no table of the map shows
+    // them, and nothing sends them again. Its kitchen lines stay only while
+    // they print.
+    QVariantList kept{order};
+    QString printingNow;
+    if (sent) {
+        sent->kept = false;
+        printingNow = QStringLiteral(" AND durum <> ?");
+        kept << sent->mark;
+    }
+    return batch.add(QStringLiteral("DELETE FROM masalar WHERE masa = ?") + printingNow, kept);
+}
+
 // One transaction, one batch: on the server the lock with the check of a
 // reloaded table's rows, then its removal with every line, the read of the
 // lines waiting for a kitchen with their mark as sent (a counter kitchen
@@ -200,7 +243,6 @@ SaveAnswer writeOrder(QSqlDatabase &database, const OrderSave &save, kitchen::Se
         result.mayHaveCommitted = batch.commitMayHaveRun();
         return result;
     };
-    const db::Dialect dialect = batch.dialect();
     QString openedAt;
     QStringList printing;
     if (isCounterOrder(save.order)) {
@@ -223,41 +265,8 @@ SaveAnswer writeOrder(QSqlDatabase &database, const OrderSave &save, kitchen::Se
     } else {
         result.order = save.order.ActiveTable.trimmed();
     }
-    if (openedAt.isEmpty())
-        openedAt = trtext::formatTime(save.at.time());
-    StoredLines how;
-    how.table = checkout::tablerows::kTableRows;
-    how.order = result.order;
-    how.time = openedAt;
-    how.staff = save.order.AssignedStaff;
-    how.customerName = save.customerName.trimmed();
-    how.receipt = save.receiptNumber;
-    how.balance = QStringLiteral("0");
-    how.printing = printing;
-    for (const db::Bound &insert : orderLineInserts(dialect, save, how)) {
-        if (!batch.add(insert))
-            return failed();
-    }
-    if (sent) {
-        sent->order = result.order;
-        if (!batch.read(kitchen::waitingRead(dialect, result.order), &sent->lines)
-            || !batch.add(kitchen::markPrinting(result.order, sent->mark)))
-            return failed();
-    }
-    if (isCounterOrder(save.order)) {
-        // Its rows are there only for its tickets: no table of the map shows
-        // them, and nothing sends them again. Its kitchen lines stay only
-        // while they print.
-        QVariantList kept{result.order};
-        QString printing;
-        if (sent) {
-            sent->kept = false;
-            printing = QStringLiteral(" AND durum <> ?");
-            kept << sent->mark;
-        }
-        if (!batch.add(QStringLiteral("DELETE FROM masalar WHERE masa = ?") + printing, kept))
-            return failed();
-    }
+    if (!queueOrderLines(batch, save, result.order, openedAt, printing, sent))
+        return failed();
     if (!batch.commit())
         return failed();
     return result;
@@ -295,6 +304,29 @@ SendAnswer sendOrder(QSqlDatabase &database, const OrderSave &save)
     return result;
 }
 
+CounterSend::CounterSend(QSqlDatabase database) : m_database(database), m_owner(database) {}
+
+bool CounterSend::take()
+{
+    return m_owner.take();
+}
+
+bool CounterSend::store(db::WriteBatch &batch, OrderSave save)
+{
+    // Never back onto a table: the write that stores it closed or holds none.
+    save.order.ActiveTable.clear();
+    if (!batch.lock(checkout::tablerows::kTableRows) || !batch.flush())
+        return false;
+    m_sent = {};
+    m_sent.mark = m_owner.mark();
+    return queueOrderLines(batch, save, takeCounterNumber(m_database), {}, {}, &m_sent);
+}
+
+kitchen::PrintAnswer CounterSend::print()
+{
+    return kitchen::printWaiting(m_database, m_sent);
+}
+
 SaveAnswer cancelTable(QSqlDatabase &database, const checkout::OrderContext &order,
                        const QList<checkout::SaleLine> &lines, const checkout::audit::Context &context)
 {
@@ -311,6 +343,13 @@ SaveAnswer cancelTable(QSqlDatabase &database, const checkout::OrderContext &ord
     if (!result.result.ok())
         return result;
     QString error;
+    const std::optional<QString> inTheWay = checkout::tablerows::sendsInTheWay(database, loaded.rows(), &error);
+    if (!inTheWay)
+        return failed(error);
+    if (!inTheWay->isEmpty()) {
+        result.result = core::Result::refused(*inTheWay);
+        return result;
+    }
     if (!checkout::audit::logSale(database, lines, context, checkout::audit::kBillCancelled, &error))
         return failed(error);
     if (!loaded.remove(batch) || !batch.commit())

@@ -141,6 +141,30 @@ struct SendAnswer {
 // transaction, and prints them once it is committed.
 SendAnswer sendOrder(QSqlDatabase &database, const OrderSave &save);
 
+// A counter kitchen order that another write stores with its own rows: a
+// posting with its receipt, a waiting delivery or takeaway order with its
+// lines. Its kitchen lines are stored marked as being printed in that
+// write's own transaction, so that a program ending at any later moment
+// leaves them to be asked about; they print once it committed.
+class CounterSend {
+public:
+    explicit CounterSend(QSqlDatabase database);
+
+    // The send's owner lock (kitchen::SendOwner); false when none could be taken.
+    bool take();
+    // Queues the order's lines under the next counter number in the batch,
+    // its kitchen lines marked; false with the batch's error. Again on each
+    // attempt of the write.
+    bool store(db::WriteBatch &batch, OrderSave save);
+    // Once the write committed: the tickets of what store() marked.
+    kitchen::PrintAnswer print();
+
+private:
+    QSqlDatabase m_database;
+    kitchen::SendOwner m_owner;
+    kitchen::SentLines m_sent;
+};
+
 // "MASA İPTAL": every line goes to the audit log as a cancelled bill and the
 // table's rows are removed, in one transaction, while they are as this till
 // loaded them; else nothing changes.

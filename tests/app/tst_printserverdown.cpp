@@ -3,7 +3,8 @@
 // being sold or held stays saved: a server that is down, and one that takes
 // every connection and never answers, which must not hold the till. Run by
 // ctest with CUPS_SERVER at a closed port, through the print system's own
-// printer.
+// printer. A server that answers and then stalls inside the job: the job
+// fails within its bound.
 
 #include "accounts/ui/musterihareketler2.h"
 #include "cash/dayend/ui/kasaraporuyeni2.h"
@@ -17,6 +18,7 @@
 #include "core/ayarmodul.h"
 #include "core/settingskeys.h"
 #include "core/ui/screens.h"
+#include "orders/kitchen.h"
 #include "orders/orderprints.h"
 #include "orders/tablemap.h"
 #include "orders/tableorders.h"
@@ -38,6 +40,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
@@ -51,6 +55,61 @@ using checkoutfixture::rows;
 namespace {
 
 const QString kClosedPort = QStringLiteral("127.0.0.1:9");
+
+// Passes every connection through to the real print server, but of what the
+// program sends only the first few KB: a job's pages are swallowed and the
+// server waits for the rest of the job as long as the program waits for its
+// answer. It runs on a thread of its own, as a server would, whatever the
+// program's screen thread does.
+class StallingProxy : public QTcpServer {
+public:
+    static constexpr qint64 kPassedBytes = 8 * 1024;
+
+    ~StallingProxy() override
+    {
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    // The port it listens on; 0 when it could not listen.
+    quint16 start(const QString &server)
+    {
+        const qsizetype colon = server.lastIndexOf(QLatin1Char(':'));
+        m_host = server.left(colon);
+        m_port = server.mid(colon + 1).toUShort();
+        m_thread.start();
+        moveToThread(&m_thread);
+        quint16 listening = 0;
+        QMetaObject::invokeMethod(
+            this, [this, &listening] { listening = listen(QHostAddress::LocalHost) ? serverPort() : 0; },
+            Qt::BlockingQueuedConnection);
+        return listening;
+    }
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto *program = new QTcpSocket(this);
+        program->setSocketDescriptor(descriptor);
+        auto *server = new QTcpSocket(program);
+        auto passed = std::make_shared<qint64>(0);
+        QObject::connect(program, &QTcpSocket::readyRead, program, [program, server, passed] {
+            const QByteArray bytes = program->readAll();
+            const qint64 room = qMax<qint64>(0, kPassedBytes - *passed);
+            server->write(bytes.left(room));
+            *passed += bytes.size();
+        });
+        QObject::connect(server, &QTcpSocket::readyRead, program, [program, server] { program->write(server->readAll()); });
+        QObject::connect(program, &QTcpSocket::disconnected, program, &QObject::deleteLater);
+        server->connectToHost(m_host, m_port);
+        server->waitForConnected(1000);
+    }
+
+private:
+    QThread m_thread;
+    QString m_host;
+    quint16 m_port = 0;
+};
 
 // What a print dialog of the program showed while the print server was
 // away: the line under its preview and the message of its print button.
@@ -88,6 +147,8 @@ class tst_printserverdown : public QObject, private checkoutfixture::SalesFixtur
 private:
     // A print server that takes every connection and never says a word.
     QTcpServer m_silentServer;
+    // The test print server of the environment, if any.
+    QString m_realServer = qEnvironmentVariable("CUPS_SERVER");
 
     int post()
     {
@@ -116,8 +177,8 @@ private slots:
 
     void initTestCase()
     {
-        if (qEnvironmentVariable("CUPS_SERVER") != kClosedPort)
-            QSKIP("run by ctest with CUPS_SERVER at a closed port");
+        if (qEnvironmentVariable("DALVEX_TEST_CLOSED_PRINT_PORT") != kClosedPort)
+            QSKIP("run by ctest, which names the closed port");
         QVERIFY(m_silentServer.listen(QHostAddress::LocalHost));
         report::installPrinter(std::make_unique<report::ui::SystemPrinter>());
     }
@@ -141,6 +202,80 @@ private slots:
     }
 
     void cleanupTestCase() { report::installPrinter(nullptr); }
+
+    // A job the print server stalls on, of each print kind: a failure within
+    // the bound (else the watchdog ends the test); a kitchen's lines stay
+    // marked, since the ticket may have reached it.
+    void aStalledJobFailsWithinItsBound_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("kitchen ticket") << "kitchen ticket";
+        QTest::newRow("receipt") << "receipt";
+        QTest::newRow("label") << "label";
+    }
+    void aStalledJobFailsWithinItsBound()
+    {
+        QFETCH_GLOBAL(bool, silent);
+        if (!silent)
+            QSKIP("the print server is the stalling one here, once");
+        DALVEX_REQUIRE_SERVICE(!m_realServer.isEmpty() && m_realServer != kClosedPort,
+                               QStringLiteral("CUPS (CUPS_SERVER)"));
+        QFETCH(QString, kind);
+        StallingProxy proxy;
+        const quint16 port = proxy.start(m_realServer);
+        QVERIFY(port > 0);
+        qputenv("CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(port).toUtf8());
+        cupsSetServer(nullptr);
+        const QString unconfirmed = report::why::unconfirmed(kind == "kitchen ticket" ? QStringLiteral("mutfak1")
+                                                             : kind == "receipt"      ? report::kReceiptQueue
+                                                                                      : report::kLabelQueue);
+        if (kind == "kitchen ticket") {
+            ayarmodul::WriteSetting(settings::section::Ayar, settings::key::KitchenPrinter(1), QStringLiteral("mutfak1"),
+                                    ayarmodul::SettingsFile());
+            orders::tablemap::TableRead freeTable;
+            freeTable.onlyWaiter = QStringLiteral("ALİ");
+            orders::tablemap::loadTable(sale(), 3, freeTable);
+            checkout::SaleLine line = checkoutfixture::saleLine("111", "ELMA", 1, 1000);
+            line.preparation = QStringLiteral("MUTFAK 1");
+            sale().appendLine(line);
+            sale().RecalculateTotals();
+            QSqlDatabase database = connection::Db();
+            const orders::SendAnswer sent =
+                orders::sendOrder(database, orders::orderSaveOf(sale(), QDateTime::currentDateTime()));
+            const QString message = sent.result().message();
+            QVERIFY2(sent.save.result.ok() && message.contains(unconfirmed) && message.contains("yazdırılmış olabilir"),
+                     qPrintable(message));
+            const QList<QVariantList> marked = rows("SELECT urun, durum FROM masalar");
+            QCOMPARE(marked.size(), 1);
+            QVERIFY2(marked[0][1].toString().startsWith(orders::kitchen::kBeingPrinted), qPrintable(marked[0][1].toString()));
+            QString error;
+            const std::optional<QList<orders::kitchen::LeftSend>> left = orders::kitchen::leftSends(database, &error);
+            QVERIFY2(left && left->size() == 1 && left->first().lines.first().name == "ELMA", qPrintable(error));
+        } else if (kind == "receipt") {
+            checkout::ReceiptPrinter printer;
+            QSignalSpy failed(&printer, &checkout::ReceiptPrinter::failed);
+            QSignalSpy finished(&printer, &checkout::ReceiptPrinter::finished);
+            checkout::PostedSale posted;
+            posted.receiptNumber = post();
+            posted.postedAt = QDateTime::currentDateTime();
+            posted.lines = {checkoutfixture::saleLine("111", "ELMA", 2, 1000)};
+            printer.printReceipt(posted);
+            QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+            QCOMPARE(failed.count(), 1);
+            QVERIFY2(failed.first().first().toString().contains(unconfirmed), qPrintable(failed.first().first().toString()));
+        } else {
+            const std::optional<products::Product> product = products::findByBarcode(connection::Db(), "111");
+            QVERIFY(product);
+            QSignalSpy finished(&printing::labelQueue(), &printing::LabelQueue::finished);
+            printing::LabelJob job = pricing::labels::productJob(products::ListLabel::Barcode, product->ulke);
+            job.labels = {pricing::labels::productLabel(products::ListLabel::Barcode, *product, QStringLiteral("DÜKKAN"))};
+            job.footer = pricing::labels::footer(QStringLiteral("DÜKKAN"));
+            printing::labelQueue().add(job, 0);
+            QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+            QCOMPARE(finished.first().at(1).value<report::PrintOutcome>(), report::PrintOutcome::Unconfirmed);
+            QCOMPARE(finished.first().at(2).toString(), unconfirmed);
+        }
+    }
 
     // The posted sale's receipt.
     void receipt()

@@ -60,7 +60,21 @@ struct FakeOrders : checkout::OrderScreenPort {
 
     void preloadOrderScreen() override { ++preloads; }
     void recallHeldSaleByTicket(const QString &ticketNumber) override { recalledTickets << ticketNumber; }
-    void sendToKitchen(const checkout::PostedSale &sale) override { kitchen << sale.receiptNumber; }
+    std::shared_ptr<checkout::PostingKitchenSend> kitchenSend() override { return std::make_shared<Send>(kitchen); }
+
+private:
+    // Notes the receipt number stored with the posting once it is printed.
+    struct Send : checkout::PostingKitchenSend {
+        explicit Send(QList<int> &printed) : printed(printed) {}
+        bool store(db::WriteBatch &, const checkout::PostedSale &sale, QString *) override
+        {
+            receipt = sale.receiptNumber;
+            return true;
+        }
+        void print() override { printed << receipt; }
+        QList<int> &printed;
+        int receipt = 0;
+    };
 };
 
 struct FakePrinter : checkout::ReceiptPrintPort {

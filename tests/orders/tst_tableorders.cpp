@@ -21,6 +21,7 @@
 #include "orders/orderreload.h"
 #include "orders/tablemap.h"
 #include "orders/tableorders.h"
+#include "orders/ui/deliveryframe.h"
 #include "orders/ui/orderdesk.h"
 #include "platform/report/output.h"
 #include "platform/report/report.h"
@@ -1522,6 +1523,179 @@ private slots:
         QCOMPARE(m_paper->printersUsed(), (QStringList{"mutfak1", "mutfak2"}));
         QVERIFY(m_paper->jobs[1].text.contains("LAHMACUN"));
         QCOMPARE(states(), (QList<QVariantList>{{"LAHMACUN", "HAZIRLANDI"}, {"ŞİŞ", "HAZIRLANDI"}}));
+    }
+
+    // A table whose KÖFTE a send marked, its owner still printing on till
+    // A or gone with A's program: no road of till B bills, cancels, moves
+    // or merges its rows. While the send prints, B is told to wait; once it
+    // is cut off, to answer the question about it first. Settled, the road
+    // goes ahead and nothing prints again.
+    void aMarkedSendHoldsItsTableOnEveryRoad_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<bool>("ownerAlive");
+        for (const char *engine : {"sqlite", "postgres"}) {
+            for (const char *road : {"posting", "table cancel", "move", "merge"}) {
+                QTest::addRow("%s, %s, send printing", engine, road) << QString::fromLatin1(engine) << road << true;
+                QTest::addRow("%s, %s, send cut off", engine, road) << QString::fromLatin1(engine) << road << false;
+            }
+        }
+    }
+
+    void aMarkedSendHoldsItsTableOnEveryRoad()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, road);
+        QFETCH(bool, ownerAlive);
+        TillPair tills(engine, QStringLiteral("tst_tableorders_held"));
+        DALVEX_REQUIRE_SERVICE(tills.shared.isOpen(), tills.shared.error());
+        QSqlDatabase tillA = tills.tillA();
+        QSqlDatabase tillB = tills.tillB();
+        QVERIFY(loadOn(tills.saleA, tillA, 2));
+        tills.saleA.appendLine(orderLine("103", "KÖFTE", 1, 9000, "MUTFAK 1"));
+        tills.saleA.RecalculateTotals();
+        QVERIFY(sendOn(tills.saleA, tillA).result().ok());
+        // A's send, as it stands while its ticket prints: the line marked
+        // under its number, whose owner runs on A or ended with it.
+        std::optional<orders::kitchen::SendOwner> owner(std::in_place, tillA);
+        QVERIFY(owner->take());
+        QVERIFY(testsupport::run("UPDATE masalar SET durum = ?", {owner->mark()}, tillA));
+        if (!ownerAlive)
+            owner.reset();
+        QVERIFY(loadOn(tills.saleB, tillB, 2));
+        m_paper->jobs.clear();
+        const auto takeTheRoad = [&]() -> core::Result {
+            if (road == "posting") {
+                checkout::PostingOptions options;
+                options.userName = QStringLiteral("AYŞE");
+                return checkout::SalePosting(tillB).post(tills.saleB, options).result;
+            }
+            if (road == "table cancel")
+                return orders::cancelTable(tillB, tills.saleB.header().order, tills.saleB.lines(),
+                                           checkout::audit::contextOf(tills.saleB, "AYŞE"))
+                    .result;
+            if (road == "move")
+                return tablemap::moveTable(tillB, 2, 9);
+            return tablemap::mergeTables(tillB, 2, 9);
+        };
+        const core::Result refused = takeTheRoad();
+        QVERIFY(refused.wasRefused());
+        QCOMPARE(refused.message(),
+                 ownerAlive ? checkout::tablerows::kSendPrinting : checkout::tablerows::kSendLeft);
+        QCOMPARE(rows("SELECT masa, urun FROM masalar", {}, tillB), (QList<QVariantList>{{"2", "KÖFTE"}}));
+        QCOMPARE(rows("SELECT COUNT(*) FROM fisno", {}, tillB), (QList<QVariantList>{{0}}));
+
+        // Settled: A's send ends, or the waiter says the kitchen has it.
+        if (ownerAlive) {
+            QVERIFY(testsupport::run("UPDATE masalar SET durum = ?", {orders::kitchen::kSent}, tillA));
+            owner.reset();
+        } else {
+            QString error;
+            const auto left = orders::kitchen::leftSends(tillB, &error);
+            QVERIFY2(left && left->size() == 1, qPrintable(error));
+            QVERIFY(orders::kitchen::markReached(tillB, left->first()).ok());
+        }
+        const core::Result done = takeTheRoad();
+        QVERIFY2(done.ok(), qPrintable(done.message()));
+        QVERIFY(m_paper->jobs.isEmpty());
+        QCOMPARE(rows("SELECT COUNT(*) FROM masalar WHERE masa = '2'", {}, tillB), (QList<QVariantList>{{0}}));
+    }
+
+    // The question about a send another till left cut off never stands
+    // between a store and the mark of its own kitchen lines: a takeaway
+    // order's "GÖNDER", a counter sale's "KAY DET", a loaded table's posting
+    // with a line added. Had the program ended while the question stood, or
+    // while its own ticket printed, its PİLAV would be either not stored at
+    // all or stored marked, to be asked about at the next start.
+    void aStoreMarksItsOwnKitchenLines_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("road");
+        for (const char *engine : {"sqlite", "postgres"}) {
+            for (const char *road : {"takeaway", "counter sale", "loaded table"})
+                QTest::addRow("%s, %s", engine, road) << QString::fromLatin1(engine) << road;
+        }
+    }
+
+    void aStoreMarksItsOwnKitchenLines()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, road);
+        std::optional<testsupport::PgDatabase> pg;
+        if (engine == QLatin1String("postgres")) {
+            pg.emplace();
+            DALVEX_REQUIRE_SERVICE(useServer(*pg), "PostgreSQL (DALVEX_TEST_PGHOST) " + pg->error());
+        }
+        const auto closeFirst = qScopeGuard([&pg] {
+            if (pg)
+                connection::CloseDatabase();
+        });
+        checkout::installOrderScreen(std::make_unique<orders::ui::OrderDesk>(sale()));
+        QSqlDatabase database = connection::Db();
+        if (road == "loaded table")
+            openTableSeven();
+        // MASA 6's ŞİŞ, left marked by a send whose program ended.
+        sale().ResetSaleScreen();
+        loadTable(5);
+        sale().appendLine(orderLine("105", "ŞİŞ", 1, 9000, "MUTFAK 2"));
+        sale().RecalculateTotals();
+        QVERIFY(send(kFirstSave).save.result.ok());
+        QVERIFY(testsupport::run("UPDATE masalar SET durum = 'YAZDIRILIYOR 777' WHERE masa = '5'"));
+        sale().ResetSaleScreen();
+
+        // What a program ended at that moment would leave of PİLAV.
+        const auto ownLeft = [&] {
+            const int stored = rows("SELECT COUNT(*) FROM satislar WHERE urun2 = 'PİLAV'").value(0).value(0).toInt()
+                               + rows("SELECT COUNT(*) FROM gelal WHERE urun = 'PİLAV'").value(0).value(0).toInt();
+            const int marked =
+                rows("SELECT COUNT(*) FROM masalar WHERE urun = 'PİLAV' AND durum LIKE 'YAZDIRILIYOR %'")
+                    .value(0).value(0).toInt();
+            return stored == 0 ? QStringLiteral("nothing stored")
+                   : marked > 0 ? QStringLiteral("stored, marked")
+                                : QStringLiteral("stored, unmarked");
+        };
+        QStringList atQuestion;
+        QStringList atTicket;
+        testsupport::MessageCatcher messages;
+        messages.queueAnswers({QMessageBox::No});
+        messages.whileShown = [&](const testsupport::MessageCatcher::Message &) { atQuestion << ownLeft(); };
+        m_paper->whilePrinting = [&] { atTicket << ownLeft(); };
+        m_paper->jobs.clear();
+        // The sales screen, whose delivery frame stores a takeaway order.
+        auto *frame = screen().findChild<orders::ui::DeliveryFrame *>(QStringLiteral("paketframe"));
+        QVERIFY(frame);
+        if (road == "takeaway") {
+            QVERIFY(orders::calls::logCall(database, "02125556677", orders::calls::staffOf(database), kFirstSave)
+                        .result.ok());
+            QString error;
+            const auto call = orders::calls::call(database, rows("SELECT MAX(id) FROM telefon").value(0).value(0).toInt(),
+                                                  &error);
+            QVERIFY2(call, qPrintable(error));
+            QVERIFY(orders::delivery::prepareFromCall(sale(), database, orders::OrderKind::Takeaway, *call).ok());
+        } else if (road == "loaded table") {
+            loadTable(7);
+        }
+        sale().insertLineAtTop(orderLine("103", "PİLAV", 1, 3000, "MUTFAK 1"));
+        sale().RecalculateTotals();
+        if (road == "takeaway") {
+            QVERIFY(frame->paketkaydet->isEnabled());
+            frame->paketkaydet->click();
+        } else {
+            checkout::PostingOptions options;
+            options.userName = QStringLiteral("AYŞE");
+            const checkout::PostingAnswer posted = checkout::SalePosting(database).post(sale(), options);
+            QVERIFY2(posted.result.ok(), qPrintable(posted.result.message()));
+        }
+        QCOMPARE(messages.messages.size(), 1);
+        QVERIFY2(messages.lastText().startsWith("MASA 6: "), qPrintable(messages.lastText()));
+        QCOMPARE(atQuestion, QStringList{"nothing stored"});
+        QCOMPARE(atTicket, QStringList{"stored, marked"});
+        QCOMPARE(m_paper->printersUsed(), QStringList{"mutfak1"});
+        QVERIFY(m_paper->jobs.first().text.contains("PİLAV"));
+        QString error;
+        QVERIFY(orders::kitchen::leftSends(database, &error)->isEmpty());
+        QCOMPARE(rows("SELECT COUNT(*) FROM masalar WHERE durum LIKE 'YAZDIRILIYOR %'"), (QList<QVariantList>{{0}}));
     }
 
     // "KAY DET" on a loaded table without "HESAP AL" closes it too; its new

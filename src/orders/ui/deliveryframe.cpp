@@ -145,8 +145,24 @@ void DeliveryFrame::save()
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
     const QDateTime now = QDateTime::currentDateTime();
+    // Its kitchen lines are stored marked with the order, after the question
+    // about sends cut off: a program ending at any later moment leaves them
+    // to be asked about.
+    std::optional<orders::CounterSend> kitchen;
+    if (sendsToKitchen(m_sale.lines())) {
+        settleLeftSends(this);
+        kitchen.emplace(database);
+        if (!kitchen->take()) {
+            modulegeneral::WarnUnlessDone(
+                core::Result::failed(QStringLiteral("mutfak gönderimi kilidi alınamadı"), orders::kSaveFailed), this);
+            emit done();
+            return;
+        }
+    }
+    const orders::OrderSave kitchenSave = orders::orderSaveOf(m_sale, now);
     const orders::delivery::SaveAnswer saved = orders::delivery::saveOrder(
-        database, orders::delivery::saveOf(m_sale, m_parts.userName ? m_parts.userName() : QString(), now));
+        database, orders::delivery::saveOf(m_sale, m_parts.userName ? m_parts.userName() : QString(), now),
+        [&kitchen, &kitchenSave](db::WriteBatch &batch) { return !kitchen || kitchen->store(batch, kitchenSave); });
     if (saved.changedElsewhere) {
         reloadChangedOrder(m_sale, this);
         emit done();
@@ -157,11 +173,7 @@ void DeliveryFrame::save()
         return;
     }
     const bool ticketReady = fillTicket();
-    QString kitchenTold;
-    if (sendsToKitchen(m_sale.lines())) {
-        settleLeftSends(this);
-        kitchenTold = orders::sendOrder(database, orders::orderSaveOf(m_sale, now)).result().message();
-    }
+    const QString kitchenTold = kitchen ? kitchen->print().result.message() : QString();
     m_sale.ResetSaleScreen();
     // The ticket prints once the kitchen's trouble, if any, has been read.
     if (!kitchenTold.isEmpty())

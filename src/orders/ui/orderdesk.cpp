@@ -1,5 +1,6 @@
 #include "orders/ui/orderdesk.h"
 
+#include "checkout/saleposting.h"
 #include "checkout/salesession.h"
 #include "core/db/connection.h"
 #include "core/result.h"
@@ -86,14 +87,41 @@ void OrderDesk::recallHeldSalesOfStaff(const QString &staffName)
            [this](const held::HeldSale &sale) { held::replaceSale(m_sale, sale); });
 }
 
-void OrderDesk::sendToKitchen(const checkout::PostedSale &sale)
+namespace {
+
+// A posting's kitchen lines as a counter kitchen order of the posting's own
+// transaction.
+class PostedSend : public checkout::PostingKitchenSend {
+public:
+    explicit PostedSend(QSqlDatabase database) : m_send(database), m_owned(m_send.take()) {}
+
+    bool store(db::WriteBatch &batch, const checkout::PostedSale &sale, QString *error) override
+    {
+        if (!m_owned) {
+            *error = QStringLiteral("mutfak gönderimi kilidi alınamadı");
+            return false;
+        }
+        return m_send.store(batch, orderSaveOf(sale));
+    }
+
+    void print() override
+    {
+        const QString told = m_send.print().result.message();
+        if (!told.isEmpty())
+            warn(told);
+    }
+
+private:
+    CounterSend m_send;
+    bool m_owned = false;
+};
+
+}  // namespace
+
+std::shared_ptr<checkout::PostingKitchenSend> OrderDesk::kitchenSend()
 {
-    settleLeftSends(QApplication::activeWindow());
     connection::EnsureOpen();
-    QSqlDatabase database = connection::Db();
-    const SendAnswer sent = sendOrder(database, orderSaveOf(sale));
-    if (!sent.result().message().isEmpty())
-        warn(sent.result().message());
+    return std::make_shared<PostedSend>(connection::Db());
 }
 
 }  // namespace orders::ui

@@ -20,7 +20,7 @@ public:
     void showOrderScreen() override;
     void recallHeldSaleByTicket(const QString &ticketNumber) override;
     void recallHeldSalesOfStaff(const QString &staffName) override;
-    void sendToKitchen(const checkout::PostedSale &sale) override;
+    std::shared_ptr<checkout::PostingKitchenSend> kitchenSend() override;
 
 private:
     checkout::SaleSession &m_sale;

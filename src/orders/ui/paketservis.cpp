@@ -460,6 +460,8 @@ void paketservis::startMode(MapMode mode, CandyButton *button)
 
 void paketservis::moveTo(int table)
 {
+    // A send cut off over its lines is asked about before they move.
+    orders::ui::settleLeftSends(this);
     QSqlDatabase database = connection::Db();
     const core::Result moved = tablemap::moveTable(database, m_source, table);
     if (moved.wasRefused()) {
@@ -479,6 +481,7 @@ void paketservis::mergeInto(int table)
 {
     QSqlDatabase database = connection::Db();
     if (m_source != table) {
+        orders::ui::settleLeftSends(this);
         const core::Result merged = tablemap::mergeTables(database, m_source, table);
         modulegeneral::WarnUnlessDone(merged, this);
     }

@@ -165,6 +165,8 @@ void TableFrame::dropEdits()
 
 void TableFrame::cancelTable()
 {
+    // A send cut off over its lines is asked about before they go.
+    settleLeftSends(this);
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
     const orders::SaveAnswer cancelled =

@@ -51,6 +51,13 @@ QString refused(const QString &printer, const QString &detail)
     return QStringLiteral("\"%1\" yazıcısı işi kabul etmedi (%2).").arg(printer, detail);
 }
 
+QString unconfirmed(const QString &printer)
+{
+    return QStringLiteral("\"%1\" yazıcısına gönderilen işi yazıcı sunucusu zamanında onaylamadı; yazdırılmış "
+                          "olabilir, yazıcıyı kontrol edin.")
+        .arg(printer);
+}
+
 QString nothingToPrint()
 {
     return QStringLiteral("yazdırılacak sayfa yok.");

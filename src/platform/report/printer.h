@@ -11,7 +11,9 @@
 namespace report {
 
 // Cancelled: the user closed the print dialog; nothing printed, nothing to say.
-enum class PrintOutcome { Printed, PrinterMissing, Failed, Cancelled };
+// Unconfirmed: the job was handed to the print server, which did not confirm
+// it in time; it failed as far as the caller knows, yet may still print.
+enum class PrintOutcome { Printed, PrinterMissing, Failed, Cancelled, Unconfirmed };
 
 // The queue each kind of print goes to: receipts, slips, statements and
 // reports the receipt printer; labels the label printer. A kitchen ticket
@@ -41,6 +43,7 @@ QString noPrinters();
 QString notListed(const QString &printer);
 QString noQueueNorDefault(const QString &queue);
 QString refused(const QString &printer, const QString &detail);
+QString unconfirmed(const QString &printer);
 QString nothingToPrint();
 }  // namespace why
 

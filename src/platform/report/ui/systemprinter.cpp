@@ -9,6 +9,12 @@
 
 #include <cups/cups.h>
 
+#include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
+#include <thread>
+
 namespace report::ui {
 
 namespace {
@@ -16,6 +22,10 @@ namespace {
 // Short enough for a till never to hang on a print server that went away,
 // or that takes the connection and never answers.
 constexpr int kAnswerTimeoutMs = 3000;
+// The whole exchange of one job or one printer list, which the print
+// library itself waits for minutes: a server that answers the first
+// question and then stalls must not hold the till either.
+constexpr int kExchangeBoundMs = 10000;
 
 // Gives up the exchange the moment its deadline passes.
 int giveUp(http_t *, void *)
@@ -60,9 +70,22 @@ std::optional<QString> refusal(const QString &printer)
     }
 }
 
-}  // namespace
+// Runs `work` on a thread of its own and waits for it at most the bound;
+// nothing when the bound passed. The print library's calls cannot be cut
+// short, so a thread that outlives the bound is left to end on its own with
+// its own copies.
+template <typename Answer>
+std::optional<Answer> withinBound(std::function<Answer()> work)
+{
+    auto task = std::make_shared<std::packaged_task<Answer()>>(std::move(work));
+    std::future<Answer> answer = task->get_future();
+    std::thread([task] { (*task)(); }).detach();
+    if (answer.wait_for(std::chrono::milliseconds(kExchangeBoundMs)) != std::future_status::ready)
+        return std::nullopt;
+    return answer.get();
+}
 
-PrintSystem SystemPrinter::printSystem()
+PrintSystem askPrintSystem()
 {
     PrintSystem system;
     system.reachable = serverAnswers();
@@ -73,27 +96,60 @@ PrintSystem SystemPrinter::printSystem()
     return system;
 }
 
-PrintOutcome SystemPrinter::send(const PreparedReport &report, const QString &printerName, const QString &title,
-                                 QString *error)
+struct Handover {
+    PrintOutcome outcome = PrintOutcome::Failed;
+    QString error;
+};
+
+// Runs on the job's own thread: the print library keeps its connection and
+// its last answer per thread.
+Handover handOver(const PreparedReport &report, const QString &printerName, const QString &title)
 {
+    Handover done;
     const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
     QPrinter printer(info, QPrinter::HighResolution);
     // An unknown name would silently print on another printer.
     if (info.isNull() || !printer.isValid() || printer.printerName() != info.printerName()) {
-        *error = why::notListed(printerName);
-        return PrintOutcome::PrinterMissing;
+        done.outcome = PrintOutcome::PrinterMissing;
+        done.error = why::notListed(printerName);
+        return done;
     }
     printer.setFullPage(true);
     printer.setDocName(title);
     if (!paintPages(printer, report)) {
-        *error = why::refused(printerName, QStringLiteral("sayfalar yazıcıya gönderilemedi"));
-        return PrintOutcome::Failed;
+        done.error = why::refused(printerName, QStringLiteral("sayfalar yazıcıya gönderilemedi"));
+        return done;
     }
     if (const std::optional<QString> refused = refusal(printerName)) {
-        *error = *refused;
-        return PrintOutcome::Failed;
+        done.error = *refused;
+        return done;
     }
-    return PrintOutcome::Printed;
+    done.outcome = PrintOutcome::Printed;
+    return done;
+}
+
+}  // namespace
+
+PrintSystem SystemPrinter::printSystem()
+{
+    if (const std::optional<PrintSystem> system = withinBound<PrintSystem>(askPrintSystem))
+        return *system;
+    PrintSystem silent;
+    silent.reachable = false;
+    return silent;
+}
+
+PrintOutcome SystemPrinter::send(const PreparedReport &report, const QString &printerName, const QString &title,
+                                 QString *error)
+{
+    const std::optional<Handover> done =
+        withinBound<Handover>([report, printerName, title] { return handOver(report, printerName, title); });
+    if (!done) {
+        *error = why::unconfirmed(printerName);
+        return PrintOutcome::Unconfirmed;
+    }
+    *error = done->error;
+    return done->outcome;
 }
 
 std::optional<PrinterChoice> SystemPrinter::askUser(const QString &title, const QStringList &, const QString &offered)
