@@ -49,18 +49,7 @@ namespace {
 const QString kFiguresPastWideList =
     QStringLiteral("its figure columns' least widths together are wider than the list: they scroll into view");
 const QHash<QString, QString> kNotFittedYet{
-    {QStringLiteral("manuelsat"), QStringLiteral("the picker's own grid does not share its width by the list rule")},
-    {QStringLiteral("raporlaryeni"), kFiguresPastWideList},
-    {QStringLiteral("paketservis@1024"), kFiguresPastWideList},
-    {QStringLiteral("personelistesi@1024"), kFiguresPastWideList},
-    {QStringLiteral("raporgirrcik@1024"), kFiguresPastWideList},
-    {QStringLiteral("raporgirrcik (worked out)@1024"), kFiguresPastWideList},
-    {QStringLiteral("raporozel@1024"), kFiguresPastWideList},
-    {QStringLiteral("raporozel (worked out)@1024"), kFiguresPastWideList},
-    {QStringLiteral("urunlistesiyeni@1024"), kFiguresPastWideList},
-    {QStringLiteral("urunlistesiyeni (product form)@1024"), kFiguresPastWideList},
-    {QStringLiteral("urunlistesiyeni (product form, counted by weight)@1024"), kFiguresPastWideList},
-    {QStringLiteral("urunlistesiyeni (product form, quick-sale keys)@1024"), kFiguresPastWideList},
+    {QStringLiteral("raporlaryeni@1024"), kFiguresPastWideList},
 };
 
 // The display the program runs on: CTest runs this program once on each
