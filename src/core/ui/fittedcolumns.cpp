@@ -196,8 +196,7 @@ struct ColumnFitter::Measured {
     int given = 0;  // what the columns were given, each whole
 };
 
-// What each column needs and wants, from its caption and the cells of the
-// rows in sight, in the type its cells are drawn in now.
+// The first and last row in sight; none before the view is shown.
 std::pair<int, int> ColumnFitter::rowsInSight() const
 {
     const QAbstractItemModel *rows = m_view->model();
@@ -235,6 +234,8 @@ bool ColumnFitter::showsFigures(int column, const Given &giving) const
     return any;
 }
 
+// What each column needs and wants, from its caption and the cells of the
+// rows in sight, in the type its cells are drawn in now.
 ColumnFitter::Measured ColumnFitter::measure(const QList<int> &columns) const
 {
     const QAbstractItemModel *rows = m_view->model();
@@ -280,6 +281,11 @@ qreal ColumnFitter::figureScale() const
 void ColumnFitter::setFigurePoints(const QList<int> &figures, qreal points)
 {
     m_points = points;
+    // A column that no longer shows figures is drawn in the view's type.
+    for (auto it = m_smaller.cbegin(); it != m_smaller.cend(); ++it) {
+        if (it.value() && !figures.contains(it.key()))
+            it.value()->setPoints(0);
+    }
     for (const int column : figures) {
         QPointer<SmallerType> &smaller = m_smaller[column];
         if (!smaller && points <= 0)
