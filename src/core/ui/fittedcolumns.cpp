@@ -118,6 +118,9 @@ QSize FittedHeader::captionSize(int column, const QString &text) const
     const QVariant font = model() ? model()->headerData(column, Qt::Horizontal, Qt::FontRole) : QVariant();
     QFont bold = font.canConvert<QFont>() ? font.value<QFont>() : this->font();
     bold.setBold(true);
+    // The style measures a caption in this type too, the larger counting.
+    if (m_captionPoints > 0)
+        bold.setPointSizeF(std::min(m_captionPoints, bold.pointSizeF()));
     option.fontMetrics = QFontMetrics(bold);
     option.text = text;
     if (isSortIndicatorShown())
@@ -141,7 +144,8 @@ int FittedHeader::wrappedWidth(int column) const
 QSize FittedHeader::sectionSizeFromContents(int logicalIndex) const
 {
     if (!m_wrapped.contains(logicalIndex))
-        return QHeaderView::sectionSizeFromContents(logicalIndex);
+        return m_captionPoints > 0 ? captionSize(logicalIndex, caption(logicalIndex))
+                                   : QHeaderView::sectionSizeFromContents(logicalIndex);
     const QString wrapped = onTwoLines(caption(logicalIndex), [this, logicalIndex](const QString &line) {
         return captionSize(logicalIndex, line).width();
     });
@@ -159,6 +163,36 @@ void FittedHeader::initStyleOptionForIndex(QStyleOptionHeader *option, int logic
     // Two lines are drawn as they are: eliding takes them for one.
     if (auto *withMode = qstyleoption_cast<QStyleOptionHeaderV2 *>(option))
         withMode->textElideMode = Qt::ElideNone;
+}
+
+qreal FittedHeader::ownCaptionPoints() const
+{
+    if (m_ownCaptionPoints > 0 && m_captionPoints > 0)
+        return m_ownCaptionPoints;
+    // The style's rule for a section sets its type: measured by a probe's
+    // width against the header's bold type at a known size.
+    constexpr qreal kKnownPoints = 10;
+    const QString probe(20, QLatin1Char('0'));
+    const int advance = captionSize(0, probe).width() - captionSize(0, QString()).width();
+    QFont bold = font();
+    bold.setBold(true);
+    bold.setPointSizeF(kKnownPoints);
+    const qreal known = QFontMetricsF(bold).horizontalAdvance(probe);
+    m_ownCaptionPoints = known > 0 && advance > 0 ? kKnownPoints * advance / known : 0;
+    return m_ownCaptionPoints;
+}
+
+void FittedHeader::setCaptionPoints(qreal points)
+{
+    if (points == m_captionPoints)
+        return;
+    if (m_captionPoints <= 0)
+        ownCaptionPoints();
+    m_captionPoints = points;
+    // The header's own sheet comes before the list's: only the captions'
+    // size changes. The property tells it is the fitted type.
+    setProperty("fitBaseFont", points > 0 ? QVariant(font()) : QVariant());
+    setStyleSheet(points > 0 ? QStringLiteral("QHeaderView::section { font-size: %1pt; }").arg(points) : QString());
 }
 
 void FittedHeader::wrapNarrowSections()
@@ -321,6 +355,7 @@ void ColumnFitter::fit()
             figures << column;
     }
     setFigurePoints(figures, 0);
+    m_header->setCaptionPoints(0);
     Measured measured = measure(columns);
     // Until it is shown the view has no width of its own.
     const bool shown = m_view->isVisible();
@@ -333,6 +368,13 @@ void ColumnFitter::fit()
     for (int points = int(std::ceil(own)) - 1; shown && own > 0 && wider(widths) && points >= kSmallestFigurePoints;
          --points) {
         setFigurePoints(figures, points);
+        measured = measure(columns);
+        widths = fittedWidths(measured.rooms, room);
+    }
+    // Then the captions' type, where they are what leaves the view.
+    const qreal captions = m_header->ownCaptionPoints();
+    for (int captionPoints = int(std::ceil(captions)) - 1; shown && captions > 0 && wider(widths) && captionPoints >= kSmallestFigurePoints; --captionPoints) {
+        m_header->setCaptionPoints(captionPoints);
         measured = measure(columns);
         widths = fittedWidths(measured.rooms, room);
     }

@@ -28,6 +28,11 @@ public:
     // After the sections were sized: the narrower ones wrap, and the header
     // is as tall as its captions.
     void wrapNarrowSections();
+    // The points of the type the style draws the captions in, before any
+    // smaller one was set.
+    qreal ownCaptionPoints() const;
+    // The captions drawn and measured `points` large; 0: in their own type.
+    void setCaptionPoints(qreal points);
 
 protected:
     QSize sectionSizeFromContents(int logicalIndex) const override;
@@ -38,6 +43,8 @@ private:
     QSize captionSize(int column, const QString &text) const;
 
     QSet<int> m_wrapped;
+    qreal m_captionPoints = 0;
+    mutable qreal m_ownCaptionPoints = 0;
 };
 
 // Shares a table view's width among its columns by the one rule of
@@ -45,8 +52,9 @@ private:
 // two lines where the room is short, and the cells of the rows in sight;
 // every figure whole and in view, a long name ending with "…". Where even
 // that leaves the figures wider than the view, their type shrinks a point at
-// a time, down to kSmallestFigurePoints, until they fit; only past that does
-// the list scroll. The view takes a FittedHeader.
+// a time, down to kSmallestFigurePoints, until they fit; then the captions'
+// type, down to the same; only past that does the list scroll. The view
+// takes a FittedHeader.
 class ColumnFitter : public QObject {
     Q_OBJECT
 public:
