@@ -43,44 +43,12 @@
 
 namespace {
 
-// Screens known not to fit yet, by name (on one display width: "name@1024"),
-// with what is still wrong: each is expected to fail until it is mended (and
-// then must leave this list).
-const QString kFiguresPastWideList =
-    QStringLiteral("its figure columns' least widths together are wider than the list: they scroll into view");
-const QHash<QString, QString> kNotFittedYet{
-    {QStringLiteral("manuelsat"), QStringLiteral("the picker's own grid does not share its width by the list rule")},
-    {QStringLiteral("raporlaryeni"), kFiguresPastWideList},
-    {QStringLiteral("paketservis@1024"), kFiguresPastWideList},
-    {QStringLiteral("personelistesi@1024"), kFiguresPastWideList},
-    {QStringLiteral("raporgirrcik@1024"), kFiguresPastWideList},
-    {QStringLiteral("raporgirrcik (worked out)@1024"), kFiguresPastWideList},
-    {QStringLiteral("raporozel@1024"), kFiguresPastWideList},
-    {QStringLiteral("raporozel (worked out)@1024"), kFiguresPastWideList},
-    {QStringLiteral("urunlistesiyeni@1024"), kFiguresPastWideList},
-    {QStringLiteral("urunlistesiyeni (product form)@1024"), kFiguresPastWideList},
-    {QStringLiteral("urunlistesiyeni (product form, counted by weight)@1024"), kFiguresPastWideList},
-    {QStringLiteral("urunlistesiyeni (product form, quick-sale keys)@1024"), kFiguresPastWideList},
-};
-
 // The display the program runs on: CTest runs this program once on each
 // display size the screens must fit.
 QSize displaySize()
 {
     const QScreen *display = QGuiApplication::primaryScreen();
     return display ? display->availableGeometry().size() : QSize();
-}
-
-// A screen known not to fit yet on this display is expected to fail.
-void expectFailureWhereKnown(const QString &screen)
-{
-    const QString onThisDisplay = QStringLiteral("%1@%2").arg(screen).arg(displaySize().width());
-    for (const QString &key : {onThisDisplay, screen}) {
-        if (const auto known = kNotFittedYet.constFind(key); known != kNotFittedYet.constEnd()) {
-            QEXPECT_FAIL("", qPrintable(known.value()), Abort);
-            return;
-        }
-    }
 }
 
 // Opens the control's drop-down, as a touch on its arrow does: a choice
@@ -246,7 +214,6 @@ private slots:
         QVERIFY2(open, "its opener showed no window");
         QVERIFY(pictured);
         QVERIFY2(ownSheets.isEmpty(), qPrintable(ownSheets.join(QLatin1Char('\n'))));
-        expectFailureWhereKnown(opened.name);
         QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));
     }
 
@@ -469,7 +436,6 @@ private slots:
         QCoreApplication::processEvents();
         const QStringList unfitted = testsupport::unfittedControls(shown, size);
         QVERIFY(testsupport::saveScreenshot(shown, QStringLiteral("kisiekle2-ten-digits-%1").arg(size.width())));
-        expectFailureWhereKnown(QStringLiteral("urunlistesiyeni (product form)"));
         QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));
     }
 

@@ -1,6 +1,7 @@
 #include "core/grid/columnwidths.h"
 #include "core/grid/ui/gridprintdialog.h"
 #include "core/grid/ui/listgrid.h"
+#include "core/ui/fittedcolumns.h"
 #include "core/ui/look.h"
 #include "gridfixture.h"
 #include "platform/report/ui/reportpreview.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSqlQuery>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -90,6 +92,8 @@ private slots:
     void footerOfTheFillingColumnIsWhole();
     void aLongNameKeepsTheFiguresInView_data();
     void aLongNameKeepsTheFiguresInView();
+    void figuresShrinkBeforeTheListScrolls_data();
+    void figuresShrinkBeforeTheListScrolls();
     void choiceBoxFilters();
     void everyActiveFilterIsShownInItsBox();
     void saysWhileItReads();
@@ -235,6 +239,100 @@ void tst_listgrid::aLongNameKeepsTheFiguresInView()
         QVERIFY(header->sectionSize(column) < list->view()->sizeHintForIndex(cell).width());
     }
     QCOMPARE(list->view()->textElideMode(), Qt::ElideRight);
+}
+
+// Figures of eight digits in lists too narrow for them: the figures' type
+// shrinks until every figure column is whole and in view, their footers
+// with them; never below the least type, where the list scrolls; in their
+// own type where there is room. On a list grid and on a plain table alike.
+void tst_listgrid::figuresShrinkBeforeTheListScrolls_data()
+{
+    QTest::addColumn<bool>("plainTable");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("expected");  // "own", "smaller", "scrolls"
+    for (const bool plain : {false, true}) {
+        const char *road = plain ? "plain table" : "list grid";
+        QTest::addRow("%s with room", road) << plain << 1300 << QStringLiteral("own");
+        QTest::addRow("%s too narrow for its type", road) << plain << (plain ? 400 : 640) << QStringLiteral("smaller");
+        QTest::addRow("%s too narrow for any type", road) << plain << 240 << QStringLiteral("scrolls");
+    }
+}
+
+void tst_listgrid::figuresShrinkBeforeTheListScrolls()
+{
+    QFETCH(bool, plainTable);
+    QFETCH(int, width);
+    QFETCH(QString, expected);
+    const QString amount = QStringLiteral("99.999.999,99");
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    QTableView *view = nullptr;
+    QList<int> figures;
+    QLabel *footer = nullptr;
+    QStandardItemModel plain(3, 5);
+    if (plainTable) {
+        view = new QTableView(&dialog);
+        for (int row = 0; row < plain.rowCount(); ++row) {
+            plain.setItem(row, 0, new QStandardItem(QString(50, QLatin1Char('W'))));
+            for (int column = 1; column < plain.columnCount(); ++column)
+                plain.setItem(row, column, new QStandardItem(amount));
+        }
+        plain.setHorizontalHeaderLabels({QStringLiteral("ÜRÜN ADI"), QStringLiteral("ALIŞ"), QStringLiteral("SATIŞ"),
+                                         QStringLiteral("POS"), QStringLiteral("TUTAR")});
+        view->setModel(&plain);
+        view->setTextElideMode(Qt::ElideRight);
+        grid::ui::keepColumnsFitted(view, {0});
+        figures = {1, 2, 3, 4};
+        layout->addWidget(view);
+    } else {
+        auto *list = new ListGrid(kGridName, columns(), &dialog);
+        QList<QVariantList> longest = rows();
+        for (QVariantList &row : longest) {
+            row[Name] = QString(50, QLatin1Char('W'));
+            row[Price] = money("99.999.999,99");
+            row[Stock] = quantity("9.999,999");
+        }
+        list->model()->setRows(longest);
+        view = list->view();
+        figures = {Price, Stock, Vat, Added};
+        footer = list->footerLabel(Price);
+        layout->addWidget(list);
+    }
+    dialog.resize(width, 500);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QTest::qWait(20);
+
+    const auto *fitter = view->findChild<grid::ui::ColumnFitter *>();
+    QVERIFY(fitter);
+    const QHeaderView *header = view->horizontalHeader();
+    const int edge = view->viewport()->width();
+    bool allInView = true;
+    for (const int figure : std::as_const(figures)) {
+        allInView = allInView && header->sectionViewportPosition(figure) + header->sectionSize(figure) <= edge;
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            const QModelIndex each = view->model()->index(row, figure);
+            QVERIFY2(view->sizeHintForIndex(each).width() <= header->sectionSize(figure) + 1,
+                     qPrintable(QStringLiteral("%1 cut in column %2").arg(each.data().toString()).arg(figure)));
+        }
+    }
+    const qreal own = view->font().pointSizeF();
+    const qreal points = fitter->figurePoints();
+    if (expected == QLatin1String("own")) {
+        QCOMPARE(points, own);
+        QVERIFY(allInView);
+    } else if (expected == QLatin1String("smaller")) {
+        QVERIFY2(points < own && points >= grid::ui::ColumnFitter::kSmallestFigurePoints, qPrintable(QString::number(points)));
+        QVERIFY2(allInView, "a figure column out of view");
+    } else {
+        QCOMPARE(points, qreal(grid::ui::ColumnFitter::kSmallestFigurePoints));
+        QVERIFY2(!allInView, "the list fits after all");
+    }
+    // A figure's footer shows whole in its type.
+    if (footer && allInView)
+        QVERIFY2(footer->width() >= footer->sizeHint().width(),
+                 qPrintable(QStringLiteral("%1 < %2").arg(footer->width()).arg(footer->sizeHint().width())));
 }
 
 void tst_listgrid::headerClickSortsBothWays()

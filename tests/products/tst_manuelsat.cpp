@@ -320,9 +320,6 @@ private slots:
         const QStringList unfitted = testsupport::unfittedControls(&picker, size);
         const int rows = picker.DGCustomer->viewport()->height() / picker.DGCustomer->verticalHeader()->defaultSectionSize();
         screenfit::setAvailableSize({});
-        // Not mended yet: the picker's own grid does not share its width by
-        // the list rule, and its barcode and unit columns stand out of view.
-        QEXPECT_FAIL("", "the picker's figure columns stand out of view beside the names", Continue);
         QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));
         QVERIFY2(rows >= 8, qPrintable(QString::number(rows)));
     }

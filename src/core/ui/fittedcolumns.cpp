@@ -6,9 +6,12 @@
 #include <QEvent>
 #include <QStyle>
 #include <QStyleOptionHeader>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 #include <algorithm>
+#include <cmath>
+#include <numeric>
 
 namespace grid::ui {
 
@@ -36,6 +39,67 @@ QString onTwoLines(const QString &caption, const std::function<int(const QString
 
 }  // namespace
 
+// A column's cells drawn, measured and edited by the view's own delegate,
+// in a smaller type where the fitter sets one.
+class SmallerType : public QStyledItemDelegate {
+public:
+    SmallerType(QAbstractItemDelegate *own, QObject *parent) : QStyledItemDelegate(parent), m_own(own) {}
+
+    QAbstractItemDelegate *own() const { return m_own; }
+    void setPoints(qreal points) { m_points = points; }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        m_own ? m_own->paint(painter, smaller(option), index) : QStyledItemDelegate::paint(painter, smaller(option), index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return m_own ? m_own->sizeHint(smaller(option), index) : QStyledItemDelegate::sizeHint(smaller(option), index);
+    }
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return m_own ? m_own->createEditor(parent, option, index) : nullptr;
+    }
+    void destroyEditor(QWidget *editor, const QModelIndex &index) const override
+    {
+        m_own ? m_own->destroyEditor(editor, index) : QStyledItemDelegate::destroyEditor(editor, index);
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (m_own)
+            m_own->setEditorData(editor, index);
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        if (m_own)
+            m_own->setModelData(editor, model, index);
+    }
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        m_own ? m_own->updateEditorGeometry(editor, option, index)
+              : QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+    }
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override
+    {
+        return m_own ? m_own->editorEvent(event, model, option, index) : false;
+    }
+
+private:
+    QStyleOptionViewItem smaller(const QStyleOptionViewItem &option) const
+    {
+        if (m_points <= 0)
+            return option;
+        QStyleOptionViewItem small = option;
+        small.font.setPointSizeF(m_points);
+        small.fontMetrics = QFontMetrics(small.font);
+        return small;
+    }
+
+    QPointer<QAbstractItemDelegate> m_own;
+    qreal m_points = 0;
+};
+
 FittedHeader::FittedHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent) {}
 
 QString FittedHeader::caption(int column) const
@@ -54,6 +118,9 @@ QSize FittedHeader::captionSize(int column, const QString &text) const
     const QVariant font = model() ? model()->headerData(column, Qt::Horizontal, Qt::FontRole) : QVariant();
     QFont bold = font.canConvert<QFont>() ? font.value<QFont>() : this->font();
     bold.setBold(true);
+    // The style measures a caption in this type too, the larger counting.
+    if (m_captionPoints > 0)
+        bold.setPointSizeF(std::min(m_captionPoints, bold.pointSizeF()));
     option.fontMetrics = QFontMetrics(bold);
     option.text = text;
     if (isSortIndicatorShown())
@@ -77,7 +144,8 @@ int FittedHeader::wrappedWidth(int column) const
 QSize FittedHeader::sectionSizeFromContents(int logicalIndex) const
 {
     if (!m_wrapped.contains(logicalIndex))
-        return QHeaderView::sectionSizeFromContents(logicalIndex);
+        return m_captionPoints > 0 ? captionSize(logicalIndex, caption(logicalIndex))
+                                   : QHeaderView::sectionSizeFromContents(logicalIndex);
     const QString wrapped = onTwoLines(caption(logicalIndex), [this, logicalIndex](const QString &line) {
         return captionSize(logicalIndex, line).width();
     });
@@ -95,6 +163,36 @@ void FittedHeader::initStyleOptionForIndex(QStyleOptionHeader *option, int logic
     // Two lines are drawn as they are: eliding takes them for one.
     if (auto *withMode = qstyleoption_cast<QStyleOptionHeaderV2 *>(option))
         withMode->textElideMode = Qt::ElideNone;
+}
+
+qreal FittedHeader::ownCaptionPoints() const
+{
+    if (m_ownCaptionPoints > 0 && m_captionPoints > 0)
+        return m_ownCaptionPoints;
+    // The style's rule for a section sets its type: measured by a probe's
+    // width against the header's bold type at a known size.
+    constexpr qreal kKnownPoints = 10;
+    const QString probe(20, QLatin1Char('0'));
+    const int advance = captionSize(0, probe).width() - captionSize(0, QString()).width();
+    QFont bold = font();
+    bold.setBold(true);
+    bold.setPointSizeF(kKnownPoints);
+    const qreal known = QFontMetricsF(bold).horizontalAdvance(probe);
+    m_ownCaptionPoints = known > 0 && advance > 0 ? kKnownPoints * advance / known : 0;
+    return m_ownCaptionPoints;
+}
+
+void FittedHeader::setCaptionPoints(qreal points)
+{
+    if (points == m_captionPoints)
+        return;
+    if (m_captionPoints <= 0)
+        ownCaptionPoints();
+    m_captionPoints = points;
+    // The header's own sheet comes before the list's: only the captions'
+    // size changes. The property tells it is the fitted type.
+    setProperty("fitBaseFont", points > 0 ? QVariant(font()) : QVariant());
+    setStyleSheet(points > 0 ? QStringLiteral("QHeaderView::section { font-size: %1pt; }").arg(points) : QString());
 }
 
 void FittedHeader::wrapNarrowSections()
@@ -127,36 +225,67 @@ ColumnFitter::ColumnFitter(QTableView *view, Giving giving)
     view->setHorizontalHeader(m_header);
 }
 
-void ColumnFitter::fit()
+struct ColumnFitter::Measured {
+    QList<ColumnRoom> rooms;
+    int given = 0;  // what the columns were given, each whole
+};
+
+// The first and last row in sight; none before the view is shown.
+std::pair<int, int> ColumnFitter::rowsInSight() const
 {
     const QAbstractItemModel *rows = m_view->model();
-    if (m_fitting || !rows)
-        return;
     constexpr int kMostRowsInSight = 100;
-    const bool shown = m_view->isVisible();
     int first = 0;
     int last = -1;
-    if (shown && rows->rowCount() > 0) {
+    if (m_view->isVisible() && rows->rowCount() > 0) {
         first = std::max(m_view->rowAt(0), 0);
         last = m_view->rowAt(m_view->viewport()->height() - 1);
         if (last < 0)
             last = rows->rowCount() - 1;
         last = std::min(last, first + kMostRowsInSight);
     }
-    const int gridLine = m_view->showGrid() ? 1 : 0;
-    QList<int> columns;
-    QList<ColumnRoom> rooms;
-    int given = 0;
-    for (int column = 0; column < rows->columnCount(); ++column) {
-        if (m_header->isSectionHidden(column))
+    return {first, last};
+}
+
+// A column of figures: one whose text never ends with "…", or one of names
+// whose rows in sight show only figures (a phone, a date written as text).
+bool ColumnFitter::showsFigures(int column, const Given &giving) const
+{
+    if (giving.fills)
+        return false;
+    if (!giving.name)
+        return true;
+    const auto [first, last] = rowsInSight();
+    bool any = false;
+    for (int row = first; row <= last; ++row) {
+        const QString text = m_view->model()->index(row, column).data(Qt::DisplayRole).toString().trimmed();
+        if (text.isEmpty())
             continue;
+        if (!screenfit::isFigure(text))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+// What each column needs and wants, from its caption and the cells of the
+// rows in sight, in the type its cells are drawn in now.
+ColumnFitter::Measured ColumnFitter::measure(const QList<int> &columns) const
+{
+    const QAbstractItemModel *rows = m_view->model();
+    const auto [first, last] = rowsInSight();
+    const int gridLine = m_view->showGrid() ? 1 : 0;
+    Measured measured;
+    for (const int column : columns) {
         const Given giving = m_giving(column);
         ColumnRoom room;
         room.chosen = giving.chosen;
         room.name = giving.name;
         room.fills = giving.fills;
-        room.least = std::max(m_header->neededWidth(column), giving.least);
-        room.leastWrapped = std::max(m_header->wrappedWidth(column), giving.least);
+        // The header draws no section narrower than its least.
+        const int least = std::max(giving.least, m_header->minimumSectionSize());
+        room.least = std::max(m_header->neededWidth(column), least);
+        room.leastWrapped = std::max(m_header->wrappedWidth(column), least);
         for (int row = first; row <= last; ++row) {
             const QModelIndex index = rows->index(row, column);
             const int needed = m_view->sizeHintForIndex(index).width() + gridLine;
@@ -166,19 +295,99 @@ void ColumnFitter::fit()
                 room.leastWrapped = std::max(room.leastWrapped, needed);
             }
         }
-        columns << column;
-        rooms << room;
-        given += std::max(room.chosen, room.least);
+        measured.rooms << room;
+        measured.given += std::max(room.chosen, room.least);
     }
-    // Until it is shown the view has no width of its own.
-    const QList<int> widths = fittedWidths(rooms, shown ? m_view->viewport()->width() : given);
+    return measured;
+}
+
+qreal ColumnFitter::figurePoints() const
+{
+    return m_points > 0 ? m_points : m_view->font().pointSizeF();
+}
+
+qreal ColumnFitter::figureScale() const
+{
+    const qreal own = m_view->font().pointSizeF();
+    return m_points > 0 && own > 0 ? m_points / own : 1.0;
+}
+
+void ColumnFitter::setFigurePoints(const QList<int> &figures, qreal points)
+{
+    m_points = points;
+    // A column that no longer shows figures is drawn in the view's type.
+    for (auto it = m_smaller.cbegin(); it != m_smaller.cend(); ++it) {
+        if (it.value() && !figures.contains(it.key()))
+            it.value()->setPoints(0);
+    }
+    for (const int column : figures) {
+        QPointer<SmallerType> &smaller = m_smaller[column];
+        if (!smaller && points <= 0)
+            continue;
+        if (!smaller || smaller->own() != m_view->itemDelegate()) {
+            delete smaller.data();
+            smaller = new SmallerType(m_view->itemDelegate(), this);
+            m_view->setItemDelegateForColumn(column, smaller);
+        }
+        smaller->setPoints(points);
+    }
+}
+
+void ColumnFitter::fit()
+{
+    const QAbstractItemModel *rows = m_view->model();
+    if (m_fitting || !rows)
+        return;
     m_fitting = true;
+    const qreal before = m_points;
+    // The figures: the columns whose text never ends with "…", but those a
+    // screen draws with a delegate of its own.
+    QList<int> columns;
+    QList<int> figures;
+    for (int column = 0; column < rows->columnCount(); ++column) {
+        if (m_header->isSectionHidden(column))
+            continue;
+        columns << column;
+        const Given giving = m_giving(column);
+        QAbstractItemDelegate *drawing = m_view->itemDelegateForColumn(column);
+        const bool ownDelegate = drawing && drawing != m_smaller.value(column);
+        if (!ownDelegate && showsFigures(column, giving))
+            figures << column;
+    }
+    setFigurePoints(figures, 0);
+    m_header->setCaptionPoints(0);
+    Measured measured = measure(columns);
+    // Until it is shown the view has no width of its own.
+    const bool shown = m_view->isVisible();
+    const int room = shown ? m_view->viewport()->width() : measured.given;
+    QList<int> widths = fittedWidths(measured.rooms, room);
+    const auto wider = [room](const QList<int> &each) { return std::accumulate(each.begin(), each.end(), 0) > room; };
+    // Even with every caption on two lines the figures leave the view:
+    // their type shrinks until they fit, down to the least read at a glance.
+    const qreal own = m_view->font().pointSizeF();
+    for (int points = int(std::ceil(own)) - 1; shown && own > 0 && wider(widths) && points >= kSmallestFigurePoints;
+         --points) {
+        setFigurePoints(figures, points);
+        measured = measure(columns);
+        widths = fittedWidths(measured.rooms, room);
+    }
+    // Then the captions' type, where they are what leaves the view.
+    const qreal captions = m_header->ownCaptionPoints();
+    for (int captionPoints = int(std::ceil(captions)) - 1; shown && captions > 0 && wider(widths) && captionPoints >= kSmallestFigurePoints; --captionPoints) {
+        m_header->setCaptionPoints(captionPoints);
+        measured = measure(columns);
+        widths = fittedWidths(measured.rooms, room);
+    }
     for (int at = 0; at < columns.size(); ++at) {
         if (m_header->sectionSize(columns.at(at)) != widths.at(at))
             m_header->resizeSection(columns.at(at), widths.at(at));
     }
     m_header->wrapNarrowSections();
     m_fitting = false;
+    if (m_points != before) {
+        m_view->viewport()->update();
+        emit figureScaleChanged();
+    }
 }
 
 void ColumnFitter::keepFitted()

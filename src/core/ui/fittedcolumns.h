@@ -1,13 +1,18 @@
 #pragma once
 
+#include <QHash>
 #include <QHeaderView>
+#include <QPointer>
 #include <QSet>
 
 #include <functional>
+#include <utility>
 
 class QTableView;
 
 namespace grid::ui {
+
+class SmallerType;
 
 // A list's header that tells what each caption needs, in the bold type the
 // style sheet gives it with the section's padding, on one line and on two;
@@ -23,6 +28,11 @@ public:
     // After the sections were sized: the narrower ones wrap, and the header
     // is as tall as its captions.
     void wrapNarrowSections();
+    // The points of the type the style draws the captions in, before any
+    // smaller one was set.
+    qreal ownCaptionPoints() const;
+    // The captions drawn and measured `points` large; 0: in their own type.
+    void setCaptionPoints(qreal points);
 
 protected:
     QSize sectionSizeFromContents(int logicalIndex) const override;
@@ -33,12 +43,17 @@ private:
     QSize captionSize(int column, const QString &text) const;
 
     QSet<int> m_wrapped;
+    qreal m_captionPoints = 0;
+    mutable qreal m_ownCaptionPoints = 0;
 };
 
 // Shares a table view's width among its columns by the one rule of
 // grid::fittedWidths, measured from what the view shows: each caption, on
 // two lines where the room is short, and the cells of the rows in sight;
-// every figure whole and in view, a long name ending with "…". The view
+// every figure whole and in view, a long name ending with "…". Where even
+// that leaves the figures wider than the view, their type shrinks a point at
+// a time, down to kSmallestFigurePoints, until they fit; then the captions'
+// type, down to the same; only past that does the list scroll. The view
 // takes a FittedHeader.
 class ColumnFitter : public QObject {
     Q_OBJECT
@@ -56,20 +71,45 @@ public:
 
     ColumnFitter(QTableView *view, Giving giving);
 
+    // The smallest type a figure of a list takes: still read at a glance on
+    // a till.
+    static constexpr int kSmallestFigurePoints = 7;
+
     FittedHeader *header() const { return m_header; }
+    // The type of the figure columns in points; the view's own while they
+    // need no smaller.
+    qreal figurePoints() const;
+    // That type to the view's own: 1 while the figures need no smaller. A
+    // screen draws and measures what it shows of a figure column around the
+    // list (a footer, a whole date) this much smaller.
+    qreal figureScale() const;
     // Sizes the shown columns afresh; before the view is shown, each as it
     // was given, but whole.
     void fit();
     // Fits again whenever the view's width or its rows change.
     void keepFitted();
 
+signals:
+    // The figures' type changed: what is drawn around the list follows.
+    void figureScaleChanged();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    struct Measured;
+    std::pair<int, int> rowsInSight() const;
+    bool showsFigures(int column, const Given &giving) const;
+    Measured measure(const QList<int> &columns) const;
+    // The figure columns drawn and measured `points` large; 0: in the view's
+    // own type.
+    void setFigurePoints(const QList<int> &figures, qreal points);
+
     QTableView *m_view;
     FittedHeader *m_header;
     Giving m_giving;
+    QHash<int, QPointer<SmallerType>> m_smaller;
+    qreal m_points = 0;
     bool m_fitting = false;
 };
 

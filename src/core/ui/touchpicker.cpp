@@ -103,12 +103,16 @@ private:
     const QStaticText &laidOut(const QString &text, const QFont &font, int width, Qt::TextElideMode elide) const
     {
         // Bounded: a long day of searches does not grow it without end.
+        // A list whose figures are drawn smaller than its names lays out
+        // each size once.
         constexpr qsizetype kKept = 4096;
-        if (font != m_font || m_laidOut.size() >= kKept) {
+        QFont family = font;
+        family.setPointSizeF(1);
+        if (family != m_font || m_laidOut.size() >= kKept) {
             m_laidOut.clear();
-            m_font = font;
+            m_font = family;
         }
-        const auto key = qMakePair(text, width);
+        const auto key = qMakePair(text, qMakePair(width, qRound(font.pointSizeF() * 4)));
         auto found = m_laidOut.find(key);
         if (found == m_laidOut.end()) {
             QStaticText laidOut(QFontMetrics(font).elidedText(text, elide, width));
@@ -120,7 +124,7 @@ private:
     }
 
     mutable QFont m_font;
-    mutable QHash<QPair<QString, int>, QStaticText> m_laidOut;
+    mutable QHash<QPair<QString, QPair<int, int>>, QStaticText> m_laidOut;
 };
 
 }  // namespace

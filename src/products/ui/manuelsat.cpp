@@ -72,7 +72,8 @@ manuelsat::manuelsat(QWidget *parent)
     // bar coming and going, no columns laid out again.
     DGCustomer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     DGCustomer->setModel(m_model);
-    DGCustomer->viewport()->installEventFilter(this);
+    m_columns = new grid::ui::ColumnFitter(DGCustomer, [this](int column) { return columnGiven(column); });
+    m_columns->keepFitted();
     DGCustomer->installEventFilter(this);
 
     auto *top = new QHBoxLayout;
@@ -239,25 +240,28 @@ void manuelsat::onActivated()
     applyColumnWidths();
 }
 
+// The list's columns: the design's share of its width, a caller's own
+// width over it (0 hides one), laid out by the one list rule: the names end
+// with "…", every figure whole and in view, the description taking what the
+// others leave.
+grid::ui::ColumnFitter::Given manuelsat::columnGiven(int column) const
+{
+    using Column = ProductListModel::Column;
+    const int width = DGCustomer->viewport()->width();
+    const QHash<int, int> design{{ProductListModel::Name, width / 2}, {ProductListModel::Price, width / 8},
+                                 {ProductListModel::Stock, width / 11}, {ProductListModel::Group, width / 8},
+                                 {ProductListModel::Description, width / 8}};
+    const bool name = column == Column::Name || column == Column::Group || column == Column::Description;
+    return {.chosen = m_callerWidths.value(column, design.value(column)),
+            .name = name,
+            .fills = column == Column::Description};
+}
+
 void manuelsat::applyColumnWidths()
 {
-    const int width = DGCustomer->viewport()->width();
-    QHash<int, int> widths{{ProductListModel::Name, width / 2},      {ProductListModel::Cost, 0},
-                           {ProductListModel::Price, width / 8},     {ProductListModel::Stock, width / 11},
-                           {ProductListModel::Group, width / 8},     {ProductListModel::Description, width / 8}};
-    widths.insert(m_callerWidths);
-    // The description takes what the list leaves, so that the barcode
-    // begins at its edge, whole when scrolled to, never in part.
-    int before = 0;
-    for (int column = 0; column < ProductListModel::Description; ++column)
-        before += widths.value(column);
-    if (widths.value(ProductListModel::Description) > 0)
-        widths[ProductListModel::Description] = std::max(widths.value(ProductListModel::Description), width - before);
-    for (auto it = widths.cbegin(); it != widths.cend(); ++it) {
-        DGCustomer->setColumnHidden(it.key(), it.value() == 0);
-        if (it.value() > 0)
-            DGCustomer->horizontalHeader()->resizeSection(it.key(), it.value());
-    }
+    for (int column = 0; column < ProductListModel::ColumnCount; ++column)
+        DGCustomer->setColumnHidden(column, m_callerWidths.value(column, column == ProductListModel::Cost ? 0 : -1) == 0);
+    m_columns->fit();
 }
 
 bool manuelsat::eventFilter(QObject *watched, QEvent *event)
@@ -269,11 +273,6 @@ bool manuelsat::eventFilter(QObject *watched, QEvent *event)
             pick();
             return true;
         }
-        return QWidget::eventFilter(watched, event);
-    }
-    if (watched == DGCustomer->viewport()) {
-        if (event->type() == QEvent::Resize)
-            applyColumnWidths();
         return QWidget::eventFilter(watched, event);
     }
     if (event->type() == QEvent::FocusIn) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/fittedcolumns.h"
 #include "products/productsearch.h"
 
 #include <QHash>
@@ -55,6 +56,7 @@ private:
     void pressKey(const QString &caption);
     void search(products::ProductSearchField field, const QString &text);
     void onActivated();
+    grid::ui::ColumnFitter::Given columnGiven(int column) const;
     void applyColumnWidths();
 
     products::ProductListModel *const m_model;
@@ -63,6 +65,7 @@ private:
     QLabel *m_groupLabel = nullptr;
     QLabel *m_descriptionLabel = nullptr;
     QHash<int, int> m_callerWidths;
+    grid::ui::ColumnFitter *m_columns = nullptr;
     qint64 m_currentProduct = 0;  // across a list made anew
     bool m_searching = false;
 };

@@ -29,6 +29,8 @@ namespace {
 constexpr int kRowHeight = 34;
 constexpr int kStripHeight = 32;
 constexpr int kLongestFilter = 100;
+// The type a footer had before it took the figures' smaller one.
+const char *const kFooterBaseFont = "fitBaseFont";
 constexpr int kWidthsSaveDelayMs = 600;
 
 // Edits a cell as the text it shows; numbers without their thousands dots.
@@ -162,6 +164,7 @@ ListGrid::ListGrid(const QString &name, Columns columns, QWidget *parent)
     layout->addWidget(m_footerStrip);
 
     setUpNotice();
+    connect(m_fitter, &ColumnFitter::figureScaleChanged, this, &ListGrid::followFigureScale);
 
     restoreWidths();
     m_widthsTimer->setSingleShot(true);
@@ -448,7 +451,46 @@ int ListGrid::footerWidth(int column) const
     if (!label || m_footerStrip->isHidden() || label->text().isEmpty())
         return 0;
     label->ensurePolished();
-    return label->sizeHint().width();
+    if (!isFigure(column))
+        return label->sizeHint().width();
+    // In the type the figures are measured in now.
+    const int chrome = label->sizeHint().width() - label->fontMetrics().horizontalAdvance(label->text());
+    return chrome + QFontMetrics(footerFont(column, m_fitter->figureScale())).horizontalAdvance(label->text());
+}
+
+bool ListGrid::isFigure(int column) const
+{
+    return m_model->column(column).kind != ValueKind::Text && column != m_fillColumn;
+}
+
+QFont ListGrid::footerFont(int column, qreal scale) const
+{
+    const QLabel *label = m_footerLabels.at(column);
+    const QVariant base = label->property(kFooterBaseFont);
+    QFont font = base.isValid() ? base.value<QFont>() : label->font();
+    font.setPointSizeF(font.pointSizeF() * scale);
+    return font;
+}
+
+// The figures' footers in the figures' type: the smaller type in the
+// label's own style sheet, which comes before the list's.
+void ListGrid::followFigureScale()
+{
+    const qreal scale = m_fitter->figureScale();
+    for (int column = 0; column < m_footerLabels.size(); ++column) {
+        QLabel *label = m_footerLabels.at(column);
+        if (!isFigure(column))
+            continue;
+        if (scale >= 1.0) {
+            label->setStyleSheet(QString());
+            continue;
+        }
+        if (!label->property(kFooterBaseFont).isValid()) {
+            label->ensurePolished();
+            label->setProperty(kFooterBaseFont, label->font());
+        }
+        label->setStyleSheet(QStringLiteral("font-size: %1pt;").arg(footerFont(column, scale).pointSizeF()));
+    }
 }
 
 QWidget *ListGrid::showRowKeyColumn(int width)
@@ -540,7 +582,11 @@ int ListGrid::dateWidth(int column) const
     const int margin = m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1;
     constexpr int kGridLine = 1;
     const QVariant sample = kind == ValueKind::Date ? QVariant(widest.date()) : QVariant(widest);
-    return m_view->fontMetrics().horizontalAdvance(m_model->shownText(column, sample)) + 2 * margin + kGridLine;
+    // In the type the figures are measured in now.
+    QFont type = m_view->font();
+    if (isFigure(column))
+        type.setPointSizeF(type.pointSizeF() * m_fitter->figureScale());
+    return QFontMetrics(type).horizontalAdvance(m_model->shownText(column, sample)) + 2 * margin + kGridLine;
 }
 
 // Every column's width afresh from what it shows (its caption in the bold

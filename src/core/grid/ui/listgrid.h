@@ -138,6 +138,10 @@ private:
     void padToEdge();
     int footerWidth(int column) const;
     int dateWidth(int column) const;
+    // A column whose text is shown whole and takes the figures' type.
+    bool isFigure(int column) const;
+    QFont footerFont(int column, qreal scale) const;
+    void followFigureScale();
     void fitColumns();
     void askForColumnsWidth();
     void storePendingWidths();
