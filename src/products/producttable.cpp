@@ -255,12 +255,12 @@ void indexLetters(std::vector<grid::SharedValues> &columns,
 
 }  // namespace
 
-std::shared_ptr<const ProductTable> ProductTable::read(QSqlDatabase database, QString *error)
+std::shared_ptr<const ProductTable> ProductTable::readRows(db::RowReader &rows, qint64 expectedRows,
+                                                          QString *error)
 {
     auto table = std::make_shared<ProductTable>();
-    db::RowReader rows(database, everyProduct());
     QString failure;
-    Reader reader(rows, {}, kLowest, rows.size(), [&](Segment &&segment, qint64) {
+    Reader reader(rows, {}, kLowest, expectedRows, [&](Segment &&segment, qint64) {
         indexLetters(segment.columns, segment.letters, segment.rows);
         table->m_segments.push_back(std::move(segment));
     });
@@ -273,22 +273,16 @@ std::shared_ptr<const ProductTable> ProductTable::read(QSqlDatabase database, QS
     return table;
 }
 
+std::shared_ptr<const ProductTable> ProductTable::read(QSqlDatabase database, QString *error)
+{
+    db::RowReader rows(database, everyProduct());
+    return readRows(rows, rows.size(), error);
+}
+
 std::shared_ptr<const ProductTable> ProductTable::readFirst(QSqlDatabase database, int count, QString *error)
 {
-    auto table = std::make_shared<ProductTable>();
     db::RowReader rows(database, everyProduct() + QStringLiteral(" LIMIT ?"), {count});
-    QString failure;
-    Reader reader(rows, {}, kLowest, count, [&](Segment &&segment, qint64) {
-        indexLetters(segment.columns, segment.letters, segment.rows);
-        table->m_segments.push_back(std::move(segment));
-    });
-    if (!reader.readAll(rows, {}, &failure)) {
-        if (error)
-            *error = failure;
-        return nullptr;
-    }
-    table->finish(nullptr);
-    return table;
+    return readRows(rows, count, error);
 }
 
 std::optional<grid::SharedRows> ProductTable::readFirstByCode(QSqlDatabase database, int count, QString *error)

@@ -95,6 +95,9 @@ private:
     };
     class Reader;
 
+    // Every row `rows` gives (about `expectedRows`), as one table.
+    static std::shared_ptr<const ProductTable> readRows(db::RowReader &rows, qint64 expectedRows, QString *error);
+
     // The segment holding the row, and the row within it.
     size_t segmentOf(int row, int *within) const;
     // A segment read again, up to `end`, takes the columns of this table's
