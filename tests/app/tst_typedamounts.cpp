@@ -412,7 +412,9 @@ private slots:
             const bool amount = box.endsWith(QLatin1String("odenen"));
             const QString point = amount ? QString() : amountbox::kUseDecimalComma;
             QTest::addRow("%s: 12.", qPrintable(box)) << box << "12." << (amount ? "12." : "12") << point;
-            QTest::addRow("%s: 1.23", qPrintable(box)) << box << "1.23" << (amount ? "1.23" : "123") << point;
+            QTest::addRow("%s: 12.50", qPrintable(box)) << box << "12.50" << (amount ? "12.50" : "12") << point;
+            QTest::addRow("%s: 12., then the comma", qPrintable(box))
+                << box << "12.,50" << (amount ? "12.,50" : "12,50") << point;
             QTest::addRow("%s: 1,23", qPrintable(box)) << box << "1,23" << "1,23" << QString();
             QTest::addRow("%s: letters", qPrintable(box)) << box << "1a2ş3" << "123" << QString();
         }

@@ -94,13 +94,33 @@ void keepDigitsAndComma(QLineEdit *box)
     box->installEventFilter(new DigitsAndCommaKeys(box));
 }
 
-bool refusesKey(QWidget *box, QChar typed)
+namespace {
+
+const char *const kAfterRefusedPoint = "amountbox_afterRefusedPoint";
+
+// Digits typed after a refused point belong to the figure the point broke.
+void holdDigitsAfterPoint(QLineEdit *box)
 {
-    if (takesDigitOrComma(typed))
-        return false;
-    if (typed == u'.')
+    if (!box->property(kAfterRefusedPoint).isValid())
+        QObject::connect(box, &QLineEdit::textChanged, box,
+                         [box] { box->setProperty(kAfterRefusedPoint, false); });
+    box->setProperty(kAfterRefusedPoint, true);
+}
+
+}  // namespace
+
+bool refusesKey(QLineEdit *box, QChar typed)
+{
+    if (typed == u'.') {
+        holdDigitsAfterPoint(box);
         tellRefusal(box, kUseDecimalComma);
-    return true;
+        return true;
+    }
+    if (typed.isDigit() && box->property(kAfterRefusedPoint).toBool()) {
+        tellRefusal(box, kUseDecimalComma);
+        return true;
+    }
+    return !takesDigitOrComma(typed);
 }
 
 void tellRefusedKeysIn(QWidget *screen, std::function<void(const QString &)> tell)

@@ -43,11 +43,13 @@ bool takesDigitOrComma(QChar typed);
 // Gives a box made with its screen that rule.
 void keepDigitsAndComma(QLineEdit *box);
 // A point typed there is refused with this word, never dropped silently,
-// since "12.50" would stand as 1250: the box keeps what it held.
+// since "12.50" would stand as 1250: the box keeps what it held, and the
+// digits typed after the point are held too until the comma is typed or the
+// box's text changes otherwise.
 inline const QString kUseDecimalComma = QStringLiteral("Ondalık için virgül (,) kullanın");
 // Whether a key typed into such a box (or a grid's figure cell) is refused;
 // a point says why where the box's screen tells it.
-bool refusesKey(QWidget *box, QChar typed);
+bool refusesKey(QLineEdit *box, QChar typed);
 // Where the boxes of that rule inside `screen` tell a refused key (the
 // product editor's notice); elsewhere a tip beside the box tells it.
 void tellRefusedKeysIn(QWidget *screen, std::function<void(const QString &)> tell);
