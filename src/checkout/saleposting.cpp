@@ -679,6 +679,18 @@ bool ReceiptWriter::logReturn()
     return audit::logSale(m_database, m_request.lines, context, audit::kReturnTaken, &error) || fail(error);
 }
 
+// The sale as the posting stored it under its receipt number.
+PostedSale postedSale(const PostingRequest &request, int receiptNumber)
+{
+    PostedSale sale;
+    sale.receiptNumber = receiptNumber;
+    sale.postedAt = request.at;
+    sale.lines = request.lines;
+    sale.header = request.header;
+    sale.totals = request.totals;
+    return sale;
+}
+
 struct Attempt {
     bool committed = false;
     bool commitSent = false;
@@ -714,14 +726,8 @@ Attempt writeOnce(QSqlDatabase &database, const PostingRequest &request, const P
         attempt.receiptsThatDay = writer.receiptsThatDay();
     }
     if (kitchen) {
-        PostedSale sale;
-        sale.receiptNumber = attempt.receiptNumber;
-        sale.postedAt = request.at;
-        sale.lines = request.lines;
-        sale.header = request.header;
-        sale.totals = request.totals;
         QString error;
-        if (!kitchen->store(batch, sale, &error)) {
+        if (!kitchen->store(batch, postedSale(request, attempt.receiptNumber), &error)) {
             attempt.error = error.isEmpty() ? batch.error().text() : error;
             attempt.retryable = isRetryable(batch.error());
             return attempt;
@@ -872,14 +878,10 @@ PostingAnswer SalePosting::write(const PostingRequest &request)
     result.onAccount = kind == Kind::Account || kind == Kind::BuyBack;
     result.toKitchen = toKitchen;
     result.kitchen = kitchen;
-    result.sale.receiptNumber = attempt.receiptNumber;
     result.receiptsThatDay = attempt.receiptsThatDay;
-    result.sale.postedAt = request.at;
-    result.sale.lines = request.lines;
-    result.sale.header = request.header;
+    result.sale = postedSale(request, attempt.receiptNumber);
     result.sale.header.cashPart = payment->cash;
     result.sale.header.cardPart = payment->card;
-    result.sale.totals = request.totals;
     result.sale.userName = request.userName.trimmed().left(kTextLimit);
     result.sale.paymentKind = storedKind(request);
     result.sale.tableName = request.header.order.ActiveTableName;
