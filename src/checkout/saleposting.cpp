@@ -363,10 +363,12 @@ bool ReceiptWriter::takeNumberWithHeader()
                        " yemekkarti1, yemekkarti2, yemekkarti3, yemekkarti4, yemekkarti5)"
                        " VALUES ((SELECT COALESCE(MAX(fisno), 0) + 1 FROM fisno),"
                        " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING fisno,"
-                       // The day's receipts with this one, for the sales screen: the
-                       // engines differ in whether the new row is seen here.
+                       // The day's receipts with this one, for the sales screen, as
+                       // receipts::countOn counts them: the engines differ in whether
+                       // the new row is seen here. Told apart by the row's key, which
+                       // the index of the day holds: no row is read for the count.
                        " (SELECT COUNT(*) FROM fisno AS earlier WHERE ")
-            + m_day.sql(QStringLiteral("earlier.tarih")) + QStringLiteral(" AND earlier.fisno <> fisno.fisno) + 1"),
+            + m_day.sql(QStringLiteral("earlier.tarih")) + QStringLiteral(" AND earlier.no <> fisno.no) + 1"),
         QVariantList{db::toDb(m_request.at.date()), db::toDb(m_request.at), trtext::formatTime(m_request.at.time()),
                      storedKind(m_request), header.customerName, header.customerCode, (m_total * m_sign).toDouble(),
                      (lineSum - m_total).toDouble(), (lineSum * m_sign).toDouble(), m_user, account.toDouble(),

@@ -3,6 +3,9 @@
 #include "platform/codepage1254.h"
 
 #include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <QSet>
 #include <QSaveFile>
 #include <QStringList>
 
@@ -23,17 +26,25 @@ QString foldName(const QString &name)
     return folded.toLower();
 }
 
-QStringList readLines(const QString &path)
+QByteArray readBytes(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QString text = cp1254::decode(file.readAll());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList linesOf(const QByteArray &bytes)
+{
+    QString text = cp1254::decode(bytes);
     text.remove(QLatin1Char('\r'));
     QStringList lines = text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
+}
+
+QStringList readLines(const QString &path)
+{
+    return linesOf(readBytes(path));
 }
 
 std::optional<QString> sectionName(const QString &line)
@@ -80,18 +91,79 @@ Location locate(const QStringList &lines, const QString &section, const QString 
     return loc;
 }
 
+QString lookupName(const QString &section, const QString &key)
+{
+    return foldName(section) + QLatin1Char('\n') + foldName(key);
+}
+
+// Every value of a file's text under its folded section and key names, as
+// locate() finds them: the first section of a name, its first key of a name.
+QHash<QString, QString> valuesOf(const QStringList &lines)
+{
+    QHash<QString, QString> values;
+    QSet<QString> sections;
+    std::optional<QString> section;  // none before the first header and in a repeated section
+    for (const QString &line : lines) {
+        if (const auto name = sectionName(line)) {
+            const QString folded = foldName(*name);
+            section = sections.contains(folded) ? std::nullopt : std::optional<QString>(folded);
+            sections.insert(folded);
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (!section || eq < 0)
+            continue;
+        const QString name = *section + QLatin1Char('\n') + foldName(line.left(eq));
+        if (!values.contains(name))
+            values.insert(name, line.mid(eq + 1).trimmed());
+    }
+    return values;
+}
+
+// The values of the files read last, by path, with the bytes they came
+// from: a file is read at every look-up, so that a change by hand or by
+// another program is seen at once, but its text is taken apart again only
+// when its bytes changed. A sale looks up a few settings; reading them
+// apart costs far more than reading the file.
+class ReadFiles {
+public:
+    static ReadFiles &instance()
+    {
+        static ReadFiles files;
+        return files;
+    }
+
+    QString value(const QString &path, const QString &section, const QString &key)
+    {
+        const QByteArray bytes = readBytes(path);
+        const QMutexLocker lock(&m_mutex);
+        auto found = m_files.find(path);
+        if (found == m_files.end() || found->bytes != bytes) {
+            if (m_files.size() >= kMostFiles)
+                m_files.clear();
+            found = m_files.insert(path, File{bytes, valuesOf(linesOf(bytes))});
+        }
+        return found->values.value(lookupName(section, key));
+    }
+
+private:
+    struct File {
+        QByteArray bytes;
+        QHash<QString, QString> values;
+    };
+    static constexpr qsizetype kMostFiles = 8;
+
+    QMutex m_mutex;
+    QHash<QString, File> m_files;
+};
+
 }  // namespace
 
 IniFile::IniFile(QString path) : m_path(std::move(path)) {}
 
 QString IniFile::value(const QString &section, const QString &key) const
 {
-    const QStringList lines = readLines(m_path);
-    const Location loc = locate(lines, section, key);
-    if (loc.keyLine < 0)
-        return {};
-    const QString &line = lines[loc.keyLine];
-    return line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed();
+    return ReadFiles::instance().value(m_path, section, key);
 }
 
 bool IniFile::setValue(const QString &section, const QString &key, const QString &value)

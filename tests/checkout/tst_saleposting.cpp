@@ -1,4 +1,5 @@
 #include "checkout/auditlog.h"
+#include "checkout/receipts.h"
 #include "checkout/saleposting.h"
 #include "checkout/tablerows.h"
 #include "checkoutfixture.h"
@@ -890,6 +891,9 @@ private slots:
         QVERIFY(addProduct({.barcode = "222", .name = "ARMUT", .stock = 1000, .stock2 = 900}, database));
         // A second row with a known code is left alone: the first one counts.
         QVERIFY(addProduct({.barcode = "111", .name = "ELMA ESKİ", .stock = 5, .stock2 = 5}, database));
+        // A receipt of the day without a number counts for the day, as the
+        // screen counts at the start.
+        QVERIFY(run("INSERT INTO fisno (tarih) VALUES (?)", {db::toDb(QDate::currentDate())}, database));
 
         checkout::PostingRequest request;
         Money total;
@@ -903,6 +907,8 @@ private slots:
         request.at = QDateTime::currentDateTime();
         const checkout::PostingAnswer result = checkout::SalePosting(database).write(request);
         QVERIFY2(result.result.ok(), qPrintable(result.result.message()));
+        QCOMPARE(result.receiptsThatDay, 2);
+        QCOMPARE(checkout::receipts::countOn(database, request.at.date()), std::optional<int>(2));
 
         const QList<QVariantList> lines =
             rows("SELECT barkod2, fisno, durum FROM satislar ORDER BY no", {}, database);

@@ -111,6 +111,24 @@ private slots:
         QCOMPARE(IniFile(file).value("ayar", "bos"), QString());
     }
 
+    // A read sees the file as it is now, however little it changed; the
+    // first section and the first key of a name count.
+    void everyReadSeesTheFileAsItIs()
+    {
+        const QString file = path("changing.ini");
+        const IniFile ini(file);
+        writeBytes(file, "[ayar]\r\nip=1\r\n");
+        QCOMPARE(ini.value("ayar", "ip"), QString("1"));
+        writeBytes(file, "[ayar]\r\nip=2\r\n");
+        QCOMPARE(ini.value("ayar", "ip"), QString("2"));
+        writeBytes(file, "ip=0\r\n[ayar]\r\nip=3\r\nip=4\r\n[MASA]\r\nm=5\r\n[AYAR]\r\nip=6\r\nyeni=7\r\n");
+        QCOMPARE(ini.value("ayar", "ip"), QString("3"));
+        QCOMPARE(ini.value("ayar", "yeni"), QString());
+        QCOMPARE(ini.value("masa", "m"), QString("5"));
+        QVERIFY(QFile::remove(file));
+        QCOMPARE(ini.value("ayar", "ip"), QString());
+    }
+
     void lineBreaksInValuesCannotSplitTheFile()
     {
         const QString file = path("breaks.ini");

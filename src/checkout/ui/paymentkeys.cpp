@@ -23,6 +23,14 @@ namespace {
 // Payment keys 0 to 3 rest in purchase mode; 4 (return) stays.
 constexpr int kKeysOffForPurchase = 4;
 
+// A box that only shows a figure takes it only when it changed: a box lays
+// its text out again at every setText, and every sale shows the parts.
+void showFigure(QLineEdit *box, const QString &figure)
+{
+    if (box->text() != figure)
+        box->setText(figure);
+}
+
 }  // namespace
 
 PaymentKeys::PaymentKeys(SaleSession &sale, QLineEdit *quantityBox, QWidget *screen)
@@ -177,8 +185,8 @@ void PaymentKeys::showMealCard()
 
 void PaymentKeys::showParts()
 {
-    nakitmiktari->setText(m_sale.header().cashPart.text());
-    posmiktari->setText(m_sale.header().cardPart.text());
+    showFigure(nakitmiktari, m_sale.header().cashPart.text());
+    showFigure(posmiktari, m_sale.header().cardPart.text());
 }
 
 void PaymentKeys::choose(int index)

@@ -22,6 +22,16 @@ const QString kScaleSaleOn = QStringLiteral("TERAZİ BİTİR");
 const QString kMixedModeOff = QStringLiteral("MOD");
 const QString kMixedModeOn = QStringLiteral("KARIŞIK MOD");
 const QString kNoScale = QStringLiteral("Terazi tanımlı değil: AYARLAR'da \"Terazi COM\" portunu seçin.");
+
+// A figure's caption is measured again only when it changed: every sale
+// shows the panel afresh, mostly with the captions it has.
+void showFigure(CandyButton *figure, const QString &caption)
+{
+    if (figure->text() == caption)
+        return;
+    figure->setText(caption);
+    screenfit::fitCaption(figure);
+}
 }  // namespace
 
 ScalePanelFrame::ScalePanelFrame(devices::ScalePanel &panel, QWidget *parent)
@@ -128,12 +138,10 @@ void ScalePanelFrame::showTotal(Money total)
 // Captions and toggle states come from the panel alone.
 void ScalePanelFrame::showPanel()
 {
-    birimfiyat->setText(m_panel.unitPriceCaption());
-    net->setText(weighing::caption(m_panel.net()));
-    sabitdara->setText(m_panel.fixedTareCaption());
-    terazitoplam->setText(m_panel.priceTotalCaption());
-    for (CandyButton *figure : {birimfiyat, net, sabitdara, terazitoplam})
-        screenfit::fitCaption(figure);
+    showFigure(birimfiyat, m_panel.unitPriceCaption());
+    showFigure(net, weighing::caption(m_panel.net()));
+    showFigure(sabitdara, m_panel.fixedTareCaption());
+    showFigure(terazitoplam, m_panel.priceTotalCaption());
     birimfiyat->setChecked(m_panel.freePrice());
     serbestsatis->setText(m_panel.scaleSaleMode() ? kScaleSaleOn : kScaleSaleOff);
     serbestsatis->setChecked(m_panel.scaleSaleMode());

@@ -392,7 +392,7 @@ QList<Bound> insertRowsStatements(const Dialect &dialect, const QString &before,
     const qsizetype perChunk = std::max<qsizetype>(1, kMostValues / columns.size());
     const QString row = QLatin1Char('(') + QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))
                       + QLatin1Char(')');
-    const QString head = insertSql(table, columns).section(QStringLiteral(" VALUES "), 0, 0);
+    const QString head = QStringLiteral("INSERT INTO %1 (%2)").arg(table, names.join(QStringLiteral(", ")));
     for (qsizetype first = 0; first < rows.size(); first += perChunk) {
         const qsizetype count = std::min(perChunk, rows.size() - first);
         Bound insert;
