@@ -1,6 +1,7 @@
 #include "platform/programfolder.h"
 #include "platform/report/barcodesymbol.h"
 #include "platform/report/layout.h"
+#include "platform/report/output.h"
 #include "platform/report/plaintext.h"
 #include "platform/report/report.h"
 #include "platform/report/richtext.h"
@@ -655,6 +656,45 @@ private slots:
         for (auto it = references.cbegin(); it != references.cend(); ++it) {
             if (it.value().contains(QStringLiteral("urun")))
                 QVERIFY2(printed.contains(kProductName), qPrintable(printed));
+        }
+    }
+
+    // The same pages on a screen, a receipt printer or paper of another
+    // resolution: text measured at the layout's resolution comes out a little
+    // taller or wider there, and every line of it is still drawn (the preview
+    // had cut the last line of a business name wrapped in two).
+    void everyTemplateDrawsItsTextWholeAtAnyResolution_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("dotsPerInch");
+        for (const QString &name : kShippedTemplates)
+            for (const int dots : {72, 96, 120, 144, 203, 300})
+                QTest::addRow("%s at %d dpi", qPrintable(name), dots) << name << dots;
+    }
+    void everyTemplateDrawsItsTextWholeAtAnyResolution()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, dotsPerInch);
+        QTemporaryDir empty;
+        platform::setProgramFolder(empty.path());
+        report::Report job;
+        QVERIFY2(prepareWithLongestValues(job, name), qPrintable(job.errorString()));
+        for (const report::Page &page : job.prepared().pages) {
+            // Each text in a box far larger than it, kept where its alignment
+            // puts it: nothing of it can be cut there.
+            report::Page roomy = page;
+            for (report::Element &element : roomy.elements) {
+                if (element.kind != report::Element::Kind::Text)
+                    continue;
+                constexpr double kRoom = 25.4;  // an inch: whole dots at every resolution
+                const double left = element.align & Qt::AlignRight ? kRoom : (element.align & Qt::AlignHCenter ? kRoom : 0);
+                const double right = element.align & Qt::AlignRight ? 0 : kRoom;
+                const double above = element.wrap ? 0 : kRoom;
+                element.rect.adjust(-left, -above, right, kRoom);
+            }
+            // Drawn once first: glyphs new to the cache come out a shade otherwise.
+            report::renderPage(page, dotsPerInch);
+            QCOMPARE(report::renderPage(page, dotsPerInch), report::renderPage(roomy, dotsPerInch));
         }
     }
 

@@ -29,9 +29,11 @@ QPageSize pageSizeOf(const Page &page)
 }
 
 // The layout broke the lines already: the painter must not break them again.
+// The layout placed every line at its own resolution; drawn at another, a
+// line comes out a fraction taller or wider and must not be clipped away.
 int textFlags(const Element &element)
 {
-    return int(element.align) | (element.wrap ? Qt::AlignTop : Qt::AlignVCenter);
+    return int(element.align) | (element.wrap ? Qt::AlignTop : Qt::AlignVCenter) | Qt::TextDontClip;
 }
 
 QString mm(double value)
@@ -190,7 +192,7 @@ QString toHtml(const PreparedReport &report, const QString &title)
                                   "<style>\nbody{background:#888;margin:0;padding:8mm}\n"
                                   ".page{position:relative;background:white;margin:0 auto 8mm auto;overflow:hidden}\n"
                                   ".page svg{position:absolute;left:0;top:0}\n"
-                                  ".t{position:absolute;display:flex;overflow:hidden;color:black;line-height:1.15}\n"
+                                  ".t{position:absolute;display:flex;overflow:visible;color:black;line-height:1.15}\n"
                                   "@media print{body{background:white;padding:0}.page{margin:0;page-break-after:always}}\n"
                                   "</style>\n</head>\n<body>\n")
                        .arg(title.toHtmlEscaped());
