@@ -262,11 +262,33 @@ int leftOver(const QSqlDatabase &database)
                : -1;
 }
 
+// The floor of a recovery on the server: one bare UPDATE, in a transaction
+// rolled back, of the product rows it writes (all but the change's last
+// step; the half of the import left), setting its columns to themselves.
+// Whatever a transaction does, each of those rows stays locked from its
+// write to the commit: a sale may wait that long for the first one.
+double bareUpdateMs(QSqlDatabase &database, const QString &kind)
+{
+    const QString sql =
+        kind == kCutOffImport
+            ? QStringLiteral("UPDATE urunler SET gelis = gelis, satis = satis, satis2 = satis2, satis3 = satis3,"
+                             " stok = stok, STOK2 = STOK2 WHERE no > %1")
+                  .arg(benchrows::kProducts / 2)
+            : QStringLiteral("UPDATE urunler SET satis = satis WHERE no <= %1")
+                  .arg(benchrows::kProducts - db::LongWrite::kRowsPerStep);
+    db::Transaction transaction(database);
+    QSqlQuery update(database);
+    QElapsedTimer clock;
+    clock.start();
+    return update.exec(sql) ? double(clock.nsecsElapsed()) / 1e6 : 0;
+}
+
 // The change cut off before its last step and taken back whole by a running
 // till, or the import cut off at half and completed, while a till sells
 // beside it: what the others meanwhile see of it is told by the tests; here
 // how long it lasts and the longest sale (sale_wait_ms), against the longest
-// sale with nothing beside it (sale_alone_ms).
+// sale with nothing beside it (sale_alone_ms) and, on the server, against
+// the floor of the recovery (floor_ms: bareUpdateMs, median; ratio).
 void cutOffAndMadeWhole(benchmark::State &state, const QString &engine, const QString &kind)
 {
     Shop &data = shop(engine);
@@ -283,6 +305,7 @@ void cutOffAndMadeWhole(benchmark::State &state, const QString &engine, const QS
     }
     qint64 longestWait = 0;
     bool refused = false;
+    std::vector<double> floor;
     for (auto _ : state) {
         state.PauseTiming();
         const std::unique_ptr<QProcess> writer =
@@ -315,10 +338,19 @@ void cutOffAndMadeWhole(benchmark::State &state, const QString &engine, const QS
             state.SkipWithError(qPrintable(QStringLiteral("not made whole: ") + error));
             return;
         }
+        if (engine == QLatin1String("postgres")) {
+            state.PauseTiming();
+            floor.push_back(bareUpdateMs(database, kind));
+            state.ResumeTiming();
+        }
     }
     state.counters["sale_wait_ms"] = double(longestWait);
     state.counters["sale_alone_ms"] = double(alone);
     state.counters["sale_refused"] = refused ? 1 : 0;
+    if (!floor.empty()) {
+        state.counters["floor_ms"] = benchfloors::median(floor);
+        state.counters["ratio"] = double(longestWait) / benchfloors::median(floor);
+    }
     state.counters["load_average"] = benchfloors::loadAverage();
 }
 

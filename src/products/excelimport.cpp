@@ -91,6 +91,15 @@ QString firstKnownProductOf(const QString &code)
     return QStringLiteral("(SELECT MIN(m.no) FROM urunler m WHERE m.barkod = %1 AND m.no <= ?)").arg(code);
 }
 
+// What makes the UPDATE of a range take the products' rows in the order of
+// their keys, as a sale takes them: in a step, its few rows are read FOR
+// UPDATE first; a range written at once joins them in that order already
+// and locks each only as it writes it.
+QString lockedInKeyOrder(const QSqlDatabase &database, const db::bulk::StagedRange &range)
+{
+    return range.atOnce ? QString() : db::Dialect::of(database).forUpdate(QStringLiteral("u"));
+}
+
 // Writes a range of staged product rows (code c1, cost c2, price c3,
 // quantity c4, then the values of a new product) as if each were written
 // in turn: a known code takes the last cost and price given (an empty one
@@ -134,7 +143,7 @@ public:
         if (!insert.exec(staged.values, error))
             return false;
         const int added = std::max(0, insert.query().numRowsAffected());
-        db::Statement update(m_database, head + updateSql());
+        db::Statement update(m_database, head + updateSql(lockedInKeyOrder(m_database, range)));
         if (!update.exec(staged.values + QVariantList{known}, error))
             return false;
         tally.now().added += added;
@@ -149,7 +158,7 @@ private:
         return QStringLiteral("%1.c%2").arg(alias).arg(column + 5);
     }
 
-    QString updateSql() const
+    QString updateSql(const QString &locked) const
     {
         return QStringLiteral(
                    ", t AS (SELECT u.no, cs.c2 AS cost, ps.c3 AS price, f.added FROM (SELECT g.*, %1 AS no FROM g) AS f"
@@ -159,8 +168,7 @@ private:
                    " satis2 = COALESCE(t.price, urunler.satis2), satis3 = COALESCE(t.price, urunler.satis3),"
                    " stok = COALESCE(urunler.stok, 0) + t.added, STOK2 = COALESCE(urunler.stok, 0) + t.added"
                    " FROM t WHERE urunler.no = t.no")
-            .arg(firstKnownProductOf(QStringLiteral("g.code")),
-                 db::Dialect::of(m_database).forUpdate(QStringLiteral("u")));
+            .arg(firstKnownProductOf(QStringLiteral("g.code")), locked);
     }
 
     QString insertSql() const
@@ -227,7 +235,7 @@ public:
                                                   " WHERE f.c2 IS NOT NULL ORDER BY u.no%1)"
                                                   " UPDATE urunler SET stok = t.counted, STOK2 = t.counted FROM t"
                                                   " WHERE urunler.no = t.no")
-                                       .arg(db::Dialect::of(m_database).forUpdate(QStringLiteral("u"))));
+                                       .arg(lockedInKeyOrder(m_database, range)));
         if (!update.exec(staged.values, error))
             return false;
         tally.now().updated += std::max(0, update.query().numRowsAffected());

@@ -320,6 +320,66 @@ private slots:
         QVERIFY(testsupport::run("DROP TRIGGER once"));
     }
 
+    // An import cut short before any of its rows was written is completed
+    // by another till alike on both engines: on the server its rows are
+    // written at once, joined to the products in key order. Codes given
+    // twice, codes new, and codes unknown to a count keep their rules.
+    void aCutShortImportIsCompletedAlikeOnBothEngines_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("counts");
+        QTest::addColumn<QList<QVariantList>>("sheet");
+        QTest::addColumn<QList<QVariantList>>("stored");  // barkod, urun, gelis, satis, stok
+        const QList<QVariantList> products{{"500", "BİLİNEN", 3.0, 4.0, 2.0}, {"1", "A", 1.0, 5.0, 1.0},
+                                           {"500", "BİLİNEN", QVariant(), 6.0, 3.0},
+                                           {"501", "B", QVariant(), QVariant(), 4.0}};
+        const QList<QVariantList> productsStored{{"500", "ÜRÜN", 3.0, 6.0, 55.0},
+                                                 {"501", "ÜRÜN", 1.0, 2.0, 54.0},
+                                                 {"1", "A", 1.0, 5.0, 1.0}};
+        const QList<QVariantList> counts{{"501", 7.0}, {"404", 1.0}, {"500", 3.0}};
+        const QList<QVariantList> countsStored{{"500", "ÜRÜN", 1.0, 2.0, 3.0}, {"501", "ÜRÜN", 1.0, 2.0, 7.0}};
+        for (const QString engine : {"sqlite", "postgres"}) {
+            QTest::addRow("product sheet, %s", qPrintable(engine)) << engine << false << products << productsStored;
+            QTest::addRow("count sheet, %s", qPrintable(engine)) << engine << true << counts << countsStored;
+        }
+    }
+    void aCutShortImportIsCompletedAlikeOnBothEngines()
+    {
+        QFETCH(QString, engine);
+        QFETCH(bool, counts);
+        QFETCH(QList<QVariantList>, sheet);
+        QFETCH(QList<QVariantList>, stored);
+        testsupport::EngineDatabase database(engine, "cutshort_" + engine);
+        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
+        QSqlDatabase db = database.database();
+        for (const QString code : {"500", "501"})
+            QVERIFY(db::appendRow(db, "urunler", {{"barkod", code}, {"urun", "ÜRÜN"}, {"gelis", 1.0}, {"satis", 2.0},
+                                                  {"stok", 50.0}, {"STOK2", 50.0}}));
+        // Every write of the products refused: the import is staged, then cut short.
+        const QStringList refuse =
+            database.isServer()
+                ? QStringList{"CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$"
+                              " LANGUAGE plpgsql",
+                              "CREATE TRIGGER refuse BEFORE INSERT OR UPDATE ON urunler FOR EACH ROW EXECUTE FUNCTION refuse()"}
+                : QStringList{"CREATE TRIGGER refuse BEFORE UPDATE ON urunler BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                              "CREATE TRIGGER refuse_new BEFORE INSERT ON urunler BEGIN SELECT RAISE(ABORT, 'refused'); END"};
+        const QStringList allow = database.isServer()
+                                      ? QStringList{"DROP TRIGGER refuse ON urunler"}
+                                      : QStringList{"DROP TRIGGER refuse", "DROP TRIGGER refuse_new"};
+        for (const QString &statement : refuse)
+            QVERIFY2(testsupport::run(statement, {}, db), qPrintable(statement));
+        spreadsheet::Sheet cut;
+        cut.rows = sheet;
+        QVERIFY(counts ? excelimport::importCounts(db, cut).unfinished : excelimport::importProducts(db, cut).unfinished);
+        for (const QString &statement : allow)
+            QVERIFY2(testsupport::run(statement, {}, db), qPrintable(statement));
+
+        QString error;
+        QVERIFY2(excelimport::finishPending(db, &error), qPrintable(error));
+        QCOMPARE(rows("SELECT barkod, urun, gelis, satis, stok FROM urunler ORDER BY no", {}, db), stored);
+        QCOMPARE(rows("SELECT COUNT(*) FROM toplu_is", {}, db).value(0).value(0).toInt(), 0);
+    }
+
     void storeList_data()
     {
         QTest::addColumn<int>("kind");

@@ -92,7 +92,7 @@ std::optional<StagedRange> nextRange(QSqlDatabase &database, qint64 change, qint
               {change, after}, error)
         || !query.next())
         return std::nullopt;
-    return StagedRange{change, after, query.value(1).toLongLong(), query.value(0).toLongLong()};
+    return StagedRange{change, after, query.value(1).toLongLong(), query.value(0).toLongLong(), whole};
 }
 
 // The rows after `*through` one at a time, for at most LockPacer::kHold
@@ -146,8 +146,13 @@ Step applyStep(QSqlDatabase &database, qint64 change, const Applying &applying, 
     // Rows applied in one transaction stay locked to its end: one that a
     // sale holds while it waits for one of those is not waited for long.
     // The transaction gives way, and is tried again, before the server
-    // would end the sale to break the circle.
-    if (whole && !Dialect::of(database).giveWayToSales(database, error))
+    // would end the sale to break the circle; its commit lets them go
+    // without waiting for the disk; a range is joined to the products in
+    // key order (StagedRange::atOnce).
+    const Dialect dialect = Dialect::of(database);
+    if (whole
+        && (!dialect.giveWayToSales(database, error) || !dialect.commitWithoutWaitingForDisk(database, error)
+            || (applying.range && !dialect.joinInKeyOrder(database, error))))
         return Step::Failed;
     // The change's row is locked first: two runs completing one change take
     // its steps in turn.

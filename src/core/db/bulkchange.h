@@ -46,12 +46,17 @@ using Row = QVariantList;
 // step back.
 using Applier = std::function<bool(QSqlDatabase &database, const Row &row, QString *error)>;
 // The staged rows of a change after the key `after` up to `through`: `rows`
-// of them.
+// of them. `atOnce`: every row left, in the one transaction that completes
+// a change on the server, whose joins read a table in the order of its keys
+// (Dialect::joinInKeyOrder): an UPDATE joined to the staging locks the rows
+// in the order a sale locks them with no read FOR UPDATE before it, and
+// holds none of them while the staging is read.
 struct StagedRange {
     qint64 change;
     qint64 after;
     qint64 through;
     qint64 rows;
+    bool atOnce = false;
 };
 // Applies a range of staged rows at once in the step's transaction, by
 // statements over the staging (stagedRows): a few statements for the whole

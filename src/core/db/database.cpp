@@ -629,11 +629,23 @@ bool Dialect::giveWayToSales(QSqlDatabase &database, QString *error) const
                          QStringLiteral("SET LOCAL lock_timeout = '%1ms'").arg(LockPacer::kGiveWay.count()), error));
 }
 
+// Memory for the sorts that put the new values in key order: a sort that
+// spills to disk merges its last pass only as the rows are written, while
+// the rows written so far stay locked.
+constexpr int kKeyOrderSortMegabytes = 64;
+
 bool Dialect::joinInKeyOrder(QSqlDatabase &database, QString *error) const
 {
     return m_engine != Engine::Postgres
         || (execFixed(database, QStringLiteral("SET LOCAL enable_hashjoin = off"), error)
-            && execFixed(database, QStringLiteral("SET LOCAL enable_nestloop = off"), error));
+            && execFixed(database, QStringLiteral("SET LOCAL enable_nestloop = off"), error)
+            && execFixed(database, QStringLiteral("SET LOCAL work_mem = '%1MB'").arg(kKeyOrderSortMegabytes), error));
+}
+
+bool Dialect::commitWithoutWaitingForDisk(QSqlDatabase &database, QString *error) const
+{
+    return m_engine != Engine::Postgres
+        || execFixed(database, QStringLiteral("SET LOCAL synchronous_commit = off"), error);
 }
 
 QString Dialect::lockTableSql(const QString &table)

@@ -147,6 +147,13 @@ public:
     // new values reads the table in the order of its keys (a merge join), so
     // that an UPDATE of it locks its rows in the order a sale locks them.
     bool joinInKeyOrder(QSqlDatabase &database, QString *error = nullptr) const;
+    // In a transaction on the server that makes a long write whole and drops
+    // its journal row (a take-back, a completion): its commit lets go of the
+    // rows it holds without waiting for the disk. A commit the server loses
+    // is lost whole, journal row included, and the write is made whole again;
+    // a transaction committed after it the usual way puts it on the disk
+    // first. SQLite: nothing. Call inside the transaction.
+    bool commitWithoutWaitingForDisk(QSqlDatabase &database, QString *error = nullptr) const;
     // " FOR UPDATE" on PostgreSQL, appended to a SELECT whose rows the
     // transaction then changes; SQLite has the write lock already (a
     // transaction begun with Begin::ForWriting) and takes no such clause.

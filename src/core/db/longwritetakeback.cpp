@@ -165,7 +165,7 @@ constexpr int kPutBackRowsPerInsert = 10000;
 // goes into a table of the transaction; then one UPDATE joins it to the
 // table in the order of the keys, as a sale locks them, and gives way to a
 // sale that would wait for it in a circle. A sale waits for that UPDATE and
-// the commit at most.
+// the commit at most, which does not wait for the disk.
 bool putBackTable(QSqlDatabase &database, const QString &table, const QString &keyColumn,
                   const QHash<QString, Changes> &columns, PutBack *done, QString *error)
 {
@@ -209,6 +209,7 @@ bool putBackTable(QSqlDatabase &database, const QString &table, const QString &k
     }
     const Dialect dialect = Dialect::of(database);
     if (!dialect.joinInKeyOrder(database, error) || !dialect.giveWayToSales(database, error)
+        || !dialect.commitWithoutWaitingForDisk(database, error)
         || !execFixed(database,
                       QStringLiteral("UPDATE %1 SET %3 FROM %4 AS g WHERE %1.%2 = g.anahtar AND (%5)")
                           .arg(table, keyColumn, sets.join(QStringLiteral(", ")), putBack,
