@@ -561,25 +561,30 @@ QString Dialect::insertionOrder() const
     return m_engine == Engine::Postgres ? QStringLiteral("ctid") : QStringLiteral("rowid");
 }
 
-namespace {
-
-// A text array literal of the server, each element quoted.
-QString textArray(const QStringList &texts)
+QString serverTextArray(const QStringList &texts)
 {
-    QStringList quoted;
-    quoted.reserve(texts.size());
-    for (QString text : texts)
-        quoted << QLatin1Char('"') + text.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""))
-                      + QLatin1Char('"');
-    return QLatin1Char('{') + quoted.join(u',') + QLatin1Char('}');
+    QString literal;
+    literal.reserve(texts.size() * 16 + 2);
+    literal += QLatin1Char('{');
+    for (const QString &text : texts) {
+        if (literal.size() > 1)
+            literal += QLatin1Char(',');
+        literal += QLatin1Char('"');
+        for (const QChar ch : text) {
+            if (ch == u'\\' || ch == u'"')
+                literal += QLatin1Char('\\');
+            literal += ch;
+        }
+        literal += QLatin1Char('"');
+    }
+    literal += QLatin1Char('}');
+    return literal;
 }
-
-}  // namespace
 
 QList<Bound> Dialect::whereIn(const QString &select, const QString &column, const QStringList &keys) const
 {
     if (m_engine == Engine::Postgres)
-        return {{select + QStringLiteral(" WHERE %1 = ANY(CAST(? AS TEXT[]))").arg(column), {textArray(keys)}}};
+        return {{select + QStringLiteral(" WHERE %1 = ANY(CAST(? AS TEXT[]))").arg(column), {serverTextArray(keys)}}};
     QList<Bound> reads;
     const qsizetype perQuery = keysPerStatement();
     for (qsizetype first = 0; first < keys.size(); first += perQuery) {

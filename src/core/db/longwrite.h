@@ -81,11 +81,19 @@ public:
                            const QList<qint64> &keys, const NewNumber &newValue,
                            QHash<qint64, QVariant> *before = nullptr);
         // The same for the first row (smallest key) of each code of the
-        // column `codeColumn`; `keys` gets the key of each code found.
-        using NewNumberOfCode = std::function<double(const QString &code, const QVariant &before)>;
+        // column `codeColumn`, each code given once: `newValue` is told the
+        // code by its place in `codes`, and `found` gets, in that order,
+        // the key of each code's row and the value it held, or nothing for
+        // a code that no row has. Places, not texts, so that a change over
+        // every product looks no code up twice.
+        struct Found {
+            qint64 key = 0;
+            QVariant before;
+        };
+        using NewNumberOfCode = std::function<double(qsizetype code, const QVariant &before)>;
         bool changeNumbersByCode(const QString &table, const QString &keyColumn, const QString &codeColumn,
                                  const QString &column, const QStringList &codes, const NewNumberOfCode &newValue,
-                                 QHash<QString, qint64> *keys, QHash<qint64, QVariant> *before);
+                                 QList<std::optional<Found>> *found);
         // Appends rows (values in the order of `columns`) that all hold
         // `mark` in the column `markColumn`, a value no other rows hold (an
         // operation number taken for the write): taking back removes every
@@ -128,6 +136,14 @@ public:
         // values `current` it replaced.
         bool keepNumbers(const QString &table, const QString &keyColumn, const QString &column,
                          const QList<QPair<qint64, double>> &values, QHash<qint64, QVariant> current);
+        // The same for keys each changed once: (key, value before, value written).
+        struct Change {
+            qint64 key;
+            QVariant before;
+            double written;
+        };
+        bool keepChanges(const QString &table, const QString &keyColumn, const QString &column,
+                         const QList<Change> &changes);
 
         QSqlDatabase &m_database;
         WriteBatch &m_batch;

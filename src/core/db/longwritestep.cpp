@@ -276,39 +276,52 @@ bool LongWrite::Step::changeNumbers(const QString &table, const QString &keyColu
 
 bool LongWrite::Step::changeNumbersByCode(const QString &table, const QString &keyColumn, const QString &codeColumn,
                                           const QString &column, const QStringList &codes,
-                                          const NewNumberOfCode &newValue, QHash<QString, qint64> *keys,
-                                          QHash<qint64, QVariant> *before)
+                                          const NewNumberOfCode &newValue, QList<std::optional<Found>> *found)
 {
     if (!undo::plainName(table) || !undo::plainName(keyColumn) || !undo::plainName(codeColumn) || !undo::plainName(column))
         return fail(QStringLiteral("geçersiz ad: %1.%2").arg(table, column));
-    QList<QVariantList> wanted;
-    QSet<QString> seen;
-    for (const QString &code : codes)
-        if (!seen.contains(code)) {
-            seen.insert(code);
-            wanted.append(QVariantList{code});
-        }
-    if (wanted.isEmpty())
+    found->clear();
+    found->resize(codes.size());
+    if (codes.isEmpty())
         return true;
-    QHash<qint64, QVariant> current;
-    QList<QPair<qint64, double>> written;
+    QList<Change> changes;
+    changes.reserve(codes.size());
+    const auto change = [&](qsizetype code, qint64 key, const QVariant &before) {
+        const double made = newValue(code, before);
+        (*found)[code] = Found{key, before};
+        changes.append({key, before, made});
+        return made;
+    };
     if (Dialect::of(m_database).isServer()) {
-        const RowSource source = rowSource(m_database, QStringLiteral("v"), {QStringLiteral("TEXT")}, wanted);
         // The first row of each code, its rows locked in the order of their
-        // keys as setOnServer locks them, each read with its code.
-        const Bound read{QStringLiteral("WITH f AS (SELECT DISTINCT ON (%1.%3) %1.%2 AS k, %1.%3 AS c"
-                                        " FROM %1 JOIN %5 ON %1.%3 = v.column1 ORDER BY %1.%3, %1.%2)"
-                                        " SELECT %1.%2, %1.%4, f.c FROM %1 JOIN f ON %1.%2 = f.k"
+        // keys as setOnServer locks them, each read with the code's place.
+        const Bound read{QStringLiteral("WITH f AS (SELECT DISTINCT ON (v.c) %1.%2 AS k, v.i AS i"
+                                        " FROM unnest(CAST(? AS TEXT[])) WITH ORDINALITY AS v(c, i)"
+                                        " JOIN %1 ON %1.%3 = v.c ORDER BY v.c, %1.%2)"
+                                        " SELECT %1.%2, %1.%4, f.i FROM %1 JOIN f ON %1.%2 = f.k"
                                         " ORDER BY %1.%2 FOR UPDATE OF %1")
-                             .arg(table, keyColumn, codeColumn, column, source.sql),
-                         source.values};
-        if (!changeOnServer(table, keyColumn, column, read,
-                            [&](const QVariantList &row) {
-                                const QString code = row[2].toString();
-                                keys->insert(code, row[0].toLongLong());
-                                return newValue(code, row[1]);
-                            },
-                            &current, &written))
+                             .arg(table, keyColumn, codeColumn, column),
+                         {serverTextArray(codes)}};
+        QList<QVariantList> rows;
+        if (!run(read.sql, read.values, &rows))
+            return false;
+        for (const QVariantList &row : std::as_const(rows)) {
+            const qsizetype code = row[2].toLongLong() - 1;
+            if (code < 0 || code >= codes.size() || (*found)[code])
+                return fail(QStringLiteral("beklenmeyen satır: %1").arg(row[2].toString()));
+            change(code, row[0].toLongLong(), row[1]);
+        }
+        if (changes.isEmpty())
+            return true;
+        // The rows are locked: the new values go with the commit.
+        QList<QVariantList> newValues;
+        newValues.reserve(changes.size());
+        for (const Change &made : std::as_const(changes))
+            newValues.append({made.key, made.written});
+        const RowSource source = undo::keyedNumbers(m_database, newValues, 2);
+        if (!run(QStringLiteral("UPDATE %1 SET %3 = v.column2 FROM %4 WHERE %1.%2 = v.column1")
+                     .arg(table, keyColumn, column, source.sql),
+                 source.values))
             return false;
     } else {
         QString error;
@@ -317,24 +330,15 @@ bool LongWrite::Step::changeNumbersByCode(const QString &table, const QString &k
                 m_database, table, keyColumn, column,
                 QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?1 ORDER BY %1 LIMIT 1")
                     .arg(keyColumn, column, table, codeColumn),
-                wanted.size(),
+                codes.size(),
                 [&](sqlite3_stmt *read, qsizetype i) {
-                    code = wanted[i][0].toString().toUtf8();
+                    code = codes[i].toUtf8();
                     sqlite3_bind_text(read, 1, code.constData(), int(code.size()), SQLITE_STATIC);
                 },
-                [&](qsizetype i, qint64 key, const QVariant &value) {
-                    const QString found = wanted[i][0].toString();
-                    keys->insert(found, key);
-                    current.insert(key, value);
-                    const double made = newValue(found, value);
-                    written.append({key, made});
-                    return made;
-                },
-                &error))
+                change, &error))
             return fail(error);
     }
-    *before = current;
-    return keepNumbers(table, keyColumn, column, written, std::move(current));
+    return keepChanges(table, keyColumn, column, changes);
 }
 
 bool LongWrite::Step::keepNumbers(const QString &table, const QString &keyColumn, const QString &column,
@@ -352,6 +356,20 @@ bool LongWrite::Step::keepNumbers(const QString &table, const QString &keyColumn
         found.value() = value;
     }
     m_changed[table].unite(changed);
+    return lines.isEmpty() || keepUndo({undo::kNumbers, table, keyColumn, column, lines});
+}
+
+bool LongWrite::Step::keepChanges(const QString &table, const QString &keyColumn, const QString &column,
+                                  const QList<Change> &changes)
+{
+    QString lines;
+    lines.reserve(changes.size() * 40);
+    QSet<qint64> &changed = m_changed[table];
+    changed.reserve(changed.size() + changes.size());
+    for (const Change &change : changes)
+        undo::appendChangeLine(lines, change.key, change.before, change.written);
+    for (const Change &change : changes)
+        changed.insert(change.key);
     return lines.isEmpty() || keepUndo({undo::kNumbers, table, keyColumn, column, lines});
 }
 

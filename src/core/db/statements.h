@@ -99,6 +99,11 @@ struct RowSource {
 RowSource rowSource(const QSqlDatabase &database, const QString &alias, const QStringList &columnTypes,
                     const QList<QVariantList> &rows);
 
+// The server's array literal of the texts, each element quoted: many keys
+// bound as one value for unnest() or ANY(), cheaper for the server to read
+// than JSON.
+QString serverTextArray(const QStringList &texts);
+
 // Refreshes the planner's statistics of the tables, so that lookups use
 // their indexes from the first statement on: call it after creating the
 // schema and after writing or deleting many rows (imports, bulk deletions).
