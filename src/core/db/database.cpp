@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QStringEncoder>
 #include <QStringList>
 
 #include <algorithm>
@@ -329,7 +330,99 @@ namespace {
 // Rows enough that columns of one value in all of them go once.
 constexpr qsizetype kRowsForConstants = 64;
 QString jsonRowsAt(const QStringList &keys, const QList<QVariantList> &rows, const QList<qsizetype> &positions);
+
+// Whether the column holds one value in all of many rows. A text shared by
+// every row is told at once, without comparing it.
+bool isOneValue(const QList<QVariantList> &rows, qsizetype column)
+{
+    if (rows.size() < kRowsForConstants)
+        return false;
+    const QVariant first = rows.first().value(column);
+    const bool text = first.metaType().id() == QMetaType::QString;
+    const QChar *shared = text ? static_cast<const QString *>(first.constData())->constData() : nullptr;
+    return std::all_of(rows.cbegin(), rows.cend(), [&](const QVariantList &row) {
+        const QVariant value = row.value(column);
+        if (text && value.metaType() == first.metaType()) {
+            const auto *other = static_cast<const QString *>(value.constData());
+            if (other->constData() == shared && other->size() == static_cast<const QString *>(first.constData())->size())
+                return true;
+        }
+        return value == first;
+    });
+}
+
+// A value as an element of the server's array literal: quoted, so that
+// the element's type reads it as it reads a bound value.
+void appendArrayElement(QByteArray &literal, const QVariant &value)
+{
+    if (value.isNull()) {
+        literal += "NULL";
+        return;
+    }
+    literal += '"';
+    if (value.metaType().id() == QMetaType::QString) {
+        // Most texts need no escape: encoded straight into the literal.
+        const QString &text = *static_cast<const QString *>(value.constData());
+        if (std::none_of(text.cbegin(), text.cend(), [](QChar ch) { return ch == u'"' || ch == u'\\'; })) {
+            const qsizetype at = literal.size();
+            literal.resize(at + text.size() * 3);
+            QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+            literal.truncate(utf8.appendToBuffer(literal.data() + at, text) - literal.constData());
+            literal += '"';
+            return;
+        }
+    }
+    for (const char ch : serverText(value)) {
+        if (ch == '"' || ch == '\\')
+            literal += '\\';
+        literal += ch;
+    }
+    literal += '"';
+}
 }  // namespace
+
+Bound insertRowsAsArrays(const QString &table, const QStringList &columns, const QStringList &types,
+                         const QList<QVariantList> &rows)
+{
+    Bound insert;
+    QStringList names;
+    QStringList picked;
+    QStringList arrays;
+    QStringList fields;
+    QVariantList oneValues;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        names << columnName(columns[i]);
+        if (isOneValue(rows, i)) {
+            picked << QStringLiteral("CAST(? AS %1)").arg(types[i]);
+            oneValues << rows.first().value(i);
+            continue;
+        }
+        const QString field = QStringLiteral("c%1").arg(i);
+        picked << QStringLiteral("r.") + field;
+        fields << field;
+        arrays << QStringLiteral("CAST(? AS %1[])").arg(types[i]);
+        QByteArray literal;
+        literal.reserve(rows.size() * 24 + 2);
+        literal += '{';
+        for (qsizetype row = 0; row < rows.size(); ++row) {
+            if (row)
+                literal += ',';
+            appendArrayElement(literal, rows[row].value(i));
+        }
+        literal += '}';
+        insert.values << QString::fromUtf8(literal);
+    }
+    // The values of one value in every row are bound first, as they come first in the text.
+    insert.values = oneValues + insert.values;
+    insert.sql = arrays.isEmpty()
+                     ? QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM generate_series(1, %4)")
+                           .arg(table, names.join(QStringLiteral(", ")), picked.join(QStringLiteral(", ")))
+                           .arg(rows.size())
+                     : QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM unnest(%4) AS r(%5)")
+                           .arg(table, names.join(QStringLiteral(", ")), picked.join(QStringLiteral(", ")),
+                                arrays.join(QStringLiteral(", ")), fields.join(QStringLiteral(", ")));
+    return insert;
+}
 
 QList<Bound> insertRowsStatements(const Dialect &dialect, const QString &before, const QVariantList &beforeValues,
                                   const QString &table, const QStringList &columns, const QList<QVariantList> &rows)
@@ -355,12 +448,8 @@ QList<Bound> insertRowsStatements(const Dialect &dialect, const QString &before,
         // operation number, a user): those go once.
         QList<qsizetype> varying;
         QList<qsizetype> constant;
-        for (qsizetype i = 0; i < columns.size(); ++i) {
-            const bool same = rows.size() >= kRowsForConstants
-                              && std::all_of(rows.cbegin(), rows.cend(),
-                                             [&](const QVariantList &row) { return row.value(i) == rows.first().value(i); });
-            (same ? constant : varying) << i;
-        }
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            (isOneValue(rows, i) ? constant : varying) << i;
         if (constant.isEmpty() || varying.isEmpty()) {
             statements.append(
                 {head

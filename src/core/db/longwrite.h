@@ -118,10 +118,15 @@ public:
 
     private:
         friend class LongWrite;
-        Step(QSqlDatabase &database, WriteBatch &batch, qint64 write);
+        // `columnTypes`: the server's SQL types of the tables' columns, as
+        // the write has read them so far.
+        Step(QSqlDatabase &database, WriteBatch &batch, qint64 write, QHash<QString, QStringList> &columnTypes);
         // One of the step's statements; `rows`, when given, gets its rows.
         bool run(const QString &sql, const QVariantList &values, QList<QVariantList> *rows = nullptr);
         bool insertRows(const QString &table, const QStringList &columns, const QList<QVariantList> &rows);
+        // The server's SQL type of each of the columns, read once a write;
+        // empty when one is not found.
+        std::optional<QStringList> typesOf(const QString &table, const QStringList &columns);
         bool keepUndo(const QVariantList &row);
         // On the server: the rows read and locked by `lockingRead` (key,
         // value before, and the code where read by code) given their new
@@ -152,6 +157,7 @@ public:
         QString m_error;
         bool m_refused = false;  // m_error is for the user
         QHash<QString, QSet<qint64>> m_changed;  // keys whose values the step set, by table
+        QHash<QString, QStringList> &m_columnTypes;  // by "table.column1,column2…"
     };
     using Work = std::function<bool(Step &step)>;
 
@@ -217,6 +223,7 @@ private:
     bool m_finished = false;
     std::unique_ptr<WriteJournal> m_journal;  // its row's owner, and the pace of its steps
     QHash<QString, QSet<qint64>> m_changed;  // keys whose new values stand, by table
+    QHash<QString, QStringList> m_columnTypes;  // for its steps
     QString m_takeBackError;
     bool m_refused = false;
 };

@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <charconv>
 
 // The steps of a long write: each change made through the step and recorded
 // in the write's undo rows in the same transaction.
@@ -81,6 +82,20 @@ bool setEachLocally(QSqlDatabase &database, const QString &table, const QString 
     return ok;
 }
 
+// A number the server sent as text, read once: its caller and the undo row
+// both want it, and Qt reads text as a number slowly.
+QVariant number(const QVariant &sent)
+{
+    if (sent.isNull() || sent.metaType().id() != QMetaType::QString)
+        return sent;
+    const QByteArray text = static_cast<const QString *>(sent.constData())->toLatin1();
+    double value = 0;
+    const auto [end, failure] = std::from_chars(text.constData(), text.constData() + text.size(), value);
+    if (failure != std::errc() || end != text.constData() + text.size())
+        return sent.toDouble();
+    return value;
+}
+
 // The row of each key, read on SQLite as setEachLocally reads.
 QString rowOfKey(const QString &table, const QString &keyColumn, const QString &column)
 {
@@ -117,8 +132,13 @@ bool LongWrite::Step::refuse(const QString &reason)
     return fail(reason);
 }
 
-LongWrite::Step::Step(QSqlDatabase &database, WriteBatch &batch, qint64 write)
-    : m_database(database), m_batch(batch), m_direct(!Dialect::of(database).isServer()), m_write(write)
+LongWrite::Step::Step(QSqlDatabase &database, WriteBatch &batch, qint64 write,
+                      QHash<QString, QStringList> &columnTypes)
+    : m_database(database),
+      m_batch(batch),
+      m_direct(!Dialect::of(database).isServer()),
+      m_write(write),
+      m_columnTypes(columnTypes)
 {
 }
 
@@ -147,9 +167,45 @@ bool LongWrite::Step::run(const QString &sql, const QVariantList &values, QList<
     return true;
 }
 
+std::optional<QStringList> LongWrite::Step::typesOf(const QString &table, const QStringList &columns)
+{
+    const QString key = table + QLatin1Char('.') + columns.join(QLatin1Char(','));
+    if (const auto known = m_columnTypes.constFind(key); known != m_columnTypes.cend())
+        return *known;
+    QList<QVariantList> read;
+    if (!run(QStringLiteral("SELECT attname, format_type(atttypid, atttypmod) FROM pg_attribute"
+                            " WHERE attrelid = CAST(? AS regclass) AND attnum > 0 AND NOT attisdropped"),
+             {table}, &read))
+        return std::nullopt;
+    QHash<QString, QString> typeOf;
+    for (const QVariantList &column : std::as_const(read))
+        typeOf.insert(column[0].toString(), column[1].toString());
+    QStringList types;
+    for (const QString &column : columns) {
+        // Names the program writes unquoted are folded to lower case.
+        const QString type = typeOf.value(column, typeOf.value(column.toLower()));
+        if (type.isEmpty()) {
+            types.clear();
+            break;
+        }
+        types << type;
+    }
+    m_columnTypes.insert(key, types);
+    return types;
+}
+
 bool LongWrite::Step::insertRows(const QString &table, const QStringList &columns, const QList<QVariantList> &rows)
 {
     QString error;
+    if (Dialect::of(m_database).isServer() && rows.size() > 1 && !columns.isEmpty()) {
+        const std::optional<QStringList> types = typesOf(table, columns);
+        if (!types)
+            return false;
+        if (!types->isEmpty()) {
+            const Bound insert = insertRowsAsArrays(table, columns, *types, rows);
+            return run(insert.sql, insert.values);
+        }
+    }
     if (m_direct)
         return db::insertRows(m_database, table, columns, rows, &error) || fail(error);
     for (const Bound &statement : insertRowsStatements(Dialect(Engine::Postgres), {}, {}, table, columns, rows))
@@ -309,7 +365,7 @@ bool LongWrite::Step::changeNumbersByCode(const QString &table, const QString &k
             const qsizetype code = row[2].toLongLong() - 1;
             if (code < 0 || code >= codes.size() || (*found)[code])
                 return fail(QStringLiteral("beklenmeyen satır: %1").arg(row[2].toString()));
-            change(code, row[0].toLongLong(), row[1]);
+            change(code, row[0].toLongLong(), number(row[1]));
         }
         if (changes.isEmpty())
             return true;
