@@ -278,26 +278,48 @@ bool insertRows(const QSqlDatabase &database, const QString &table, const QStrin
 
 namespace {
 
-// Many rows of plain values through SQLite's own interface, one prepared
-// INSERT run for each: Qt's binding costs more than SQLite's writing.
+// Many rows of plain values through SQLite's own interface, a prepared
+// INSERT of many rows run for each chunk of them: Qt's binding costs more
+// than SQLite's writing, and a table whose keys count up (AUTOINCREMENT)
+// notes its highest key once a statement, not once a row.
 bool insertEach(sqlite3 *handle, const QString &table, const QStringList &columns, const QList<QVariantList> &rows,
                 QString *error)
 {
-    const QByteArray sql = insertSql(table, columns).toUtf8();
+    // Within the least limit of bound values any SQLite build has.
+    constexpr qsizetype kMostValues = 999;
+    const qsizetype perChunk = std::max<qsizetype>(1, std::min(rows.size(), kMostValues / columns.size()));
+    const QString row = QLatin1Char('(') + QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))
+                      + QLatin1Char(')');
+    const QString head = insertSql(table, columns).section(QStringLiteral(" VALUES "), 0, 0) + QStringLiteral(" VALUES ");
     sqlite3_stmt *statement = nullptr;
-    bool done = sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &statement, nullptr) == SQLITE_OK;
-    {
-        SqliteBinder binder(statement);
-        for (qsizetype row = 0; done && row < rows.size(); ++row) {
-            // A short row's missing values are NULL.
-            QVariantList padded;
-            if (rows[row].size() != columns.size()) {
-                padded = rows[row];
-                padded.resize(columns.size());
-            }
-            done = binder.bind(padded.isEmpty() ? rows[row] : padded) && sqlite3_step(statement) == SQLITE_DONE;
-            sqlite3_reset(statement);
+    qsizetype prepared = 0;  // rows the statement takes
+    bool done = true;
+    QVariantList values;
+    values.reserve(perChunk * columns.size());
+    for (qsizetype first = 0; done && first < rows.size(); first += perChunk) {
+        const qsizetype count = std::min(perChunk, rows.size() - first);
+        if (count != prepared) {
+            // The last chunk, shorter, gets a statement of its own.
+            sqlite3_finalize(statement);
+            const QByteArray sql = (head + QStringList(count, row).join(QStringLiteral(", "))).toUtf8();
+            done = sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &statement, nullptr) == SQLITE_OK;
+            prepared = count;
         }
+        values.clear();
+        for (qsizetype i = first; i < first + count; ++i) {
+            if (rows[i].size() > columns.size()) {
+                if (error)
+                    *error = QString::fromUtf8(sqlite3_errstr(SQLITE_RANGE));
+                sqlite3_finalize(statement);
+                return false;
+            }
+            values += rows[i];
+            // A short row's missing values are NULL.
+            values.resize((i - first + 1) * columns.size());
+        }
+        SqliteBinder binder(statement);
+        done = done && binder.bind(values) && sqlite3_step(statement) == SQLITE_DONE;
+        sqlite3_reset(statement);
     }
     if (!done && error)
         *error = QString::fromUtf8(sqlite3_errmsg(handle));

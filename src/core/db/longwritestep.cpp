@@ -40,10 +40,12 @@ Bound setOnServer(const QSqlDatabase &database, const QString &table, const QStr
 
 // On SQLite, which holds its one write lock already and costs no round trip
 // a statement: each row read by `readSql` (its key and value before, with
-// the one value `bindRead` binds) and written through SQLite's own
-// interface, cheaper than statements over the rows handed as one text.
-// `valueOf` gives each row found its new value from its key and the value
-// before, and keeps what its caller needs of them.
+// the one value `bindRead` binds) through SQLite's own interface, cheaper
+// than statements over the rows handed as one text, and the new values
+// written many rows a statement. Each row is read once (the keys, or codes,
+// differ), so none is read after its own write. `valueOf` gives each row
+// found its new value from its key and the value before, and keeps what its
+// caller needs of them.
 using LocalValue = std::function<double(qsizetype, qint64 key, const QVariant &before)>;
 bool setEachLocally(QSqlDatabase &database, const QString &table, const QString &keyColumn, const QString &column,
                     const QString &readSql, qsizetype rows, const std::function<void(sqlite3_stmt *, qsizetype)> &bindRead,
@@ -54,12 +56,46 @@ bool setEachLocally(QSqlDatabase &database, const QString &table, const QString 
         *error = QStringLiteral("veritabanı bağlantısı kapalı");
         return false;
     }
+    // Within the least limit of bound values any SQLite build has.
+    constexpr int kRowsPerWrite = 499;
+    const auto writeSql = [&](int count) {
+        QStringList pairs(count, QStringLiteral("(?, ?)"));
+        return QStringLiteral("UPDATE %1 SET %2 = v.column2 FROM (VALUES %4) AS v WHERE %1.%3 = v.column1")
+            .arg(table, column, keyColumn, pairs.join(QStringLiteral(", ")))
+            .toUtf8();
+    };
+    std::vector<std::pair<qint64, double>> pending;
+    pending.reserve(kRowsPerWrite);
+    sqlite3_stmt *write = nullptr;  // of kRowsPerWrite rows, prepared at first need
+    const auto writePending = [&]() {
+        if (pending.empty())
+            return true;
+        const int count = int(pending.size());
+        sqlite3_stmt *statement = nullptr;
+        bool ok = true;
+        if (count == kRowsPerWrite) {
+            if (!write) {
+                const QByteArray text = writeSql(count);
+                ok = sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &write, nullptr) == SQLITE_OK;
+            }
+            statement = write;
+        } else {
+            const QByteArray text = writeSql(count);
+            ok = sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &statement, nullptr) == SQLITE_OK;
+        }
+        for (int i = 0; ok && i < count; ++i)
+            ok = sqlite3_bind_int64(statement, 2 * i + 1, pending[size_t(i)].first) == SQLITE_OK
+                 && sqlite3_bind_double(statement, 2 * i + 2, pending[size_t(i)].second) == SQLITE_OK;
+        ok = ok && sqlite3_step(statement) == SQLITE_DONE;
+        sqlite3_reset(statement);
+        if (statement != write)
+            sqlite3_finalize(statement);
+        pending.clear();
+        return ok;
+    };
     const QByteArray readText = readSql.toUtf8();
-    const QByteArray writeText = QStringLiteral("UPDATE %2 SET %1 = ?2 WHERE %3 = ?1").arg(column, table, keyColumn).toUtf8();
     sqlite3_stmt *read = nullptr;
-    sqlite3_stmt *write = nullptr;
-    bool ok = sqlite3_prepare_v2(handle, readText.constData(), int(readText.size()), &read, nullptr) == SQLITE_OK
-              && sqlite3_prepare_v2(handle, writeText.constData(), int(writeText.size()), &write, nullptr) == SQLITE_OK;
+    bool ok = sqlite3_prepare_v2(handle, readText.constData(), int(readText.size()), &read, nullptr) == SQLITE_OK;
     for (qsizetype i = 0; ok && i < rows; ++i) {
         bindRead(read, i);
         const int found = sqlite3_step(read);
@@ -68,13 +104,13 @@ bool setEachLocally(QSqlDatabase &database, const QString &table, const QString 
             const qint64 key = sqlite3_column_int64(read, 0);
             const QVariant before =
                 sqlite3_column_type(read, 1) == SQLITE_NULL ? QVariant() : QVariant(sqlite3_column_double(read, 1));
-            sqlite3_bind_int64(write, 1, key);
-            sqlite3_bind_double(write, 2, valueOf(i, key, before));
-            ok = sqlite3_step(write) == SQLITE_DONE;
-            sqlite3_reset(write);
+            pending.emplace_back(key, valueOf(i, key, before));
         }
         sqlite3_reset(read);
+        if (ok && pending.size() == size_t(kRowsPerWrite))
+            ok = writePending();
     }
+    ok = ok && writePending();
     if (!ok)
         *error = QString::fromUtf8(sqlite3_errmsg(handle));
     sqlite3_finalize(read);
