@@ -278,53 +278,41 @@ bool insertRows(const QSqlDatabase &database, const QString &table, const QStrin
 
 namespace {
 
-// Many rows of plain values through SQLite's own interface, a prepared
-// INSERT of many rows run for each chunk of them: Qt's binding costs more
-// than SQLite's writing, and a table whose keys count up (AUTOINCREMENT)
-// notes its highest key once a statement, not once a row.
-bool insertEach(sqlite3 *handle, const QString &table, const QStringList &columns, const QList<QVariantList> &rows,
-                QString *error)
+// Many rows of plain values through SQLite's own interface, an INSERT of
+// many rows run for each chunk of them and kept prepared for the next
+// chunks: Qt's binding costs more than SQLite's writing, and a table whose
+// keys count up (AUTOINCREMENT) notes its highest key once a statement, not
+// once a row.
+bool insertEach(const QSqlDatabase &database, sqlite3 *handle, const QString &table, const QStringList &columns,
+                const QList<QVariantList> &rows, QString *error)
 {
-    // Within the least limit of bound values any SQLite build has.
-    constexpr qsizetype kMostValues = 999;
-    const qsizetype perChunk = std::max<qsizetype>(1, std::min(rows.size(), kMostValues / columns.size()));
+    const qsizetype perChunk = sqliteRowsPerStatement(handle, columns.size());
     const QString row = QLatin1Char('(') + QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))
                       + QLatin1Char(')');
     const QString head = insertSql(table, columns).section(QStringLiteral(" VALUES "), 0, 0) + QStringLiteral(" VALUES ");
-    sqlite3_stmt *statement = nullptr;
-    qsizetype prepared = 0;  // rows the statement takes
-    bool done = true;
     QVariantList values;
-    values.reserve(perChunk * columns.size());
-    for (qsizetype first = 0; done && first < rows.size(); first += perChunk) {
+    values.reserve(std::min(perChunk, rows.size()) * columns.size());
+    for (qsizetype first = 0; first < rows.size(); first += perChunk) {
         const qsizetype count = std::min(perChunk, rows.size() - first);
-        if (count != prepared) {
-            // The last chunk, shorter, gets a statement of its own.
-            sqlite3_finalize(statement);
-            const QByteArray sql = (head + QStringList(count, row).join(QStringLiteral(", "))).toUtf8();
-            done = sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &statement, nullptr) == SQLITE_OK;
-            prepared = count;
-        }
         values.clear();
         for (qsizetype i = first; i < first + count; ++i) {
             if (rows[i].size() > columns.size()) {
                 if (error)
                     *error = QString::fromUtf8(sqlite3_errstr(SQLITE_RANGE));
-                sqlite3_finalize(statement);
                 return false;
             }
             values += rows[i];
             // A short row's missing values are NULL.
             values.resize((i - first + 1) * columns.size());
         }
-        SqliteBinder binder(statement);
-        done = done && binder.bind(values) && sqlite3_step(statement) == SQLITE_DONE;
-        sqlite3_reset(statement);
+        Statement insert(database, head + QStringList(count, row).join(QStringLiteral(", ")));
+        if (!insert.run(values)) {
+            if (error)
+                *error = insert.error().text();
+            return false;
+        }
     }
-    if (!done && error)
-        *error = QString::fromUtf8(sqlite3_errmsg(handle));
-    sqlite3_finalize(statement);
-    return done;
+    return true;
 }
 
 }  // namespace
@@ -339,7 +327,7 @@ bool insertRowsAfter(const QSqlDatabase &database, const QString &before, const 
         && std::all_of(rows.cbegin(), rows.cend(),
                        [](const QVariantList &row) { return std::all_of(row.cbegin(), row.cend(), isPlainValue); })) {
         return (before.isEmpty() || run(database, {before, beforeValues}, error))
-               && insertEach(local, table, columns, rows, error);
+               && insertEach(database, local, table, columns, rows, error);
     }
     for (const Bound &statement : insertRowsStatements(Dialect(engine), before, beforeValues, table, columns, rows)) {
         if (!run(database, statement, error))

@@ -56,42 +56,22 @@ bool setEachLocally(QSqlDatabase &database, const QString &table, const QString 
         *error = QStringLiteral("veritabanı bağlantısı kapalı");
         return false;
     }
-    // Within the least limit of bound values any SQLite build has.
-    constexpr int kRowsPerWrite = 499;
-    const auto writeSql = [&](int count) {
-        QStringList pairs(count, QStringLiteral("(?, ?)"));
-        return QStringLiteral("UPDATE %1 SET %2 = v.column2 FROM (VALUES %4) AS v WHERE %1.%3 = v.column1")
-            .arg(table, column, keyColumn, pairs.join(QStringLiteral(", ")))
-            .toUtf8();
-    };
-    std::vector<std::pair<qint64, double>> pending;
-    pending.reserve(kRowsPerWrite);
-    sqlite3_stmt *write = nullptr;  // of kRowsPerWrite rows, prepared at first need
+    // The new values many rows a statement, kept prepared for the next.
+    const qsizetype rowsPerWrite = sqliteRowsPerStatement(handle, 2);
+    QVariantList pending;
+    pending.reserve(2 * std::min(rowsPerWrite, rows));
+    QString writeError;
     const auto writePending = [&]() {
-        if (pending.empty())
+        if (pending.isEmpty())
             return true;
-        const int count = int(pending.size());
-        sqlite3_stmt *statement = nullptr;
-        bool ok = true;
-        if (count == kRowsPerWrite) {
-            if (!write) {
-                const QByteArray text = writeSql(count);
-                ok = sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &write, nullptr) == SQLITE_OK;
-            }
-            statement = write;
-        } else {
-            const QByteArray text = writeSql(count);
-            ok = sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &statement, nullptr) == SQLITE_OK;
-        }
-        for (int i = 0; ok && i < count; ++i)
-            ok = sqlite3_bind_int64(statement, 2 * i + 1, pending[size_t(i)].first) == SQLITE_OK
-                 && sqlite3_bind_double(statement, 2 * i + 2, pending[size_t(i)].second) == SQLITE_OK;
-        ok = ok && sqlite3_step(statement) == SQLITE_DONE;
-        sqlite3_reset(statement);
-        if (statement != write)
-            sqlite3_finalize(statement);
+        const QStringList pairs(pending.size() / 2, QStringLiteral("(?, ?)"));
+        Statement write(database, QStringLiteral("UPDATE %1 SET %2 = v.column2 FROM (VALUES %4) AS v WHERE %1.%3 = v.column1")
+                                      .arg(table, column, keyColumn, pairs.join(QStringLiteral(", "))));
+        const bool written = write.run(pending);
+        if (!written)
+            writeError = write.error().text();
         pending.clear();
-        return ok;
+        return written;
     };
     const QByteArray readText = readSql.toUtf8();
     sqlite3_stmt *read = nullptr;
@@ -104,17 +84,16 @@ bool setEachLocally(QSqlDatabase &database, const QString &table, const QString 
             const qint64 key = sqlite3_column_int64(read, 0);
             const QVariant before =
                 sqlite3_column_type(read, 1) == SQLITE_NULL ? QVariant() : QVariant(sqlite3_column_double(read, 1));
-            pending.emplace_back(key, valueOf(i, key, before));
+            pending << key << valueOf(i, key, before);
         }
         sqlite3_reset(read);
-        if (ok && pending.size() == size_t(kRowsPerWrite))
+        if (ok && pending.size() == 2 * rowsPerWrite)
             ok = writePending();
     }
     ok = ok && writePending();
     if (!ok)
-        *error = QString::fromUtf8(sqlite3_errmsg(handle));
+        *error = writeError.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(handle)) : writeError;
     sqlite3_finalize(read);
-    sqlite3_finalize(write);
     return ok;
 }
 
