@@ -2,6 +2,8 @@
 
 #include "platform/turkishtext.h"
 
+#include <charconv>
+
 namespace {
 
 using Wide = __int128;
@@ -82,7 +84,26 @@ QString Money::refusal(const QString &text, const QString &notANumber)
 
 QString Money::text() const
 {
-    return trtext::formatScaled(m_kurus, 2, QStringLiteral("#,##0.00"));
+    // "#,##0.00" laid out at once: a history of a price change over every
+    // product writes two amounts a product.
+    const quint64 magnitude = m_kurus < 0 ? 0 - static_cast<quint64>(m_kurus) : static_cast<quint64>(m_kurus);
+    char integer[24];
+    const char *const end = std::to_chars(integer, integer + sizeof integer, magnitude / 100).ptr;
+    const qsizetype digits = end - integer;
+    const unsigned cents = unsigned(magnitude % 100);
+    QString out;
+    out.reserve(digits + digits / 3 + 4);
+    if (m_kurus < 0)
+        out += QLatin1Char('-');
+    for (qsizetype at = 0; at < digits; ++at) {
+        if (at > 0 && (digits - at) % 3 == 0)
+            out += QLatin1Char('.');
+        out += QLatin1Char(integer[at]);
+    }
+    out += QLatin1Char(',');
+    out += QLatin1Char(char('0' + cents / 10));
+    out += QLatin1Char(char('0' + cents % 10));
+    return out;
 }
 
 QString Money::plainText() const

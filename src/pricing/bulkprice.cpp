@@ -161,6 +161,41 @@ bool reprice(db::LongWrite::Step &step, const QString &column, const QList<Price
     return !negative || step.refuse(kNegativeFor.arg(*negative));
 }
 
+// The codes of a step's rows: each once, in the order first met (a code
+// left empty is none), the place of each row's code (-1 for none), and for
+// each code its first row, each row the next row of its code (-1 after the
+// last).
+struct PartCodes {
+    QStringList list;
+    QList<qsizetype> ofRow;
+    QList<qsizetype> firstRow;
+    QList<qsizetype> nextRow;
+
+    explicit PartCodes(const QList<bulk::Row> &rows) : ofRow(rows.size(), -1), nextRow(rows.size(), -1)
+    {
+        QHash<QString, qsizetype> placeOf;
+        placeOf.reserve(rows.size());
+        QList<qsizetype> lastRow;
+        for (qsizetype row = 0; row < rows.size(); ++row) {
+            const QString code = rows[row].barcode.trimmed();
+            if (code.isEmpty())
+                continue;
+            // The place + 1: 0 for a code not met before.
+            qsizetype &slot = placeOf[code];
+            if (slot == 0) {
+                slot = list.size() + 1;
+                list.append(code);
+                firstRow.append(row);
+                lastRow.append(row);
+            } else {
+                nextRow[lastRow[slot - 1]] = row;
+                lastRow[slot - 1] = row;
+            }
+            ofRow[row] = slot - 1;
+        }
+    }
+};
+
 }  // namespace
 
 QString movedNotice(const QList<MovedPrice> &moved)
@@ -245,67 +280,65 @@ WriteAnswer run(QSqlDatabase database, const Request &request, const Progress &p
                 && !(recordHeader(step, request, total, &answer.number)
                      && leaveTakenBack(step, request, total, answer.number)))
                 return false;
-            // The price each row replaces: as the step read it under its
-            // lock where it writes prices, as it stands for a saved list.
-            QHash<QString, qint64> keys;
-            QHash<qint64, Money> stored;
+            // Each code of the part once, each row by its code's place, and
+            // the rows of one code chained in their order.
+            const PartCodes codes(part);
+            // The product of each code and the price it held: as the step
+            // read it under its lock where it writes prices, as it stands
+            // for a saved list.
+            QList<std::optional<qint64>> keys(codes.list.size());
+            QList<Money> stored(codes.list.size());
             if (writesPrices) {
-                QHash<QString, QList<const Row *>> rowsOfCode;
-                QStringList codes;
-                for (const Row &row : part) {
-                    const QString code = row.barcode.trimmed();
-                    if (code.isEmpty())
-                        continue;
-                    if (!rowsOfCode.contains(code))
-                        codes.append(code);
-                    rowsOfCode[code].append(&row);
-                }
                 // A price that would fall below zero is refused below.
-                const auto newValue = [&rowsOfCode](const QString &code, const QVariant &before) {
+                const auto newValue = [&](qsizetype code, const QVariant &before) {
                     Money price = Money::fromStored(before.toDouble());
-                    for (const Row *row : rowsOfCode.value(code))
-                        price = row->change.of(price).value_or(price);
+                    for (qsizetype row = codes.firstRow[code]; row >= 0; row = codes.nextRow[row])
+                        price = part[row].change.of(price).value_or(price);
                     return price.toDouble();
                 };
-                QHash<qint64, QVariant> before;
-                if (!step.changeNumbersByCode(kProducts, kKey, kCode, column, codes, newValue, &keys, &before))
+                QList<std::optional<db::LongWrite::Step::Found>> found;
+                if (!step.changeNumbersByCode(kProducts, kKey, kCode, column, codes.list, newValue, &found))
                     return false;
-                for (auto read = before.cbegin(); read != before.cend(); ++read)
-                    stored.insert(read.key(), Money::fromStored(read.value().toDouble()));
+                for (qsizetype code = 0; code < found.size(); ++code)
+                    if (found[code]) {
+                        keys[code] = found[code]->key;
+                        stored[code] = Money::fromStored(found[code]->before.toDouble());
+                    }
             } else {
-                QStringList codes;
-                for (const Row &row : part)
-                    codes.append(row.barcode);
                 QHash<QString, ProductKey> found;
                 QString failure;
-                if (!findFirstKeys(step.database(), codes, request.mode, &found, &failure))
+                if (!findFirstKeys(step.database(), codes.list, request.mode, &found, &failure))
                     return step.fail(failure);
-                for (auto product = found.cbegin(); product != found.cend(); ++product) {
-                    keys.insert(product.key(), product->no);
-                    stored.insert(product->no, product->price);
-                }
+                for (qsizetype code = 0; code < codes.list.size(); ++code)
+                    if (const auto product = found.constFind(codes.list[code]); product != found.cend()) {
+                        keys[code] = product->no;
+                        stored[code] = product->price;
+                    }
             }
-            QHash<qint64, Money> current = stored;
+            QList<Money> current = stored;
+            const QVariant number = answer.number;
+            const QVariant user = request.user;
             QList<QVariantList> history;
             history.reserve(part.size());
-            for (const Row &row : part) {
-                const QString code = row.barcode.trimmed();
+            for (qsizetype index = 0; index < part.size(); ++index) {
+                const Row &row = part[index];
+                const qsizetype code = codes.ofRow[index];
                 std::optional<Money> oldPrice = row.shownPrice;
                 std::optional<Money> newPrice;
-                if (const auto key = keys.constFind(code); key != keys.cend()) {
-                    Money &price = current[*key];
+                if (code >= 0 && keys[code]) {
+                    Money &price = current[code];
                     oldPrice = price;
                     newPrice = row.change.of(price);
                     if (newPrice && writesPrices)
                         price = *newPrice;
-                    moved.note(*key, code, row.name, row.shownPrice, stored.value(*key));
+                    moved.note(*keys[code], codes.list[code], row.name, row.shownPrice, stored[code]);
                 } else {
                     newPrice = row.change.of(row.shownPrice.value_or(Money()));
                 }
                 if (!newPrice)
-                    return step.refuse(kNegativeFor.arg(code));
-                history.append({date, time, answer.number, code, row.name, row.group,
-                                oldPrice ? oldPrice->text() : QString(), newPrice->text(), request.user});
+                    return step.refuse(kNegativeFor.arg(code >= 0 ? codes.list[code] : row.barcode.trimmed()));
+                history.append({date, time, number, code >= 0 ? codes.list[code] : row.barcode.trimmed(), row.name,
+                                row.group, oldPrice ? oldPrice->text() : QString(), newPrice->text(), user});
             }
             return step.insertMarkedRows(kHistory, kHistoryColumns, history, QStringLiteral("sirano"), answer.number);
         };

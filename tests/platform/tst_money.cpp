@@ -139,6 +139,13 @@ void tst_money::formats_data()
     QTest::newRow("grouped") << qint64(123456789) << "1.234.567,89" << "1234567,89";
     QTest::newRow("small negative") << qint64(-5) << "-0,05" << "-0,05";
     QTest::newRow("largest") << Money::kMaxKurus << "10.000.000.000.000,00" << "10000000000000,00";
+    QTest::newRow("most negative") << -Money::kMaxKurus << "-10.000.000.000.000,00" << "-10000000000000,00";
+    QTest::newRow("one kurus") << qint64(1) << "0,01" << "0,01";
+    QTest::newRow("ten kurus") << qint64(10) << "0,10" << "0,10";
+    QTest::newRow("whole") << qint64(100) << "1,00" << "1,00";
+    QTest::newRow("three digits") << qint64(99999) << "999,99" << "999,99";
+    QTest::newRow("first group") << qint64(100000) << "1.000,00" << "1000,00";
+    QTest::newRow("negative grouped") << qint64(-123456700) << "-1.234.567,00" << "-1234567,00";
 }
 
 void tst_money::formats()

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QStringEncoder>
 #include <QStringList>
 
 #include <algorithm>
@@ -277,31 +278,41 @@ bool insertRows(const QSqlDatabase &database, const QString &table, const QStrin
 
 namespace {
 
-// Many rows of plain values through SQLite's own interface, one prepared
-// INSERT run for each: Qt's binding costs more than SQLite's writing.
-bool insertEach(sqlite3 *handle, const QString &table, const QStringList &columns, const QList<QVariantList> &rows,
-                QString *error)
+// Many rows of plain values through SQLite's own interface, an INSERT of
+// many rows run for each chunk of them and kept prepared for the next
+// chunks: Qt's binding costs more than SQLite's writing, and a table whose
+// keys count up (AUTOINCREMENT) notes its highest key once a statement, not
+// once a row.
+bool insertEach(const QSqlDatabase &database, sqlite3 *handle, const QString &table, const QStringList &columns,
+                const QList<QVariantList> &rows, QString *error)
 {
-    const QByteArray sql = insertSql(table, columns).toUtf8();
-    sqlite3_stmt *statement = nullptr;
-    bool done = sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &statement, nullptr) == SQLITE_OK;
-    {
-        SqliteBinder binder(statement);
-        for (qsizetype row = 0; done && row < rows.size(); ++row) {
-            // A short row's missing values are NULL.
-            QVariantList padded;
-            if (rows[row].size() != columns.size()) {
-                padded = rows[row];
-                padded.resize(columns.size());
+    const qsizetype perChunk = sqliteRowsPerStatement(handle, columns.size());
+    const QString row = QLatin1Char('(') + QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))
+                      + QLatin1Char(')');
+    const QString head = insertSql(table, columns).section(QStringLiteral(" VALUES "), 0, 0) + QStringLiteral(" VALUES ");
+    QVariantList values;
+    values.reserve(std::min(perChunk, rows.size()) * columns.size());
+    for (qsizetype first = 0; first < rows.size(); first += perChunk) {
+        const qsizetype count = std::min(perChunk, rows.size() - first);
+        values.clear();
+        for (qsizetype i = first; i < first + count; ++i) {
+            if (rows[i].size() > columns.size()) {
+                if (error)
+                    *error = QString::fromUtf8(sqlite3_errstr(SQLITE_RANGE));
+                return false;
             }
-            done = binder.bind(padded.isEmpty() ? rows[row] : padded) && sqlite3_step(statement) == SQLITE_DONE;
-            sqlite3_reset(statement);
+            values += rows[i];
+            // A short row's missing values are NULL.
+            values.resize((i - first + 1) * columns.size());
+        }
+        Statement insert(database, head + QStringList(count, row).join(QStringLiteral(", ")));
+        if (!insert.run(values)) {
+            if (error)
+                *error = insert.error().text();
+            return false;
         }
     }
-    if (!done && error)
-        *error = QString::fromUtf8(sqlite3_errmsg(handle));
-    sqlite3_finalize(statement);
-    return done;
+    return true;
 }
 
 }  // namespace
@@ -316,7 +327,7 @@ bool insertRowsAfter(const QSqlDatabase &database, const QString &before, const 
         && std::all_of(rows.cbegin(), rows.cend(),
                        [](const QVariantList &row) { return std::all_of(row.cbegin(), row.cend(), isPlainValue); })) {
         return (before.isEmpty() || run(database, {before, beforeValues}, error))
-               && insertEach(local, table, columns, rows, error);
+               && insertEach(database, local, table, columns, rows, error);
     }
     for (const Bound &statement : insertRowsStatements(Dialect(engine), before, beforeValues, table, columns, rows)) {
         if (!run(database, statement, error))
@@ -329,7 +340,99 @@ namespace {
 // Rows enough that columns of one value in all of them go once.
 constexpr qsizetype kRowsForConstants = 64;
 QString jsonRowsAt(const QStringList &keys, const QList<QVariantList> &rows, const QList<qsizetype> &positions);
+
+// Whether the column holds one value in all of many rows. A text shared by
+// every row is told at once, without comparing it.
+bool isOneValue(const QList<QVariantList> &rows, qsizetype column)
+{
+    if (rows.size() < kRowsForConstants)
+        return false;
+    const QVariant first = rows.first().value(column);
+    const bool text = first.metaType().id() == QMetaType::QString;
+    const QChar *shared = text ? static_cast<const QString *>(first.constData())->constData() : nullptr;
+    return std::all_of(rows.cbegin(), rows.cend(), [&](const QVariantList &row) {
+        const QVariant value = row.value(column);
+        if (text && value.metaType() == first.metaType()) {
+            const auto *other = static_cast<const QString *>(value.constData());
+            if (other->constData() == shared && other->size() == static_cast<const QString *>(first.constData())->size())
+                return true;
+        }
+        return value == first;
+    });
+}
+
+// A value as an element of the server's array literal: quoted, so that
+// the element's type reads it as it reads a bound value.
+void appendArrayElement(QByteArray &literal, const QVariant &value)
+{
+    if (value.isNull()) {
+        literal += "NULL";
+        return;
+    }
+    literal += '"';
+    if (value.metaType().id() == QMetaType::QString) {
+        // Most texts need no escape: encoded straight into the literal.
+        const QString &text = *static_cast<const QString *>(value.constData());
+        if (std::none_of(text.cbegin(), text.cend(), [](QChar ch) { return ch == u'"' || ch == u'\\'; })) {
+            const qsizetype at = literal.size();
+            literal.resize(at + text.size() * 3);
+            QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+            literal.truncate(utf8.appendToBuffer(literal.data() + at, text) - literal.constData());
+            literal += '"';
+            return;
+        }
+    }
+    for (const char ch : serverText(value)) {
+        if (ch == '"' || ch == '\\')
+            literal += '\\';
+        literal += ch;
+    }
+    literal += '"';
+}
 }  // namespace
+
+Bound insertRowsAsArrays(const QString &table, const QStringList &columns, const QStringList &types,
+                         const QList<QVariantList> &rows)
+{
+    Bound insert;
+    QStringList names;
+    QStringList picked;
+    QStringList arrays;
+    QStringList fields;
+    QVariantList oneValues;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        names << columnName(columns[i]);
+        if (isOneValue(rows, i)) {
+            picked << QStringLiteral("CAST(? AS %1)").arg(types[i]);
+            oneValues << rows.first().value(i);
+            continue;
+        }
+        const QString field = QStringLiteral("c%1").arg(i);
+        picked << QStringLiteral("r.") + field;
+        fields << field;
+        arrays << QStringLiteral("CAST(? AS %1[])").arg(types[i]);
+        QByteArray literal;
+        literal.reserve(rows.size() * 24 + 2);
+        literal += '{';
+        for (qsizetype row = 0; row < rows.size(); ++row) {
+            if (row)
+                literal += ',';
+            appendArrayElement(literal, rows[row].value(i));
+        }
+        literal += '}';
+        insert.values << QString::fromUtf8(literal);
+    }
+    // The values of one value in every row are bound first, as they come first in the text.
+    insert.values = oneValues + insert.values;
+    insert.sql = arrays.isEmpty()
+                     ? QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM generate_series(1, %4)")
+                           .arg(table, names.join(QStringLiteral(", ")), picked.join(QStringLiteral(", ")))
+                           .arg(rows.size())
+                     : QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM unnest(%4) AS r(%5)")
+                           .arg(table, names.join(QStringLiteral(", ")), picked.join(QStringLiteral(", ")),
+                                arrays.join(QStringLiteral(", ")), fields.join(QStringLiteral(", ")));
+    return insert;
+}
 
 QList<Bound> insertRowsStatements(const Dialect &dialect, const QString &before, const QVariantList &beforeValues,
                                   const QString &table, const QStringList &columns, const QList<QVariantList> &rows)
@@ -355,12 +458,8 @@ QList<Bound> insertRowsStatements(const Dialect &dialect, const QString &before,
         // operation number, a user): those go once.
         QList<qsizetype> varying;
         QList<qsizetype> constant;
-        for (qsizetype i = 0; i < columns.size(); ++i) {
-            const bool same = rows.size() >= kRowsForConstants
-                              && std::all_of(rows.cbegin(), rows.cend(),
-                                             [&](const QVariantList &row) { return row.value(i) == rows.first().value(i); });
-            (same ? constant : varying) << i;
-        }
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            (isOneValue(rows, i) ? constant : varying) << i;
         if (constant.isEmpty() || varying.isEmpty()) {
             statements.append(
                 {head
@@ -561,25 +660,30 @@ QString Dialect::insertionOrder() const
     return m_engine == Engine::Postgres ? QStringLiteral("ctid") : QStringLiteral("rowid");
 }
 
-namespace {
-
-// A text array literal of the server, each element quoted.
-QString textArray(const QStringList &texts)
+QString serverTextArray(const QStringList &texts)
 {
-    QStringList quoted;
-    quoted.reserve(texts.size());
-    for (QString text : texts)
-        quoted << QLatin1Char('"') + text.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""))
-                      + QLatin1Char('"');
-    return QLatin1Char('{') + quoted.join(u',') + QLatin1Char('}');
+    QString literal;
+    literal.reserve(texts.size() * 16 + 2);
+    literal += QLatin1Char('{');
+    for (const QString &text : texts) {
+        if (literal.size() > 1)
+            literal += QLatin1Char(',');
+        literal += QLatin1Char('"');
+        for (const QChar ch : text) {
+            if (ch == u'\\' || ch == u'"')
+                literal += QLatin1Char('\\');
+            literal += ch;
+        }
+        literal += QLatin1Char('"');
+    }
+    literal += QLatin1Char('}');
+    return literal;
 }
-
-}  // namespace
 
 QList<Bound> Dialect::whereIn(const QString &select, const QString &column, const QStringList &keys) const
 {
     if (m_engine == Engine::Postgres)
-        return {{select + QStringLiteral(" WHERE %1 = ANY(CAST(? AS TEXT[]))").arg(column), {textArray(keys)}}};
+        return {{select + QStringLiteral(" WHERE %1 = ANY(CAST(? AS TEXT[]))").arg(column), {serverTextArray(keys)}}};
     QList<Bound> reads;
     const qsizetype perQuery = keysPerStatement();
     for (qsizetype first = 0; first < keys.size(); first += perQuery) {

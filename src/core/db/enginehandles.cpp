@@ -7,6 +7,7 @@
 #include <QSqlResult>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <initializer_list>
@@ -109,6 +110,15 @@ void SqliteBinder::release()
 {
     if (m_statement)
         sqlite3_clear_bindings(m_statement);
+}
+
+qsizetype sqliteRowsPerStatement(sqlite3 *handle, qsizetype columns)
+{
+    // Enough that a statement's own cost is spread thin; few enough that a
+    // statement kept prepared stays small.
+    constexpr qsizetype kMostRows = 250;
+    const qsizetype values = handle ? sqlite3_limit(handle, SQLITE_LIMIT_VARIABLE_NUMBER, -1) : 999;
+    return std::clamp<qsizetype>(values / std::max<qsizetype>(1, columns), 1, kMostRows);
 }
 
 QVariant sqliteValue(sqlite3_stmt *statement, int column)

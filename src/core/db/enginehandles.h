@@ -48,6 +48,10 @@ private:
     sqlite3_stmt *m_statement;
     QByteArray m_texts;
 };
+// Rows of `columns` values each that one SQLite statement takes at most:
+// a few hundred, within the connection's limit of bound values.
+qsizetype sqliteRowsPerStatement(sqlite3 *handle, qsizetype columns);
+
 // The value of a column of the statement's row, as the Qt driver reads it
 // (a null as a null text).
 QVariant sqliteValue(sqlite3_stmt *statement, int column);

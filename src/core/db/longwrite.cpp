@@ -95,7 +95,7 @@ bool LongWrite::run(const Work &work, bool last, QString *error)
     {
         const UnsyncedStep unsynced(m_database, last);
         WriteBatch batch(m_database, QString());
-        Step step(m_database, batch, m_write);
+        Step step(m_database, batch, m_write, m_columnTypes);
         // On SQLite a step writes as it goes: never outside a transaction
         // that did not begin.
         done = (!step.m_direct || batch.flush()) && (m_write != 0 || openJournal(step)) && work(step)

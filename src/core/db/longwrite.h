@@ -81,11 +81,19 @@ public:
                            const QList<qint64> &keys, const NewNumber &newValue,
                            QHash<qint64, QVariant> *before = nullptr);
         // The same for the first row (smallest key) of each code of the
-        // column `codeColumn`; `keys` gets the key of each code found.
-        using NewNumberOfCode = std::function<double(const QString &code, const QVariant &before)>;
+        // column `codeColumn`, each code given once: `newValue` is told the
+        // code by its place in `codes`, and `found` gets, in that order,
+        // the key of each code's row and the value it held, or nothing for
+        // a code that no row has. Places, not texts, so that a change over
+        // every product looks no code up twice.
+        struct Found {
+            qint64 key = 0;
+            QVariant before;
+        };
+        using NewNumberOfCode = std::function<double(qsizetype code, const QVariant &before)>;
         bool changeNumbersByCode(const QString &table, const QString &keyColumn, const QString &codeColumn,
                                  const QString &column, const QStringList &codes, const NewNumberOfCode &newValue,
-                                 QHash<QString, qint64> *keys, QHash<qint64, QVariant> *before);
+                                 QList<std::optional<Found>> *found);
         // Appends rows (values in the order of `columns`) that all hold
         // `mark` in the column `markColumn`, a value no other rows hold (an
         // operation number taken for the write): taking back removes every
@@ -110,10 +118,15 @@ public:
 
     private:
         friend class LongWrite;
-        Step(QSqlDatabase &database, WriteBatch &batch, qint64 write);
+        // `columnTypes`: the server's SQL types of the tables' columns, as
+        // the write has read them so far.
+        Step(QSqlDatabase &database, WriteBatch &batch, qint64 write, QHash<QString, QStringList> &columnTypes);
         // One of the step's statements; `rows`, when given, gets its rows.
         bool run(const QString &sql, const QVariantList &values, QList<QVariantList> *rows = nullptr);
         bool insertRows(const QString &table, const QStringList &columns, const QList<QVariantList> &rows);
+        // The server's SQL type of each of the columns, read once a write;
+        // empty when one is not found.
+        std::optional<QStringList> typesOf(const QString &table, const QStringList &columns);
         bool keepUndo(const QVariantList &row);
         // On the server: the rows read and locked by `lockingRead` (key,
         // value before, and the code where read by code) given their new
@@ -128,6 +141,14 @@ public:
         // values `current` it replaced.
         bool keepNumbers(const QString &table, const QString &keyColumn, const QString &column,
                          const QList<QPair<qint64, double>> &values, QHash<qint64, QVariant> current);
+        // The same for keys each changed once: (key, value before, value written).
+        struct Change {
+            qint64 key;
+            QVariant before;
+            double written;
+        };
+        bool keepChanges(const QString &table, const QString &keyColumn, const QString &column,
+                         const QList<Change> &changes);
 
         QSqlDatabase &m_database;
         WriteBatch &m_batch;
@@ -136,6 +157,7 @@ public:
         QString m_error;
         bool m_refused = false;  // m_error is for the user
         QHash<QString, QSet<qint64>> m_changed;  // keys whose values the step set, by table
+        QHash<QString, QStringList> &m_columnTypes;  // by "table.column1,column2…"
     };
     using Work = std::function<bool(Step &step)>;
 
@@ -201,6 +223,7 @@ private:
     bool m_finished = false;
     std::unique_ptr<WriteJournal> m_journal;  // its row's owner, and the pace of its steps
     QHash<QString, QSet<qint64>> m_changed;  // keys whose new values stand, by table
+    QHash<QString, QStringList> m_columnTypes;  // for its steps
     QString m_takeBackError;
     bool m_refused = false;
 };

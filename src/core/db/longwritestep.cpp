@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <charconv>
 
 // The steps of a long write: each change made through the step and recorded
 // in the write's undo rows in the same transaction.
@@ -39,10 +40,12 @@ Bound setOnServer(const QSqlDatabase &database, const QString &table, const QStr
 
 // On SQLite, which holds its one write lock already and costs no round trip
 // a statement: each row read by `readSql` (its key and value before, with
-// the one value `bindRead` binds) and written through SQLite's own
-// interface, cheaper than statements over the rows handed as one text.
-// `valueOf` gives each row found its new value from its key and the value
-// before, and keeps what its caller needs of them.
+// the one value `bindRead` binds) through SQLite's own interface, cheaper
+// than statements over the rows handed as one text, and the new values
+// written many rows a statement. Each row is read once (the keys, or codes,
+// differ), so none is read after its own write. `valueOf` gives each row
+// found its new value from its key and the value before, and keeps what its
+// caller needs of them.
 using LocalValue = std::function<double(qsizetype, qint64 key, const QVariant &before)>;
 bool setEachLocally(QSqlDatabase &database, const QString &table, const QString &keyColumn, const QString &column,
                     const QString &readSql, qsizetype rows, const std::function<void(sqlite3_stmt *, qsizetype)> &bindRead,
@@ -53,12 +56,26 @@ bool setEachLocally(QSqlDatabase &database, const QString &table, const QString 
         *error = QStringLiteral("veritabanı bağlantısı kapalı");
         return false;
     }
+    // The new values many rows a statement, kept prepared for the next.
+    const qsizetype rowsPerWrite = sqliteRowsPerStatement(handle, 2);
+    QVariantList pending;
+    pending.reserve(2 * std::min(rowsPerWrite, rows));
+    QString writeError;
+    const auto writePending = [&]() {
+        if (pending.isEmpty())
+            return true;
+        const QStringList pairs(pending.size() / 2, QStringLiteral("(?, ?)"));
+        Statement write(database, QStringLiteral("UPDATE %1 SET %2 = v.column2 FROM (VALUES %4) AS v WHERE %1.%3 = v.column1")
+                                      .arg(table, column, keyColumn, pairs.join(QStringLiteral(", "))));
+        const bool written = write.run(pending);
+        if (!written)
+            writeError = write.error().text();
+        pending.clear();
+        return written;
+    };
     const QByteArray readText = readSql.toUtf8();
-    const QByteArray writeText = QStringLiteral("UPDATE %2 SET %1 = ?2 WHERE %3 = ?1").arg(column, table, keyColumn).toUtf8();
     sqlite3_stmt *read = nullptr;
-    sqlite3_stmt *write = nullptr;
-    bool ok = sqlite3_prepare_v2(handle, readText.constData(), int(readText.size()), &read, nullptr) == SQLITE_OK
-              && sqlite3_prepare_v2(handle, writeText.constData(), int(writeText.size()), &write, nullptr) == SQLITE_OK;
+    bool ok = sqlite3_prepare_v2(handle, readText.constData(), int(readText.size()), &read, nullptr) == SQLITE_OK;
     for (qsizetype i = 0; ok && i < rows; ++i) {
         bindRead(read, i);
         const int found = sqlite3_step(read);
@@ -67,18 +84,31 @@ bool setEachLocally(QSqlDatabase &database, const QString &table, const QString 
             const qint64 key = sqlite3_column_int64(read, 0);
             const QVariant before =
                 sqlite3_column_type(read, 1) == SQLITE_NULL ? QVariant() : QVariant(sqlite3_column_double(read, 1));
-            sqlite3_bind_int64(write, 1, key);
-            sqlite3_bind_double(write, 2, valueOf(i, key, before));
-            ok = sqlite3_step(write) == SQLITE_DONE;
-            sqlite3_reset(write);
+            pending << key << valueOf(i, key, before);
         }
         sqlite3_reset(read);
+        if (ok && pending.size() == 2 * rowsPerWrite)
+            ok = writePending();
     }
+    ok = ok && writePending();
     if (!ok)
-        *error = QString::fromUtf8(sqlite3_errmsg(handle));
+        *error = writeError.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(handle)) : writeError;
     sqlite3_finalize(read);
-    sqlite3_finalize(write);
     return ok;
+}
+
+// A number the server sent as text, read once: its caller and the undo row
+// both want it, and Qt reads text as a number slowly.
+QVariant number(const QVariant &sent)
+{
+    if (sent.isNull() || sent.metaType().id() != QMetaType::QString)
+        return sent;
+    const QByteArray text = static_cast<const QString *>(sent.constData())->toLatin1();
+    double value = 0;
+    const auto [end, failure] = std::from_chars(text.constData(), text.constData() + text.size(), value);
+    if (failure != std::errc() || end != text.constData() + text.size())
+        return sent.toDouble();
+    return value;
 }
 
 // The row of each key, read on SQLite as setEachLocally reads.
@@ -117,8 +147,13 @@ bool LongWrite::Step::refuse(const QString &reason)
     return fail(reason);
 }
 
-LongWrite::Step::Step(QSqlDatabase &database, WriteBatch &batch, qint64 write)
-    : m_database(database), m_batch(batch), m_direct(!Dialect::of(database).isServer()), m_write(write)
+LongWrite::Step::Step(QSqlDatabase &database, WriteBatch &batch, qint64 write,
+                      QHash<QString, QStringList> &columnTypes)
+    : m_database(database),
+      m_batch(batch),
+      m_direct(!Dialect::of(database).isServer()),
+      m_write(write),
+      m_columnTypes(columnTypes)
 {
 }
 
@@ -147,9 +182,45 @@ bool LongWrite::Step::run(const QString &sql, const QVariantList &values, QList<
     return true;
 }
 
+std::optional<QStringList> LongWrite::Step::typesOf(const QString &table, const QStringList &columns)
+{
+    const QString key = table + QLatin1Char('.') + columns.join(QLatin1Char(','));
+    if (const auto known = m_columnTypes.constFind(key); known != m_columnTypes.cend())
+        return *known;
+    QList<QVariantList> read;
+    if (!run(QStringLiteral("SELECT attname, format_type(atttypid, atttypmod) FROM pg_attribute"
+                            " WHERE attrelid = CAST(? AS regclass) AND attnum > 0 AND NOT attisdropped"),
+             {table}, &read))
+        return std::nullopt;
+    QHash<QString, QString> typeOf;
+    for (const QVariantList &column : std::as_const(read))
+        typeOf.insert(column[0].toString(), column[1].toString());
+    QStringList types;
+    for (const QString &column : columns) {
+        // Names the program writes unquoted are folded to lower case.
+        const QString type = typeOf.value(column, typeOf.value(column.toLower()));
+        if (type.isEmpty()) {
+            types.clear();
+            break;
+        }
+        types << type;
+    }
+    m_columnTypes.insert(key, types);
+    return types;
+}
+
 bool LongWrite::Step::insertRows(const QString &table, const QStringList &columns, const QList<QVariantList> &rows)
 {
     QString error;
+    if (Dialect::of(m_database).isServer() && rows.size() > 1 && !columns.isEmpty()) {
+        const std::optional<QStringList> types = typesOf(table, columns);
+        if (!types)
+            return false;
+        if (!types->isEmpty()) {
+            const Bound insert = insertRowsAsArrays(table, columns, *types, rows);
+            return run(insert.sql, insert.values);
+        }
+    }
     if (m_direct)
         return db::insertRows(m_database, table, columns, rows, &error) || fail(error);
     for (const Bound &statement : insertRowsStatements(Dialect(Engine::Postgres), {}, {}, table, columns, rows))
@@ -276,39 +347,52 @@ bool LongWrite::Step::changeNumbers(const QString &table, const QString &keyColu
 
 bool LongWrite::Step::changeNumbersByCode(const QString &table, const QString &keyColumn, const QString &codeColumn,
                                           const QString &column, const QStringList &codes,
-                                          const NewNumberOfCode &newValue, QHash<QString, qint64> *keys,
-                                          QHash<qint64, QVariant> *before)
+                                          const NewNumberOfCode &newValue, QList<std::optional<Found>> *found)
 {
     if (!undo::plainName(table) || !undo::plainName(keyColumn) || !undo::plainName(codeColumn) || !undo::plainName(column))
         return fail(QStringLiteral("geçersiz ad: %1.%2").arg(table, column));
-    QList<QVariantList> wanted;
-    QSet<QString> seen;
-    for (const QString &code : codes)
-        if (!seen.contains(code)) {
-            seen.insert(code);
-            wanted.append(QVariantList{code});
-        }
-    if (wanted.isEmpty())
+    found->clear();
+    found->resize(codes.size());
+    if (codes.isEmpty())
         return true;
-    QHash<qint64, QVariant> current;
-    QList<QPair<qint64, double>> written;
+    QList<Change> changes;
+    changes.reserve(codes.size());
+    const auto change = [&](qsizetype code, qint64 key, const QVariant &before) {
+        const double made = newValue(code, before);
+        (*found)[code] = Found{key, before};
+        changes.append({key, before, made});
+        return made;
+    };
     if (Dialect::of(m_database).isServer()) {
-        const RowSource source = rowSource(m_database, QStringLiteral("v"), {QStringLiteral("TEXT")}, wanted);
         // The first row of each code, its rows locked in the order of their
-        // keys as setOnServer locks them, each read with its code.
-        const Bound read{QStringLiteral("WITH f AS (SELECT DISTINCT ON (%1.%3) %1.%2 AS k, %1.%3 AS c"
-                                        " FROM %1 JOIN %5 ON %1.%3 = v.column1 ORDER BY %1.%3, %1.%2)"
-                                        " SELECT %1.%2, %1.%4, f.c FROM %1 JOIN f ON %1.%2 = f.k"
+        // keys as setOnServer locks them, each read with the code's place.
+        const Bound read{QStringLiteral("WITH f AS (SELECT DISTINCT ON (v.c) %1.%2 AS k, v.i AS i"
+                                        " FROM unnest(CAST(? AS TEXT[])) WITH ORDINALITY AS v(c, i)"
+                                        " JOIN %1 ON %1.%3 = v.c ORDER BY v.c, %1.%2)"
+                                        " SELECT %1.%2, %1.%4, f.i FROM %1 JOIN f ON %1.%2 = f.k"
                                         " ORDER BY %1.%2 FOR UPDATE OF %1")
-                             .arg(table, keyColumn, codeColumn, column, source.sql),
-                         source.values};
-        if (!changeOnServer(table, keyColumn, column, read,
-                            [&](const QVariantList &row) {
-                                const QString code = row[2].toString();
-                                keys->insert(code, row[0].toLongLong());
-                                return newValue(code, row[1]);
-                            },
-                            &current, &written))
+                             .arg(table, keyColumn, codeColumn, column),
+                         {serverTextArray(codes)}};
+        QList<QVariantList> rows;
+        if (!run(read.sql, read.values, &rows))
+            return false;
+        for (const QVariantList &row : std::as_const(rows)) {
+            const qsizetype code = row[2].toLongLong() - 1;
+            if (code < 0 || code >= codes.size() || (*found)[code])
+                return fail(QStringLiteral("beklenmeyen satır: %1").arg(row[2].toString()));
+            change(code, row[0].toLongLong(), number(row[1]));
+        }
+        if (changes.isEmpty())
+            return true;
+        // The rows are locked: the new values go with the commit.
+        QList<QVariantList> newValues;
+        newValues.reserve(changes.size());
+        for (const Change &made : std::as_const(changes))
+            newValues.append({made.key, made.written});
+        const RowSource source = undo::keyedNumbers(m_database, newValues, 2);
+        if (!run(QStringLiteral("UPDATE %1 SET %3 = v.column2 FROM %4 WHERE %1.%2 = v.column1")
+                     .arg(table, keyColumn, column, source.sql),
+                 source.values))
             return false;
     } else {
         QString error;
@@ -317,24 +401,15 @@ bool LongWrite::Step::changeNumbersByCode(const QString &table, const QString &k
                 m_database, table, keyColumn, column,
                 QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?1 ORDER BY %1 LIMIT 1")
                     .arg(keyColumn, column, table, codeColumn),
-                wanted.size(),
+                codes.size(),
                 [&](sqlite3_stmt *read, qsizetype i) {
-                    code = wanted[i][0].toString().toUtf8();
+                    code = codes[i].toUtf8();
                     sqlite3_bind_text(read, 1, code.constData(), int(code.size()), SQLITE_STATIC);
                 },
-                [&](qsizetype i, qint64 key, const QVariant &value) {
-                    const QString found = wanted[i][0].toString();
-                    keys->insert(found, key);
-                    current.insert(key, value);
-                    const double made = newValue(found, value);
-                    written.append({key, made});
-                    return made;
-                },
-                &error))
+                change, &error))
             return fail(error);
     }
-    *before = current;
-    return keepNumbers(table, keyColumn, column, written, std::move(current));
+    return keepChanges(table, keyColumn, column, changes);
 }
 
 bool LongWrite::Step::keepNumbers(const QString &table, const QString &keyColumn, const QString &column,
@@ -352,6 +427,20 @@ bool LongWrite::Step::keepNumbers(const QString &table, const QString &keyColumn
         found.value() = value;
     }
     m_changed[table].unite(changed);
+    return lines.isEmpty() || keepUndo({undo::kNumbers, table, keyColumn, column, lines});
+}
+
+bool LongWrite::Step::keepChanges(const QString &table, const QString &keyColumn, const QString &column,
+                                  const QList<Change> &changes)
+{
+    QString lines;
+    lines.reserve(changes.size() * 40);
+    QSet<qint64> &changed = m_changed[table];
+    changed.reserve(changed.size() + changes.size());
+    for (const Change &change : changes)
+        undo::appendChangeLine(lines, change.key, change.before, change.written);
+    for (const Change &change : changes)
+        changed.insert(change.key);
     return lines.isEmpty() || keepUndo({undo::kNumbers, table, keyColumn, column, lines});
 }
 

@@ -38,9 +38,37 @@ QString marks(qsizetype count)
 
 RowSource keyedNumbers(const QSqlDatabase &database, const QList<QVariantList> &rows, int columns)
 {
-    return rowSource(database, QStringLiteral("v"),
-                     QStringList{QStringLiteral("BIGINT")} + QStringList(columns - 1, QStringLiteral("DOUBLE PRECISION")),
-                     rows);
+    const QStringList types = QStringList{QStringLiteral("BIGINT")} + QStringList(columns - 1, QStringLiteral("DOUBLE PRECISION"));
+    if (engineOf(database) != Engine::Postgres)
+        return rowSource(database, QStringLiteral("v"), types, rows);
+    // On the server a number array per column, which it reads several
+    // times faster than the same rows as JSON.
+    RowSource source;
+    QStringList arrays;
+    QStringList names;
+    for (int column = 0; column < columns; ++column) {
+        QByteArray literal;
+        literal.reserve(rows.size() * 24 + 2);
+        literal += '{';
+        char number[32];
+        for (const QVariantList &row : rows) {
+            if (literal.size() > 1)
+                literal += ',';
+            const QVariant &value = row.value(column);
+            if (value.isNull())
+                literal += "NULL";
+            else if (column == 0)
+                literal.append(number, std::to_chars(number, number + sizeof number, value.toLongLong()).ptr - number);
+            else
+                literal.append(number, std::to_chars(number, number + sizeof number, value.toDouble()).ptr - number);
+        }
+        literal += '}';
+        source.values.append(QString::fromLatin1(literal));
+        arrays << QStringLiteral("CAST(? AS %1[])").arg(types[column]);
+        names << QStringLiteral("column%1").arg(column + 1);
+    }
+    source.sql = QStringLiteral("unnest(%1) AS v(%2)").arg(arrays.join(QStringLiteral(", ")), names.join(QStringLiteral(", ")));
+    return source;
 }
 
 QString reason(const QSqlError &error)

@@ -83,6 +83,13 @@ bool insertRowsAfter(const QSqlDatabase &database, const QString &before, const 
 QList<Bound> insertRowsStatements(const Dialect &dialect, const QString &before, const QVariantList &beforeValues,
                                   const QString &table, const QStringList &columns, const QList<QVariantList> &rows);
 
+// insertRows on the server for a table whose columns' SQL types are known
+// (`types`, in the order of `columns`): one array per column, which the
+// server reads several times faster than the same rows as JSON; a column
+// of one value in every one of many rows goes once.
+Bound insertRowsAsArrays(const QString &table, const QStringList &columns, const QStringList &types,
+                         const QList<QVariantList> &rows);
+
 // Rows as a JSON array of objects with the keys, for the server's
 // json_populate_recordset and json_to_recordset, and SQLite's json_each.
 QString jsonRows(const QStringList &keys, const QList<QVariantList> &rows);
@@ -98,6 +105,11 @@ struct RowSource {
 };
 RowSource rowSource(const QSqlDatabase &database, const QString &alias, const QStringList &columnTypes,
                     const QList<QVariantList> &rows);
+
+// The server's array literal of the texts, each element quoted: many keys
+// bound as one value for unnest() or ANY(), cheaper for the server to read
+// than JSON.
+QString serverTextArray(const QStringList &texts);
 
 // Refreshes the planner's statistics of the tables, so that lookups use
 // their indexes from the first statement on: call it after creating the
