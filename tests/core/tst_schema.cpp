@@ -1,6 +1,8 @@
 #include "core/db/database.h"
+#include "core/db/rowreader.h"
 #include "core/db/schema.h"
 #include "core/db/statements.h"
+#include "core/db/writebatch.h"
 #include "core/db/writejournal.h"
 #include "support/testsupport.h"
 
@@ -212,6 +214,72 @@ private slots:
         QVERIFY2(db::exec(handed, "SELECT column1, column2, column3 FROM " + source.sql + " ORDER BY column1", source.values),
                  qPrintable(handed.lastError().text()));
         QVERIFY(sameRows(handed));
+    }
+
+    // A null text is stored as NULL and an empty one as an empty text on
+    // every road a value takes to either engine, as Qt's own binding stores
+    // them: a report that groups by a column must not split one product in
+    // two because its rows came by two roads.
+    void aNullTextIsStoredAsNullOnEveryRoad_data() { manyRowsKeepEveryValue_data(); }
+    void aNullTextIsStoredAsNullOnEveryRoad()
+    {
+        QFETCH(QString, engine);
+        testsupport::EngineDatabase database(engine, QStringLiteral("nulls_") + engine);
+        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
+        QSqlDatabase db = database.database();
+        QVERIFY(QSqlQuery(db).exec("CREATE TABLE bosluk (yol TEXT, metin TEXT, bos TEXT, gun DATE)"));
+        const QString insert = QStringLiteral("INSERT INTO bosluk (yol, metin, bos, gun) VALUES (?, ?, ?, ?)");
+        const QStringList columns{"yol", "metin", "bos", "gun"};
+        const auto row = [](const QString &road) { return QVariantList{road, QString(), QString(""), QDate()}; };
+        const auto rows = [&row](const QString &road, int count) {
+            QList<QVariantList> made;
+            for (int i = 0; i < count; ++i)
+                made << row(road);
+            return made;
+        };
+        QString error;
+        QStringList roads;
+
+        QSqlQuery qt(db);  // what every other road must store alike
+        QVERIFY(db::exec(qt, insert, row("qt"), &error));
+        roads << "qt";
+        db::Statement kept(db, insert);
+        QVERIFY2(kept.exec(row("kept statement"), &error), qPrintable(error));
+        roads << "kept statement";
+        for (const int count : {1, 10, 70}) {
+            const QString road = QStringLiteral("%1 rows at once").arg(count);
+            QVERIFY2(db::insertRows(db, "bosluk", columns, rows(road, count), &error), qPrintable(error));
+            roads << road;
+        }
+        const db::RowSource source = db::rowSource(db, "v", {"TEXT", "TEXT", "TEXT", "DATE"}, rows("row source", 3));
+        QVERIFY2(db::exec(qt, "INSERT INTO bosluk (yol, metin, bos, gun) SELECT * FROM " + source.sql, source.values, &error),
+                 qPrintable(error));
+        roads << "row source";
+        {
+            db::WriteBatch batch(db, {});
+            QVERIFY(batch.add(insert, row("batch")));
+            QVERIFY(batch.commit());
+        }
+        roads << "batch";
+        const QList<QVariant> journaled = db::decodeRow(db::encodeRow(row("journal")));
+        QVERIFY2(db::exec(qt, insert, journaled, &error), qPrintable(error));
+        roads << "journal";
+
+        QSqlQuery stored(db);
+        QVERIFY(stored.exec("SELECT yol, COUNT(*) FROM bosluk"
+                            " WHERE metin IS NULL AND bos = '' AND gun IS NULL GROUP BY yol"));
+        QStringList whole;
+        while (stored.next())
+            whole << stored.value(0).toString();
+        whole.sort();
+        roads.sort();
+        QCOMPARE(whole, roads);
+        QCOMPARE(testsupport::rows("SELECT COUNT(*) FROM bosluk WHERE metin IS NOT NULL OR bos IS NULL", {}, db),
+                 (QList<QVariantList>{{0}}));
+
+        db::RowReader read(db, "SELECT CASE WHEN CAST(? AS TEXT) IS NULL THEN 1 ELSE 0 END", {QString()});
+        QVERIFY2(!read.failed() && read.next(), qPrintable(read.error()));
+        QCOMPARE(read.cell(0).toVariant().toInt(), 1);
     }
 
     void everyTableOfTheSystemExists()

@@ -223,6 +223,26 @@ bool withError(const QSqlQuery &query, bool ran, QString *error)
 
 }  // namespace
 
+bool isNullValue(const QVariant &value)
+{
+    if (value.isNull())
+        return true;
+    switch (value.metaType().id()) {
+    case QMetaType::QString:
+        return static_cast<const QString *>(value.constData())->isNull();
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray *>(value.constData())->isNull();
+    case QMetaType::QDate:
+        return static_cast<const QDate *>(value.constData())->isNull();
+    case QMetaType::QDateTime:
+        return !static_cast<const QDateTime *>(value.constData())->isValid();
+    case QMetaType::QTime:
+        return !static_cast<const QTime *>(value.constData())->isValid();
+    default:
+        return false;
+    }
+}
+
 bool prepare(QSqlQuery &query, const QString &sql, QString *error)
 {
     return withError(query, query.prepare(sql), error);
@@ -365,7 +385,7 @@ bool isOneValue(const QList<QVariantList> &rows, qsizetype column)
 // the element's type reads it as it reads a bound value.
 void appendArrayElement(QByteArray &literal, const QVariant &value)
 {
-    if (value.isNull()) {
+    if (isNullValue(value)) {
         literal += "NULL";
         return;
     }
@@ -534,7 +554,7 @@ void appendJsonText(QString &json, const QString &text)
 // NULL (JSON would make it "" or 0); yes/no columns hold 1 or 0.
 void appendJsonValue(QString &json, const QVariant &value)
 {
-    if (value.isNull()) {
+    if (isNullValue(value)) {
         json += QLatin1String("null");
         return;
     }

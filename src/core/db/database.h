@@ -74,6 +74,12 @@ bool prepareInsert(QSqlQuery &query, const QString &table, const QStringList &co
 QString likeContaining(const QString &text);
 inline const QString kLikeEscape = QStringLiteral(" ESCAPE '!'");
 
+// Whether a bound value is stored as NULL, as Qt's drivers bind it: an
+// empty value, a null text or bytes, a null day, an invalid moment or time.
+// QVariant::isNull() says so of none of the last: a null QString is not an
+// empty text.
+bool isNullValue(const QVariant &value);
+
 // Prepares and runs a statement with positional bound values (one without
 // values runs unprepared). False and the driver's text in *error on failure.
 bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values = {}, QString *error = nullptr);

@@ -1,5 +1,7 @@
 #include "core/db/enginehandles.h"
 
+#include "core/db/database.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
@@ -65,7 +67,7 @@ bool isPlainValue(const QVariant &value)
     case QMetaType::QString:
         return true;
     default:
-        return value.isNull();
+        return isNullValue(value);
     }
 }
 
@@ -83,7 +85,7 @@ bool SqliteBinder::bind(const QVariantList &values)
     for (int i = 0; i < values.size() && bound; ++i) {
         const QVariant &value = values[i];
         const int mark = i + 1;
-        if (value.isNull()) {
+        if (isNullValue(value)) {
             bound = sqlite3_bind_null(m_statement, mark) == SQLITE_OK;
             continue;
         }
@@ -92,7 +94,6 @@ bool SqliteBinder::bind(const QVariantList &values)
             bound = sqlite3_bind_double(m_statement, mark, value.toDouble()) == SQLITE_OK;
             break;
         case QMetaType::QString: {
-            // A null text is NULL (isNull() above), as Qt binds it.
             const QString &text = *static_cast<const QString *>(value.constData());
             char *const start = free;
             free = utf8.appendToBuffer(start, text);

@@ -77,7 +77,7 @@ public:
         for (int i = 0; i < values.size(); ++i) {
             const QVariant &value = values[i];
             int bound = SQLITE_OK;
-            switch (value.isNull() ? QMetaType::UnknownType : value.metaType().id()) {
+            switch (isNullValue(value) ? QMetaType::UnknownType : value.metaType().id()) {
             case QMetaType::UnknownType:
                 bound = sqlite3_bind_null(m_statement, i + 1);
                 break;
@@ -162,7 +162,7 @@ public:
         std::vector<const char *> pointers;
         for (const QVariant &value : values) {
             texts.push_back(serverText(value));
-            pointers.push_back(value.isNull() ? nullptr : texts.back().c_str());
+            pointers.push_back(isNullValue(value) ? nullptr : texts.back().c_str());
         }
         takeDriverLeftovers(connection);
         const QByteArray text = serverMarks(sql);

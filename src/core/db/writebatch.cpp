@@ -143,8 +143,9 @@ void WriteBatch::queue(const QString &sql, const QVariantList &values, QList<QVa
     statement.rows = rows;
     statement.texts.reserve(size_t(values.size()));
     for (const QVariant &value : values) {
-        statement.nulls.push_back(value.isNull());
-        statement.texts.push_back(value.isNull() ? std::string() : serverText(value));
+        const bool null = isNullValue(value);
+        statement.nulls.push_back(null);
+        statement.texts.push_back(null ? std::string() : serverText(value));
     }
     // A statement without values has nothing to plan; one queued twice is
     // prepared by the first.

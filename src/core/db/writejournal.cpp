@@ -160,7 +160,7 @@ QString encodeRow(const QVariantList &row)
 {
     QJsonArray values;
     for (const QVariant &value : row) {
-        if (value.isNull())
+        if (isNullValue(value))
             values.append(QJsonValue::Null);
         else if (value.metaType().id() == QMetaType::QString)
             values.append(value.toString());
