@@ -40,6 +40,7 @@ LockPacer::~LockPacer()
 int LockPacer::checkpoint(void *pacer, sqlite3 *handle, const char *name, int frames)
 {
     auto *self = static_cast<LockPacer *>(pacer);
+    self->m_logFrames = frames;
     if (frames < self->m_checkpointFrames)
         return SQLITE_OK;
     // As SQLite's own: passive, and a failure is no failure of the commit.
@@ -47,7 +48,25 @@ int LockPacer::checkpoint(void *pacer, sqlite3 *handle, const char *name, int fr
     freed.start();
     sqlite3_wal_checkpoint(handle, name);
     self->m_freedMs += freed.elapsed();
+    self->m_logFrames = 0;
     return SQLITE_OK;
+}
+
+void LockPacer::letIn(qint64 freedMs)
+{
+    QElapsedTimer pause;
+    pause.start();
+    // A log half as long as a commit checkpoints is checkpointed while the
+    // lock is left free anyway, rather than after a later step's commit.
+    if (m_checkpointFrames > 0 && m_logFrames >= m_checkpointFrames / 2)
+        if (sqlite3 *handle = sqliteHandle(m_database)) {
+            sqlite3_wal_checkpoint(handle, nullptr);
+            m_logFrames = 0;
+        }
+    const qint64 leftMs = kLetIn.count() - freedMs - pause.elapsed();
+    if (leftMs > 0)
+        QThread::msleep(static_cast<unsigned long>(leftMs));
+    m_heldMs = 0;
 }
 
 bool LockPacer::stopAsked()
@@ -67,10 +86,8 @@ void LockPacer::stepEnded(qint64 stepMs)
     }
     m_heldMs += stepMs - freedMs;
     // The next step would hold the lock past kHold.
-    if (m_heldMs + stepMs > kHold.count()) {
-        QThread::msleep(static_cast<unsigned long>(kLetIn.count() - freedMs));
-        m_heldMs = 0;
-    }
+    if (m_heldMs + stepMs > kHold.count())
+        letIn(freedMs);
 }
 
 bool LockPacer::inStep(QSqlDatabase &database, const std::function<bool(QString *)> &work, QString *error,

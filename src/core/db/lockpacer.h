@@ -24,7 +24,8 @@ namespace db {
 // On SQLite in WAL mode a commit that leaves the log long copies it into the
 // file (a checkpoint) after the lock is let go: a sale may take the lock
 // meanwhile. While a pacer lives its connection's checkpoints are timed, and
-// that time counts as the lock left free, not held.
+// that time counts as the lock left free, not held; and a pause between
+// steps checkpoints a log half that long, in time it leaves the lock free.
 class LockPacer {
 public:
     static constexpr std::chrono::milliseconds kHold{40};
@@ -66,12 +67,15 @@ private:
     static constexpr std::chrono::milliseconds kLetIn{10};
     // SQLite's own checkpoint after a commit, timed.
     static int checkpoint(void *pacer, sqlite3 *handle, const char *name, int frames);
+    // Leaves the lock free for kLetIn, `freedMs` of which have passed.
+    void letIn(qint64 freedMs);
 
     QSqlDatabase m_database;
     bool m_paced;
     qint64 m_heldMs = 0;
     int m_checkpointFrames = 0;  // the log's length that makes a commit checkpoint; 0: not timed
     qint64 m_freedMs = 0;        // checkpoints since the last step ended
+    int m_logFrames = 0;         // the log's length after the last commit
 };
 
 }  // namespace db
