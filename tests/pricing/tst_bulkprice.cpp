@@ -441,27 +441,40 @@ private slots:
         QCOMPARE(count(db, "uzunyazimgeri"), 0);
     }
 
-    // The steps before the last commit without waiting for the disk; done
-    // or taken back, the write leaves its connection as durable as before.
+    // The steps before the last commit without waiting for the disk, and
+    // time the log's checkpoints themselves; done or taken back, the write
+    // leaves its connection as durable as before, checkpointing as before,
+    // and has kept the log short meanwhile.
     void aWriteLeavesItsConnectionDurable()
     {
         testsupport::EngineDatabase database(QStringLiteral("sqlite"), QStringLiteral("durable"));
         QSqlDatabase db = database.database();
-        const auto synchronous = [&db] {
+        const auto pragma = [&db](const char *sql, int column = 0) {
             QSqlQuery query(db);
-            return query.exec("PRAGMA synchronous") && query.next() ? query.value(0).toInt() : -1;
+            return query.exec(sql) && query.next() ? query.value(column).toInt() : -1;
         };
         constexpr int kFull = 2;
+        constexpr int kCheckpointFrames = 50;
+        QVERIFY(QSqlQuery(db).exec("PRAGMA journal_mode = WAL"));
         QVERIFY(QSqlQuery(db).exec("PRAGMA synchronous = FULL"));
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(kCheckpointFrames)));
         QVERIFY(addProducts(db, 2500));
         QList<pricing::bulk::Row> rows;
         for (int n = 1; n <= 2500; ++n)
             rows.append(row(n, "99"));
-        QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, rows)).result.ok());
-        QCOMPARE(synchronous(), kFull);
-        QVERIFY(failWhen(db, "bozuk", "toplufiyatdegisenler", "INSERT", QStringLiteral("NEW.barkod = '%1'").arg(code(2300))));
-        QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, rows)).result.hasFailed());
-        QCOMPARE(synchronous(), kFull);
+        QVERIFY(failWhen(db, "bozuk", "toplufiyatdegisenler", "INSERT",
+                         QStringLiteral("NEW.barkod = '%1' AND NEW.degistiren = 'BOZAN'").arg(code(2300))));
+        for (const QString user : {"AYŞE", "BOZAN"}) {
+            QVERIFY(QSqlQuery(db).exec("PRAGMA wal_checkpoint(TRUNCATE)"));
+            pricing::bulk::Request change = request(Operation::FixedChange, PriceMode::Sale, rows);
+            change.user = user;
+            QCOMPARE(pricing::bulk::run(db, change).result.ok(), user == "AYŞE");
+            QCOMPARE(pragma("PRAGMA synchronous"), kFull);
+            QCOMPARE(pragma("PRAGMA wal_autocheckpoint"), kCheckpointFrames);
+            // Three times as many frames went into the log: checkpointed as
+            // they came, it started again, and holds the last step's only.
+            QVERIFY2(pragma("PRAGMA wal_checkpoint(PASSIVE)", 1) < 2 * kCheckpointFrames, qPrintable(user));
+        }
     }
 
     // When even the taking back fails (the database went away), the message

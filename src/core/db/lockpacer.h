@@ -7,6 +7,8 @@
 #include <chrono>
 #include <functional>
 
+struct sqlite3;
+
 namespace db {
 
 // SQLite's one write lock, between the steps of a long write (core/db/longwrite.h,
@@ -18,6 +20,12 @@ namespace db {
 // locks only the rows it changes, for as long as it runs, and the steps
 // follow each other at once; a step that writes as many rows as its time
 // allows stops at kHold there too, since a sale may need one of them.
+//
+// On SQLite in WAL mode a commit that leaves the log long copies it into the
+// file (a checkpoint) after the lock is let go: a sale may take the lock
+// meanwhile. While a pacer lives its connection's checkpoints are timed, and
+// that time counts as the lock left free, not held; and a pause between
+// steps checkpoints a log half that long, in time it leaves the lock free.
 class LockPacer {
 public:
     static constexpr std::chrono::milliseconds kHold{40};
@@ -30,6 +38,9 @@ public:
     static constexpr int kRowsPerStep = 1000;
 
     explicit LockPacer(const QSqlDatabase &database);
+    ~LockPacer();
+    LockPacer(const LockPacer &) = delete;
+    LockPacer &operator=(const LockPacer &) = delete;
 
     // Whether the long write on this thread is asked to stop before its next
     // step: its run was overtaken (background::Runner), as when the program
@@ -54,8 +65,17 @@ public:
 
 private:
     static constexpr std::chrono::milliseconds kLetIn{10};
+    // SQLite's own checkpoint after a commit, timed.
+    static int checkpoint(void *pacer, sqlite3 *handle, const char *name, int frames);
+    // Leaves the lock free for kLetIn, `freedMs` of which have passed.
+    void letIn(qint64 freedMs);
+
+    QSqlDatabase m_database;
     bool m_paced;
     qint64 m_heldMs = 0;
+    int m_checkpointFrames = 0;  // the log's length that makes a commit checkpoint; 0: not timed
+    qint64 m_freedMs = 0;        // checkpoints since the last step ended
+    int m_logFrames = 0;         // the log's length after the last commit
 };
 
 }  // namespace db

@@ -107,8 +107,11 @@ bool LongWrite::run(const Work &work, bool last, QString *error)
             *error = batch.error().text();
         if (done) {
             m_write = step.m_write;
-            for (auto changed = step.m_changed.cbegin(); changed != step.m_changed.cend(); ++changed)
-                m_changed[changed.key()].unite(changed.value());
+            for (auto changed = step.m_changed.cbegin(); changed != step.m_changed.cend(); ++changed) {
+                QSet<qint64> &keys = m_changed[changed.key()];
+                for (const qint64 key : changed.value())
+                    keys.insert(key);
+            }
         }
     }
     if (!done) {

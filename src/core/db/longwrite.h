@@ -156,7 +156,8 @@ public:
         qint64 m_write;
         QString m_error;
         bool m_refused = false;  // m_error is for the user
-        QHash<QString, QSet<qint64>> m_changed;  // keys whose values the step set, by table
+        // Keys whose values the step set, by table; a key set twice comes twice.
+        QHash<QString, QList<qint64>> m_changed;
         QHash<QString, QStringList> &m_columnTypes;  // by "table.column1,column2…"
     };
     using Work = std::function<bool(Step &step)>;

@@ -417,16 +417,15 @@ bool LongWrite::Step::keepNumbers(const QString &table, const QString &keyColumn
 {
     QString lines;
     lines.reserve(values.size() * 40);
-    QSet<qint64> changed;
+    QList<qint64> &changed = m_changed[table];
     for (const auto &[key, value] : values) {
         const auto found = current.find(key);
         if (found == current.end())
             continue;
         undo::appendChangeLine(lines, key, found.value(), value);
-        changed.insert(key);
+        changed.append(key);
         found.value() = value;
     }
-    m_changed[table].unite(changed);
     return lines.isEmpty() || keepUndo({undo::kNumbers, table, keyColumn, column, lines});
 }
 
@@ -435,12 +434,12 @@ bool LongWrite::Step::keepChanges(const QString &table, const QString &keyColumn
 {
     QString lines;
     lines.reserve(changes.size() * 40);
-    QSet<qint64> &changed = m_changed[table];
+    QList<qint64> &changed = m_changed[table];
     changed.reserve(changed.size() + changes.size());
-    for (const Change &change : changes)
+    for (const Change &change : changes) {
         undo::appendChangeLine(lines, change.key, change.before, change.written);
-    for (const Change &change : changes)
-        changed.insert(change.key);
+        changed.append(change.key);
+    }
     return lines.isEmpty() || keepUndo({undo::kNumbers, table, keyColumn, column, lines});
 }
 
