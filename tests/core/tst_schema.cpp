@@ -277,6 +277,19 @@ private slots:
         QCOMPARE(testsupport::rows("SELECT COUNT(*) FROM bosluk WHERE metin IS NOT NULL OR bos IS NULL", {}, db),
                  (QList<QVariantList>{{0}}));
 
+        // Many rows whose column holds nothing in some and an empty text in
+        // others keep each its own (a column of one value goes once).
+        QList<QVariantList> mixed = rows("mixed", 70);
+        for (int i = 0; i < mixed.size(); ++i)
+            mixed[i][0] = QStringLiteral("mixed %1").arg(i);
+        mixed[0][1] = QString("");
+        mixed[69][2] = QString();
+        QVERIFY2(db::insertRows(db, "bosluk", columns, mixed, &error), qPrintable(error));
+        QCOMPARE(testsupport::rows("SELECT SUM(CASE WHEN metin IS NULL THEN 1 ELSE 0 END),"
+                                   " SUM(CASE WHEN bos IS NULL THEN 1 ELSE 0 END) FROM bosluk WHERE yol LIKE 'mixed %'",
+                                   {}, db),
+                 (QList<QVariantList>{{69, 1}}));
+
         db::RowReader read(db, "SELECT CASE WHEN CAST(? AS TEXT) IS NULL THEN 1 ELSE 0 END", {QString()});
         QVERIFY2(!read.failed() && read.next(), qPrintable(read.error()));
         QCOMPARE(read.cell(0).toVariant().toInt(), 1);

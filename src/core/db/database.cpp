@@ -368,10 +368,14 @@ bool isOneValue(const QList<QVariantList> &rows, qsizetype column)
     if (rows.size() < kRowsForConstants)
         return false;
     const QVariant first = rows.first().value(column);
+    const bool nothing = isNullValue(first);
     const bool text = first.metaType().id() == QMetaType::QString;
     const QChar *shared = text ? static_cast<const QString *>(first.constData())->constData() : nullptr;
     return std::all_of(rows.cbegin(), rows.cend(), [&](const QVariantList &row) {
         const QVariant value = row.value(column);
+        // Qt finds a null text equal to an empty one; stored, they differ.
+        if (isNullValue(value) != nothing)
+            return false;
         if (text && value.metaType() == first.metaType()) {
             const auto *other = static_cast<const QString *>(value.constData());
             if (other->constData() == shared && other->size() == static_cast<const QString *>(first.constData())->size())
