@@ -273,6 +273,17 @@ private:
 
     // ---- every road of a stored order (everyRoadOfAStoredOrder)
 
+    // A row's test server, held until the test ends: the shared connection
+    // to it is closed first.
+    struct ServerForRow {
+        std::optional<testsupport::PgDatabase> pg;
+        ~ServerForRow()
+        {
+            if (pg)
+                connection::CloseDatabase();
+        }
+    };
+
     // The shared connection on a fresh database of the test server, for the
     // rest of the test; false when there is none.
     bool useServer(testsupport::PgDatabase &pg)
@@ -1622,15 +1633,9 @@ private slots:
     {
         QFETCH(QString, engine);
         QFETCH(QString, road);
-        std::optional<testsupport::PgDatabase> pg;
-        if (engine == QLatin1String("postgres")) {
-            pg.emplace();
-            DALVEX_REQUIRE_SERVICE(useServer(*pg), "PostgreSQL (DALVEX_TEST_PGHOST) " + pg->error());
-        }
-        const auto closeFirst = qScopeGuard([&pg] {
-            if (pg)
-                connection::CloseDatabase();
-        });
+        ServerForRow server;
+        if (engine == QLatin1String("postgres"))
+            DALVEX_REQUIRE_SERVICE(useServer(server.pg.emplace()), "PostgreSQL (DALVEX_TEST_PGHOST) " + server.pg->error());
         checkout::installOrderScreen(std::make_unique<orders::ui::OrderDesk>(sale()));
         QSqlDatabase database = connection::Db();
         if (road == "loaded table")
@@ -1795,15 +1800,9 @@ private slots:
         const Road taken = Road(road);
         const Edit edited = Edit(edit);
         const StoredKind stored = StoredKind(kind);
-        std::optional<testsupport::PgDatabase> pg;
-        if (engine == QLatin1String("postgres")) {
-            pg.emplace();
-            DALVEX_REQUIRE_SERVICE(useServer(*pg), "PostgreSQL (DALVEX_TEST_PGHOST) " + pg->error());
-        }
-        const auto closeFirst = qScopeGuard([&pg] {
-            if (pg)
-                connection::CloseDatabase();
-        });
+        ServerForRow server;
+        if (engine == QLatin1String("postgres"))
+            DALVEX_REQUIRE_SERVICE(useServer(server.pg.emplace()), "PostgreSQL (DALVEX_TEST_PGHOST) " + server.pg->error());
         checkout::installOrderScreen(std::make_unique<orders::ui::OrderDesk>(sale()));
         // At the prices of the order's lines, so that a code scanned again
         // would merge into its line.
