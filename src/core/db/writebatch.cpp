@@ -80,6 +80,11 @@ public:
     }
 
     void prepared(const QByteArray &sql) { m_names[sql].prepared = true; }
+    bool isPrepared(const QByteArray &sql) const
+    {
+        const auto found = m_names.find(sql);
+        return found != m_names.end() && found->second.prepared;
+    }
     void forget() { m_names.clear(); }
 
 private:
@@ -121,6 +126,8 @@ WriteBatch::WriteBatch(QSqlDatabase database, const QString &lockedTable) : m_da
 
 WriteBatch::~WriteBatch()
 {
+    // A commit sent and not yet answered is answered first.
+    settle();
     if (!m_server || m_committed || isLost(m_server))
         return;
     // A statement the writer ran outside the batch may still be open.
@@ -147,13 +154,12 @@ void WriteBatch::queue(const QString &sql, const QVariantList &values, QList<QVa
         statement.nulls.push_back(null);
         statement.texts.push_back(null ? std::string() : serverText(value));
     }
-    // A statement without values has nothing to plan; one queued twice is
-    // prepared by the first.
+    // A statement without values has nothing to plan. Whether it is still
+    // to be prepared is told when it is sent, after the answer of a batch
+    // sent before.
     if (m_kept && !values.isEmpty()) {
-        statement.name = m_kept->nameOf(statement.sql, &statement.prepare);
-        statement.prepare = statement.prepare && std::none_of(m_queued.cbegin(), m_queued.cend(), [&](const Queued &queued) {
-                                return queued.prepare && queued.name == statement.name;
-                            });
+        bool prepare = false;
+        statement.name = m_kept->nameOf(statement.sql, &prepare);
     }
     m_queued.push_back(std::move(statement));
 }
@@ -219,6 +225,31 @@ bool WriteBatch::commit()
     return m_committed;
 }
 
+bool WriteBatch::commitLater()
+{
+    if (!m_server)
+        return commit();
+    if (m_failed)
+        return false;
+    queue(QStringLiteral("COMMIT"), {});
+    m_committed = true;
+    if (!sendQueued()) {
+        m_committed = false;
+        m_queued.clear();
+        return false;
+    }
+    return true;
+}
+
+bool WriteBatch::settle()
+{
+    if (!m_server)
+        return m_committed;
+    if (m_awaited && !collect())
+        m_committed = false;
+    return m_committed;
+}
+
 bool WriteBatch::send()
 {
     if (m_failed) {
@@ -229,6 +260,7 @@ bool WriteBatch::send()
         return true;
     const bool sent = sendToServer();
     m_queued.clear();
+    m_answers.clear();
     return sent;
 }
 
@@ -237,20 +269,26 @@ bool WriteBatch::send()
 // rest up to the sync; the transaction is then rolled back.
 bool WriteBatch::sendToServer()
 {
-    const bool endsWithCommit = m_queued.back().sql == "COMMIT";
+    return sendQueued() && collect();
+}
+
+bool WriteBatch::sendQueued()
+{
+    m_endsWithCommit = m_queued.back().sql == "COMMIT";
     takeDriverLeftovers(m_server);
     if (!PQenterPipelineMode(m_server)) {
         failLocally(connectionError(m_server));
         return false;
     }
-    // What the server answers, in order: a statement's prepare, then its run.
-    struct Answer {
-        size_t statement;
-        bool prepare;
-    };
-    std::vector<Answer> answers;
-    bool sentAll = true;
-    for (size_t index = 0; index < m_queued.size() && sentAll; ++index) {
+    m_answers.clear();
+    m_sentAll = true;
+    // One queued twice is prepared by the first.
+    for (Queued &statement : m_queued)
+        statement.prepare = !statement.name.isEmpty() && !m_kept->isPrepared(statement.sql)
+                            && std::none_of(m_queued.data(), &statement, [&](const Queued &queued) {
+                                   return queued.prepare && queued.name == statement.name;
+                               });
+    for (size_t index = 0; index < m_queued.size() && m_sentAll; ++index) {
         const Queued &statement = m_queued[index];
         std::vector<const char *> values;
         values.reserve(statement.texts.size());
@@ -258,29 +296,39 @@ bool WriteBatch::sendToServer()
             values.push_back(statement.nulls[i] ? nullptr : statement.texts[i].c_str());
         const int count = int(values.size());
         if (statement.prepare) {
-            sentAll = PQsendPrepare(m_server, statement.name.constData(), statement.sql.constData(), count, nullptr);
-            if (sentAll)
-                answers.push_back({index, true});
+            m_sentAll = PQsendPrepare(m_server, statement.name.constData(), statement.sql.constData(), count, nullptr);
+            if (m_sentAll)
+                m_answers.push_back({index, true});
         }
-        if (sentAll) {
-            sentAll = statement.name.isEmpty()
-                        ? PQsendQueryParams(m_server, statement.sql.constData(), count, nullptr, values.data(), nullptr,
-                                            nullptr, 0)
-                        : PQsendQueryPrepared(m_server, statement.name.constData(), count, values.data(), nullptr,
-                                              nullptr, 0);
-            if (sentAll)
-                answers.push_back({index, false});
+        if (m_sentAll) {
+            m_sentAll = statement.name.isEmpty()
+                            ? PQsendQueryParams(m_server, statement.sql.constData(), count, nullptr, values.data(),
+                                                nullptr, nullptr, 0)
+                            : PQsendQueryPrepared(m_server, statement.name.constData(), count, values.data(), nullptr,
+                                                  nullptr, 0);
+            if (m_sentAll)
+                m_answers.push_back({index, false});
         }
     }
-    const bool synced = PQpipelineSync(m_server) == 1;
-    if (!sentAll || !synced)
+    m_synced = PQpipelineSync(m_server) == 1;
+    if (!m_sentAll || !m_synced)
         failLocally(connectionError(m_server));
-    // What the server answered; a statement it failed stops the rest. The
-    // commit did not happen when a statement before it failed, or when the
-    // server refused the commit itself and went on; when it ended the
-    // session there, or no answer came, nobody can tell.
+    // The sync has sent the message: the server works on it from here on.
+    m_awaited = true;
+    return true;
+}
+
+// What the server answered; a statement it failed stops the rest. The
+// commit did not happen when a statement before it failed, or when the
+// server refused the commit itself and went on; when it ended the session
+// there, or no answer came, nobody can tell.
+bool WriteBatch::collect()
+{
+    if (!m_awaited)
+        return !m_failed;
+    m_awaited = false;
     bool notCommitted = false;
-    for (const Answer &answer : answers) {
+    for (const Answer &answer : m_answers) {
         if (isLost(m_server))
             break;
         PGresult *result = PQgetResult(m_server);
@@ -332,8 +380,10 @@ bool WriteBatch::sendToServer()
     }
     if (isLost(m_server) && !m_failed)
         failLocally(connectionError(m_server));
-    if (m_failed && endsWithCommit)
-        m_commitMayHaveRun = synced && sentAll && !notCommitted;
+    if (m_failed && m_endsWithCommit)
+        m_commitMayHaveRun = m_synced && m_sentAll && !notCommitted;
+    m_queued.clear();
+    m_answers.clear();
     return !m_failed;
 }
 

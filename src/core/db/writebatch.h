@@ -58,6 +58,13 @@ public:
     bool flush();
     // Sends what waits with the commit.
     bool commit();
+    // The same, without waiting for the answer: the server works on it
+    // while the caller prepares what comes next. settle() reads the answer
+    // (and so does anything else the batch sends or its end); nothing else
+    // may use the connection before. On SQLite the same as commit().
+    bool commitLater();
+    // Whether what commitLater() sent was committed, once its answer is read.
+    bool settle();
 
     // The SQL of the batch's connection.
     Dialect dialect() const { return Dialect::of(m_database); }
@@ -83,6 +90,9 @@ private:
     bool runLocally(const QString &sql, const QVariantList &values, QList<QVariantList> *rows);
     bool send();
     bool sendToServer();
+    // sendToServer() in two halves: the message, then its answer.
+    bool sendQueued();
+    bool collect();
     void failLocally(const QSqlError &error);
 
     QSqlDatabase m_database;
@@ -90,6 +100,16 @@ private:
     std::optional<Transaction> m_local;  // SQLite's transaction
     class KeptStatements *m_kept = nullptr;  // the server's statements of the connection
     std::vector<Queued> m_queued;
+    // What the server answers, in order: a statement's prepare, then its run.
+    struct Answer {
+        size_t statement;
+        bool prepare;
+    };
+    std::vector<Answer> m_answers;
+    bool m_awaited = false;  // sent, its answer not yet read
+    bool m_sentAll = false;
+    bool m_synced = false;
+    bool m_endsWithCommit = false;
     bool m_failed = false;
     bool m_committed = false;
     bool m_commitMayHaveRun = false;
