@@ -10,6 +10,10 @@
 #include <QSet>
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 namespace pricing {
 
 namespace {
@@ -112,6 +116,7 @@ bool leaveTakenBack(db::LongWrite::Step &step, const bulk::Request &request, int
 // The products whose stored price was not the one shown, each once.
 struct MovedPrices {
     QList<MovedPrice> list;
+    QList<qint64> keys;  // of the list's products
     QSet<qint64> seen;
 
     void note(qint64 key, const QString &code, const QString &name, const std::optional<Money> &shown, Money stored)
@@ -119,7 +124,16 @@ struct MovedPrices {
         if (!shown || *shown == stored || seen.contains(key))
             return;
         seen.insert(key);
+        keys.append(key);
         list.append({code, name, *shown, stored});
+    }
+    // Those of a later part of the same write.
+    void add(const MovedPrices &later)
+    {
+        for (qsizetype i = 0; i < later.list.size(); ++i) {
+            const MovedPrice &product = later.list[i];
+            note(later.keys[i], product.barcode, product.name, product.shown, product.stored);
+        }
     }
 };
 
@@ -270,19 +284,42 @@ WriteAnswer run(QSqlDatabase database, const Request &request, const Progress &p
     const int total = int(request.rows.size());
 
     QString error;
-    db::LongWrite write(database, QStringLiteral("toplu fiyat"));
     WriteAnswer answer;
-    MovedPrices moved;
-    for (int first = 0; first < total; first += db::LongWrite::kRowsPerStep) {
-        const QList<Row> part = request.rows.mid(first, db::LongWrite::kRowsPerStep);
-        const auto work = [&](db::LongWrite::Step &step) {
-            if (first == 0
+    const int parts = (total + db::LongWrite::kRowsPerStep - 1) / db::LongWrite::kRowsPerStep;
+    const auto partOf = [&request](int index) {
+        return request.rows.mid(qsizetype(index) * db::LongWrite::kRowsPerStep, db::LongWrite::kRowsPerStep);
+    };
+    // Each part's codes, made once: a step reads those of a later part ahead.
+    std::vector<std::shared_ptr<const PartCodes>> codesOfPart(parts);
+    const auto codesOf = [&](int index) {
+        if (!codesOfPart[index])
+            codesOfPart[index] = std::make_shared<const PartCodes>(partOf(index));
+        return codesOfPart[index];
+    };
+    // Each part's moved prices, made again when its step runs again.
+    std::vector<MovedPrices> movedOf(parts);
+    // After what its steps use: its end may read the answer of the last one sent.
+    db::LongWrite write(database, QStringLiteral("toplu fiyat"));
+    for (int index = 0; index < parts; ++index) {
+        const QList<Row> part = partOf(index);
+        const std::shared_ptr<const PartCodes> partCodes = codesOf(index);
+        // Run again when a row it wrote as read ahead had moved meanwhile:
+        // it starts over from what it captured.
+        const auto work = [&, index, part, partCodes](db::LongWrite::Step &step) {
+            const PartCodes &codes = *partCodes;
+            MovedPrices &moved = movedOf[index];
+            moved = {};
+            if (index == 0
                 && !(recordHeader(step, request, total, &answer.number)
                      && leaveTakenBack(step, request, total, answer.number)))
                 return false;
-            // Each code of the part once, each row by its code's place, and
-            // the rows of one code chained in their order.
-            const PartCodes codes(part);
+            // The parts two steps on are read while this one is written
+            // (and the next too by the first step).
+            if (writesPrices)
+                for (const int later : {index + 1, index + 2})
+                    if (later < parts && (later == index + 2 || index == 0)
+                        && !step.readAhead(kProducts, kKey, kCode, column, codesOf(later)->list))
+                        return false;
             // The product of each code and the price it held: as the step
             // read it under its lock where it writes prices, as it stands
             // for a saved list.
@@ -320,9 +357,9 @@ WriteAnswer run(QSqlDatabase database, const Request &request, const Progress &p
             const QVariant user = request.user;
             QList<QVariantList> history;
             history.reserve(part.size());
-            for (qsizetype index = 0; index < part.size(); ++index) {
-                const Row &row = part[index];
-                const qsizetype code = codes.ofRow[index];
+            for (qsizetype at = 0; at < part.size(); ++at) {
+                const Row &row = part[at];
+                const qsizetype code = codes.ofRow[at];
                 std::optional<Money> oldPrice = row.shownPrice;
                 std::optional<Money> newPrice;
                 if (code >= 0 && keys[code]) {
@@ -342,12 +379,15 @@ WriteAnswer run(QSqlDatabase database, const Request &request, const Progress &p
             }
             return step.insertMarkedRows(kHistory, kHistoryColumns, history, QStringLiteral("sirano"), answer.number);
         };
-        const bool last = first + int(part.size()) >= total;
+        const bool last = index + 1 == parts;
         if (!(last ? write.finish(work, &error) : write.step(work, &error)))
             return notWritten(write, error);
         if (progress)
-            progress(first + int(part.size()), total);
+            progress(std::min(total, (index + 1) * db::LongWrite::kRowsPerStep), total);
     }
+    MovedPrices moved;
+    for (const MovedPrices &ofPart : movedOf)
+        moved.add(ofPart);
     answer.result = core::Result::done();
     answer.rows = total;
     answer.moved = moved.list;

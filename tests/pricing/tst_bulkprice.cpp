@@ -133,6 +133,21 @@ int leftCutOff(const QSqlDatabase &db, const QString &kind, int rows)
         return -1;
     writer->kill();
     writer->waitForFinished();
+    // On the server the step the program sent last may still be written
+    // after it ended: what it left is counted once its session is gone.
+    if (db::engineOf(db) == db::Engine::Postgres
+        && !QTest::qWaitFor(
+            [&db] {
+                return testsupport::rows("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database()"
+                                         " AND backend_type = 'client backend' AND pid <> pg_backend_pid()",
+                                         {}, db)
+                           .value(0)
+                           .value(0)
+                           .toInt()
+                       == 0;
+            },
+            10000))
+        return -1;
     return pricedAt99(db);
 }
 
@@ -402,6 +417,98 @@ private slots:
         lower.barcode = code(1);
         QVERIFY(pricing::writePrices(db, {lower}, QStringLiteral("AYŞE")).result.hasFailed());
         QCOMPARE(prices(db, "satis2", 1, 1), QStringList({"2,00"}));
+    }
+
+    // Over several steps each price is made from the one its row holds when
+    // its step writes it, whatever another till did between two steps, and
+    // a write that fails later takes back exactly what the steps wrote.
+    void laterStepsWriteFromThePriceTheirRowHolds_data() { engines_data(); }
+    void laterStepsWriteFromThePriceTheirRowHolds()
+    {
+        QFETCH(QString, engine);
+        testsupport::EngineDatabase database(engine, QStringLiteral("later_") + engine);
+        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
+        QSqlDatabase db = database.database();
+        constexpr int kProducts = 3500;
+        QVERIFY(addProducts(db, kProducts));
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("INSERT INTO urunler (barkod, urun, satis) VALUES ('ÇİĞ KÖFTE 1', 'KÖFTE', 20)")));
+        const pricing::Repricing up10 = pricing::Repricing::by(Quantity::units(10), true);
+        QList<pricing::bulk::Row> rows;
+        for (int n = 1; n <= kProducts; ++n)
+            rows.append({code(n), QStringLiteral("ÜRÜN %1").arg(n), QString(), Money::fromKurus(n * 100 + 50), up10});
+        // Into the third step, whose products the first read.
+        const QList<pricing::bulk::Row> more{
+            {code(500), QStringLiteral("ÜRÜN 500"), QString(), std::nullopt, up10},
+            {QStringLiteral("  ÇİĞ KÖFTE 1 "), QStringLiteral("KÖFTE"), QString(), Money::fromKurus(2000), up10},
+            {QStringLiteral("YENİ ÜRÜN"), QStringLiteral("YENİ"), QString(), Money::fromKurus(400), up10}};
+        rows = rows.mid(0, 2100) + more + rows.mid(2100);
+        // What another till does once the first step is in.
+        const QStringList meanwhile{
+            QStringLiteral("UPDATE urunler SET satis = 10 WHERE barkod = '%1'").arg(code(2500)),
+            QStringLiteral("UPDATE urunler SET barkod = 'BAŞKA' WHERE barkod = '%1'").arg(code(2600)),
+            QStringLiteral("INSERT INTO urunler (barkod, urun, satis) VALUES ('YENİ ÜRÜN', 'YENİ', 5)")};
+        const platform::ScopedConnection another = database.openAnother();
+        bool done = false;
+        const pricing::WriteAnswer answer =
+            pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, rows), [&](int written, int) {
+                if (written == 1000 && !std::exchange(done, true))
+                    for (const QString &sql : meanwhile)
+                        QVERIFY2(QSqlQuery(another.database()).exec(sql), qPrintable(sql));
+            });
+        QVERIFY2(answer.result.ok(), qPrintable(answer.result.message()));
+
+        // code: the history rows of the code (old, new), then its price or
+        // "-" for one that no product has.
+        const struct {
+            QString code;
+            QStringList history;
+            QString price;
+        } expected[] = {
+            {code(1), {"1,50", "1,65"}, "1,65"},
+            {code(500), {"500,50", "550,55", "550,55", "605,61"}, "605,61"},
+            {code(2500), {"10,00", "11,00"}, "11,00"},
+            {code(2600), {"2.600,50", "2.860,55"}, "-"},
+            {QStringLiteral("BAŞKA"), {}, "2.600,50"},
+            {QStringLiteral("ÇİĞ KÖFTE 1"), {"20,00", "22,00"}, "22,00"},
+            {QStringLiteral("YENİ ÜRÜN"), {"5,00", "5,50"}, "5,50"},
+            {code(3500), {"3.500,50", "3.850,55"}, "3.850,55"},
+        };
+        const auto history = [&db](const QString &barcode) {
+            QStringList prices;
+            for (const QVariantList &row : testsupport::rows(
+                     "SELECT eskifiyati, yenifiyati FROM toplufiyatdegisenler WHERE barkod = ? ORDER BY no", {barcode}, db))
+                prices << row[0].toString() << row[1].toString();
+            return prices;
+        };
+        const auto stored = [&db](const QString &barcode) {
+            const Money found = price(db, barcode);
+            return found == Money::fromKurus(-1) ? QStringLiteral("-") : found.text();
+        };
+        for (const auto &product : expected) {
+            QCOMPARE(history(product.code), product.history);
+            QCOMPARE(stored(product.code), product.price);
+        }
+        QCOMPARE(count(db, "toplufiyatdegisenler"), int(rows.size()));
+        QCOMPARE(testsupport::rows("SELECT barkod FROM toplufiyatdegisenler ORDER BY no", {}, db).value(2101).value(0),
+                 QVariant(QStringLiteral("ÇİĞ KÖFTE 1")));
+        QCOMPARE(answer.moved.size(), 2);
+        QCOMPARE(answer.moved[0].barcode, QStringLiteral("YENİ ÜRÜN"));
+        QCOMPARE(answer.moved[0].stored.text(), QStringLiteral("5,00"));
+        QCOMPARE(answer.moved[1].barcode, code(2500));
+        QCOMPARE(answer.moved[1].stored.text(), QStringLiteral("10,00"));
+
+        // The same rows again, refused at a step whose answer the next step
+        // reads, or at the last: every price stays as it was.
+        for (const int refused : {1500, 3400}) {
+            QVERIFY(failWhen(db, "adimhatasi", "toplufiyatdegisenler", "INSERT",
+                             QStringLiteral("NEW.barkod = '%1'").arg(code(refused))));
+            QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, rows)).result.hasFailed());
+            for (const auto &product : expected)
+                QCOMPARE(stored(product.code), product.price);
+            QCOMPARE(count(db, "toplufiyatdegisenler"), int(rows.size()));
+            QCOMPARE(count(db, "uzunyazimgeri"), 0);
+            QVERIFY(stopFailing(db, "adimhatasi", "toplufiyatdegisenler"));
+        }
     }
 
     // A database that refuses a write far into the operation (after more

@@ -3,6 +3,7 @@
 #include "core/db/database.h"
 #include "core/db/longwritetakeback.h"
 #include "core/db/longwriteundo.h"
+#include "core/db/sidereader.h"
 #include "core/db/writebatch.h"
 #include "core/db/writejournal.h"
 
@@ -10,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QSysInfo>
+
+#include <utility>
 
 namespace db {
 
@@ -80,6 +83,13 @@ bool LongWrite::openJournal(Step &step)
     return true;
 }
 
+// A step sent with its commit, whose answer is not yet read.
+struct LongWrite::Sent {
+    std::unique_ptr<WriteBatch> batch;
+    std::unique_ptr<Step> step;  // ends before its batch
+    Work work;
+};
+
 bool LongWrite::run(const Work &work, bool last, QString *error)
 {
     if (m_finished) {
@@ -89,48 +99,141 @@ bool LongWrite::run(const Work &work, bool last, QString *error)
     // A database made before the write's tables gets them first.
     if (m_write == 0 && !m_journal->prepare(error))
         return false;
+    // The first step, which opens the journal, and the last wait for their
+    // answers; on SQLite every statement is answered as it runs.
+    const bool later = !last && m_write != 0 && Dialect::of(m_database).isServer();
+    if (runStep(work, last, later, error))
+        return true;
+    // A first step rolled back leaves no journal row to take back.
+    if (m_write == 0)
+        m_journal->letGo();
+    QString undone;
+    takeBack(&undone);
+    return false;
+}
+
+bool LongWrite::runStep(const Work &work, bool last, bool later, QString *error)
+{
     QElapsedTimer held;
     held.start();
+    auto batch = std::make_unique<WriteBatch>(m_database, QString());
+    std::unique_ptr<Step> step(new Step(*this, *batch));
     bool done = false;
     {
         const UnsyncedStep unsynced(m_database, last);
-        WriteBatch batch(m_database, QString());
-        Step step(m_database, batch, m_write, m_columnTypes);
         // On SQLite a step writes as it goes: never outside a transaction
         // that did not begin.
-        done = (!step.m_direct || batch.flush()) && (m_write != 0 || openJournal(step)) && work(step)
-               && (!last || step.run(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(undo::kJournal), {step.m_write}));
-        m_refused = !done && step.m_refused;
-        if (!done)
-            *error = step.error().isEmpty() ? batch.error().text() : step.error();
-        else if (!(done = batch.commit()))
-            *error = batch.error().text();
-        if (done) {
-            m_write = step.m_write;
-            for (auto changed = step.m_changed.cbegin(); changed != step.m_changed.cend(); ++changed) {
-                QSet<qint64> &keys = m_changed[changed.key()];
-                for (const qint64 key : changed.value())
-                    keys.insert(key);
-            }
+        done = (!step->m_direct || batch->flush()) && (m_write != 0 || openJournal(*step)) && work(*step)
+               && !step->m_unsettled
+               && (!last || step->run(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(undo::kJournal), {step->m_write}));
+        m_refused = !done && step->m_refused;
+        if (!done) {
+            *error = step->error().isEmpty() ? batch->error().text() : step->error();
+            return false;
+        }
+        // What this step prepared meanwhile goes after the step before it.
+        if (!settle(error))
+            return false;
+        if (!(later ? batch->commitLater() : batch->commit())) {
+            *error = batch->error().text();
+            if (!movedMeanwhile(*step, *batch))
+                return false;
+            // Rolled back, and written again under its locks.
+            step.reset();
+            batch.reset();
+            error->clear();
+            return runStep(work, last, false, error);
         }
     }
-    if (!done) {
-        // A first step rolled back leaves no journal row to take back.
-        if (m_write == 0)
-            m_journal->letGo();
-        QString undone;
-        takeBack(&undone);
-        return false;
+    if (later) {
+        m_sent.reset(new Sent{std::move(batch), std::move(step), work});
+        return true;
     }
+    keep(*step);
     // The last step is followed by the removal of the undo rows.
     m_journal->pacer().stepEnded(held.elapsed());
     if (last) {
         m_finished = true;
         m_journal->letGo();
         m_changed.clear();
+        m_readsAhead.clear();
+        m_sideReader.reset();
         undo::removeUndoRows(m_database, m_write, m_journal->pacer());
     }
     return true;
+}
+
+bool LongWrite::settle(QString *error, bool again)
+{
+    if (!m_sent)
+        return true;
+    std::unique_ptr<Sent> sent = std::move(m_sent);
+    if (sent->batch->settle()) {
+        keep(*sent->step);
+        return true;
+    }
+    const bool moved = movedMeanwhile(*sent->step, *sent->batch);
+    *error = sent->batch->error().text();
+    const Work work = sent->work;
+    // Rolled back.
+    sent.reset();
+    if (!moved || !again)
+        return false;
+    // A row it wrote as read ahead had moved meanwhile: written again
+    // from what each row holds under its lock.
+    error->clear();
+    return runStep(work, false, false, error);
+}
+
+// Whether the step failed only because a row it wrote as read ahead had
+// moved since.
+bool LongWrite::movedMeanwhile(const Step &step, const WriteBatch &batch)
+{
+    return step.m_wroteAsReadAhead && batch.error().nativeErrorCode() == kMovedMeanwhile;
+}
+
+// What a committed step did, kept for the steps after it and the take-back.
+void LongWrite::keep(Step &step)
+{
+    m_write = step.m_write;
+    for (auto changed = step.m_changed.cbegin(); changed != step.m_changed.cend(); ++changed) {
+        QSet<qint64> &keys = m_changed[changed.key()];
+        for (const qint64 key : changed.value())
+            keys.insert(key);
+    }
+    m_readsAhead += step.m_readsAhead;
+    // Those no step took are not kept long.
+    constexpr qsizetype kKeptReads = 4;
+    if (m_readsAhead.size() > kKeptReads)
+        m_readsAhead.remove(0, m_readsAhead.size() - kKeptReads);
+}
+
+std::shared_ptr<AheadRead> LongWrite::takeReadAhead(const QString &what, const QStringList &codes)
+{
+    for (qsizetype i = 0; i < m_readsAhead.size(); ++i) {
+        if (m_readsAhead[i]->what != what || m_readsAhead[i]->codes != codes)
+            continue;
+        const std::shared_ptr<AheadRead> read = m_readsAhead.takeAt(i);
+        if (!read->side)
+            return read;
+        if (m_sideReader)
+            m_sideReader->waitFor(*read->side);
+        if (!read->side->answered || read->side->failed)
+            return nullptr;
+        read->rows = std::move(read->side->rows);
+        return read;
+    }
+    return nullptr;
+}
+
+SideReader *LongWrite::sideReader()
+{
+    if (!std::exchange(m_sideReaderTried, true)) {
+        m_sideReader = std::make_unique<SideReader>(m_database);
+        if (!m_sideReader->isOpen())
+            m_sideReader.reset();
+    }
+    return m_sideReader.get();
 }
 
 bool LongWrite::step(const Work &work, QString *error)
@@ -153,6 +256,10 @@ bool LongWrite::finish(const Work &work, QString *error)
 
 bool LongWrite::takeBack(QString *error)
 {
+    // A step still unanswered is answered first: committed, it is taken
+    // back with the others.
+    QString unanswered;
+    settle(&unanswered, false);
     if (m_write == 0 || m_finished)
         return true;
     const auto forget = [this](const undo::PutBack &putBack) {

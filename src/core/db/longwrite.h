@@ -17,8 +17,17 @@
 
 namespace db {
 
+class SideReader;
 class WriteBatch;
 class WriteJournal;
+struct SideRead;
+// Rows read for a later step (LongWrite::Step::readAhead).
+struct AheadRead {
+    QString what;  // table and columns
+    QStringList codes;
+    QList<QVariantList> rows;  // place of the code (from 1), key, value
+    std::shared_ptr<SideRead> side;  // where read on a connection of its own
+};
 struct Bound;
 struct LeftWrite;
 
@@ -48,6 +57,14 @@ struct LeftWrite;
 //
 // Writes that are not recorded through the Step are not taken back: a step
 // makes its changes through it, or its changes must be harmless to keep.
+//
+// On the server a step before the last goes with its commit and step()
+// returns before the answer: the next step is prepared while the server
+// writes, and its step() (or finish(), takeBack(), the end of the write)
+// reads that answer first. A step that failed so stops the write there,
+// with everything before it taken back, and the step() that found it
+// returns false. A step's work may thus run again (see readAhead): it
+// captures what it needs by value and starts over each time it runs.
 class LongWrite {
 public:
     // Rows per step that keep a step short on both engines.
@@ -94,6 +111,17 @@ public:
         bool changeNumbersByCode(const QString &table, const QString &keyColumn, const QString &codeColumn,
                                  const QString &column, const QStringList &codes, const NewNumberOfCode &newValue,
                                  QList<std::optional<Found>> *found);
+        // On the server: reads, without locking them, the first rows of
+        // the codes that a later step gives changeNumbersByCode (the same
+        // table, columns and codes). That step then writes at once, from
+        // the values read here, each row that still holds its value and
+        // code when the step locks it, and no code found now has a row by
+        // then; otherwise the step is rolled back and its work run again,
+        // reading under its lock as without this. After the first step the
+        // read goes on a connection of its own (db::SideReader), answered
+        // while the steps write. Nothing on SQLite.
+        bool readAhead(const QString &table, const QString &keyColumn, const QString &codeColumn,
+                       const QString &column, const QStringList &codes);
         // Appends rows (values in the order of `columns`) that all hold
         // `mark` in the column `markColumn`, a value no other rows hold (an
         // operation number taken for the write): taking back removes every
@@ -118,9 +146,15 @@ public:
 
     private:
         friend class LongWrite;
-        // `columnTypes`: the server's SQL types of the tables' columns, as
-        // the write has read them so far.
-        Step(QSqlDatabase &database, WriteBatch &batch, qint64 write, QHash<QString, QStringList> &columnTypes);
+        // A step of the write in the batch's transaction.
+        Step(LongWrite &write, WriteBatch &batch);
+        // Before the step sends anything: the answer of the step sent
+        // before it, read.
+        bool settleBefore();
+        // changeNumbersByCode from the values a step before read ahead.
+        bool changeAsReadAhead(const QString &table, const QString &keyColumn, const QString &codeColumn,
+                               const QString &column, const QStringList &codes, const QList<QVariantList> &read,
+                               const std::function<double(qsizetype, qint64, const QVariant &)> &change);
         // One of the step's statements; `rows`, when given, gets its rows.
         bool run(const QString &sql, const QVariantList &values, QList<QVariantList> *rows = nullptr);
         bool insertRows(const QString &table, const QStringList &columns, const QList<QVariantList> &rows);
@@ -150,6 +184,7 @@ public:
         bool keepChanges(const QString &table, const QString &keyColumn, const QString &column,
                          const QList<Change> &changes);
 
+        LongWrite &m_owner;
         QSqlDatabase &m_database;
         WriteBatch &m_batch;
         bool m_direct;  // statements run at once: SQLite, or after database()
@@ -159,6 +194,11 @@ public:
         // Keys whose values the step set, by table; a key set twice comes twice.
         QHash<QString, QList<qint64>> m_changed;
         QHash<QString, QStringList> &m_columnTypes;  // by "table.column1,column2…"
+        // Reads ahead that the step asked for, kept for later steps once
+        // it is committed.
+        QList<std::shared_ptr<AheadRead>> m_readsAhead;
+        bool m_wroteAsReadAhead = false;  // its rows may have moved since
+        bool m_unsettled = false;  // the step before it failed: it sends nothing
     };
     using Work = std::function<bool(Step &step)>;
 
@@ -201,6 +241,9 @@ public:
     // The marks of rows that writes not yet finished have added to the
     // table: lists leave those rows out until the write is done.
     static QStringList unfinishedMarks(const QSqlDatabase &database, const QString &table);
+    // The server's code of the failure that a step written from values
+    // read ahead gives when one of its rows had moved since.
+    static inline const QString kMovedMeanwhile = QStringLiteral("22012");
 
     // What the user is told of writes of theirs that another till took
     // back: the notices, removed as they are read. Empty when there are
@@ -215,8 +258,21 @@ public:
     static const QStringList &noticeColumns();  // kullanici, metin
 
 private:
+    struct Sent;
     bool run(const Work &work, bool last, QString *error);
+    // One step: sent with its commit and left to settle() when `later`.
+    // Whatever it sends goes after the answer of the step sent before.
+    bool runStep(const Work &work, bool last, bool later, QString *error);
+    // The answer of the step sent last, read: false with *error when it
+    // failed, run again under its locks when a row it wrote as read ahead
+    // had moved. Nothing is taken back here.
+    // `again`: false when the write is being taken back anyway.
+    bool settle(QString *error, bool again = true);
+    void keep(Step &step);
+    static bool movedMeanwhile(const Step &step, const WriteBatch &batch);
     bool openJournal(Step &step);
+    std::shared_ptr<AheadRead> takeReadAhead(const QString &what, const QStringList &codes);
+    SideReader *sideReader();
 
     QSqlDatabase m_database;
     QString m_kind;
@@ -225,6 +281,12 @@ private:
     std::unique_ptr<WriteJournal> m_journal;  // its row's owner, and the pace of its steps
     QHash<QString, QSet<qint64>> m_changed;  // keys whose new values stand, by table
     QHash<QString, QStringList> m_columnTypes;  // for its steps
+    std::unique_ptr<Sent> m_sent;  // the step whose answer is not yet read
+    // On the server: the reads ahead after the first step, answered while
+    // the steps write; null until the first such read, or when it did not open.
+    std::unique_ptr<SideReader> m_sideReader;
+    bool m_sideReaderTried = false;
+    QList<std::shared_ptr<AheadRead>> m_readsAhead;  // for the steps to come
     QString m_takeBackError;
     bool m_refused = false;
 };

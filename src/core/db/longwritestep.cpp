@@ -3,6 +3,7 @@
 #include "core/db/database.h"
 #include "core/db/enginehandles.h"
 #include "core/db/longwriteundo.h"
+#include "core/db/sidereader.h"
 #include "core/db/statements.h"
 #include "core/db/writebatch.h"
 #include "core/db/writejournal.h"
@@ -111,6 +112,12 @@ QVariant number(const QVariant &sent)
     return value;
 }
 
+// What a read ahead is of: the table and its columns.
+QString aheadWhat(const QString &table, const QString &keyColumn, const QString &codeColumn, const QString &column)
+{
+    return QStringList{table, keyColumn, codeColumn, column}.join(QLatin1Char('.'));
+}
+
 // The row of each key, read on SQLite as setEachLocally reads.
 QString rowOfKey(const QString &table, const QString &keyColumn, const QString &column)
 {
@@ -147,21 +154,30 @@ bool LongWrite::Step::refuse(const QString &reason)
     return fail(reason);
 }
 
-LongWrite::Step::Step(QSqlDatabase &database, WriteBatch &batch, qint64 write,
-                      QHash<QString, QStringList> &columnTypes)
-    : m_database(database),
+LongWrite::Step::Step(LongWrite &write, WriteBatch &batch)
+    : m_owner(write),
+      m_database(write.m_database),
       m_batch(batch),
-      m_direct(!Dialect::of(database).isServer()),
-      m_write(write),
-      m_columnTypes(columnTypes)
+      m_direct(!Dialect::of(write.m_database).isServer()),
+      m_write(write.m_write),
+      m_columnTypes(write.m_columnTypes)
 {
+}
+
+bool LongWrite::Step::settleBefore()
+{
+    QString error;
+    if (m_owner.settle(&error))
+        return true;
+    m_unsettled = true;
+    return fail(error);
 }
 
 QSqlDatabase &LongWrite::Step::database()
 {
     if (!m_direct) {
         m_direct = true;
-        if (!m_batch.flush())
+        if (settleBefore() && !m_batch.flush())
             fail(m_batch.error().text());
     }
     return m_database;
@@ -169,12 +185,17 @@ QSqlDatabase &LongWrite::Step::database()
 
 bool LongWrite::Step::run(const QString &sql, const QVariantList &values, QList<QVariantList> *rows)
 {
+    // Its transaction never began.
+    if (m_unsettled)
+        return false;
     if (m_direct) {
         QString error;
         return undo::runKept(m_database, sql, values, &error, rows) || fail(error);
     }
     if (!rows)
         return m_batch.add(sql, values) || fail(m_batch.error().text());
+    if (!settleBefore())
+        return false;
     const std::optional<QList<QVariantList>> read = m_batch.rows(sql, values);
     if (!read)
         return fail(m_batch.error().text());
@@ -364,6 +385,13 @@ bool LongWrite::Step::changeNumbersByCode(const QString &table, const QString &k
         return made;
     };
     if (Dialect::of(m_database).isServer()) {
+        // Its failure must reach the commit: not where statements run at once.
+        if (const std::shared_ptr<AheadRead> read =
+                m_direct ? nullptr : m_owner.takeReadAhead(aheadWhat(table, keyColumn, codeColumn, column), codes)) {
+            if (!changeAsReadAhead(table, keyColumn, codeColumn, column, codes, read->rows, change))
+                return false;
+            return keepChanges(table, keyColumn, column, changes);
+        }
         // The first row of each code, its rows locked in the order of their
         // keys as setOnServer locks them, each read with the code's place.
         const Bound read{QStringLiteral("WITH f AS (SELECT DISTINCT ON (v.c) %1.%2 AS k, v.i AS i"
@@ -410,6 +438,90 @@ bool LongWrite::Step::changeNumbersByCode(const QString &table, const QString &k
             return fail(error);
     }
     return keepChanges(table, keyColumn, column, changes);
+}
+
+bool LongWrite::Step::readAhead(const QString &table, const QString &keyColumn, const QString &codeColumn,
+                                const QString &column, const QStringList &codes)
+{
+    if (!Dialect::of(m_database).isServer() || codes.isEmpty())
+        return true;
+    if (!undo::plainName(table) || !undo::plainName(keyColumn) || !undo::plainName(codeColumn) || !undo::plainName(column))
+        return fail(QStringLiteral("geçersiz ad: %1.%2").arg(table, column));
+    auto read = std::make_shared<AheadRead>(AheadRead{aheadWhat(table, keyColumn, codeColumn, column), codes, {}});
+    // The first row of each code, with the code's place; nothing locked.
+    const QString sql = QStringLiteral("SELECT v.i, f.%2, f.%4 FROM unnest(CAST(? AS TEXT[])) WITH ORDINALITY AS v(c, i)"
+                                       " CROSS JOIN LATERAL (SELECT %2, %4 FROM %1 WHERE %3 = v.c ORDER BY %2 LIMIT 1) AS f")
+                            .arg(table, keyColumn, codeColumn, column);
+    const QVariantList values{serverTextArray(codes)};
+    // After the first step on a connection of its own, answered while this
+    // step and the next write; kept whatever becomes of this step.
+    if (m_write != 0) {
+        if (SideReader *reader = m_owner.sideReader()) {
+            read->side = std::make_shared<SideRead>();
+            reader->send(sql, values, read->side);
+            m_owner.m_readsAhead.append(read);
+            return true;
+        }
+    }
+    if (m_direct ? !run(sql, values, &read->rows) : !(m_batch.read(sql, values, &read->rows) || fail(m_batch.error().text())))
+        return false;
+    m_readsAhead.append(read);
+    return true;
+}
+
+// Each row as read ahead, written at once with the step's other statements
+// where it still holds the value and the code read, and where no code that
+// had no row has one now: one statement, whose failure (kMovedMeanwhile, a
+// division by zero) rolls the step back to be run again under its locks.
+// The rows are written in the order of their keys, as setOnServer locks
+// them.
+bool LongWrite::Step::changeAsReadAhead(const QString &table, const QString &keyColumn, const QString &codeColumn,
+                                        const QString &column, const QStringList &codes,
+                                        const QList<QVariantList> &read,
+                                        const std::function<double(qsizetype, qint64, const QVariant &)> &change)
+{
+    struct Row {
+        qsizetype code;
+        qint64 key;
+        QVariant before;
+    };
+    std::vector<Row> rows;
+    rows.reserve(read.size());
+    std::vector<bool> found(codes.size(), false);
+    for (const QVariantList &row : read) {
+        const qsizetype code = row[0].toLongLong() - 1;
+        if (code < 0 || code >= codes.size() || found[code])
+            return fail(QStringLiteral("beklenmeyen satır: %1").arg(row[0].toString()));
+        found[code] = true;
+        rows.push_back({code, row[1].toLongLong(), number(row[2])});
+    }
+    std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.key < b.key; });
+    QList<QVariantList> values;
+    values.reserve(qsizetype(rows.size()));
+    QStringList rowCodes;
+    rowCodes.reserve(qsizetype(rows.size()));
+    for (const Row &row : rows) {
+        values.append({row.key, row.before, change(row.code, row.key, row.before)});
+        rowCodes.append(codes[row.code]);
+    }
+    QStringList missing;
+    for (qsizetype code = 0; code < codes.size(); ++code)
+        if (!found[code])
+            missing.append(codes[code]);
+    m_wroteAsReadAhead = true;
+    const RowSource numbers = undo::keyedNumbers(m_database, values, 3);
+    // The rows are looked up one by one in the order given (so for the rest
+    // of the step): none is locked out of the order of their keys.
+    return run(QStringLiteral("SET LOCAL enable_hashjoin = off"), {}) && run(QStringLiteral("SET LOCAL enable_mergejoin = off"), {})
+           && run(QStringLiteral("WITH v AS (SELECT * FROM unnest(CAST(? AS BIGINT[]), CAST(? AS TEXT[]),"
+                                 " CAST(? AS DOUBLE PRECISION[]), CAST(? AS DOUBLE PRECISION[])) AS v(k, c, o, n)),"
+                                 " u AS (UPDATE %1 SET %4 = v.n FROM v WHERE %1.%2 = v.k AND %1.%3 = v.c"
+                                 " AND %1.%4 IS NOT DISTINCT FROM v.o RETURNING 1)"
+                                 " SELECT 1 / CAST((SELECT COUNT(*) FROM u) = ? AND NOT EXISTS (SELECT 1 FROM %1"
+                                 " WHERE %3 = ANY(CAST(? AS TEXT[]))) AS INTEGER)")
+                      .arg(table, keyColumn, codeColumn, column),
+                  {numbers.values.value(0), serverTextArray(rowCodes), numbers.values.value(1), numbers.values.value(2),
+                   qint64(rows.size()), serverTextArray(missing)});
 }
 
 bool LongWrite::Step::keepNumbers(const QString &table, const QString &keyColumn, const QString &column,

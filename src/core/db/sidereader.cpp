@@ -1,0 +1,102 @@
+#include "core/db/sidereader.h"
+
+#include "core/db/enginehandles.h"
+
+#include <string>
+#include <vector>
+
+namespace db {
+
+SideReader::SideReader(const QSqlDatabase &database) : m_connection(platform::ScopedConnection::cloneOf(database.connectionName()))
+{
+    if (!m_connection.open())
+        return;
+    PGconn *server = serverHandle(m_connection.database());
+    if (!server)
+        return;
+    takeDriverLeftovers(server);
+    if (PQenterPipelineMode(server))
+        m_server = server;
+}
+
+SideReader::~SideReader()
+{
+    while (!m_sent.empty())
+        answerNext();
+    if (m_server && PQstatus(m_server) != CONNECTION_BAD)
+        PQexitPipelineMode(m_server);
+}
+
+bool SideReader::send(const QString &sql, const QVariantList &values, const std::shared_ptr<SideRead> &read)
+{
+    if (!m_server || PQstatus(m_server) == CONNECTION_BAD) {
+        read->answered = read->failed = true;
+        return false;
+    }
+    std::vector<std::string> texts;
+    std::vector<const char *> pointers;
+    texts.reserve(size_t(values.size()));
+    for (const QVariant &value : values)
+        texts.push_back(serverText(value));
+    for (const std::string &text : texts)
+        pointers.push_back(text.c_str());
+    const QByteArray text = serverMarks(sql);
+    if (!PQsendQueryParams(m_server, text.constData(), int(pointers.size()), nullptr, pointers.data(), nullptr,
+                           nullptr, 0)
+        || PQpipelineSync(m_server) != 1) {
+        read->answered = read->failed = true;
+        return false;
+    }
+    m_sent.push_back(read);
+    return true;
+}
+
+void SideReader::waitFor(const SideRead &read)
+{
+    while (!read.answered && !m_sent.empty())
+        answerNext();
+}
+
+// The answer of the read sent first: its result, the end of it, the sync.
+void SideReader::answerNext()
+{
+    const std::shared_ptr<SideRead> read = m_sent.front();
+    m_sent.pop_front();
+    read->answered = true;
+    read->failed = true;
+    if (PQstatus(m_server) == CONNECTION_BAD)
+        return;
+    if (PGresult *result = PQgetResult(m_server)) {
+        if (PQresultStatus(result) == PGRES_TUPLES_OK) {
+            read->failed = false;
+            const int fields = PQnfields(result);
+            read->rows.reserve(PQntuples(result));
+            for (int row = 0; row < PQntuples(result); ++row) {
+                QVariantList values;
+                values.reserve(fields);
+                for (int field = 0; field < fields; ++field)
+                    values.append(PQgetisnull(result, row, field)
+                                      ? QVariant()
+                                      : QVariant(QString::fromUtf8(PQgetvalue(result, row, field))));
+                read->rows.append(values);
+            }
+        }
+        PQclear(result);
+    }
+    while (PQstatus(m_server) != CONNECTION_BAD)
+        if (PGresult *result = PQgetResult(m_server))
+            PQclear(result);
+        else
+            break;
+    while (PQstatus(m_server) != CONNECTION_BAD)
+        if (PGresult *result = PQgetResult(m_server)) {
+            const bool sync = PQresultStatus(result) == PGRES_PIPELINE_SYNC;
+            PQclear(result);
+            if (sync)
+                break;
+        } else {
+            break;
+        }
+}
+
+}  // namespace db
