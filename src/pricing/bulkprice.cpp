@@ -303,9 +303,16 @@ WriteAnswer run(QSqlDatabase database, const Request &request, const Progress &p
     for (int index = 0; index < parts; ++index) {
         const QList<Row> part = partOf(index);
         const std::shared_ptr<const PartCodes> partCodes = codesOf(index);
+        // The parts two steps on are read while this one is written (and
+        // the next too by the first step); their codes made out of the step.
+        QList<std::shared_ptr<const PartCodes>> readAhead;
+        if (writesPrices)
+            for (const int later : {index + 1, index + 2})
+                if (later < parts && (later == index + 2 || index == 0))
+                    readAhead.append(codesOf(later));
         // Run again when a row it wrote as read ahead had moved meanwhile:
         // it starts over from what it captured.
-        const auto work = [&, index, part, partCodes](db::LongWrite::Step &step) {
+        const auto work = [&, index, part, partCodes, readAhead](db::LongWrite::Step &step) {
             const PartCodes &codes = *partCodes;
             MovedPrices &moved = movedOf[index];
             moved = {};
@@ -313,13 +320,9 @@ WriteAnswer run(QSqlDatabase database, const Request &request, const Progress &p
                 && !(recordHeader(step, request, total, &answer.number)
                      && leaveTakenBack(step, request, total, answer.number)))
                 return false;
-            // The parts two steps on are read while this one is written
-            // (and the next too by the first step).
-            if (writesPrices)
-                for (const int later : {index + 1, index + 2})
-                    if (later < parts && (later == index + 2 || index == 0)
-                        && !step.readAhead(kProducts, kKey, kCode, column, codesOf(later)->list))
-                        return false;
+            for (const std::shared_ptr<const PartCodes> &later : readAhead)
+                if (!step.readAhead(kProducts, kKey, kCode, column, later->list))
+                    return false;
             // The product of each code and the price it held: as the step
             // read it under its lock where it writes prices, as it stands
             // for a saved list.
@@ -382,6 +385,7 @@ WriteAnswer run(QSqlDatabase database, const Request &request, const Progress &p
         const bool last = index + 1 == parts;
         if (!(last ? write.finish(work, &error) : write.step(work, &error)))
             return notWritten(write, error);
+        codesOfPart[index].reset();
         if (progress)
             progress(std::min(total, (index + 1) * db::LongWrite::kRowsPerStep), total);
     }
