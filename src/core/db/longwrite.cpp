@@ -87,7 +87,7 @@ bool LongWrite::openJournal(Step &step)
 struct LongWrite::Sent {
     std::unique_ptr<WriteBatch> batch;
     std::unique_ptr<Step> step;  // ends before its batch
-    Work work;
+    Work work;  // to run it again, where it was written as read ahead
 };
 
 bool LongWrite::run(const Work &work, bool last, QString *error)
@@ -146,7 +146,9 @@ bool LongWrite::runStep(const Work &work, bool last, bool later, QString *error)
         }
     }
     if (later) {
-        m_sent.reset(new Sent{std::move(batch), std::move(step), work});
+        // Only a step written as read ahead may have to run again.
+        const Work again = step->m_wroteAsReadAhead ? work : Work();
+        m_sent.reset(new Sent{std::move(batch), std::move(step), again});
         return true;
     }
     keep(*step);
