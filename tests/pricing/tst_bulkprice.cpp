@@ -511,6 +511,93 @@ private slots:
         }
     }
 
+    // A code twice in the grid, both rows showing the price the screen
+    // read: the second row is changed again from the first row's new
+    // price, and the product is not told as moved, whether the two rows
+    // fall in one step or in two.
+    void aCodeTwiceIsNotToldAsMoved_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<int>("rowsBetween");
+        for (const char *engine : {"sqlite", "postgres"}) {
+            QTest::addRow("%s, one step", engine) << engine << 10;
+            QTest::addRow("%s, the next step", engine) << engine << 1100;
+        }
+    }
+    void aCodeTwiceIsNotToldAsMoved()
+    {
+        QFETCH(QString, engine);
+        QFETCH(int, rowsBetween);
+        testsupport::EngineDatabase database(engine, QStringLiteral("twice_") + engine);
+        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
+        QSqlDatabase db = database.database();
+        QVERIFY(addProducts(db, rowsBetween + 1));
+        const pricing::Repricing up10 = pricing::Repricing::by(Quantity::units(10), true);
+        const auto asShown = [&](int n) {
+            return pricing::bulk::Row{code(n), QStringLiteral("ÜRÜN %1").arg(n), QString(),
+                                      Money::fromKurus(n * 100 + 50), up10};
+        };
+        QList<pricing::bulk::Row> rows;
+        for (int n = 1; n <= rowsBetween + 1; ++n)
+            rows.append(asShown(n));
+        rows.append(asShown(1));
+
+        const pricing::WriteAnswer answer = pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, rows));
+        QVERIFY2(answer.result.ok(), qPrintable(answer.result.message()));
+        QCOMPARE(price(db, code(1)).text(), QStringLiteral("1,82"));
+        QCOMPARE(testsupport::rows("SELECT eskifiyati, yenifiyati FROM toplufiyatdegisenler WHERE barkod = ? ORDER BY no",
+                                   {code(1)}, db),
+                 (QList<QVariantList>{{"1,50", "1,65"}, {"1,65", "1,82"}}));
+        QStringList moved;
+        for (const pricing::MovedPrice &product : answer.moved)
+            moved << product.barcode + QLatin1Char(' ') + product.stored.text();
+        QCOMPARE(moved.join(QLatin1String("; ")), QString());
+    }
+
+    // Another till gives an older product (a smaller key) the code of a
+    // product that a later step changes: that step changes the first
+    // product of the code as it then stands, on either engine, as it does
+    // a code that a product is given when none had it.
+    void aCodeGivenToAnOlderProductMeanwhile_data() { engines_data(); }
+    void aCodeGivenToAnOlderProductMeanwhile()
+    {
+        QFETCH(QString, engine);
+        testsupport::EngineDatabase database(engine, QStringLiteral("older_") + engine);
+        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
+        QSqlDatabase db = database.database();
+        constexpr int kProducts = 3500;
+        QVERIFY(addProducts(db, kProducts));
+        const pricing::Repricing up10 = pricing::Repricing::by(Quantity::units(10), true);
+        // Every product but the first, the oldest.
+        QList<pricing::bulk::Row> rows;
+        for (int n = 2; n <= kProducts; ++n)
+            rows.append({code(n), QStringLiteral("ÜRÜN %1").arg(n), QString(), Money::fromKurus(n * 100 + 50), up10});
+        const platform::ScopedConnection another = database.openAnother();
+        bool done = false;
+        const pricing::WriteAnswer answer =
+            pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, rows), [&](int written, int) {
+                if (written == 1000 && !std::exchange(done, true))
+                    QVERIFY(QSqlQuery(another.database())
+                                .exec(QStringLiteral("UPDATE urunler SET barkod = '%1' WHERE barkod = '%2'")
+                                          .arg(code(2700), code(1))));
+            });
+        QVERIFY2(answer.result.ok(), qPrintable(answer.result.message()));
+        QVERIFY(done);
+
+        // Product 1 now first of the code: it is changed, product 2700 not.
+        QStringList stored;
+        for (const QVariantList &product :
+             testsupport::rows("SELECT no, satis FROM urunler WHERE barkod = ? ORDER BY no", {code(2700)}, db))
+            stored << product[0].toString() + QLatin1Char(' ') + Money::fromStored(product[1].toDouble()).text();
+        QCOMPARE(stored.join(QLatin1String("; ")), QStringLiteral("1 1,65; 2700 2.700,50"));
+        QCOMPARE(testsupport::rows("SELECT eskifiyati, yenifiyati FROM toplufiyatdegisenler WHERE barkod = ? ORDER BY no",
+                                   {code(2700)}, db),
+                 (QList<QVariantList>{{"1,50", "1,65"}}));
+        QCOMPARE(answer.moved.size(), 1);
+        QCOMPARE(answer.moved[0].barcode, code(2700));
+        QCOMPARE(answer.moved[0].stored.text(), QStringLiteral("1,50"));
+    }
+
     // A database that refuses a write far into the operation (after more
     // steps than one) leaves every price, history row and number as it was.
     void aFailureMidwayLeavesNothing_data() { engines_data(); }
