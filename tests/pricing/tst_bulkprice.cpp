@@ -511,43 +511,56 @@ private slots:
         }
     }
 
-    // A code twice in the grid, both rows showing the price the screen
+    // A product twice in the grid, both rows showing the price the screen
     // read: the second row is changed again from the first row's new
     // price, and the product is not told as moved, whether the two rows
-    // fall in one step or in two.
-    void aCodeTwiceIsNotToldAsMoved_data()
+    // fall in one step or in two, on the bulk screen or the simple editor.
+    void aProductTwiceIsNotToldAsMoved_data()
     {
         QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("bulk");
         QTest::addColumn<int>("rowsBetween");
-        for (const char *engine : {"sqlite", "postgres"}) {
-            QTest::addRow("%s, one step", engine) << engine << 10;
-            QTest::addRow("%s, the next step", engine) << engine << 1100;
-        }
+        for (const char *engine : {"sqlite", "postgres"})
+            for (const bool bulk : {true, false}) {
+                const char *screen = bulk ? "bulk" : "simple";
+                QTest::addRow("%s, %s, one step", engine, screen) << engine << bulk << 10;
+                QTest::addRow("%s, %s, the next step", engine, screen) << engine << bulk << 1100;
+            }
     }
-    void aCodeTwiceIsNotToldAsMoved()
+    void aProductTwiceIsNotToldAsMoved()
     {
         QFETCH(QString, engine);
+        QFETCH(bool, bulk);
         QFETCH(int, rowsBetween);
         testsupport::EngineDatabase database(engine, QStringLiteral("twice_") + engine);
         DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
         QSqlDatabase db = database.database();
         QVERIFY(addProducts(db, rowsBetween + 1));
         const pricing::Repricing up10 = pricing::Repricing::by(Quantity::units(10), true);
-        const auto asShown = [&](int n) {
-            return pricing::bulk::Row{code(n), QStringLiteral("ÜRÜN %1").arg(n), QString(),
-                                      Money::fromKurus(n * 100 + 50), up10};
-        };
-        QList<pricing::bulk::Row> rows;
+        QList<int> products;
         for (int n = 1; n <= rowsBetween + 1; ++n)
-            rows.append(asShown(n));
-        rows.append(asShown(1));
+            products.append(n);
+        products.append(1);
 
-        const pricing::WriteAnswer answer = pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, rows));
+        pricing::WriteAnswer answer;
+        if (bulk) {
+            QList<pricing::bulk::Row> rows;
+            for (const int n : std::as_const(products))
+                rows.append({code(n), QStringLiteral("ÜRÜN %1").arg(n), QString(), Money::fromKurus(n * 100 + 50), up10});
+            answer = pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, rows));
+        } else {
+            QList<pricing::PriceChange> changes;
+            for (const int n : std::as_const(products))
+                changes.append({n, up10, std::nullopt, code(n), QStringLiteral("ÜRÜN %1").arg(n),
+                                Money::fromKurus(n * 100 + 50)});
+            answer = pricing::writePrices(db, changes, QStringLiteral("AYŞE"));
+        }
         QVERIFY2(answer.result.ok(), qPrintable(answer.result.message()));
         QCOMPARE(price(db, code(1)).text(), QStringLiteral("1,82"));
-        QCOMPARE(testsupport::rows("SELECT eskifiyati, yenifiyati FROM toplufiyatdegisenler WHERE barkod = ? ORDER BY no",
-                                   {code(1)}, db),
-                 (QList<QVariantList>{{"1,50", "1,65"}, {"1,65", "1,82"}}));
+        if (bulk)
+            QCOMPARE(testsupport::rows("SELECT eskifiyati, yenifiyati FROM toplufiyatdegisenler WHERE barkod = ? ORDER BY no",
+                                       {code(1)}, db),
+                     (QList<QVariantList>{{"1,50", "1,65"}, {"1,65", "1,82"}}));
         QStringList moved;
         for (const pricing::MovedPrice &product : answer.moved)
             moved << product.barcode + QLatin1Char(' ') + product.stored.text();
