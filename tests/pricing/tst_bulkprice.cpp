@@ -611,6 +611,44 @@ private slots:
         QCOMPARE(answer.moved[0].stored.text(), QStringLiteral("1,50"));
     }
 
+    // Another till changes a product's code and holds the row while the
+    // step waits for it: once it commits, the step finds no product of the
+    // old code and changes none, as it does when the code was changed
+    // before it began.
+    void aCodeChangedWhileTheStepWaitsForItsProduct()
+    {
+        testsupport::EngineDatabase database(QStringLiteral("postgres"), QStringLiteral("waits_postgres"));
+        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
+        QSqlDatabase db = database.database();
+        QVERIFY(addProducts(db, 3));
+        std::atomic_bool holding = false;
+        std::unique_ptr<QThread> another(QThread::create([&] {
+            const platform::ScopedConnection own = database.openAnother();
+            QSqlDatabase other = own.database();
+            if (!other.transaction()
+                || !QSqlQuery(other).exec(QStringLiteral("UPDATE urunler SET barkod = 'BAŞKA' WHERE barkod = '%1'").arg(code(2))))
+                return;
+            holding = true;
+            QThread::msleep(1500);
+            other.commit();
+        }));
+        another->start();
+        QTRY_VERIFY(holding);
+
+        const pricing::WriteAnswer answer =
+            pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, {row(1, "5"), row(2, "7"), row(3, "9")}));
+        another->wait();
+        QVERIFY2(answer.result.ok(), qPrintable(answer.result.message()));
+        QCOMPARE(prices(db, "satis", 1, 3), QStringList({"5,00", "-0,01", "9,00"}));
+        // The product that changed its code keeps its price; the row of
+        // the old code is recorded from the price shown.
+        QStringList outcome{price(db, QStringLiteral("BAŞKA")).text()};
+        for (const QVariantList &history : testsupport::rows(
+                 "SELECT eskifiyati, yenifiyati FROM toplufiyatdegisenler WHERE barkod = ? ORDER BY no", {code(2)}, db))
+            outcome << history[0].toString() + QStringLiteral(" → ") + history[1].toString();
+        QCOMPARE(outcome.join(QLatin1String("; ")), QStringLiteral("2,50; 9,99 → 7,00"));
+    }
+
     // A database that refuses a write far into the operation (after more
     // steps than one) leaves every price, history row and number as it was.
     void aFailureMidwayLeavesNothing_data() { engines_data(); }
