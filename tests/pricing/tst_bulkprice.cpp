@@ -18,6 +18,7 @@
 #include <QThread>
 #include <QtTest>
 
+#include <algorithm>
 #include <array>
 
 using pricing::PriceMode;
@@ -611,22 +612,35 @@ private slots:
         QCOMPARE(answer.moved[0].stored.text(), QStringLiteral("1,50"));
     }
 
-    // Another till changes a product's code and holds the row while the
-    // step waits for it: once it commits, the step finds no product of the
-    // old code and changes none, as it does when the code was changed
-    // before it began.
-    void aCodeChangedWhileTheStepWaitsForItsProduct()
+    // Another till changes the code of the first product of a code, or
+    // deletes it, and holds the row while the step waits for it: once it
+    // commits, the step changes the first product the code then has (the
+    // second product of the code, or none), as it does when the other till
+    // was done before it began.
+    void aCodeMovedWhileTheStepWaitsForItsProduct_data()
     {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("expected");  // the code's products, then its history
+        QTest::newRow("code changed") << QStringLiteral("UPDATE urunler SET barkod = 'BAŞKA' WHERE no = 2")
+                                      << QStringLiteral("4 7,00; BAŞKA 2,50; 2,50 → 7,00");
+        QTest::newRow("product deleted") << QStringLiteral("DELETE FROM urunler WHERE no = 2")
+                                         << QStringLiteral("4 7,00; 2,50 → 7,00");
+    }
+    void aCodeMovedWhileTheStepWaitsForItsProduct()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, expected);
         testsupport::EngineDatabase database(QStringLiteral("postgres"), QStringLiteral("waits_postgres"));
         DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
         QSqlDatabase db = database.database();
+        // Products 1 … 3, and product 4 of code 2 too.
         QVERIFY(addProducts(db, 3));
+        QVERIFY(addProducts(db, 1, 2));
         std::atomic_bool holding = false;
         std::unique_ptr<QThread> another(QThread::create([&] {
             const platform::ScopedConnection own = database.openAnother();
             QSqlDatabase other = own.database();
-            if (!other.transaction()
-                || !QSqlQuery(other).exec(QStringLiteral("UPDATE urunler SET barkod = 'BAŞKA' WHERE barkod = '%1'").arg(code(2))))
+            if (!other.transaction() || !QSqlQuery(other).exec(meanwhile))
                 return;
             holding = true;
             QThread::msleep(1500);
@@ -639,14 +653,17 @@ private slots:
             pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, {row(1, "5"), row(2, "7"), row(3, "9")}));
         another->wait();
         QVERIFY2(answer.result.ok(), qPrintable(answer.result.message()));
-        QCOMPARE(prices(db, "satis", 1, 3), QStringList({"5,00", "-0,01", "9,00"}));
-        // The product that changed its code keeps its price; the row of
-        // the old code is recorded from the price shown.
-        QStringList outcome{price(db, QStringLiteral("BAŞKA")).text()};
+        QCOMPARE(prices(db, "satis", 1, 1) + prices(db, "satis", 3, 3), QStringList({"5,00", "9,00"}));
+        QStringList outcome;
+        for (const QVariantList &product :
+             testsupport::rows("SELECT no, barkod, satis FROM urunler WHERE no IN (2, 4) ORDER BY no", {}, db))
+            outcome << (product[1].toString() == code(2) ? product[0].toString() : product[1].toString())
+                           + QLatin1Char(' ') + Money::fromStored(product[2].toDouble()).text();
         for (const QVariantList &history : testsupport::rows(
                  "SELECT eskifiyati, yenifiyati FROM toplufiyatdegisenler WHERE barkod = ? ORDER BY no", {code(2)}, db))
             outcome << history[0].toString() + QStringLiteral(" → ") + history[1].toString();
-        QCOMPARE(outcome.join(QLatin1String("; ")), QStringLiteral("2,50; 9,99 → 7,00"));
+        std::sort(outcome.begin(), outcome.end() - 1);
+        QCOMPARE(outcome.join(QLatin1String("; ")), expected);
     }
 
     // A database that refuses a write far into the operation (after more
