@@ -189,7 +189,7 @@ public:
     QList<int> stop()
     {
         const int readsBefore = reads();
-        QTest::qWaitFor([&] { return reads() >= readsBefore + 2; }, 10000);
+        (void)QTest::qWaitFor([&] { return reads() >= readsBefore + 2; }, 10000);
         m_stop = true;
         m_thread->wait();
         const QMutexLocker lock(&m_mutex);
