@@ -491,10 +491,9 @@ bool LongWrite::Step::readAhead(const QString &table, const QString &keyColumn, 
 // Each row as read ahead, written at once with the step's other statements
 // where it still holds the value and the code read and no older row has
 // taken its code, and where no code that had no row has one now: one
-// statement, whose failure (kMovedMeanwhile, a
-// division by zero) rolls the step back to be run again under its locks.
-// The rows are written in the order of their keys, as setOnServer locks
-// them.
+// statement, whose failure (kMovedMeanwhile, a division by zero) rolls the
+// step back to be run again under its locks. The rows are written in the
+// order of their keys, as setOnServer locks them.
 bool LongWrite::Step::changeAsReadAhead(const QString &table, const QString &keyColumn, const QString &codeColumn,
                                         const QString &column, const QStringList &codes,
                                         const QList<QVariantList> &read,
