@@ -113,29 +113,58 @@ bool leaveTakenBack(db::LongWrite::Step &step, const bulk::Request &request, int
     return step.leaveWhenCutOff(kHeaders, kHeaderColumns, header) && leaveNotice(step, request.user, notice);
 }
 
-// The products whose stored price was not the one shown, each once.
-struct MovedPrices {
-    QList<MovedPrice> list;
-    QList<qint64> keys;  // of the list's products
-    QSet<qint64> seen;
-
-    void note(qint64 key, const QString &code, const QString &name, const std::optional<Money> &shown, Money stored)
-    {
-        if (!shown || *shown == stored || seen.contains(key))
-            return;
-        seen.insert(key);
-        keys.append(key);
-        list.append({code, name, *shown, stored});
-    }
-    // Those of a later part of the same write.
-    void add(const MovedPrices &later)
-    {
-        for (qsizetype i = 0; i < later.list.size(); ++i) {
-            const MovedPrice &product = later.list[i];
-            note(later.keys[i], product.barcode, product.name, product.shown, product.stored);
-        }
-    }
+// What one step of a write saw of the prices it writes: each row's price
+// shown beside the price stored when the step read it, and the price it
+// left on each product. Steps run again start theirs anew.
+struct StepPrices {
+    struct Seen {
+        QString column;
+        qint64 key;
+        QString code;
+        QString name;
+        std::optional<Money> shown;
+        Money stored;
+    };
+    struct Left {
+        QString column;
+        qint64 key;
+        Money stored;
+        Money left;
+    };
+    QList<Seen> seen;
+    QList<Left> left;
 };
+
+// The products whose stored price was not the one shown, each once, over the
+// steps in their order. A price this write itself left in an earlier step,
+// where it still stands, is no move: the row is held against the price the
+// product had before the write.
+QList<MovedPrice> movedPrices(const std::vector<StepPrices> &steps)
+{
+    struct Written {
+        Money before;
+        Money left;
+    };
+    QHash<QPair<QString, qint64>, Written> written;
+    const auto beforeWrite = [&written](const QString &column, qint64 key, Money stored) {
+        const auto found = written.constFind({column, key});
+        return found != written.cend() && found->left == stored ? found->before : stored;
+    };
+    QSet<qint64> told;
+    QList<MovedPrice> moved;
+    for (const StepPrices &step : steps) {
+        for (const StepPrices::Seen &row : step.seen) {
+            const Money before = beforeWrite(row.column, row.key, row.stored);
+            if (!row.shown || *row.shown == before || told.contains(row.key))
+                continue;
+            told.insert(row.key);
+            moved.append({row.code, row.name, *row.shown, before});
+        }
+        for (const StepPrices::Left &row : step.left)
+            written.insert({row.column, row.key}, {beforeWrite(row.column, row.key, row.stored), row.left});
+    }
+    return moved;
+}
 
 // Sets the column of the changes' products that `what` reprices to the new
 // price each makes from the price stored, read under the step's lock; a
@@ -143,7 +172,7 @@ struct MovedPrices {
 // each product's last new price.
 bool reprice(db::LongWrite::Step &step, const QString &column, const QList<PriceChange> &changes,
              std::optional<Repricing> PriceChange::*what, std::optional<Money> PriceChange::*shown,
-             QHash<qint64, Money> *written, MovedPrices *moved)
+             QHash<qint64, Money> *written, StepPrices *prices)
 {
     QHash<qint64, QList<const PriceChange *>> changesOf;
     QList<qint64> keys;
@@ -165,9 +194,10 @@ bool reprice(db::LongWrite::Step &step, const QString &column, const QList<Price
                 break;
             }
             price = *made;
-            moved->note(key, change->barcode, change->name, change->*shown, stored);
+            prices->seen.append({column, key, change->barcode, change->name, change->*shown, stored});
         }
         written->insert(key, price);
+        prices->left.append({column, key, stored, price});
         return price.toDouble();
     };
     if (!step.changeNumbers(kProducts, kKey, column, keys, newValue))
@@ -296,8 +326,7 @@ WriteAnswer run(QSqlDatabase database, const Request &request, const Progress &p
             codesOfPart[index] = std::make_shared<const PartCodes>(partOf(index));
         return codesOfPart[index];
     };
-    // Each part's moved prices, made again when its step runs again.
-    std::vector<MovedPrices> movedOf(parts);
+    std::vector<StepPrices> pricesOf(parts);
     // After what its steps use: its end may read the answer of the last one sent.
     db::LongWrite write(database, QStringLiteral("toplu fiyat"));
     for (int index = 0; index < parts; ++index) {
@@ -314,8 +343,8 @@ WriteAnswer run(QSqlDatabase database, const Request &request, const Progress &p
         // it starts over from what it captured.
         const auto work = [&, index, part, partCodes, readAhead](db::LongWrite::Step &step) {
             const PartCodes &codes = *partCodes;
-            MovedPrices &moved = movedOf[index];
-            moved = {};
+            StepPrices &prices = pricesOf[index];
+            prices = {};
             if (index == 0
                 && !(recordHeader(step, request, total, &answer.number)
                      && leaveTakenBack(step, request, total, answer.number)))
@@ -371,7 +400,7 @@ WriteAnswer run(QSqlDatabase database, const Request &request, const Progress &p
                     newPrice = row.change.of(price);
                     if (newPrice && writesPrices)
                         price = *newPrice;
-                    moved.note(*keys[code], codes.list[code], row.name, row.shownPrice, stored[code]);
+                    prices.seen.append({column, *keys[code], codes.list[code], row.name, row.shownPrice, stored[code]});
                 } else {
                     newPrice = row.change.of(row.shownPrice.value_or(Money()));
                 }
@@ -380,6 +409,10 @@ WriteAnswer run(QSqlDatabase database, const Request &request, const Progress &p
                 history.append({date, time, number, code >= 0 ? codes.list[code] : row.barcode.trimmed(), row.name,
                                 row.group, oldPrice ? oldPrice->text() : QString(), newPrice->text(), user});
             }
+            if (writesPrices)
+                for (qsizetype code = 0; code < keys.size(); ++code)
+                    if (keys[code])
+                        prices.left.append({column, *keys[code], stored[code], current[code]});
             return step.insertMarkedRows(kHistory, kHistoryColumns, history, QStringLiteral("sirano"), answer.number);
         };
         const bool last = index + 1 == parts;
@@ -389,12 +422,9 @@ WriteAnswer run(QSqlDatabase database, const Request &request, const Progress &p
         if (progress)
             progress(std::min(total, (index + 1) * db::LongWrite::kRowsPerStep), total);
     }
-    MovedPrices moved;
-    for (const MovedPrices &ofPart : movedOf)
-        moved.add(ofPart);
     answer.result = core::Result::done();
     answer.rows = total;
-    answer.moved = moved.list;
+    answer.moved = movedPrices(pricesOf);
     return answer;
 }
 
@@ -422,15 +452,17 @@ WriteAnswer writePrices(QSqlDatabase database, const QList<PriceChange> &changes
                                .arg(when(QDateTime::currentDateTime()), productCount(total), db::LongWrite::kTakingTill);
     db::LongWrite write(database, QStringLiteral("fiyat"));
     QString error;
-    MovedPrices moved;
+    std::vector<StepPrices> pricesOf(size_t((total + db::LongWrite::kRowsPerStep - 1) / db::LongWrite::kRowsPerStep));
     for (int first = 0; first < total; first += db::LongWrite::kRowsPerStep) {
         const QList<PriceChange> part = changes.mid(first, db::LongWrite::kRowsPerStep);
         const bool last = first + int(part.size()) >= total;
         const auto work = [&](db::LongWrite::Step &step) {
             if (first == 0 && !leaveNotice(step, user, notice))
                 return false;
+            StepPrices &prices = pricesOf[size_t(first / db::LongWrite::kRowsPerStep)];
+            prices = {};
             QHash<qint64, Money> sale;
-            if (!reprice(step, QStringLiteral("satis"), part, &PriceChange::sale, &PriceChange::shownSale, &sale, &moved))
+            if (!reprice(step, QStringLiteral("satis"), part, &PriceChange::sale, &PriceChange::shownSale, &sale, &prices))
                 return false;
             QList<QPair<qint64, double>> sameSale;
             for (auto price = sale.cbegin(); price != sale.cend(); ++price)
@@ -439,14 +471,14 @@ WriteAnswer writePrices(QSqlDatabase database, const QList<PriceChange> &changes
                 if (!step.setNumbers(kProducts, kKey, column, sameSale))
                     return false;
             QHash<qint64, Money> cost;
-            return reprice(step, QStringLiteral("gelis"), part, &PriceChange::cost, &PriceChange::shownCost, &cost, &moved);
+            return reprice(step, QStringLiteral("gelis"), part, &PriceChange::cost, &PriceChange::shownCost, &cost, &prices);
         };
         if (!(last ? write.finish(work, &error) : write.step(work, &error)))
             return notWritten(write, error);
         if (progress)
             progress(first + int(part.size()), total);
     }
-    return {core::Result::done(), {}, total, moved.list};
+    return {core::Result::done(), {}, total, movedPrices(pricesOf)};
 }
 
 }  // namespace pricing

@@ -18,6 +18,7 @@
 #include <QThread>
 #include <QtTest>
 
+#include <algorithm>
 #include <array>
 
 using pricing::PriceMode;
@@ -188,7 +189,7 @@ public:
     QList<int> stop()
     {
         const int readsBefore = reads();
-        QTest::qWaitFor([&] { return reads() >= readsBefore + 2; }, 10000);
+        (void)QTest::qWaitFor([&] { return reads() >= readsBefore + 2; }, 10000);
         m_stop = true;
         m_thread->wait();
         const QMutexLocker lock(&m_mutex);
@@ -509,6 +510,160 @@ private slots:
             QCOMPARE(count(db, "uzunyazimgeri"), 0);
             QVERIFY(stopFailing(db, "adimhatasi", "toplufiyatdegisenler"));
         }
+    }
+
+    // A product twice in the grid, both rows showing the price the screen
+    // read: the second row is changed again from the first row's new
+    // price, and the product is not told as moved, whether the two rows
+    // fall in one step or in two, on the bulk screen or the simple editor.
+    void aProductTwiceIsNotToldAsMoved_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("bulk");
+        QTest::addColumn<int>("rowsBetween");
+        for (const char *engine : {"sqlite", "postgres"})
+            for (const bool bulk : {true, false}) {
+                const char *screen = bulk ? "bulk" : "simple";
+                QTest::addRow("%s, %s, one step", engine, screen) << engine << bulk << 10;
+                QTest::addRow("%s, %s, the next step", engine, screen) << engine << bulk << 1100;
+            }
+    }
+    void aProductTwiceIsNotToldAsMoved()
+    {
+        QFETCH(QString, engine);
+        QFETCH(bool, bulk);
+        QFETCH(int, rowsBetween);
+        testsupport::EngineDatabase database(engine, QStringLiteral("twice_") + engine);
+        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
+        QSqlDatabase db = database.database();
+        QVERIFY(addProducts(db, rowsBetween + 1));
+        const pricing::Repricing up10 = pricing::Repricing::by(Quantity::units(10), true);
+        QList<int> products;
+        for (int n = 1; n <= rowsBetween + 1; ++n)
+            products.append(n);
+        products.append(1);
+
+        pricing::WriteAnswer answer;
+        if (bulk) {
+            QList<pricing::bulk::Row> rows;
+            for (const int n : std::as_const(products))
+                rows.append({code(n), QStringLiteral("ÜRÜN %1").arg(n), QString(), Money::fromKurus(n * 100 + 50), up10});
+            answer = pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, rows));
+        } else {
+            QList<pricing::PriceChange> changes;
+            for (const int n : std::as_const(products))
+                changes.append({n, up10, std::nullopt, code(n), QStringLiteral("ÜRÜN %1").arg(n),
+                                Money::fromKurus(n * 100 + 50)});
+            answer = pricing::writePrices(db, changes, QStringLiteral("AYŞE"));
+        }
+        QVERIFY2(answer.result.ok(), qPrintable(answer.result.message()));
+        QCOMPARE(price(db, code(1)).text(), QStringLiteral("1,82"));
+        if (bulk)
+            QCOMPARE(testsupport::rows("SELECT eskifiyati, yenifiyati FROM toplufiyatdegisenler WHERE barkod = ? ORDER BY no",
+                                       {code(1)}, db),
+                     (QList<QVariantList>{{"1,50", "1,65"}, {"1,65", "1,82"}}));
+        QStringList moved;
+        for (const pricing::MovedPrice &product : answer.moved)
+            moved << product.barcode + QLatin1Char(' ') + product.stored.text();
+        QCOMPARE(moved.join(QLatin1String("; ")), QString());
+    }
+
+    // Another till gives an older product (a smaller key) the code of a
+    // product that a later step changes: that step changes the first
+    // product of the code as it then stands, on either engine, as it does
+    // a code that a product is given when none had it.
+    void aCodeGivenToAnOlderProductMeanwhile_data() { engines_data(); }
+    void aCodeGivenToAnOlderProductMeanwhile()
+    {
+        QFETCH(QString, engine);
+        testsupport::EngineDatabase database(engine, QStringLiteral("older_") + engine);
+        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
+        QSqlDatabase db = database.database();
+        constexpr int kProducts = 3500;
+        QVERIFY(addProducts(db, kProducts));
+        const pricing::Repricing up10 = pricing::Repricing::by(Quantity::units(10), true);
+        // Every product but the first, the oldest.
+        QList<pricing::bulk::Row> rows;
+        for (int n = 2; n <= kProducts; ++n)
+            rows.append({code(n), QStringLiteral("ÜRÜN %1").arg(n), QString(), Money::fromKurus(n * 100 + 50), up10});
+        const platform::ScopedConnection another = database.openAnother();
+        bool done = false;
+        const pricing::WriteAnswer answer =
+            pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, rows), [&](int written, int) {
+                if (written == 1000 && !std::exchange(done, true))
+                    QVERIFY(QSqlQuery(another.database())
+                                .exec(QStringLiteral("UPDATE urunler SET barkod = '%1' WHERE barkod = '%2'")
+                                          .arg(code(2700), code(1))));
+            });
+        QVERIFY2(answer.result.ok(), qPrintable(answer.result.message()));
+        QVERIFY(done);
+
+        // Product 1 now first of the code: it is changed, product 2700 not.
+        QStringList stored;
+        for (const QVariantList &product :
+             testsupport::rows("SELECT no, satis FROM urunler WHERE barkod = ? ORDER BY no", {code(2700)}, db))
+            stored << product[0].toString() + QLatin1Char(' ') + Money::fromStored(product[1].toDouble()).text();
+        QCOMPARE(stored.join(QLatin1String("; ")), QStringLiteral("1 1,65; 2700 2.700,50"));
+        QCOMPARE(testsupport::rows("SELECT eskifiyati, yenifiyati FROM toplufiyatdegisenler WHERE barkod = ? ORDER BY no",
+                                   {code(2700)}, db),
+                 (QList<QVariantList>{{"1,50", "1,65"}}));
+        QCOMPARE(answer.moved.size(), 1);
+        QCOMPARE(answer.moved[0].barcode, code(2700));
+        QCOMPARE(answer.moved[0].stored.text(), QStringLiteral("1,50"));
+    }
+
+    // Another till changes the code of the first product of a code, or
+    // deletes it, and holds the row while the step waits for it: once it
+    // commits, the step changes the first product the code then has (the
+    // second product of the code, or none), as it does when the other till
+    // was done before it began.
+    void aCodeMovedWhileTheStepWaitsForItsProduct_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("expected");  // the code's products, then its history
+        QTest::newRow("code changed") << QStringLiteral("UPDATE urunler SET barkod = 'BAŞKA' WHERE no = 2")
+                                      << QStringLiteral("4 7,00; BAŞKA 2,50; 2,50 → 7,00");
+        QTest::newRow("product deleted") << QStringLiteral("DELETE FROM urunler WHERE no = 2")
+                                         << QStringLiteral("4 7,00; 2,50 → 7,00");
+    }
+    void aCodeMovedWhileTheStepWaitsForItsProduct()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, expected);
+        testsupport::EngineDatabase database(QStringLiteral("postgres"), QStringLiteral("waits_postgres"));
+        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
+        QSqlDatabase db = database.database();
+        // Products 1 … 3, and product 4 of code 2 too.
+        QVERIFY(addProducts(db, 3));
+        QVERIFY(addProducts(db, 1, 2));
+        std::atomic_bool holding = false;
+        std::unique_ptr<QThread> another(QThread::create([&] {
+            const platform::ScopedConnection own = database.openAnother();
+            QSqlDatabase other = own.database();
+            if (!other.transaction() || !QSqlQuery(other).exec(meanwhile))
+                return;
+            holding = true;
+            QThread::msleep(1500);
+            other.commit();
+        }));
+        another->start();
+        QTRY_VERIFY(holding);
+
+        const pricing::WriteAnswer answer =
+            pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, {row(1, "5"), row(2, "7"), row(3, "9")}));
+        another->wait();
+        QVERIFY2(answer.result.ok(), qPrintable(answer.result.message()));
+        QCOMPARE(prices(db, "satis", 1, 1) + prices(db, "satis", 3, 3), QStringList({"5,00", "9,00"}));
+        QStringList outcome;
+        for (const QVariantList &product :
+             testsupport::rows("SELECT no, barkod, satis FROM urunler WHERE no IN (2, 4) ORDER BY no", {}, db))
+            outcome << (product[1].toString() == code(2) ? product[0].toString() : product[1].toString())
+                           + QLatin1Char(' ') + Money::fromStored(product[2].toDouble()).text();
+        for (const QVariantList &history : testsupport::rows(
+                 "SELECT eskifiyati, yenifiyati FROM toplufiyatdegisenler WHERE barkod = ? ORDER BY no", {code(2)}, db))
+            outcome << history[0].toString() + QStringLiteral(" → ") + history[1].toString();
+        std::sort(outcome.begin(), outcome.end() - 1);
+        QCOMPARE(outcome.join(QLatin1String("; ")), expected);
     }
 
     // A database that refuses a write far into the operation (after more

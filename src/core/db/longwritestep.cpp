@@ -19,6 +19,12 @@ namespace db {
 
 namespace {
 
+// Reads of a step's rows under their locks before the step gives up on
+// codes that other tills keep moving.
+constexpr int kLockedReadAttempts = 10;
+const QString kCodesKeepMoving =
+    QStringLiteral("Ürünlerin kodları başka bir kasada değişmeye devam ediyor; değişiklik yazılamadı.");
+
 // The statement that sets the column of the rows with those keys to the
 // values on the server: it locks the rows in the order of their keys (a
 // sale that locks products in that order too never deadlocks with the
@@ -394,16 +400,29 @@ bool LongWrite::Step::changeNumbersByCode(const QString &table, const QString &k
         }
         // The first row of each code, its rows locked in the order of their
         // keys as setOnServer locks them, each read with the code's place.
-        const Bound read{QStringLiteral("WITH f AS (SELECT DISTINCT ON (v.c) %1.%2 AS k, v.i AS i"
-                                        " FROM unnest(CAST(? AS TEXT[])) WITH ORDINALITY AS v(c, i)"
-                                        " JOIN %1 ON %1.%3 = v.c ORDER BY v.c, %1.%2)"
-                                        " SELECT %1.%2, %1.%4, f.i FROM %1 JOIN f ON %1.%2 = f.k"
-                                        " ORDER BY %1.%2 FOR UPDATE OF %1")
-                             .arg(table, keyColumn, codeColumn, column),
-                         {serverTextArray(codes)}};
+        const QString firstRows = QStringLiteral("WITH f AS (SELECT DISTINCT ON (v.c) %1.%2 AS k, v.i AS i"
+                                                 " FROM unnest(CAST(? AS TEXT[])) WITH ORDINALITY AS v(c, i)"
+                                                 " JOIN %1 ON %1.%3 = v.c ORDER BY v.c, %1.%2)"
+                                                 " SELECT %1.%2, %1.%4, f.i FROM %1 JOIN f ON %1.%2 = f.k"
+                                                 " ORDER BY %1.%2")
+                                      .arg(table, keyColumn, codeColumn, column);
+        const QVariantList values{serverTextArray(codes)};
+        // The rows were chosen before the lock was waited for: another
+        // till may have moved a code meanwhile. A second read, after the
+        // locks, sees what was committed since; until it finds the rows
+        // locked, they are chosen and locked again.
         QList<QVariantList> rows;
-        if (!run(read.sql, read.values, &rows))
-            return false;
+        for (int attempt = 1;; ++attempt) {
+            QList<QVariantList> fresh;
+            rows.clear();
+            if (!run(firstRows + QStringLiteral(" FOR UPDATE OF %1").arg(table), values, &rows)
+                || !run(firstRows, values, &fresh))
+                return false;
+            if (fresh == rows)
+                break;
+            if (attempt == kLockedReadAttempts)
+                return fail(kCodesKeepMoving);
+        }
         for (const QVariantList &row : std::as_const(rows)) {
             const qsizetype code = row[2].toLongLong() - 1;
             if (code < 0 || code >= codes.size() || (*found)[code])
@@ -447,7 +466,7 @@ bool LongWrite::Step::readAhead(const QString &table, const QString &keyColumn, 
         return true;
     if (!undo::plainName(table) || !undo::plainName(keyColumn) || !undo::plainName(codeColumn) || !undo::plainName(column))
         return fail(QStringLiteral("geçersiz ad: %1.%2").arg(table, column));
-    auto read = std::make_shared<AheadRead>(AheadRead{aheadWhat(table, keyColumn, codeColumn, column), codes, {}});
+    auto read = std::make_shared<AheadRead>(AheadRead{aheadWhat(table, keyColumn, codeColumn, column), codes, {}, nullptr});
     // The first row of each code, with the code's place; nothing locked.
     const QString sql = QStringLiteral("SELECT v.i, f.%2, f.%4 FROM unnest(CAST(? AS TEXT[])) WITH ORDINALITY AS v(c, i)"
                                        " CROSS JOIN LATERAL (SELECT %2, %4 FROM %1 WHERE %3 = v.c ORDER BY %2 LIMIT 1) AS f")
@@ -470,11 +489,11 @@ bool LongWrite::Step::readAhead(const QString &table, const QString &keyColumn, 
 }
 
 // Each row as read ahead, written at once with the step's other statements
-// where it still holds the value and the code read, and where no code that
-// had no row has one now: one statement, whose failure (kMovedMeanwhile, a
-// division by zero) rolls the step back to be run again under its locks.
-// The rows are written in the order of their keys, as setOnServer locks
-// them.
+// where it still holds the value and the code read and no older row has
+// taken its code, and where no code that had no row has one now: one
+// statement, whose failure (kMovedMeanwhile, a division by zero) rolls the
+// step back to be run again under its locks. The rows are written in the
+// order of their keys, as setOnServer locks them.
 bool LongWrite::Step::changeAsReadAhead(const QString &table, const QString &keyColumn, const QString &codeColumn,
                                         const QString &column, const QStringList &codes,
                                         const QList<QVariantList> &read,
@@ -518,7 +537,8 @@ bool LongWrite::Step::changeAsReadAhead(const QString &table, const QString &key
                                  " u AS (UPDATE %1 SET %4 = v.n FROM v WHERE %1.%2 = v.k AND %1.%3 = v.c"
                                  " AND %1.%4 IS NOT DISTINCT FROM v.o RETURNING 1)"
                                  " SELECT 1 / CAST((SELECT COUNT(*) FROM u) = ? AND NOT EXISTS (SELECT 1 FROM %1"
-                                 " WHERE %3 = ANY(CAST(? AS TEXT[]))) AS INTEGER)")
+                                 " WHERE %3 = ANY(CAST(? AS TEXT[])))"
+                                 " AND NOT EXISTS (SELECT 1 FROM v JOIN %1 ON %1.%3 = v.c AND %1.%2 < v.k) AS INTEGER)")
                       .arg(table, keyColumn, codeColumn, column),
                   {numbers.values.value(0), serverTextArray(rowCodes), numbers.values.value(1), numbers.values.value(2),
                    qint64(rows.size()), serverTextArray(missing)});
