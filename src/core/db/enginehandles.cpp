@@ -47,6 +47,21 @@ PGconn *serverHandle(const QSqlDatabase &database)
     return handleOf<PGconn>(database, {"pg_conn*", "PGconn*"});
 }
 
+void appendServerRows(const PGresult *result, QList<QVariantList> *rows)
+{
+    const int fields = PQnfields(result);
+    const int count = PQntuples(result);
+    rows->reserve(rows->size() + count);
+    for (int row = 0; row < count; ++row) {
+        QVariantList values;
+        values.reserve(fields);
+        for (int field = 0; field < fields; ++field)
+            values.append(PQgetisnull(result, row, field) ? QVariant()
+                                                          : QVariant(QString::fromUtf8(PQgetvalue(result, row, field))));
+        rows->append(values);
+    }
+}
+
 sqlite3_stmt *sqliteStatement(const QSqlQuery &query)
 {
     const QVariant handle = query.result() ? query.result()->handle() : QVariant();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -19,6 +20,9 @@ namespace db {
 // engine's or the connection is not open.
 sqlite3 *sqliteHandle(const QSqlDatabase &database);
 PGconn *serverHandle(const QSqlDatabase &database);
+// Appends the rows of a server's result to `rows`, each as its values: the
+// server's text, NULL as a null value.
+void appendServerRows(const PGresult *result, QList<QVariantList> *rows);
 
 // The statement under a query that the SQLite driver has prepared;
 // nullptr for another driver's.

@@ -69,17 +69,7 @@ void SideReader::answerNext()
     if (PGresult *result = PQgetResult(m_server)) {
         if (PQresultStatus(result) == PGRES_TUPLES_OK) {
             read->failed = false;
-            const int fields = PQnfields(result);
-            read->rows.reserve(PQntuples(result));
-            for (int row = 0; row < PQntuples(result); ++row) {
-                QVariantList values;
-                values.reserve(fields);
-                for (int field = 0; field < fields; ++field)
-                    values.append(PQgetisnull(result, row, field)
-                                      ? QVariant()
-                                      : QVariant(QString::fromUtf8(PQgetvalue(result, row, field))));
-                read->rows.append(values);
-            }
+            appendServerRows(result, &read->rows);
         }
         PQclear(result);
     }

@@ -351,17 +351,7 @@ bool WriteBatch::collect()
             if (status == PGRES_COMMAND_OK && m_kept)
                 m_kept->prepared(m_queued[index].sql);
         } else if (status == PGRES_TUPLES_OK && m_queued[index].rows) {
-            QList<QVariantList> *rows = m_queued[index].rows;
-            const int fields = PQnfields(result);
-            for (int row = 0; row < PQntuples(result); ++row) {
-                QVariantList values;
-                values.reserve(fields);
-                for (int field = 0; field < fields; ++field)
-                    values.append(PQgetisnull(result, row, field)
-                                      ? QVariant()
-                                      : QVariant(QString::fromUtf8(PQgetvalue(result, row, field))));
-                rows->append(values);
-            }
+            appendServerRows(result, m_queued[index].rows);
         }
         PQclear(result);
         // Each statement's answer ends with an empty result.
