@@ -666,6 +666,113 @@ private slots:
         QCOMPARE(outcome.join(QLatin1String("; ")), expected);
     }
 
+    // A step waits for a product row that a sale holds; meanwhile another
+    // till gives an older product the code of a product of that step. Once
+    // the sale ends, the step changes the first product the code then has,
+    // whether it reads its rows under its locks (the first step) or writes
+    // from prices read ahead (in the first step, or on a connection of its
+    // own).
+    void anOlderProductTakesACodeWhileAStepWaits_data()
+    {
+        QTest::addColumn<int>("startAfter");  // products written when the sale begins
+        QTest::addColumn<int>("held");        // the product the sale holds
+        QTest::addColumn<int>("moved");       // the product whose code product 1 takes
+        QTest::addColumn<bool>("codeKept");   // false: it lost its code before the change
+        for (const bool kept : {true, false}) {
+            const char *code = kept ? "a product's code" : "a code no product has";
+            QTest::addRow("%s, first step, read under its locks", code) << 0 << 500 << 700 << kept;
+            QTest::addRow("%s, second step, read ahead by the first", code) << 1000 << 1500 << 1700 << kept;
+            QTest::addRow("%s, fourth step, read ahead on its own connection", code) << 3000 << 3200 << 3300 << kept;
+        }
+    }
+    void anOlderProductTakesACodeWhileAStepWaits()
+    {
+        QFETCH(int, startAfter);
+        QFETCH(int, held);
+        QFETCH(int, moved);
+        QFETCH(bool, codeKept);
+        testsupport::EngineDatabase database(QStringLiteral("postgres"), QStringLiteral("aheadwaits_postgres"));
+        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
+        QSqlDatabase db = database.database();
+        constexpr int kProducts = 3500;
+        QVERIFY(addProducts(db, kProducts));
+        if (!codeKept)
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("UPDATE urunler SET barkod = 'ESKİ' WHERE no = %1").arg(moved)));
+        const pricing::Repricing up10 = pricing::Repricing::by(Quantity::units(10), true);
+        // Every product but the first, the oldest: product n + 2 is the
+        // row n of the change.
+        QList<pricing::bulk::Row> rows;
+        for (int n = 2; n <= kProducts; ++n)
+            rows.append({code(n), QStringLiteral("ÜRÜN %1").arg(n), QString(), Money::fromKurus(n * 100 + 50), up10});
+        std::atomic_bool holding = false;
+        std::atomic_bool codeMoved = false;
+        std::atomic_bool stepWaited = false;
+        // A sale holding its product until the code has moved.
+        const auto sale = [&] {
+            const platform::ScopedConnection own = database.openAnother();
+            QSqlDatabase other = own.database();
+            if (!other.transaction()
+                || !QSqlQuery(other).exec(QStringLiteral("UPDATE urunler SET stok = stok - 1 WHERE no = %1").arg(held)))
+                return;
+            holding = true;
+            for (int waited = 0; !codeMoved && waited < 10000; waited += 10)
+                QThread::msleep(10);
+            other.commit();
+        };
+        // Another till, once the step waits for the sale.
+        const auto editor = [&] {
+            const platform::ScopedConnection own = database.openAnother();
+            QSqlDatabase other = own.database();
+            for (int waited = 0; !stepWaited && waited < 10000; waited += 10) {
+                QSqlQuery waiting(other);
+                stepWaited = waiting.exec(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "
+                                                         "current_database() AND wait_event_type = 'Lock'"))
+                             && waiting.next() && waiting.value(0).toInt() > 0;
+                if (!stepWaited)
+                    QThread::msleep(10);
+            }
+            QSqlQuery(other).exec(
+                QStringLiteral("UPDATE urunler SET barkod = '%1' WHERE no = 1").arg(code(moved)));
+            codeMoved = true;
+        };
+        std::unique_ptr<QThread> saleThread(QThread::create(sale));
+        std::unique_ptr<QThread> editorThread(QThread::create(editor));
+        const auto begin = [&] {
+            saleThread->start();
+            QVERIFY(QTest::qWaitFor([&] { return bool(holding); }, 10000));
+            editorThread->start();
+        };
+        if (startAfter == 0)
+            begin();
+        const pricing::WriteAnswer answer =
+            pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, rows), [&](int written, int) {
+                if (written == startAfter)
+                    begin();
+            });
+        saleThread->wait();
+        editorThread->wait();
+        QVERIFY2(answer.result.ok(), qPrintable(answer.result.message()));
+        QVERIFY(stepWaited);
+        QVERIFY(codeMoved);
+
+        // Product 1 is the first of the code when the step writes: it is
+        // changed, the product that had the code not.
+        QStringList stored;
+        for (const QVariantList &product :
+             testsupport::rows("SELECT no, satis FROM urunler WHERE barkod = ? ORDER BY no", {code(moved)}, db))
+            stored << product[0].toString() + QLatin1Char(' ') + Money::fromStored(product[1].toDouble()).text();
+        const QString untouched = QStringLiteral("; %1 %2").arg(moved).arg(Money::fromKurus(moved * 100 + 50).text());
+        QCOMPARE(stored.join(QLatin1String("; ")), QStringLiteral("1 1,65") + (codeKept ? untouched : QString()));
+        QCOMPARE(testsupport::rows("SELECT eskifiyati, yenifiyati FROM toplufiyatdegisenler WHERE barkod = ? ORDER BY no",
+                                   {code(moved)}, db),
+                 (QList<QVariantList>{{"1,50", "1,65"}}));
+        QCOMPARE(answer.moved.size(), 1);
+        QCOMPARE(answer.moved[0].barcode, code(moved));
+        QCOMPARE(answer.moved[0].stored.text(), QStringLiteral("1,50"));
+        QCOMPARE(price(db, code(held)).text(), pricing::Repricing::by(Quantity::units(10), true)
+                                                   .of(Money::fromKurus(held * 100 + 50))->text());
+    }
+
     // A database that refuses a write far into the operation (after more
     // steps than one) leaves every price, history row and number as it was.
     void aFailureMidwayLeavesNothing_data() { engines_data(); }

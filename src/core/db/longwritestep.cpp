@@ -489,11 +489,11 @@ bool LongWrite::Step::readAhead(const QString &table, const QString &keyColumn, 
 }
 
 // Each row as read ahead, written at once with the step's other statements
-// where it still holds the value and the code read and no older row has
-// taken its code, and where no code that had no row has one now: one
-// statement, whose failure (kMovedMeanwhile, a division by zero) rolls the
-// step back to be run again under its locks. The rows are written in the
-// order of their keys, as setOnServer locks them.
+// where it still holds the value and the code read, then no older row may
+// have taken its code and no code that had no row may have one: a failure
+// of either statement (kMovedMeanwhile, a division by zero) rolls the step
+// back to be run again under its locks. The rows are written in the order
+// of their keys, as setOnServer locks them.
 bool LongWrite::Step::changeAsReadAhead(const QString &table, const QString &keyColumn, const QString &codeColumn,
                                         const QString &column, const QStringList &codes,
                                         const QList<QVariantList> &read,
@@ -531,17 +531,23 @@ bool LongWrite::Step::changeAsReadAhead(const QString &table, const QString &key
     const RowSource numbers = undo::keyedNumbers(m_database, values, 3);
     // The rows are looked up one by one in the order given (so for the rest
     // of the step): none is locked out of the order of their keys.
+    const QVariant keys = numbers.values.value(0);
+    const QVariant codesOfRows = serverTextArray(rowCodes);
+    // The codes are looked at again by a statement of its own: it sees what
+    // other tills committed while the update waited for a row's lock.
     return run(QStringLiteral("SET LOCAL enable_hashjoin = off"), {}) && run(QStringLiteral("SET LOCAL enable_mergejoin = off"), {})
            && run(QStringLiteral("WITH v AS (SELECT * FROM unnest(CAST(? AS BIGINT[]), CAST(? AS TEXT[]),"
                                  " CAST(? AS DOUBLE PRECISION[]), CAST(? AS DOUBLE PRECISION[])) AS v(k, c, o, n)),"
                                  " u AS (UPDATE %1 SET %4 = v.n FROM v WHERE %1.%2 = v.k AND %1.%3 = v.c"
                                  " AND %1.%4 IS NOT DISTINCT FROM v.o RETURNING 1)"
-                                 " SELECT 1 / CAST((SELECT COUNT(*) FROM u) = ? AND NOT EXISTS (SELECT 1 FROM %1"
-                                 " WHERE %3 = ANY(CAST(? AS TEXT[])))"
-                                 " AND NOT EXISTS (SELECT 1 FROM v JOIN %1 ON %1.%3 = v.c AND %1.%2 < v.k) AS INTEGER)")
+                                 " SELECT 1 / CAST((SELECT COUNT(*) FROM u) = ? AS INTEGER)")
                       .arg(table, keyColumn, codeColumn, column),
-                  {numbers.values.value(0), serverTextArray(rowCodes), numbers.values.value(1), numbers.values.value(2),
-                   qint64(rows.size()), serverTextArray(missing)});
+                  {keys, codesOfRows, numbers.values.value(1), numbers.values.value(2), qint64(rows.size())})
+           && run(QStringLiteral("SELECT 1 / CAST(NOT EXISTS (SELECT 1 FROM %1 WHERE %3 = ANY(CAST(? AS TEXT[])))"
+                                 " AND NOT EXISTS (SELECT 1 FROM unnest(CAST(? AS BIGINT[]), CAST(? AS TEXT[])) AS v(k, c)"
+                                 " JOIN %1 ON %1.%3 = v.c AND %1.%2 < v.k) AS INTEGER)")
+                      .arg(table, keyColumn, codeColumn),
+                  {serverTextArray(missing), keys, codesOfRows});
 }
 
 bool LongWrite::Step::keepNumbers(const QString &table, const QString &keyColumn, const QString &column,
