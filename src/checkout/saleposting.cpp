@@ -183,9 +183,7 @@ bool goesToKitchen(const QList<SaleLine> &lines)
 // number first, or the server broke a lock cycle.
 bool isRetryable(const QSqlError &error)
 {
-    static const QStringList serverCodes{QStringLiteral("23505"), QStringLiteral("40001"),
-                                         QStringLiteral("40P01")};
-    return serverCodes.contains(error.nativeErrorCode())
+    return db::brokeLockCycle(error) || error.nativeErrorCode() == QLatin1String("23505")
         || error.databaseText().contains(QLatin1String("UNIQUE constraint failed"));
 }
 

@@ -7,6 +7,7 @@
 #include "pricing/history.h"
 #include "pricing/priceentry.h"
 #include "pricing/quickprice.h"
+#include "platform/turkishtext.h"
 #include "pricingfixture.h"
 #include "products/excelimport.h"
 #include "products/writerules.h"
@@ -666,31 +667,278 @@ private slots:
         QCOMPARE(outcome.join(QLatin1String("; ")), expected);
     }
 
+    // Another till's change writes over prices that a first change wrote,
+    // from them; the first is then taken back (the other's prices stay): it
+    // failed, or its program was killed and this till took it back. The
+    // other is taken back too. Neither change happened: every price is as
+    // it was before both, on either engine, whether the other is a bulk
+    // change or the simple editor's.
+    void twoChangesTakenBackOneUnderTheOther_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("firstKilled");
+        QTest::addColumn<bool>("secondIsBulk");
+        for (const char *engine : {"sqlite", "postgres"})
+            for (const bool killed : {false, true})
+                for (const bool bulk : {true, false})
+                    QTest::addRow("%s, %s, then %s", engine, killed ? "killed" : "failed",
+                                  bulk ? "a bulk change" : "the simple editor")
+                        << engine << killed << bulk;
+    }
+    void twoChangesTakenBackOneUnderTheOther()
+    {
+        QFETCH(QString, engine);
+        QFETCH(bool, firstKilled);
+        QFETCH(bool, secondIsBulk);
+        testsupport::EngineDatabase database(engine, QStringLiteral("undertheother_") + engine);
+        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
+        QSqlDatabase db = database.database();
+        // The first change sets 99,00, as the killed writer does.
+        constexpr int kProducts = kCutOffProducts;
+        QVERIFY(addProducts(db, kProducts));
+        // Both changes fail at the step that writes product 2300.
+        QVERIFY(failWhen(db, "ikisideduser", "urunler", "UPDATE",
+                         QStringLiteral("NEW.barkod = '%1' AND NEW.satis <> OLD.satis").arg(code(2300))));
+        const pricing::Repricing up10 = pricing::Repricing::by(Quantity::units(10), true);
+        QList<pricing::bulk::Row> first;
+        QList<pricing::bulk::Row> second;
+        QList<pricing::PriceChange> plain;
+        for (int n = 1; n <= kProducts; ++n) {
+            first.append(row(n, "99"));
+            second.append({code(n), QStringLiteral("ÜRÜN %1").arg(n), QString(), Money::fromKurus(9900), up10});
+            plain.append({n, up10, std::nullopt, code(n), QStringLiteral("ÜRÜN %1").arg(n), Money::fromKurus(9900)});
+        }
+        // The other change, on a connection of its own; `afterStep` is
+        // called once its first step is in.
+        const auto runSecond = [&](QSqlDatabase own, const std::function<void()> &afterStep) {
+            const auto progress = [&](int written, int) {
+                if (written == 1000)
+                    afterStep();
+            };
+            return secondIsBulk
+                       ? pricing::bulk::run(own, request(Operation::FixedChange, PriceMode::Sale, second), progress)
+                       : pricing::writePrices(own, plain, QStringLiteral("ALİ"), progress);
+        };
+
+        pricing::WriteAnswer secondAnswer;
+        if (firstKilled) {
+            const std::unique_ptr<QProcess> writer = startCutOffWriter(db, kPriceWriter, kProducts);
+            QVERIFY(writer);
+            const platform::ScopedConnection till = database.openAnother();
+            const platform::ScopedConnection own = database.openAnother();
+            secondAnswer = runSecond(own.database(), [&] {
+                writer->kill();
+                writer->waitForFinished();
+                // This till takes the killed change back; the other's journal row stays.
+                QString error;
+                QVERIFY(QTest::qWaitFor(
+                    [&] {
+                        return db::LongWrite::recover(till.database(), &error) && count(till.database(), "uzunyazim") == 1;
+                    },
+                    15000));
+            });
+        } else {
+            std::atomic_bool secondWrote = false;
+            std::atomic_bool firstEnded = false;
+            std::unique_ptr<QThread> other(QThread::create([&] {
+                const platform::ScopedConnection own = database.openAnother();
+                // Its first step in, it waits for the first change to end.
+                secondAnswer = runSecond(own.database(), [&] {
+                    secondWrote = true;
+                    for (int waited = 0; !firstEnded && waited < 20000; waited += 10)
+                        QThread::msleep(10);
+                });
+            }));
+            const pricing::WriteAnswer firstAnswer =
+                pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, first), [&](int written, int) {
+                    if (written != 1000)
+                        return;
+                    other->start();
+                    QVERIFY(QTest::qWaitFor([&] { return bool(secondWrote); }, 20000));
+                });
+            firstEnded = true;
+            other->wait();
+            QVERIFY(firstAnswer.result.hasFailed());
+        }
+        QVERIFY(secondAnswer.result.hasFailed());
+
+        QCOMPARE(prices(db, "satis", 1, 2), QStringList({"1,50", "2,50"}));
+        QCOMPARE(testsupport::rows("SELECT COUNT(*) FROM urunler WHERE satis <> no + 0.5", {}, db).value(0).value(0).toInt(), 0);
+        for (const char *table : {"toplufiyatdegisenler", "uzunyazim", "uzunyazimgeri"})
+            QVERIFY2(count(db, table) == 0, table);
+    }
+
+    // The server ends the write's connection midway (it restarted, or the
+    // network went): the steps in stay until a running till takes them back,
+    // and the user is told so, with how many products keep the new price;
+    // never that nothing changed. A running till then takes it all back.
+    void aConnectionLostMidwayIsToldAsLeftStanding_data()
+    {
+        QTest::addColumn<bool>("bulk");
+        QTest::addColumn<int>("lostAfter");  // rows written
+        for (const bool bulk : {true, false}) {
+            const char *screen = bulk ? "bulk" : "simple";
+            QTest::addRow("%s, after the first step", screen) << bulk << 1000;
+            QTest::addRow("%s, after a later step", screen) << bulk << 3000;
+        }
+    }
+    void aConnectionLostMidwayIsToldAsLeftStanding()
+    {
+        QFETCH(bool, bulk);
+        QFETCH(int, lostAfter);
+        testsupport::EngineDatabase database(QStringLiteral("postgres"), QStringLiteral("lost_postgres"));
+        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
+        QSqlDatabase db = database.database();
+        constexpr int kProducts = 3500;
+        QVERIFY(addProducts(db, kProducts));
+        const pricing::Repricing up10 = pricing::Repricing::by(Quantity::units(10), true);
+        QList<pricing::bulk::Row> rows;
+        QList<pricing::PriceChange> changes;
+        for (int n = 1; n <= kProducts; ++n) {
+            rows.append({code(n), QStringLiteral("ÜRÜN %1").arg(n), QString(), Money::fromKurus(n * 100 + 50), up10});
+            changes.append({n, up10, std::nullopt, code(n), QStringLiteral("ÜRÜN %1").arg(n), Money::fromKurus(n * 100 + 50)});
+        }
+        const platform::ScopedConnection till = database.openAnother();
+        QSqlDatabase other = till.database();
+        const int session = testsupport::rows("SELECT pg_backend_pid()", {}, db).value(0).value(0).toInt();
+        const auto loseConnection = [&](int written, int) {
+            if (written == lostAfter)
+                QVERIFY(QSqlQuery(other).exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(session)));
+        };
+        const pricing::WriteAnswer answer =
+            bulk ? pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, rows), loseConnection)
+                 : pricing::writePrices(db, changes, QStringLiteral("AYŞE"), loseConnection);
+        QVERIFY(answer.result.hasFailed());
+        const int standing =
+            testsupport::rows("SELECT COUNT(*) FROM urunler WHERE satis <> no + 0.5", {}, other).value(0).value(0).toInt();
+        QVERIFY(standing > 0);
+        QCOMPARE(answer.result.message(),
+                 pricing::kPartlyWritten.arg(trtext::formatNumber(standing, QStringLiteral("#,##0"))));
+
+        QString error;
+        QVERIFY(QTest::qWaitFor([&] { return db::LongWrite::recover(other, &error) && count(other, "uzunyazim") == 0; },
+                                15000));
+        QCOMPARE(testsupport::rows("SELECT COUNT(*) FROM urunler WHERE satis <> no + 0.5", {}, other).value(0).value(0).toInt(), 0);
+        for (const char *table : {"toplufiyatdegisenler", "uzunyazimgeri"})
+            QVERIFY2(count(other, table) == 0, table);
+    }
+
+    // A sale of a dish whose ingredient is an older product: the receipt
+    // writer takes the dish's stock, then in a statement of its own the
+    // ingredient's, while a step of the change waits for the dish with the
+    // ingredient already locked. The server ends one of the two: the sale is
+    // written again by its till, and the change too goes on, whichever step
+    // it was in; both are written whole.
+    void aSaleTakingAnOlderProductAfterwardsDoesNotStopTheChange_data()
+    {
+        QTest::addColumn<int>("startAfter");  // products written when the sale begins
+        QTest::addColumn<int>("dish");
+        QTest::addColumn<int>("ingredient");
+        QTest::newRow("first step, read under its locks") << 0 << 900 << 100;
+        QTest::newRow("second step, read ahead by the first") << 1000 << 1900 << 1100;
+        QTest::newRow("fourth step, read ahead on its own connection") << 3000 << 3400 << 3100;
+    }
+    void aSaleTakingAnOlderProductAfterwardsDoesNotStopTheChange()
+    {
+        QFETCH(int, startAfter);
+        QFETCH(int, dish);
+        QFETCH(int, ingredient);
+        testsupport::EngineDatabase database(QStringLiteral("postgres"), QStringLiteral("dish_postgres"));
+        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
+        QSqlDatabase db = database.database();
+        constexpr int kProducts = 3500;
+        QVERIFY(addProducts(db, kProducts));
+        const pricing::Repricing up10 = pricing::Repricing::by(Quantity::units(10), true);
+        QList<pricing::bulk::Row> rows;
+        for (int n = 1; n <= kProducts; ++n)
+            rows.append({code(n), QStringLiteral("ÜRÜN %1").arg(n), QString(), Money::fromKurus(n * 100 + 50), up10});
+        const auto takeStock = [](QSqlDatabase till, int product) {
+            return QSqlQuery(till).exec(QStringLiteral("UPDATE urunler SET stok = stok - 1 WHERE no = %1").arg(product));
+        };
+        std::atomic_bool holding = false;
+        std::atomic_bool sold = false;
+        std::unique_ptr<QThread> sale(QThread::create([&] {
+            const platform::ScopedConnection own = database.openAnother();
+            QSqlDatabase till = own.database();
+            // As a till does, a sale the server ended is written again.
+            for (int attempt = 0; attempt < 3 && !sold; ++attempt) {
+                if (!till.transaction() || !takeStock(till, dish))
+                    return;
+                holding = true;
+                for (int waited = 0; attempt == 0 && waited < 10000; waited += 10) {
+                    const QList<QVariantList> waiting = testsupport::rows(
+                        "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database()"
+                        " AND wait_event_type = 'Lock'", {}, till);
+                    if (waiting.value(0).value(0).toInt() > 0)
+                        break;
+                    QThread::msleep(10);
+                }
+                sold = takeStock(till, ingredient) && till.commit();
+                if (!sold)
+                    till.rollback();
+            }
+        }));
+        const auto begin = [&] {
+            sale->start();
+            QVERIFY(QTest::qWaitFor([&] { return bool(holding); }, 10000));
+        };
+        if (startAfter == 0)
+            begin();
+        const pricing::WriteAnswer answer =
+            pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, rows), [&](int written, int) {
+                if (written == startAfter)
+                    begin();
+            });
+        sale->wait();
+        QVERIFY(sold);
+        QVERIFY2(answer.result.ok(), qPrintable(answer.result.message()));
+        for (const int product : {ingredient, dish})
+            QCOMPARE(testsupport::rows("SELECT stok FROM urunler WHERE no = ?", {product}, db).value(0).value(0).toDouble(), 9.0);
+        QCOMPARE(testsupport::rows("SELECT COUNT(*) FROM urunler WHERE abs(satis - (no + 0.5) * 1.1) > 0.006", {}, db)
+                     .value(0)
+                     .value(0)
+                     .toInt(),
+                 0);
+        QCOMPARE(count(db, "toplufiyatdegisenler"), kProducts);
+    }
+
     // A step waits for a product row that a sale holds; meanwhile another
-    // till gives an older product the code of a product of that step. Once
-    // the sale ends, the step changes the first product the code then has,
+    // till gives an older product the code of a product of that step, or
+    // adds a product with a code of the step that no product had. Once the
+    // sale ends, the step changes the first product the code then has,
     // whether it reads its rows under its locks (the first step) or writes
     // from prices read ahead (in the first step, or on a connection of its
     // own).
-    void anOlderProductTakesACodeWhileAStepWaits_data()
+    void aCodeTakenWhileAStepWaits_data()
     {
         QTest::addColumn<int>("startAfter");  // products written when the sale begins
         QTest::addColumn<int>("held");        // the product the sale holds
-        QTest::addColumn<int>("moved");       // the product whose code product 1 takes
+        QTest::addColumn<int>("moved");       // the product whose code is taken
         QTest::addColumn<bool>("codeKept");   // false: it lost its code before the change
-        for (const bool kept : {true, false}) {
-            const char *code = kept ? "a product's code" : "a code no product has";
-            QTest::addRow("%s, first step, read under its locks", code) << 0 << 500 << 700 << kept;
-            QTest::addRow("%s, second step, read ahead by the first", code) << 1000 << 1500 << 1700 << kept;
-            QTest::addRow("%s, fourth step, read ahead on its own connection", code) << 3000 << 3200 << 3300 << kept;
+        QTest::addColumn<bool>("newProduct"); // taken by a product added, not by product 1
+        const struct {
+            bool kept;
+            bool added;
+            const char *name;
+        } takers[] = {{true, false, "an older product takes a product's code"},
+                      {false, false, "an older product takes a code no product has"},
+                      {false, true, "a product added with a code no product has"}};
+        for (const auto &taker : takers) {
+            QTest::addRow("%s, first step, read under its locks", taker.name)
+                << 0 << 500 << 700 << taker.kept << taker.added;
+            QTest::addRow("%s, second step, read ahead by the first", taker.name)
+                << 1000 << 1500 << 1700 << taker.kept << taker.added;
+            QTest::addRow("%s, fourth step, read ahead on its own connection", taker.name)
+                << 3000 << 3200 << 3300 << taker.kept << taker.added;
         }
     }
-    void anOlderProductTakesACodeWhileAStepWaits()
+    void aCodeTakenWhileAStepWaits()
     {
         QFETCH(int, startAfter);
         QFETCH(int, held);
         QFETCH(int, moved);
         QFETCH(bool, codeKept);
+        QFETCH(bool, newProduct);
         testsupport::EngineDatabase database(QStringLiteral("postgres"), QStringLiteral("aheadwaits_postgres"));
         DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
         QSqlDatabase db = database.database();
@@ -731,8 +979,11 @@ private slots:
                 if (!stepWaited)
                     QThread::msleep(10);
             }
-            QSqlQuery(other).exec(
-                QStringLiteral("UPDATE urunler SET barkod = '%1' WHERE no = 1").arg(code(moved)));
+            QSqlQuery(other).exec(newProduct ? QStringLiteral("INSERT INTO urunler (no, barkod, urun, satis) VALUES "
+                                                              "(%1, '%2', 'YENİ', 1.5)")
+                                                   .arg(kProducts + 1)
+                                                   .arg(code(moved))
+                                             : QStringLiteral("UPDATE urunler SET barkod = '%1' WHERE no = 1").arg(code(moved)));
             codeMoved = true;
         };
         std::unique_ptr<QThread> saleThread(QThread::create(sale));
@@ -755,14 +1006,15 @@ private slots:
         QVERIFY(stepWaited);
         QVERIFY(codeMoved);
 
-        // Product 1 is the first of the code when the step writes: it is
-        // changed, the product that had the code not.
+        // Product 1, or the product added, is the first of the code when
+        // the step writes: it is changed, the product that had the code not.
         QStringList stored;
         for (const QVariantList &product :
              testsupport::rows("SELECT no, satis FROM urunler WHERE barkod = ? ORDER BY no", {code(moved)}, db))
             stored << product[0].toString() + QLatin1Char(' ') + Money::fromStored(product[1].toDouble()).text();
         const QString untouched = QStringLiteral("; %1 %2").arg(moved).arg(Money::fromKurus(moved * 100 + 50).text());
-        QCOMPARE(stored.join(QLatin1String("; ")), QStringLiteral("1 1,65") + (codeKept ? untouched : QString()));
+        QCOMPARE(stored.join(QLatin1String("; ")),
+                 QStringLiteral("%1 1,65").arg(newProduct ? kProducts + 1 : 1) + (codeKept ? untouched : QString()));
         QCOMPARE(testsupport::rows("SELECT eskifiyati, yenifiyati FROM toplufiyatdegisenler WHERE barkod = ? ORDER BY no",
                                    {code(moved)}, db),
                  (QList<QVariantList>{{"1,50", "1,65"}}));

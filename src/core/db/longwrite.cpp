@@ -18,6 +18,9 @@ namespace db {
 
 namespace {
 
+const QString kTakeBackUnanswered =
+    QStringLiteral("Veritabanı geri almaya cevap vermedi; bağlantı kopmuş olabilir.");
+
 // On SQLite, a step before the last commits without waiting for the disk:
 // one lost to a power cut goes with the steps after it, and the write is
 // taken back from those that remain, whose undo rows came with them. The
@@ -87,7 +90,8 @@ bool LongWrite::openJournal(Step &step)
 struct LongWrite::Sent {
     std::unique_ptr<WriteBatch> batch;
     std::unique_ptr<Step> step;  // ends before its batch
-    Work work;  // to run it again, where it was written as read ahead
+    Work work;  // to run it again
+    int run;  // how many times it has run
 };
 
 bool LongWrite::run(const Work &work, bool last, QString *error)
@@ -112,7 +116,7 @@ bool LongWrite::run(const Work &work, bool last, QString *error)
     return false;
 }
 
-bool LongWrite::runStep(const Work &work, bool last, bool later, QString *error)
+bool LongWrite::runStep(const Work &work, bool last, bool later, QString *error, int run)
 {
     QElapsedTimer held;
     held.start();
@@ -129,26 +133,29 @@ bool LongWrite::runStep(const Work &work, bool last, bool later, QString *error)
         m_refused = !done && step->m_refused;
         if (!done) {
             *error = step->error().isEmpty() ? batch->error().text() : step->error();
-            return false;
+            if (!mayRunAgain(*step, *batch, run))
+                return false;
+            step.reset();
+            batch.reset();
+            error->clear();
+            return runStep(work, last, false, error, run + 1);
         }
         // What this step prepared meanwhile goes after the step before it.
         if (!settle(error))
             return false;
         if (!(later ? batch->commitLater() : batch->commit())) {
             *error = batch->error().text();
-            if (!movedMeanwhile(*step, *batch))
+            if (!mayRunAgain(*step, *batch, run))
                 return false;
             // Rolled back, and written again under its locks.
             step.reset();
             batch.reset();
             error->clear();
-            return runStep(work, last, false, error);
+            return runStep(work, last, false, error, run + 1);
         }
     }
     if (later) {
-        // Only a step written as read ahead may have to run again.
-        const Work again = step->m_wroteAsReadAhead ? work : Work();
-        m_sent.reset(new Sent{std::move(batch), std::move(step), again});
+        m_sent.reset(new Sent{std::move(batch), std::move(step), work, run});
         return true;
     }
     keep(*step);
@@ -174,24 +181,30 @@ bool LongWrite::settle(QString *error, bool again)
         keep(*sent->step);
         return true;
     }
-    const bool moved = movedMeanwhile(*sent->step, *sent->batch);
+    const bool runsAgain = mayRunAgain(*sent->step, *sent->batch, sent->run);
     *error = sent->batch->error().text();
     const Work work = sent->work;
+    const int run = sent->run;
     // Rolled back.
     sent.reset();
-    if (!moved || !again)
+    if (!runsAgain || !again)
         return false;
-    // A row it wrote as read ahead had moved meanwhile: written again
-    // from what each row holds under its lock.
+    // Written again, from what each row holds under its lock.
     error->clear();
-    return runStep(work, false, false, error);
+    return runStep(work, false, false, error, run + 1);
 }
 
-// Whether the step failed only because a row it wrote as read ahead had
-// moved since.
-bool LongWrite::movedMeanwhile(const Step &step, const WriteBatch &batch)
+// Whether a step that was rolled back is written again: a row it wrote as
+// read ahead had moved since, or the server broke a lock cycle with a sale
+// (a sale taking a dish, then its older ingredient) by rolling the step
+// back. A few times at most.
+bool LongWrite::mayRunAgain(const Step &step, const WriteBatch &batch, int run)
 {
-    return step.m_wroteAsReadAhead && batch.error().nativeErrorCode() == kMovedMeanwhile;
+    constexpr int kRunsOfAStep = 5;
+    if (run >= kRunsOfAStep || step.m_unsettled || step.m_refused)
+        return false;
+    return (step.m_wroteAsReadAhead && batch.error().nativeErrorCode() == kMovedMeanwhile)
+           || brokeLockCycle(batch.error()) || brokeLockCycle(step.m_directFailure);
 }
 
 // What a committed step did, kept for the steps after it and the take-back.
@@ -272,6 +285,9 @@ bool LongWrite::takeBack(QString *error)
     const bool done = undo::takeBackWrite(m_database, m_write, false, m_journal->pacer(), error, forget);
     m_journal->letGo();
     if (!done) {
+        // A connection the server closed answers with no text at all.
+        if (error->isEmpty())
+            *error = kTakeBackUnanswered;
         m_takeBackError = *error;
         return false;
     }

@@ -7,6 +7,7 @@
 #include <QPair>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -63,8 +64,9 @@ struct LeftWrite;
 // writes, and its step() (or finish(), takeBack(), the end of the write)
 // reads that answer first. A step that failed so stops the write there,
 // with everything before it taken back, and the step() that found it
-// returns false. A step's work may thus run again (see readAhead): it
-// captures what it needs by value and starts over each time it runs.
+// returns false. A step's work may run again (see readAhead, and a step the
+// server rolled back to break a lock cycle): it captures what it needs by
+// value and starts over each time it runs.
 class LongWrite {
 public:
     // Rows per step that keep a step short on both engines.
@@ -198,6 +200,7 @@ public:
         // it is committed.
         QList<std::shared_ptr<AheadRead>> m_readsAhead;
         bool m_wroteAsReadAhead = false;  // its rows may have moved since
+        QSqlError m_directFailure;  // of a statement run at once
         bool m_unsettled = false;  // the step before it failed: it sends nothing
     };
     using Work = std::function<bool(Step &step)>;
@@ -262,14 +265,14 @@ private:
     bool run(const Work &work, bool last, QString *error);
     // One step: sent with its commit and left to settle() when `later`.
     // Whatever it sends goes after the answer of the step sent before.
-    bool runStep(const Work &work, bool last, bool later, QString *error);
+    bool runStep(const Work &work, bool last, bool later, QString *error, int run = 1);
     // The answer of the step sent last, read: false with *error when it
-    // failed, run again under its locks when a row it wrote as read ahead
-    // had moved. Nothing is taken back here.
+    // failed, run again under its locks where mayRunAgain. Nothing is taken
+    // back here.
     // `again`: false when the write is being taken back anyway.
     bool settle(QString *error, bool again = true);
     void keep(Step &step);
-    static bool movedMeanwhile(const Step &step, const WriteBatch &batch);
+    static bool mayRunAgain(const Step &step, const WriteBatch &batch, int run);
     bool openJournal(Step &step);
     std::shared_ptr<AheadRead> takeReadAhead(const QString &what, const QStringList &codes);
     SideReader *sideReader();

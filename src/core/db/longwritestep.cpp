@@ -195,8 +195,11 @@ bool LongWrite::Step::run(const QString &sql, const QVariantList &values, QList<
     if (m_unsettled)
         return false;
     if (m_direct) {
-        QString error;
-        return undo::runKept(m_database, sql, values, &error, rows) || fail(error);
+        Statement statement(m_database, sql);
+        if (statement.run(values, rows))
+            return true;
+        m_directFailure = statement.error();
+        return fail(undo::reason(m_directFailure));
     }
     if (!rows)
         return m_batch.add(sql, values) || fail(m_batch.error().text());

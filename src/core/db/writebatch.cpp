@@ -12,6 +12,12 @@
 
 namespace db {
 
+bool brokeLockCycle(const QSqlError &error)
+{
+    static const QStringList codes{QStringLiteral("40001"), QStringLiteral("40P01")};
+    return codes.contains(error.nativeErrorCode());
+}
+
 namespace {
 
 // A failure the server answered, with its code; without one the client

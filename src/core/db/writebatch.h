@@ -28,6 +28,10 @@ namespace db {
 //
 // Whatever runs on the connection outside the batch must come after
 // flush(), or it would overtake what waits.
+// Whether the server rolled a transaction back to break a lock cycle or a
+// conflict of two writers: the same transaction, run again, may succeed.
+bool brokeLockCycle(const QSqlError &error);
+
 class WriteBatch {
 public:
     // Queues for the table from the start, as Transaction(database,
