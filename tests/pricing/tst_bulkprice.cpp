@@ -54,6 +54,22 @@ pricing::bulk::Row row(int n, const QString &newPrice)
             pricing::Repricing::to(*Money::parse(newPrice))};
 }
 
+// Product n raised by 10 %, showing the price addProducts gave it.
+pricing::bulk::Row raised(int n)
+{
+    return {code(n), QStringLiteral("ÜRÜN %1").arg(n), QString(), Money::fromKurus(n * 100 + 50),
+            pricing::Repricing::by(Quantity::units(10), true)};
+}
+
+// Products first … last, each raised.
+QList<pricing::bulk::Row> raised(int first, int last)
+{
+    QList<pricing::bulk::Row> rows;
+    for (int n = first; n <= last; ++n)
+        rows.append(raised(n));
+    return rows;
+}
+
 // The rows the history screen pushes back for the operation, as the grid
 // of the bulk price screen then holds them.
 QList<pricing::bulk::Row> pushedBack(const QSqlDatabase &database, const QString &number, Button button,
@@ -435,9 +451,7 @@ private slots:
         QVERIFY(addProducts(db, kProducts));
         QVERIFY(QSqlQuery(db).exec(QStringLiteral("INSERT INTO urunler (barkod, urun, satis) VALUES ('ÇİĞ KÖFTE 1', 'KÖFTE', 20)")));
         const pricing::Repricing up10 = pricing::Repricing::by(Quantity::units(10), true);
-        QList<pricing::bulk::Row> rows;
-        for (int n = 1; n <= kProducts; ++n)
-            rows.append({code(n), QStringLiteral("ÜRÜN %1").arg(n), QString(), Money::fromKurus(n * 100 + 50), up10});
+        QList<pricing::bulk::Row> rows = raised(1, kProducts);
         // Into the third step, whose products the first read.
         const QList<pricing::bulk::Row> more{
             {code(500), QStringLiteral("ÜRÜN 500"), QString(), std::nullopt, up10},
@@ -548,7 +562,7 @@ private slots:
         if (bulk) {
             QList<pricing::bulk::Row> rows;
             for (const int n : std::as_const(products))
-                rows.append({code(n), QStringLiteral("ÜRÜN %1").arg(n), QString(), Money::fromKurus(n * 100 + 50), up10});
+                rows.append(raised(n));
             answer = pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, rows));
         } else {
             QList<pricing::PriceChange> changes;
@@ -582,11 +596,8 @@ private slots:
         QSqlDatabase db = database.database();
         constexpr int kProducts = 3500;
         QVERIFY(addProducts(db, kProducts));
-        const pricing::Repricing up10 = pricing::Repricing::by(Quantity::units(10), true);
         // Every product but the first, the oldest.
-        QList<pricing::bulk::Row> rows;
-        for (int n = 2; n <= kProducts; ++n)
-            rows.append({code(n), QStringLiteral("ÜRÜN %1").arg(n), QString(), Money::fromKurus(n * 100 + 50), up10});
+        const QList<pricing::bulk::Row> rows = raised(2, kProducts);
         const platform::ScopedConnection another = database.openAnother();
         bool done = false;
         const pricing::WriteAnswer answer =
@@ -797,7 +808,7 @@ private slots:
         QList<pricing::bulk::Row> rows;
         QList<pricing::PriceChange> changes;
         for (int n = 1; n <= kProducts; ++n) {
-            rows.append({code(n), QStringLiteral("ÜRÜN %1").arg(n), QString(), Money::fromKurus(n * 100 + 50), up10});
+            rows.append(raised(n));
             changes.append({n, up10, std::nullopt, code(n), QStringLiteral("ÜRÜN %1").arg(n), Money::fromKurus(n * 100 + 50)});
         }
         const platform::ScopedConnection till = database.openAnother();
@@ -850,10 +861,7 @@ private slots:
         QSqlDatabase db = database.database();
         constexpr int kProducts = 3500;
         QVERIFY(addProducts(db, kProducts));
-        const pricing::Repricing up10 = pricing::Repricing::by(Quantity::units(10), true);
-        QList<pricing::bulk::Row> rows;
-        for (int n = 1; n <= kProducts; ++n)
-            rows.append({code(n), QStringLiteral("ÜRÜN %1").arg(n), QString(), Money::fromKurus(n * 100 + 50), up10});
+        const QList<pricing::bulk::Row> rows = raised(1, kProducts);
         const auto takeStock = [](QSqlDatabase till, int product) {
             return QSqlQuery(till).exec(QStringLiteral("UPDATE urunler SET stok = stok - 1 WHERE no = %1").arg(product));
         };
@@ -948,12 +956,9 @@ private slots:
         QVERIFY(addProducts(db, kProducts));
         if (!codeKept)
             QVERIFY(QSqlQuery(db).exec(QStringLiteral("UPDATE urunler SET barkod = 'ESKİ' WHERE no = %1").arg(moved)));
-        const pricing::Repricing up10 = pricing::Repricing::by(Quantity::units(10), true);
         // Every product but the first, the oldest: product n + 2 is the
         // row n of the change.
-        QList<pricing::bulk::Row> rows;
-        for (int n = 2; n <= kProducts; ++n)
-            rows.append({code(n), QStringLiteral("ÜRÜN %1").arg(n), QString(), Money::fromKurus(n * 100 + 50), up10});
+        const QList<pricing::bulk::Row> rows = raised(2, kProducts);
         std::atomic_bool holding = false;
         std::atomic_bool codeMoved = false;
         std::atomic_bool stepWaited = false;

@@ -131,20 +131,14 @@ bool LongWrite::runStep(const Work &work, bool last, bool later, QString *error,
                && !step->m_unsettled
                && (!last || step->run(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(undo::kJournal), {step->m_write}));
         m_refused = !done && step->m_refused;
+        if (done) {
+            // What this step prepared meanwhile goes after the step before it.
+            if (!settle(error))
+                return false;
+            done = later ? batch->commitLater() : batch->commit();
+        }
         if (!done) {
             *error = step->error().isEmpty() ? batch->error().text() : step->error();
-            if (!mayRunAgain(*step, *batch, run))
-                return false;
-            step.reset();
-            batch.reset();
-            error->clear();
-            return runStep(work, last, false, error, run + 1);
-        }
-        // What this step prepared meanwhile goes after the step before it.
-        if (!settle(error))
-            return false;
-        if (!(later ? batch->commitLater() : batch->commit())) {
-            *error = batch->error().text();
             if (!mayRunAgain(*step, *batch, run))
                 return false;
             // Rolled back, and written again under its locks.
