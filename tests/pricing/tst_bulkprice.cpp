@@ -773,8 +773,6 @@ private slots:
         }
         QVERIFY(secondAnswer.result.hasFailed());
 
-        QEXPECT_FAIL("", "the other change keeps the first change's price as its own price before, and puts it back",
-                     Abort);
         QCOMPARE(prices(db, "satis", 1, 2), QStringList({"1,50", "2,50"}));
         QCOMPARE(testsupport::rows("SELECT COUNT(*) FROM urunler WHERE satis <> no + 0.5", {}, db).value(0).value(0).toInt(), 0);
         for (const char *table : {"toplufiyatdegisenler", "uzunyazim", "uzunyazimgeri"})

@@ -24,11 +24,63 @@ constexpr int kCleanupRows = 10;
 // Tries of a take-back at once on the server (it gives way to sales).
 constexpr int kAttemptsAtOnce = 3;
 
+// Whether a stored number is the one a change wrote.
+bool sameNumber(const QVariant &stored, const QVariant &written)
+{
+    return !stored.isNull() && !written.isNull() && stored.toDouble() == written.toDouble();
+}
+
+// Where another write not yet finished wrote over a value of this write, its
+// value stands and this write's is not put back: that write holds this
+// write's value as the one before it, and would put it back if it were taken
+// back later. It is given this write's own value before instead. Run after
+// this write's values were put back: on the server a statement of its own
+// then sees a step of the other write that wrote over one meanwhile.
+bool handDownBefore(QSqlDatabase &database, qint64 write, const QString &table, const QString &keyColumn,
+                    const QString &column, const Changes &changes, QString *error)
+{
+    QList<QVariantList> rows;
+    if (!runKept(database,
+                 QStringLiteral("SELECT no, yazim, degerler FROM %1 WHERE yazim <> ? AND tur = ? AND tablo = ?"
+                                " AND anahtarsutun = ? AND sutun = ? ORDER BY yazim, no")
+                     .arg(kUndo),
+                 {write, kNumbers, table, keyColumn, column}, error, &rows))
+        return false;
+    // Each other write's first change of a key holds its value before.
+    QSet<QPair<qint64, qint64>> met;
+    for (const QVariantList &row : std::as_const(rows)) {
+        const qint64 other = row[1].toLongLong();
+        Changes theirs;
+        readChanges(row[2].toString(), &theirs);
+        bool handed = false;
+        for (auto key = theirs.begin(); key != theirs.end(); ++key) {
+            if (met.contains({other, key.key()}))
+                continue;
+            met.insert({other, key.key()});
+            const auto mine = changes.constFind(key.key());
+            if (mine == changes.cend() || !sameNumber(key->first().first, mine->last().second))
+                continue;
+            key->first().first = mine->first().first;
+            handed = true;
+        }
+        if (!handed)
+            continue;
+        QString packed;
+        for (auto key = theirs.cbegin(); key != theirs.cend(); ++key)
+            for (const QPair<QVariant, QVariant> &change : key.value())
+                appendChangeLine(packed, key.key(), change.first, change.second);
+        if (!runKept(database, QStringLiteral("UPDATE %1 SET degerler = ? WHERE no = ?").arg(kUndo), {packed, row[0]},
+                     error))
+            return false;
+    }
+    return true;
+}
+
 // Puts back the values of one undo row "D", newest change first: a value is
 // put back only where the write's value still stands, so a change made since
 // by someone else stays.
-bool undoNumbers(QSqlDatabase &database, const QString &table, const QString &keyColumn, const QString &column,
-                 const QString &packed, QString *failure, PutBack *putBack)
+bool undoNumbers(QSqlDatabase &database, qint64 write, const QString &table, const QString &keyColumn,
+                 const QString &column, const QString &packed, QString *failure, PutBack *putBack)
 {
     Changes changes;
     readChanges(packed, &changes);
@@ -44,7 +96,7 @@ bool undoNumbers(QSqlDatabase &database, const QString &table, const QString &ke
                  source.values, failure))
         return false;
     (*putBack)[table] += changes.keys();
-    return true;
+    return handDownBefore(database, write, table, keyColumn, column, changes, failure);
 }
 
 // Appends the rows a write asked to leave when another till takes it back.
@@ -112,7 +164,7 @@ bool takeBackSome(QSqlDatabase &database, qint64 write, int undoRows, bool *last
         const QString keyColumn = row[3].toString();
         const QString column = row[4].toString();
         if (row[1] == kNumbers) {
-            if (!undoNumbers(database, table, keyColumn, column, row[5].toString(), error, done))
+            if (!undoNumbers(database, write, table, keyColumn, column, row[5].toString(), error, done))
                 return false;
         } else {
             // The rows it added, a step's worth at a time: the undo row
@@ -144,7 +196,7 @@ bool takeBackSome(QSqlDatabase &database, qint64 write, int undoRows, bool *last
 QVariant takenBack(QVariant current, const QList<QPair<QVariant, QVariant>> &changes)
 {
     for (auto change = changes.crbegin(); change != changes.crend(); ++change) {
-        if (!current.isNull() && !change->second.isNull() && current.toDouble() == change->second.toDouble())
+        if (sameNumber(current, change->second))
             current = change->first;
     }
     return current;
@@ -268,9 +320,14 @@ bool takeBackAtOnce(QSqlDatabase &database, qint64 write, bool cutOff, PutBack *
     }
     if (!dropWrite(database, write, cutOff, error))
         return false;
-    for (auto table = numbers.cbegin(); table != numbers.cend(); ++table)
+    for (auto table = numbers.cbegin(); table != numbers.cend(); ++table) {
         if (!putBackTable(database, table.key().first, table.key().second, table.value(), done, error))
             return false;
+        for (auto column = table.value().cbegin(); column != table.value().cend(); ++column)
+            if (!handDownBefore(database, write, table.key().first, table.key().second, column.key(), column.value(),
+                                error))
+                return false;
+    }
     return transaction.commit(error);
 }
 
