@@ -689,18 +689,41 @@ private slots:
         QTest::addColumn<QString>("engine");
         QTest::addColumn<bool>("firstKilled");
         QTest::addColumn<bool>("secondIsBulk");
+        // The first change writes product 1 again in its second step, over the other's price.
+        QTest::addColumn<bool>("firstWritesTwice");
+        // The other change, on products 1 … 2000 only, finishes; a bulk one is then undone from the history.
+        QTest::addColumn<bool>("secondFinishes");
+        // The other change fails at its second step (product 1500), taken
+        // back after the first's second step and before the first fails.
+        QTest::addColumn<bool>("secondTakenBackFirst");
+        // The other change sets 99,00 too (over the first's 99,00).
+        QTest::addColumn<bool>("secondSamePrice");
         for (const char *engine : {"sqlite", "postgres"})
             for (const bool killed : {false, true})
                 for (const bool bulk : {true, false})
-                    QTest::addRow("%s, %s, then %s", engine, killed ? "killed" : "failed",
-                                  bulk ? "a bulk change" : "the simple editor")
-                        << engine << killed << bulk;
+                    for (const bool twice : {false, true})
+                        for (const bool finishes : {false, true})
+                            for (const bool secondFirst : {false, true})
+                                for (const bool same : {false, true})
+                                    if (!(killed && twice) && !(twice && finishes)
+                                        && !(secondFirst && (killed || finishes)) && !(same && !finishes))
+                                        QTest::addRow("%s, %s%s, then %s%s%s%s", engine, killed ? "killed" : "failed",
+                                                      twice ? " writing a product twice" : "",
+                                                      bulk ? "a bulk change" : "the simple editor",
+                                                      same ? " to the same price" : "",
+                                                      finishes ? " that finishes" : "",
+                                                      secondFirst ? " taken back first" : "")
+                                            << engine << killed << bulk << twice << finishes << secondFirst << same;
     }
     void twoChangesTakenBackOneUnderTheOther()
     {
         QFETCH(QString, engine);
         QFETCH(bool, firstKilled);
         QFETCH(bool, secondIsBulk);
+        QFETCH(bool, firstWritesTwice);
+        QFETCH(bool, secondFinishes);
+        QFETCH(bool, secondTakenBackFirst);
+        QFETCH(bool, secondSamePrice);
         testsupport::EngineDatabase database(engine, QStringLiteral("undertheother_") + engine);
         DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
         QSqlDatabase db = database.database();
@@ -710,15 +733,23 @@ private slots:
         // Both changes fail at the step that writes product 2300.
         QVERIFY(failWhen(db, "ikisideduser", "urunler", "UPDATE",
                          QStringLiteral("NEW.barkod = '%1' AND NEW.satis <> OLD.satis").arg(code(2300))));
-        const pricing::Repricing up10 = pricing::Repricing::by(Quantity::units(10), true);
+        if (secondTakenBackFirst)
+            QVERIFY(failWhen(db, "ikincidurur", "urunler", "UPDATE",
+                             QStringLiteral("NEW.barkod = '%1' AND NEW.satis > 100 AND NEW.satis < 110").arg(code(1500))));
+        const pricing::Repricing up10 = secondSamePrice ? pricing::Repricing::to(Money::fromKurus(9900))
+                                                        : pricing::Repricing::by(Quantity::units(10), true);
         QList<pricing::bulk::Row> first;
         QList<pricing::bulk::Row> second;
         QList<pricing::PriceChange> plain;
         for (int n = 1; n <= kProducts; ++n) {
             first.append(row(n, "99"));
+            if (secondFinishes && n > 2000)
+                continue;
             second.append({code(n), QStringLiteral("ÜRÜN %1").arg(n), QString(), Money::fromKurus(9900), up10});
             plain.append({n, up10, std::nullopt, code(n), QStringLiteral("ÜRÜN %1").arg(n), Money::fromKurus(9900)});
         }
+        if (firstWritesTwice)
+            first.insert(1500, row(1, "77"));
         // The other change, on a connection of its own; `afterStep` is
         // called once its first step is in.
         const auto runSecond = [&](QSqlDatabase own, const std::function<void()> &afterStep) {
@@ -762,6 +793,11 @@ private slots:
             }));
             const pricing::WriteAnswer firstAnswer =
                 pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, first), [&](int written, int) {
+                    if (written == 2000 && secondTakenBackFirst) {
+                        // The other goes on, fails and is taken back first.
+                        firstEnded = true;
+                        other->wait();
+                    }
                     if (written != 1000)
                         return;
                     other->start();
@@ -771,12 +807,105 @@ private slots:
             other->wait();
             QVERIFY(firstAnswer.result.hasFailed());
         }
+        if (secondFinishes) {
+            QVERIFY2(secondAnswer.result.ok(), qPrintable(secondAnswer.result.message()));
+            // The other's price stands; nothing of the first's beyond it.
+            const QString secondPrice = secondSamePrice ? QStringLiteral("99,00") : QStringLiteral("108,90");
+            QCOMPARE(prices(db, "satis", 1, 2), QStringList({secondPrice, secondPrice}));
+            QCOMPARE(testsupport::rows("SELECT COUNT(*) FROM urunler WHERE no > 2000 AND satis <> no + 0.5", {}, db)
+                         .value(0).value(0).toInt(),
+                     0);
+            if (!secondIsBulk)
+                return;
+            // Its undo from the history brings back the prices before both.
+            const pricing::WriteAnswer undone = pricing::bulk::run(
+                db, request(Operation::FixedChange, PriceMode::Sale, pushedBack(db, secondAnswer.number, Button::Finish)));
+            QVERIFY2(undone.result.ok(), qPrintable(undone.result.message()));
+            QCOMPARE(prices(db, "satis", 1, 2), QStringList({"1,50", "2,50"}));
+            QCOMPARE(testsupport::rows("SELECT COUNT(*) FROM urunler WHERE satis <> no + 0.5", {}, db).value(0).value(0).toInt(), 0);
+            return;
+        }
         QVERIFY(secondAnswer.result.hasFailed());
 
         QCOMPARE(prices(db, "satis", 1, 2), QStringList({"1,50", "2,50"}));
         QCOMPARE(testsupport::rows("SELECT COUNT(*) FROM urunler WHERE satis <> no + 0.5", {}, db).value(0).value(0).toInt(), 0);
         for (const char *table : {"toplufiyatdegisenler", "uzunyazim", "uzunyazimgeri"})
             QVERIFY2(count(db, table) == 0, table);
+    }
+
+    // A change (99,00 on 2,500 products) fails at its last step, taken
+    // back after another change on products 1 … 10 finished over its first
+    // step: the other's price stands where it differs from the first's and
+    // where it is the same, and the other's undo from the history brings
+    // back the prices before both, never the first's 99,00.
+    void aFinishedChangeOverOneTakenBack_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("other");
+        for (const QString engine : {"sqlite", "postgres"})
+            for (const QString other : {"raised, then undone from the history", "the same price, bulk",
+                                        "the same price, simple editor"})
+                QTest::newRow(qPrintable(engine + QStringLiteral(", ") + other)) << engine << other;
+    }
+    void aFinishedChangeOverOneTakenBack()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, other);
+        testsupport::EngineDatabase database(engine, QStringLiteral("finishedover_") + engine);
+        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
+        QSqlDatabase db = database.database();
+        constexpr int kProducts = kCutOffProducts;
+        constexpr int kOther = 10;
+        QVERIFY(addProducts(db, kProducts));
+        QVERIFY(failWhen(db, "sonadim", "urunler", "UPDATE",
+                         QStringLiteral("NEW.barkod = '%1' AND NEW.satis <> OLD.satis").arg(code(2300))));
+        QList<pricing::bulk::Row> first;
+        for (int n = 1; n <= kProducts; ++n)
+            first.append(row(n, "99"));
+        const bool raises = other.startsWith(QLatin1String("raised"));
+        const bool simple = other.endsWith(QLatin1String("simple editor"));
+
+        pricing::WriteAnswer otherAnswer;
+        const platform::ScopedConnection own = database.openAnother();
+        const pricing::WriteAnswer firstAnswer =
+            pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, first), [&](int written, int) {
+                if (written != 1000)
+                    return;
+                // Between the first change's steps, the other one is written whole.
+                QList<pricing::bulk::Row> rows;
+                QList<pricing::PriceChange> plain;
+                for (int n = 1; n <= kOther; ++n) {
+                    rows.append(raises ? pricing::bulk::Row{code(n), QStringLiteral("ÜRÜN %1").arg(n), QString(),
+                                                            Money::fromKurus(9900),
+                                                            pricing::Repricing::by(Quantity::units(10), true)}
+                                       : row(n, "99"));
+                    plain.append({n, pricing::Repricing::to(Money::fromKurus(9900)), std::nullopt, code(n),
+                                  QStringLiteral("ÜRÜN %1").arg(n), Money::fromKurus(9900)});
+                }
+                otherAnswer = simple ? pricing::writePrices(own.database(), plain, QStringLiteral("ALİ"))
+                                     : pricing::bulk::run(own.database(),
+                                                          request(Operation::FixedChange, PriceMode::Sale, rows));
+            });
+        QVERIFY(firstAnswer.result.hasFailed());
+        QVERIFY2(otherAnswer.result.ok(), qPrintable(otherAnswer.result.message()));
+
+        // Nothing of the first change outside the other's products.
+        QCOMPARE(testsupport::rows("SELECT COUNT(*) FROM urunler WHERE no > ? AND satis <> no + 0.5", {kOther}, db)
+                     .value(0).value(0).toInt(),
+                 0);
+        if (!raises) {
+            // The other change finished with 99,00: it stands.
+            QCOMPARE(prices(db, "satis", 1, 3), QStringList({"99,00", "99,00", "99,00"}));
+            return;
+        }
+        QCOMPARE(prices(db, "satis", 1, 2), QStringList({"108,90", "108,90"}));
+        PriceMode mode = PriceMode::Purchase;
+        const QList<pricing::bulk::Row> back = pushedBack(db, otherAnswer.number, Button::Finish, &mode);
+        const pricing::WriteAnswer undone = pricing::bulk::run(db, request(Operation::FixedChange, mode, back));
+        QVERIFY2(undone.result.ok(), qPrintable(undone.result.message()));
+        // Undoing the other change leaves none of the taken-back 99,00.
+        QCOMPARE(prices(db, "satis", 1, 2), QStringList({"1,50", "2,50"}));
+        QCOMPARE(testsupport::rows("SELECT COUNT(*) FROM urunler WHERE satis <> no + 0.5", {}, db).value(0).value(0).toInt(), 0);
     }
 
     // The server ends the write's connection midway (it restarted, or the

@@ -30,10 +30,23 @@ bool sameNumber(const QVariant &stored, const QVariant &written)
     return !stored.isNull() && !written.isNull() && stored.toDouble() == written.toDouble();
 }
 
+// The value a key takes back from `current`, newest change first: each
+// change is undone only where its value still stands, so a change made
+// since by someone else stays.
+QVariant takenBack(QVariant current, const QList<QPair<QVariant, QVariant>> &changes)
+{
+    for (auto change = changes.crbegin(); change != changes.crend(); ++change) {
+        if (sameNumber(current, change->second))
+            current = change->first;
+    }
+    return current;
+}
+
 // Where another write not yet finished wrote over a value of this write, its
 // value stands and this write's is not put back: that write holds this
 // write's value as the one before it, and would put it back if it were taken
-// back later. It is given this write's own value before instead. Run after
+// back later. Each such value before becomes the value this write puts back
+// in its place, as if the other write had come first. Run after
 // this write's values were put back: on the server a statement of its own
 // then sees a step of the other write that wrote over one meanwhile.
 bool handDownBefore(QSqlDatabase &database, qint64 write, const QString &table, const QString &keyColumn,
@@ -41,27 +54,28 @@ bool handDownBefore(QSqlDatabase &database, qint64 write, const QString &table, 
 {
     QList<QVariantList> rows;
     if (!runKept(database,
-                 QStringLiteral("SELECT no, yazim, degerler FROM %1 WHERE yazim <> ? AND tur = ? AND tablo = ?"
+                 QStringLiteral("SELECT no, degerler FROM %1 WHERE yazim <> ? AND tur = ? AND tablo = ?"
                                 " AND anahtarsutun = ? AND sutun = ? ORDER BY yazim, no")
                      .arg(kUndo),
                  {write, kNumbers, table, keyColumn, column}, error, &rows))
         return false;
-    // Each other write's first change of a key holds its value before.
-    QSet<QPair<qint64, qint64>> met;
     for (const QVariantList &row : std::as_const(rows)) {
-        const qint64 other = row[1].toLongLong();
         Changes theirs;
-        readChanges(row[2].toString(), &theirs);
+        readChanges(row[1].toString(), &theirs);
         bool handed = false;
         for (auto key = theirs.begin(); key != theirs.end(); ++key) {
-            if (met.contains({other, key.key()}))
-                continue;
-            met.insert({other, key.key()});
             const auto mine = changes.constFind(key.key());
-            if (mine == changes.cend() || !sameNumber(key->first().first, mine->last().second))
+            if (mine == changes.cend())
                 continue;
-            key->first().first = mine->first().first;
-            handed = true;
+            // A value before that this write wrote becomes what this write
+            // puts back in its place.
+            for (QPair<QVariant, QVariant> &change : *key) {
+                const QVariant before = takenBack(change.first, *mine);
+                if (before != change.first) {
+                    change.first = before;
+                    handed = true;
+                }
+            }
         }
         if (!handed)
             continue;
@@ -190,17 +204,6 @@ bool takeBackSome(QSqlDatabase &database, qint64 write, int undoRows, bool *last
     return false;
 }
 
-// The value a key takes back from `current`, newest change first: each
-// change is undone only where its value still stands, so a change made
-// since by someone else stays.
-QVariant takenBack(QVariant current, const QList<QPair<QVariant, QVariant>> &changes)
-{
-    for (auto change = changes.crbegin(); change != changes.crend(); ++change) {
-        if (sameNumber(current, change->second))
-            current = change->first;
-    }
-    return current;
-}
 
 // The table of a take-back's values for one table on the server, for the
 // transaction.
