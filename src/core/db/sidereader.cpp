@@ -1,5 +1,6 @@
 #include "core/db/sidereader.h"
 
+#include "core/db/database.h"
 #include "core/db/enginehandles.h"
 
 #include <string>
@@ -37,9 +38,9 @@ bool SideReader::send(const QString &sql, const QVariantList &values, const std:
     std::vector<const char *> pointers;
     texts.reserve(size_t(values.size()));
     for (const QVariant &value : values)
-        texts.push_back(serverText(value));
-    for (const std::string &text : texts)
-        pointers.push_back(text.c_str());
+        texts.push_back(isNullValue(value) ? std::string() : serverText(value));
+    for (qsizetype i = 0; i < values.size(); ++i)
+        pointers.push_back(isNullValue(values[i]) ? nullptr : texts[size_t(i)].c_str());
     const QByteArray text = serverMarks(sql);
     if (!PQsendQueryParams(m_server, text.constData(), int(pointers.size()), nullptr, pointers.data(), nullptr,
                            nullptr, 0)
