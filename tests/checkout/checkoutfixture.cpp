@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
+#include <QTest>
 
 namespace checkoutfixture {
 
@@ -192,6 +193,11 @@ void SalesFixture::signIn(const QString &name, const QString &role, const QList<
         signedIn.flags.at(permission - 1) = true;
     signin::currentUser().signIn(signedIn);
     screen().showSignedIn(signedIn);
+    // Up as the cashier finds it: the window activated and what its first
+    // activation starts (asking about cut-off kitchen sends) run, so that
+    // nothing of it lands in the middle of a test's own steps.
+    QTest::qWaitForWindowActive(&screen());
+    QCoreApplication::processEvents();
 }
 
 CandyButton *SalesFixture::button(const QString &name, int index)

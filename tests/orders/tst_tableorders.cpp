@@ -1864,7 +1864,10 @@ private slots:
             QVERIFY(m_paper->jobs.isEmpty() || !m_paper->jobs.last().text.contains("PİLAV"));
             messages.queueAnswers({QMessageBox::Yes});
             checkout::orderScreen().settleKitchenSends();
-            QCOMPARE(messages.messages.size(), 1);
+            QStringList said;
+            for (const auto &message : std::as_const(messages.messages))
+                said << message.text;
+            QVERIFY2(said.size() == 1, qPrintable(said.join(" | ")));
             const QString asked = messages.lastText();
             const QString order = stored == StoredKind::Table
                                       ? QStringLiteral("MASA 8: ")
