@@ -2,6 +2,7 @@
 
 #include "core/db/database.h"
 #include "core/db/longwrite.h"
+#include "core/db/statements.h"
 #include "platform/turkishtext.h"
 #include "pricing/productrows.h"
 #include "products/writerules.h"
@@ -164,6 +165,86 @@ QList<MovedPrice> movedPrices(const std::vector<StepPrices> &steps)
             written.insert({row.column, row.key}, {beforeWrite(row.column, row.key, row.stored), row.left});
     }
     return moved;
+}
+
+// The history keeps each price an operation replaced. Where a write taken
+// back had set it, it becomes the price the take-back puts back in its
+// place, so that undoing the operation from the history brings back the
+// price before both. Asked by each write of prices, from the last history
+// row before it; its place: that row's number and the write's own
+// operation number, whose rows go with it.
+const QString kHistoryKeeper = QStringLiteral("toplu fiyat geçmişi");
+
+std::optional<db::LongWrite::CopiesHanded> handDownHistory(const db::LongWrite::Copies &copies, QString *error)
+{
+    const qint64 from = copies.place.section(QLatin1Char(' '), 0, 0).toLongLong();
+    const QString own = copies.place.section(QLatin1Char(' '), 1);
+    // Looked for after the place only: below it the rows this write added
+    // may be deleted in the transaction, and not yet gone from the index.
+    QList<QVariantList> top;
+    db::Statement last(copies.database, QStringLiteral("SELECT MAX(no) FROM %1 WHERE no > ?").arg(kHistory));
+    if (!last.run({from}, &top) || top.isEmpty()) {
+        *error = last.error().text();
+        return std::nullopt;
+    }
+    const qint64 newest = top[0][0].isNull() ? from : top[0][0].toLongLong();
+    // The write's own rows, which go with it, are passed over at little
+    // cost: many of them at a time, a step's worth of the others.
+    constexpr qint64 kPassedOverPerRow = 20;
+    const qint64 to = copies.rows > 0 ? std::min(newest, from + kPassedOverPerRow * copies.rows) : newest;
+    // The history of purchase prices for the cost, of sale prices for the price.
+    const bool cost = copies.column == QLatin1String("gelis");
+    QList<QVariantList> rows;
+    db::Statement read(copies.database,
+                       QStringLiteral("SELECT h.no, h.eskifiyati, (SELECT MIN(u.%4) FROM %3 u WHERE u.%5 = h.barkod)"
+                                      " FROM %1 h JOIN %2 g ON g.sirano = h.sirano"
+                                      " WHERE h.no > ? AND h.no <= ? AND h.sirano <> ? AND g.islem %6 ? ORDER BY h.no%7")
+                           .arg(kHistory, kHeaders, kProducts, kKey, kCode,
+                                cost ? QStringLiteral("=") : QStringLiteral("<>"),
+                                copies.rows > 0 ? db::Dialect::of(copies.database).limit(copies.rows) : QString()));
+    if (!read.run({from, to, own, bulk::kFixedPurchase}, &rows)) {
+        *error = read.error().text();
+        return std::nullopt;
+    }
+    const bool full = copies.rows > 0 && rows.size() >= copies.rows;
+    QList<QVariantList> handed;
+    for (const QVariantList &row : std::as_const(rows)) {
+        const std::optional<Money> before = Money::parse(row[1].toString());
+        if (!before || row[2].isNull())
+            continue;
+        const Money now = Money::fromStored(copies.handDown(row[2].toLongLong(), before->toDouble()).toDouble());
+        if (now != *before)
+            handed.append({row[0], now.text()});
+    }
+    if (!handed.isEmpty()) {
+        const db::RowSource source =
+            db::rowSource(copies.database, QStringLiteral("v"), {QStringLiteral("BIGINT"), QStringLiteral("TEXT")}, handed);
+        db::Statement write(copies.database,
+                            QStringLiteral("UPDATE %1 SET eskifiyati = v.column2 FROM %2 WHERE %1.no = v.column1")
+                                .arg(kHistory, source.sql));
+        if (!write.run(source.values)) {
+            *error = write.error().text();
+            return std::nullopt;
+        }
+    }
+    const qint64 reached = full ? rows.last()[0].toLongLong() : to;
+    return db::LongWrite::CopiesHanded{QStringLiteral("%1 %2").arg(reached).arg(own), !full && to >= newest};
+}
+// Any till may take a write back: the keeper is known from the start.
+[[maybe_unused]] const bool kHistoryKept = db::LongWrite::keepCopies(kHistoryKeeper, handDownHistory);
+
+// Asks that the history's copies of the column's prices are handed down
+// should the write be taken back: from the last history row before it.
+bool handDownHistoryWhenTakenBack(db::LongWrite::Step &step, const QStringList &columns, const QString &own)
+{
+    QList<QVariantList> top;
+    db::Statement last(step.database(), QStringLiteral("SELECT COALESCE(MAX(no), 0) FROM %1").arg(kHistory));
+    if (!last.run({}, &top) || top.isEmpty())
+        return step.fail(last.error().text());
+    const QString place = QStringLiteral("%1 %2").arg(top[0][0].toLongLong()).arg(own);
+    return std::all_of(columns.cbegin(), columns.cend(), [&](const QString &column) {
+        return step.handDownCopies(kProducts, kKey, column, kHistoryKeeper, place);
+    });
 }
 
 // Sets the column of the changes' products that `what` reprices to the new
@@ -347,7 +428,8 @@ WriteAnswer run(QSqlDatabase database, const Request &request, const Progress &p
             prices = {};
             if (index == 0
                 && !(recordHeader(step, request, total, &answer.number)
-                     && leaveTakenBack(step, request, total, answer.number)))
+                     && leaveTakenBack(step, request, total, answer.number)
+                     && (!writesPrices || handDownHistoryWhenTakenBack(step, {column}, answer.number))))
                 return false;
             for (const std::shared_ptr<const PartCodes> &later : readAhead)
                 if (!step.readAhead(kProducts, kKey, kCode, column, later->list))
@@ -457,7 +539,9 @@ WriteAnswer writePrices(QSqlDatabase database, const QList<PriceChange> &changes
         const QList<PriceChange> part = changes.mid(first, db::LongWrite::kRowsPerStep);
         const bool last = first + int(part.size()) >= total;
         const auto work = [&](db::LongWrite::Step &step) {
-            if (first == 0 && !leaveNotice(step, user, notice))
+            if (first == 0
+                && !(leaveNotice(step, user, notice)
+                     && handDownHistoryWhenTakenBack(step, {QStringLiteral("satis"), QStringLiteral("gelis")}, {})))
                 return false;
             StepPrices &prices = pricesOf[size_t(first / db::LongWrite::kRowsPerStep)];
             prices = {};

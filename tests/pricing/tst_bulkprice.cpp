@@ -823,7 +823,6 @@ private slots:
             const pricing::WriteAnswer undone = pricing::bulk::run(
                 db, request(Operation::FixedChange, PriceMode::Sale, pushedBack(db, secondAnswer.number, Button::Finish)));
             QVERIFY2(undone.result.ok(), qPrintable(undone.result.message()));
-            QEXPECT_FAIL("", "the other change's history keeps the taken-back change's price as its price before", Abort);
             QCOMPARE(prices(db, "satis", 1, 2), QStringList({"1,50", "2,50"}));
             QCOMPARE(testsupport::rows("SELECT COUNT(*) FROM urunler WHERE satis <> no + 0.5", {}, db).value(0).value(0).toInt(), 0);
             return;
@@ -840,14 +839,15 @@ private slots:
     // back after another change on products 1 … 10 finished over its first
     // step: the other's price stands where it differs from the first's and
     // where it is the same, and the other's undo from the history brings
-    // back the prices before both, never the first's 99,00.
+    // back the prices before both, never the first's 99,00; the history of
+    // an operation before the first change keeps its 99,00.
     void aFinishedChangeOverOneTakenBack_data()
     {
         QTest::addColumn<QString>("engine");
         QTest::addColumn<QString>("other");
         for (const QString engine : {"sqlite", "postgres"})
             for (const QString other : {"raised, then undone from the history", "the same price, bulk",
-                                        "the same price, simple editor"})
+                                        "the same price, simple editor", "cost raised, then undone from the history"})
                 QTest::newRow(qPrintable(engine + QStringLiteral(", ") + other)) << engine << other;
     }
     void aFinishedChangeOverOneTakenBack()
@@ -860,18 +860,33 @@ private slots:
         constexpr int kProducts = kCutOffProducts;
         constexpr int kOther = 10;
         QVERIFY(addProducts(db, kProducts));
+        // The sale price, or the cost with changes of purchase prices.
+        const bool cost = other.startsWith(QLatin1String("cost"));
+        const QString column = cost ? QStringLiteral("gelis") : QStringLiteral("satis");
+        const PriceMode changed = cost ? PriceMode::Purchase : PriceMode::Sale;
+        const QString unchanged = QStringLiteral("SELECT COUNT(*) FROM urunler WHERE no > ? AND %1 <> no + %2")
+                                      .arg(column, cost ? QStringLiteral("0") : QStringLiteral("0.5"));
         QVERIFY(failWhen(db, "sonadim", "urunler", "UPDATE",
-                         QStringLiteral("NEW.barkod = '%1' AND NEW.satis <> OLD.satis").arg(code(2300))));
+                         QStringLiteral("NEW.barkod = '%1' AND NEW.%2 <> OLD.%2").arg(code(2300), column)));
         QList<pricing::bulk::Row> first;
         for (int n = 1; n <= kProducts; ++n)
             first.append(row(n, "99"));
-        const bool raises = other.startsWith(QLatin1String("raised"));
+        const bool raises = other.contains(QLatin1String("raised"));
         const bool simple = other.endsWith(QLatin1String("simple editor"));
+        // Earlier, product 20 went to 99,00 and back: the history of its way
+        // back keeps 99,00, the first change's price, as its price before.
+        constexpr int kEarlier = 20;
+        QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, changed, {row(kEarlier, "99")})).result.ok());
+        const pricing::WriteAnswer wayBack = pricing::bulk::run(
+            db, request(Operation::FixedChange, changed, {row(kEarlier, cost ? "20" : "20,50")}));
+        QVERIFY(wayBack.result.ok());
+        const QString keptBefore = QStringLiteral("SELECT eskifiyati FROM toplufiyatdegisenler WHERE sirano = ?");
+        QCOMPARE(testsupport::rows(keptBefore, {wayBack.number}, db), (QList<QVariantList>{{"99,00"}}));
 
         pricing::WriteAnswer otherAnswer;
         const platform::ScopedConnection own = database.openAnother();
         const pricing::WriteAnswer firstAnswer =
-            pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, first), [&](int written, int) {
+            pricing::bulk::run(db, request(Operation::FixedChange, changed, first), [&](int written, int) {
                 if (written != 1000)
                     return;
                 // Between the first change's steps, the other one is written whole.
@@ -887,30 +902,29 @@ private slots:
                 }
                 otherAnswer = simple ? pricing::writePrices(own.database(), plain, QStringLiteral("ALİ"))
                                      : pricing::bulk::run(own.database(),
-                                                          request(Operation::FixedChange, PriceMode::Sale, rows));
+                                                          request(Operation::FixedChange, changed, rows));
             });
         QVERIFY(firstAnswer.result.hasFailed());
         QVERIFY2(otherAnswer.result.ok(), qPrintable(otherAnswer.result.message()));
 
-        // Nothing of the first change outside the other's products.
-        QCOMPARE(testsupport::rows("SELECT COUNT(*) FROM urunler WHERE no > ? AND satis <> no + 0.5", {kOther}, db)
-                     .value(0).value(0).toInt(),
-                 0);
+        // Nothing of the first change outside the other's products, and
+        // nothing of its take-back in the history of what came before it.
+        QCOMPARE(testsupport::rows(unchanged, {kOther}, db).value(0).value(0).toInt(), 0);
+        QCOMPARE(testsupport::rows(keptBefore, {wayBack.number}, db), (QList<QVariantList>{{"99,00"}}));
         if (!raises) {
             // The other change finished with 99,00: it stands.
             QEXPECT_FAIL("", "the take-back tells its prices from another change's by value: the other change's equal price is taken for its own", Abort);
             QCOMPARE(prices(db, "satis", 1, 3), QStringList({"99,00", "99,00", "99,00"}));
             return;
         }
-        QCOMPARE(prices(db, "satis", 1, 2), QStringList({"108,90", "108,90"}));
+        QCOMPARE(prices(db, column, 1, 2), QStringList({"108,90", "108,90"}));
         PriceMode mode = PriceMode::Purchase;
         const QList<pricing::bulk::Row> back = pushedBack(db, otherAnswer.number, Button::Finish, &mode);
         const pricing::WriteAnswer undone = pricing::bulk::run(db, request(Operation::FixedChange, mode, back));
         QVERIFY2(undone.result.ok(), qPrintable(undone.result.message()));
         // Undoing the other change leaves none of the taken-back 99,00.
-        QEXPECT_FAIL("", "the other change's history keeps the taken-back change's price as its price before", Abort);
-        QCOMPARE(prices(db, "satis", 1, 2), QStringList({"1,50", "2,50"}));
-        QCOMPARE(testsupport::rows("SELECT COUNT(*) FROM urunler WHERE satis <> no + 0.5", {}, db).value(0).value(0).toInt(), 0);
+        QCOMPARE(prices(db, column, 1, 2), cost ? QStringList({"1,00", "2,00"}) : QStringList({"1,50", "2,50"}));
+        QCOMPARE(testsupport::rows(unchanged, {0}, db).value(0).value(0).toInt(), 0);
     }
 
     // The server ends the write's connection midway (it restarted, or the

@@ -290,6 +290,11 @@ bool LongWrite::takeBack(QString *error)
     return true;
 }
 
+bool LongWrite::keepCopies(const QString &keeper, CopyKeeper handDown)
+{
+    return undo::registerCopyKeeper(keeper, std::move(handDown));
+}
+
 int LongWrite::rowsLeftChanged(const QString &table) const
 {
     return int(m_changed.value(table).size());

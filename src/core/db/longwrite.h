@@ -138,6 +138,11 @@ public:
         // itself back. In its texts kTakingTill becomes the name of the
         // till that took the write back.
         bool leaveWhenCutOff(const QString &table, const QStringList &columns, const QVariantList &row);
+        // Asks that, when the write is taken back, the keeper registered
+        // under `keeper` (keepCopies) hands down its copies of the values
+        // the write sets in the column, going on from `place`.
+        bool handDownCopies(const QString &table, const QString &keyColumn, const QString &column,
+                            const QString &keeper, const QString &place);
 
         // Ends the step as failed with the reason; returns false.
         bool fail(const QString &reason);
@@ -247,6 +252,29 @@ public:
     // The server's code of the failure that a step written from values
     // read ahead gives when one of its rows had moved since.
     static inline const QString kMovedMeanwhile = QStringLiteral("22012");
+
+    // A table that keeps copies of a number column's values (the price
+    // history keeps each price a change replaced) hands them down when a
+    // write is taken back, as another write's values before are: a copy of
+    // a value the write wrote becomes the value the write puts back in its
+    // place. Its keeper goes on from `place` (its own text, kept with the
+    // write), over at most `rows` of its rows at a time (all for 0), and
+    // says where it got to and whether it has seen every row.
+    struct Copies {
+        QSqlDatabase &database;
+        QString column;
+        QString place;
+        int rows;
+        // What a copy of `value` becomes for the key.
+        std::function<QVariant(qint64 key, const QVariant &value)> handDown;
+    };
+    struct CopiesHanded {
+        QString place;
+        bool last = false;
+    };
+    using CopyKeeper = std::function<std::optional<CopiesHanded>(const Copies &copies, QString *error)>;
+    // Registered once, before any write asks for it.
+    static bool keepCopies(const QString &keeper, CopyKeeper handDown);
 
     // What the user is told of writes of theirs that another till took
     // back: the notices, removed as they are read. Empty when there are

@@ -593,6 +593,14 @@ bool LongWrite::Step::insertMarkedRows(const QString &table, const QStringList &
     return keepUndo({undo::kAdded, table, markColumn, QVariant(), mark}) && insertRows(table, columns, rows);
 }
 
+bool LongWrite::Step::handDownCopies(const QString &table, const QString &keyColumn, const QString &column,
+                                     const QString &keeper, const QString &place)
+{
+    if (!undo::plainName(table) || !undo::plainName(keyColumn) || !undo::plainName(column))
+        return fail(QStringLiteral("geçersiz ad: %1.%2").arg(table, column));
+    return keepUndo({undo::kCopies, table, keyColumn, column, encodeRow({keeper, place})});
+}
+
 bool LongWrite::Step::leaveWhenCutOff(const QString &table, const QStringList &columns, const QVariantList &row)
 {
     if (!undo::plainName(table) || columns.size() != row.size()

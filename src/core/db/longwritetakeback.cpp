@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <optional>
 
 namespace db::undo {
 
@@ -21,6 +22,8 @@ namespace {
 constexpr int kUndoRowsPerStep = 2;
 constexpr int kAddedRowsPerStep = LockPacer::kRowsPerStep;
 constexpr int kCleanupRows = 10;
+// Rows of a table of copies looked at in one step.
+constexpr int kCopiesPerStep = LockPacer::kRowsPerStep;
 // Tries of a take-back at once on the server (it gives way to sales).
 constexpr int kAttemptsAtOnce = 3;
 
@@ -90,6 +93,115 @@ bool handDownBefore(QSqlDatabase &database, qint64 write, const QString &table, 
     return true;
 }
 
+// The changes of a write's number columns: (table, key column): column: changes.
+using NumbersOf = QHash<QPair<QString, QString>, QHash<QString, Changes>>;
+
+QHash<QString, LongWrite::CopyKeeper> &copyKeepers()
+{
+    static QHash<QString, LongWrite::CopyKeeper> keepers;
+    return keepers;
+}
+
+// A write's ask that a keeper hand down its copies (an undo row "C").
+struct CopiesAsked {
+    QVariant no;
+    QString table;
+    QString keyColumn;
+    QString column;
+    QString keeper;
+    QString place;
+    bool last = false;
+};
+
+bool readCopiesAsked(QSqlDatabase &database, qint64 write, QList<CopiesAsked> *asked, QString *error)
+{
+    QList<QVariantList> rows;
+    if (!runKept(database,
+                 QStringLiteral("SELECT no, tablo, anahtarsutun, sutun, degerler FROM %1 WHERE yazim = ? AND tur = ?"
+                                " ORDER BY no")
+                     .arg(kUndo),
+                 {write, kCopies}, error, &rows))
+        return false;
+    for (const QVariantList &row : std::as_const(rows)) {
+        const QVariantList keeper = decodeRow(row[4].toString());
+        asked->append({row[0], row[1].toString(), row[2].toString(), row[3].toString(), keeper.value(0).toString(),
+                       keeper.value(1).toString()});
+    }
+    return true;
+}
+
+// Every change a write's undo rows still hold, in the order written.
+bool readNumbers(QSqlDatabase &database, qint64 write, NumbersOf *numbers, QString *error)
+{
+    QList<QVariantList> rows;
+    if (!runKept(database,
+                 QStringLiteral("SELECT tablo, anahtarsutun, sutun, degerler FROM %1 WHERE yazim = ? AND tur = ? ORDER BY no")
+                     .arg(kUndo),
+                 {write, kNumbers}, error, &rows))
+        return false;
+    for (const QVariantList &row : std::as_const(rows))
+        readChanges(row[3].toString(), &(*numbers)[{row[0].toString(), row[1].toString()}][row[2].toString()]);
+    return true;
+}
+
+// The changes of a write, as each keeper asked needs them: read when first
+// needed, on SQLite, where most take-backs hand down no copy at all.
+using NumbersNeeded = std::function<const NumbersOf *(QString *error)>;
+
+// Each keeper asked hands down its copies by the write's changes, from where
+// it got to, over at most `rows` of its rows (all for 0); `last` then tells
+// whether it has seen every row. One this program does not know has none.
+bool handDownCopies(QSqlDatabase &database, QList<CopiesAsked> &asked, const NumbersNeeded &numbers, int rows,
+                    QString *error)
+{
+    for (CopiesAsked &ask : asked) {
+        const auto keeper = copyKeepers().constFind(ask.keeper);
+        if (keeper == copyKeepers().cend()) {
+            ask.last = true;
+            continue;
+        }
+        std::optional<QString> unread;
+        const auto handDown = [&](qint64 key, const QVariant &value) {
+            QString why;
+            const NumbersOf *all = numbers(&why);
+            if (!all) {
+                unread = why;
+                return value;
+            }
+            const Changes changes = all->value({ask.table, ask.keyColumn}).value(ask.column);
+            const auto mine = changes.constFind(key);
+            return mine == changes.cend() ? value : takenBack(value, *mine);
+        };
+        const std::optional<LongWrite::CopiesHanded> handed =
+            keeper.value()({database, ask.column, ask.place, rows, handDown}, error);
+        if (!handed)
+            return false;
+        if (unread) {
+            *error = *unread;
+            return false;
+        }
+        ask.place = handed->place;
+        ask.last = handed->last;
+    }
+    return true;
+}
+
+bool allHanded(const QList<CopiesAsked> &asked)
+{
+    return std::all_of(asked.cbegin(), asked.cend(), [](const CopiesAsked &ask) { return ask.last; });
+}
+
+// Where each keeper got to, for the take-back's next step (or another
+// till's, should this program end first).
+bool keepPlaces(QSqlDatabase &database, const QList<CopiesAsked> &asked, QString *error)
+{
+    for (const CopiesAsked &ask : asked)
+        if (!runKept(database, QStringLiteral("UPDATE %1 SET degerler = ? WHERE no = ?").arg(kUndo),
+                     {encodeRow({ask.keeper, ask.place}), ask.no}, error))
+            return false;
+    return true;
+}
+
 // Puts back the values of one undo row "D", newest change first: a value is
 // put back only where the write's value still stands, so a change made since
 // by someone else stays.
@@ -141,10 +253,10 @@ void appendLeftRows(QSqlDatabase &database, qint64 write)
     }
 }
 
-// A write's undo rows to take back (not those it asked to leave), in the
-// order given: no, tur, tablo, anahtarsutun, sutun, degerler.
+// A write's undo rows to take back (its values and the rows it added), in
+// the order given: no, tur, tablo, anahtarsutun, sutun, degerler.
 const QString kUndoRowsOf = QStringLiteral(
-    "SELECT no, tur, tablo, anahtarsutun, sutun, degerler FROM %1 WHERE yazim = ? AND tur <> ? %2");
+    "SELECT no, tur, tablo, anahtarsutun, sutun, degerler FROM %1 WHERE yazim = ? AND tur IN (?, ?) %2");
 
 // Whether an undo row names its table and columns plainly; false with the
 // reason when it does not: they go into statements as they stand.
@@ -167,7 +279,7 @@ bool takeBackSome(QSqlDatabase &database, qint64 write, int undoRows, bool *last
     const Dialect dialect = Dialect::of(database);
     QList<QVariantList> rows;
     if (!runKept(database, kUndoRowsOf.arg(kUndo, QStringLiteral("ORDER BY no DESC") + dialect.limit(undoRows)),
-                 {write, kLeft}, error, &rows))
+                 {write, kNumbers, kAdded}, error, &rows))
         return false;
     *last = rows.isEmpty();
     QVariantList numbers;
@@ -302,19 +414,28 @@ bool takeBackAtOnce(QSqlDatabase &database, qint64 write, bool cutOff, PutBack *
         return false;
     }
     QList<QVariantList> rows;
-    if (!runKept(database, kUndoRowsOf.arg(kUndo, QStringLiteral("ORDER BY no")), {write, kLeft}, error, &rows))
+    QList<CopiesAsked> asked;
+    if (!runKept(database, kUndoRowsOf.arg(kUndo, QStringLiteral("ORDER BY no")), {write, kNumbers, kAdded}, error, &rows)
+        || !readCopiesAsked(database, write, &asked, error))
         return false;
-    // (table, key column): column: changes
-    QHash<QPair<QString, QString>, QHash<QString, Changes>> numbers;
+    NumbersOf numbers;
     for (const QVariantList &row : std::as_const(rows)) {
         if (!namesAreValid(row, error))
             return false;
+        if (row[1] == kNumbers)
+            readChanges(row[5].toString(), &numbers[{row[2].toString(), row[3].toString()}][row[4].toString()]);
+    }
+    // The copies made so far handed down while no row a sale takes is
+    // locked, and while the rows this write added stand: their keeper
+    // passes over them the faster.
+    const NumbersNeeded all = [&numbers](QString *) { return &numbers; };
+    if (!handDownCopies(database, asked, all, 0, error))
+        return false;
+    for (const QVariantList &row : std::as_const(rows)) {
+        if (row[1] == kNumbers)
+            continue;
         const QString table = row[2].toString();
         const QString keyColumn = row[3].toString();
-        if (row[1] == kNumbers) {
-            readChanges(row[5].toString(), &numbers[{table, keyColumn}][row[4].toString()]);
-            continue;
-        }
         QSqlQuery remove(database);
         if (!db::exec(remove, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, keyColumn), {row[5]})) {
             *error = reason(remove);
@@ -331,10 +452,18 @@ bool takeBackAtOnce(QSqlDatabase &database, qint64 write, bool cutOff, PutBack *
                                 error))
                 return false;
     }
-    return transaction.commit(error);
+    // Last, as handDownBefore: it then sees the copies another write made
+    // meanwhile, also while this one waited for its rows.
+    return handDownCopies(database, asked, all, 0, error) && transaction.commit(error);
 }
 
 }  // namespace
+
+bool registerCopyKeeper(const QString &name, LongWrite::CopyKeeper keeper)
+{
+    copyKeepers().insert(name, std::move(keeper));
+    return true;
+}
 
 bool takeBackWrite(QSqlDatabase &database, qint64 write, bool cutOff, LockPacer &pacer, QString *error,
                    const std::function<void(const PutBack &)> &putBack)
@@ -351,18 +480,45 @@ bool takeBackWrite(QSqlDatabase &database, qint64 write, bool cutOff, LockPacer 
             putBack(done);
         return taken;
     }
+    // Copies kept elsewhere are handed down a step's worth of rows in each
+    // step, by the changes the write's undo rows held when first needed: a
+    // copy made after a value was put back holds that value.
+    QList<CopiesAsked> asked;
+    if (!readCopiesAsked(database, write, &asked, error))
+        return false;
+    std::optional<NumbersOf> numbers;
+    const NumbersNeeded needed = [&](QString *why) -> const NumbersOf * {
+        if (!numbers) {
+            NumbersOf read;
+            if (!readNumbers(database, write, &read, why))
+                return nullptr;
+            numbers = std::move(read);
+        }
+        return &*numbers;
+    };
     for (;;) {
         PutBack done;
         bool last = false;
+        QList<CopiesAsked> handed;
         const bool taken = pacer.inStep(
             database,
             [&](QString *why) {
-                return takeBackSome(database, write, kUndoRowsPerStep, &last, &done, why)
-                       && (!last || dropWrite(database, write, cutOff, why));
+                handed = asked;
+                if (!handDownCopies(database, handed, needed, kCopiesPerStep, why))
+                    return false;
+                // Every copy made so far is handed down before a value is
+                // put back: a take-back cut off midway and taken up again
+                // knows only the values not yet put back.
+                if (!allHanded(handed))
+                    return keepPlaces(database, handed, why);
+                if (!takeBackSome(database, write, kUndoRowsPerStep, &last, &done, why))
+                    return false;
+                return last ? dropWrite(database, write, cutOff, why) : keepPlaces(database, handed, why);
             },
             error, &last);
         if (!taken)
             return false;
+        asked = handed;
         if (putBack)
             putBack(done);
         if (last)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/db/lockpacer.h"
+#include "core/db/longwrite.h"
 
 #include <QHash>
 #include <QList>
@@ -16,6 +17,9 @@ namespace db::undo {
 
 // Keys whose values a take-back put back, by table.
 using PutBack = QHash<QString, QList<qint64>>;
+
+// The keepers of copies (LongWrite::keepCopies), by name.
+bool registerCopyKeeper(const QString &name, LongWrite::CopyKeeper keeper);
 
 // Takes a write back, newest change first, then drops its journal row; a
 // till that takes back a write cut off by the end of its program also

@@ -27,6 +27,9 @@ inline const QStringList kUndoColumns{QStringLiteral("yazim"),        QStringLit
 inline const QString kNumbers = QStringLiteral("D");
 inline const QString kAdded = QStringLiteral("E");
 inline const QString kLeft = QStringLiteral("K");
+// Copies of a number column that another table keeps, handed down when the
+// write is taken back (LongWrite::Step::handDownCopies).
+inline const QString kCopies = QStringLiteral("C");
 inline const QString kNotices = QStringLiteral("uzunyazimbildirim");
 
 // Table and column names are the program's own or read from the journal,
