@@ -27,7 +27,7 @@ namespace pricing {
 using Progress = std::function<void(int done, int total)>;
 
 // The lead of a failed write, above the database's reason.
-inline const QString kNotWritten = QStringLiteral("Fiyatlar değiştirilemedi, hiçbir değişiklik yapılmadı:");
+inline const QString kNotWritten = QStringLiteral("Fiyatlar değiştirilemedi, hiçbir değişiklik yapılmadı.");
 // A failed write whose take-back failed too: how many products keep the
 // new price until a running till takes the write back.
 inline const QString kPartlyWritten = QStringLiteral(

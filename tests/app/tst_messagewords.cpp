@@ -357,7 +357,7 @@ private slots:
         PIN(orders::kSaveFailed,
             "SİPARİŞ KAYDEDİLEMEDİ. Hiçbir satır yazılmadı; sipariş ekranda duruyor, yeniden deneyin.");
         PIN(orders::kCancelFailed, "MASA İPTAL EDİLEMEDİ. Masa olduğu gibi duruyor, yeniden deneyin.");
-        PIN(pricing::kNotWritten, "Fiyatlar değiştirilemedi, hiçbir değişiklik yapılmadı:");
+        PIN(pricing::kNotWritten, "Fiyatlar değiştirilemedi, hiçbir değişiklik yapılmadı.");
         PIN(pricing::kNoRows, "Lütfen önce ürün seçiniz ");
         PIN(pricing::kNegativeFor, "%1 ürününün yeni fiyatı eksi çıkıyor; fiyatlar değiştirilmedi.");
         PIN(pricing::bulk::kFixedSale, "SABİT FİYAT DEĞİŞİKLİĞİ YAPILDI");
