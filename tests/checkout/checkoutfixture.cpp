@@ -196,7 +196,8 @@ void SalesFixture::signIn(const QString &name, const QString &role, const QList<
     // Up as the cashier finds it: the window activated and what its first
     // activation starts (asking about cut-off kitchen sends) run, so that
     // nothing of it lands in the middle of a test's own steps.
-    QTest::qWaitForWindowActive(&screen());
+    if (!QTest::qWaitForWindowActive(&screen()))
+        qWarning("the sales screen was not activated");
     QCoreApplication::processEvents();
 }
 
