@@ -1,5 +1,7 @@
 #include "core/currentuser.h"
+#include "core/db/lockpacer.h"
 #include "core/db/longwrite.h"
+#include "core/db/longwritetakeback.h"
 #include "core/db/schema.h"
 #include "core/db/unfinishedwrites.h"
 #include "core/db/writeowner.h"
@@ -925,6 +927,100 @@ private slots:
         // Undoing the other change leaves none of the taken-back 99,00.
         QCOMPARE(prices(db, column, 1, 2), cost ? QStringList({"1,00", "2,00"}) : QStringList({"1,50", "2,50"}));
         QCOMPARE(testsupport::rows(unchanged, {0}, db).value(0).value(0).toInt(), 0);
+    }
+
+    // Two cut-off changes taken back at the same time, one by each of two
+    // tills on SQLite: a first change (99,00, killed), a second one over it
+    // (77,00 on products 1 … 1,500), and a third over the second on
+    // products 1 … 10 that finishes. The second fails and takes itself back
+    // between the first take-back's steps: after those that hand the
+    // history down, before the one that puts products 1 … 1,000 back.
+    // Undoing the third from the history must bring back the prices before
+    // all three, never the first's 99,00.
+    void twoTakeBacksAtOnceLeaveNoTakenBackPriceInTheHistory()
+    {
+        testsupport::EngineDatabase database(QStringLiteral("sqlite"), QStringLiteral("twotakebacks"));
+        QVERIFY2(database.isOpen(), qPrintable(database.error()));
+        QSqlDatabase db = database.database();
+        constexpr int kProducts = kCutOffProducts;
+        constexpr int kThird = 10;
+        QVERIFY(addProducts(db, kProducts));
+        QVERIFY(failWhen(db, "ikincidurur", "urunler", "UPDATE",
+                         QStringLiteral("NEW.barkod = '%1' AND NEW.satis = 77").arg(code(1500))));
+
+        const std::unique_ptr<QProcess> writer = startCutOffWriter(db, kPriceWriter, kProducts);
+        QVERIFY(writer);
+        const QList<QVariantList> journal = testsupport::rows("SELECT id FROM uzunyazim", {}, db);
+        QCOMPARE(journal.size(), 1);
+        const qint64 first = journal[0][0].toLongLong();
+
+        QList<pricing::bulk::Row> second;
+        for (int n = 1; n <= 1500; ++n)
+            second.append(row(n, "77"));
+        QList<pricing::bulk::Row> third;
+        for (int n = 1; n <= kThird; ++n)
+            third.append({code(n), QStringLiteral("ÜRÜN %1").arg(n), QString(), Money::fromKurus(7700),
+                          pricing::Repricing::by(Quantity::units(10), true)});
+        pricing::WriteAnswer secondAnswer;
+        pricing::WriteAnswer thirdAnswer;
+        std::atomic_bool thirdDone = false;
+        std::atomic_bool goOn = false;
+        std::unique_ptr<QThread> other(QThread::create([&] {
+            const platform::ScopedConnection own = database.openAnother();
+            const platform::ScopedConnection thirdTill = database.openAnother();
+            secondAnswer = pricing::bulk::run(own.database(), request(Operation::FixedChange, PriceMode::Sale, second),
+                                              [&](int written, int) {
+                                                  if (written != 1000)
+                                                      return;
+                                                  thirdAnswer = pricing::bulk::run(
+                                                      thirdTill.database(),
+                                                      request(Operation::FixedChange, PriceMode::Sale, third));
+                                                  thirdDone = true;
+                                                  for (int waited = 0; !goOn && waited < 30000; waited += 5)
+                                                      QThread::msleep(5);
+                                              });
+        }));
+        other->start();
+        QVERIFY(QTest::qWaitFor([&] { return bool(thirdDone); }, 30000));
+        QVERIFY2(thirdAnswer.result.ok(), qPrintable(thirdAnswer.result.message()));
+        writer->kill();
+        QVERIFY(writer->waitForFinished());
+
+        // This till takes the killed change back, as a running till does;
+        // once products 1,001 … 2,000 are back, the second change goes on.
+        const platform::ScopedConnection tillConnection = database.openAnother();
+        QSqlDatabase till = tillConnection.database();
+        db::WriteOwner owner(till, db::WriteOwner::Of::LongWrite, first);
+        QVERIFY(owner.take());
+        db::LockPacer pacer(till);
+        QString error;
+        const bool taken = db::undo::takeBackWrite(till, first, true, pacer, &error, [&](const db::undo::PutBack &done) {
+            if (goOn || !done.value(QStringLiteral("urunler")).contains(1001))
+                return;
+            goOn = true;
+            other->wait();
+        });
+        QVERIFY2(taken, qPrintable(error));
+        goOn = true;
+        other->wait();
+        QVERIFY(secondAnswer.result.hasFailed());
+
+        // The third change's price stands; every other product is back.
+        QCOMPARE(prices(db, "satis", 1, 2), QStringList({"84,70", "84,70"}));
+        QCOMPARE(testsupport::rows("SELECT COUNT(*) FROM urunler WHERE no > ? AND satis <> no + 0.5", {kThird}, db)
+                     .value(0).value(0).toInt(),
+                 0);
+        QEXPECT_FAIL("", "a take-back hands the history down before its values are put back: another take-back "
+                         "that hands a row down meanwhile leaves it at the first change's taken-back price", Continue);
+        QCOMPARE(testsupport::rows("SELECT eskifiyati FROM toplufiyatdegisenler WHERE sirano = ? ORDER BY no LIMIT 2",
+                                   {thirdAnswer.number}, db),
+                 (QList<QVariantList>{{"1,50"}, {"2,50"}}));
+        const pricing::WriteAnswer undone = pricing::bulk::run(
+            db, request(Operation::FixedChange, PriceMode::Sale, pushedBack(db, thirdAnswer.number, Button::Finish)));
+        QVERIFY2(undone.result.ok(), qPrintable(undone.result.message()));
+        QEXPECT_FAIL("", "undoing the third change from the history brings back the first change's taken-back 99,00",
+                     Continue);
+        QCOMPARE(prices(db, "satis", 1, 2), QStringList({"1,50", "2,50"}));
     }
 
     // The server ends the write's connection midway (it restarted, or the
