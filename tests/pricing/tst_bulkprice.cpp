@@ -837,10 +837,10 @@ private slots:
             QVERIFY2(count(db, table) == 0, table);
     }
 
-    // A change (99,00 on 2,500 products) fails at its last step, taken
-    // back after another change on products 1 … 10 finished over its first
-    // step: the other's price stands where it differs from the first's and
-    // where it is the same, and the other's undo from the history brings
+    // A change (99,00 on 2,500 products; bulk, or from the simple editor)
+    // fails at its last step, taken back after another change on products
+    // 1 … 10 finished over its first step: the other's price stands where
+    // it differs from the first's and where it is the same, and the other's undo from the history brings
     // back the prices before both, never the first's 99,00; the history of
     // an operation before the first change keeps its 99,00.
     void aFinishedChangeOverOneTakenBack_data()
@@ -848,8 +848,11 @@ private slots:
         QTest::addColumn<QString>("engine");
         QTest::addColumn<QString>("other");
         for (const QString engine : {"sqlite", "postgres"})
-            for (const QString other : {"raised, then undone from the history", "the same price, bulk",
-                                        "the same price, simple editor", "cost raised, then undone from the history"})
+            for (const QString other :
+                 {"raised, then undone from the history", "the same price, bulk", "the same price, simple editor",
+                  "cost raised, then undone from the history",
+                  "the simple editor first, then raised and undone from the history",
+                  "the simple editor first, then cost raised and undone from the history"})
                 QTest::newRow(qPrintable(engine + QStringLiteral(", ") + other)) << engine << other;
     }
     void aFinishedChangeOverOneTakenBack()
@@ -863,7 +866,8 @@ private slots:
         constexpr int kOther = 10;
         QVERIFY(addProducts(db, kProducts));
         // The sale price, or the cost with changes of purchase prices.
-        const bool cost = other.startsWith(QLatin1String("cost"));
+        const bool cost = other.contains(QLatin1String("cost"));
+        const bool simpleFirst = other.startsWith(QLatin1String("the simple editor first"));
         const QString column = cost ? QStringLiteral("gelis") : QStringLiteral("satis");
         const PriceMode changed = cost ? PriceMode::Purchase : PriceMode::Sale;
         const QString unchanged = QStringLiteral("SELECT COUNT(*) FROM urunler WHERE no > ? AND %1 <> no + %2")
@@ -871,8 +875,13 @@ private slots:
         QVERIFY(failWhen(db, "sonadim", "urunler", "UPDATE",
                          QStringLiteral("NEW.barkod = '%1' AND NEW.%2 <> OLD.%2").arg(code(2300), column)));
         QList<pricing::bulk::Row> first;
-        for (int n = 1; n <= kProducts; ++n)
+        QList<pricing::PriceChange> firstPlain;
+        const pricing::Repricing to99 = pricing::Repricing::to(Money::fromKurus(9900));
+        for (int n = 1; n <= kProducts; ++n) {
             first.append(row(n, "99"));
+            firstPlain.append({n, cost ? std::nullopt : std::optional(to99), cost ? std::optional(to99) : std::nullopt,
+                               code(n), QStringLiteral("ÜRÜN %1").arg(n)});
+        }
         const bool raises = other.contains(QLatin1String("raised"));
         const bool simple = other.endsWith(QLatin1String("simple editor"));
         // Earlier, product 20 went to 99,00 and back: the history of its way
@@ -887,25 +896,27 @@ private slots:
 
         pricing::WriteAnswer otherAnswer;
         const platform::ScopedConnection own = database.openAnother();
+        const auto between = [&](int written, int) {
+            if (written != 1000)
+                return;
+            // Between the first change's steps, the other one is written whole.
+            QList<pricing::bulk::Row> rows;
+            QList<pricing::PriceChange> plain;
+            for (int n = 1; n <= kOther; ++n) {
+                rows.append(raises ? pricing::bulk::Row{code(n), QStringLiteral("ÜRÜN %1").arg(n), QString(),
+                                                        Money::fromKurus(9900),
+                                                        pricing::Repricing::by(Quantity::units(10), true)}
+                                   : row(n, "99"));
+                plain.append({n, pricing::Repricing::to(Money::fromKurus(9900)), std::nullopt, code(n),
+                              QStringLiteral("ÜRÜN %1").arg(n), Money::fromKurus(9900)});
+            }
+            otherAnswer = simple ? pricing::writePrices(own.database(), plain, QStringLiteral("ALİ"))
+                                 : pricing::bulk::run(own.database(),
+                                                      request(Operation::FixedChange, changed, rows));
+        };
         const pricing::WriteAnswer firstAnswer =
-            pricing::bulk::run(db, request(Operation::FixedChange, changed, first), [&](int written, int) {
-                if (written != 1000)
-                    return;
-                // Between the first change's steps, the other one is written whole.
-                QList<pricing::bulk::Row> rows;
-                QList<pricing::PriceChange> plain;
-                for (int n = 1; n <= kOther; ++n) {
-                    rows.append(raises ? pricing::bulk::Row{code(n), QStringLiteral("ÜRÜN %1").arg(n), QString(),
-                                                            Money::fromKurus(9900),
-                                                            pricing::Repricing::by(Quantity::units(10), true)}
-                                       : row(n, "99"));
-                    plain.append({n, pricing::Repricing::to(Money::fromKurus(9900)), std::nullopt, code(n),
-                                  QStringLiteral("ÜRÜN %1").arg(n), Money::fromKurus(9900)});
-                }
-                otherAnswer = simple ? pricing::writePrices(own.database(), plain, QStringLiteral("ALİ"))
-                                     : pricing::bulk::run(own.database(),
-                                                          request(Operation::FixedChange, changed, rows));
-            });
+            simpleFirst ? pricing::writePrices(db, firstPlain, QStringLiteral("AYŞE"), between)
+                        : pricing::bulk::run(db, request(Operation::FixedChange, changed, first), between);
         QVERIFY(firstAnswer.result.hasFailed());
         QVERIFY2(otherAnswer.result.ok(), qPrintable(otherAnswer.result.message()));
 
@@ -925,6 +936,9 @@ private slots:
         const pricing::WriteAnswer undone = pricing::bulk::run(db, request(Operation::FixedChange, mode, back));
         QVERIFY2(undone.result.ok(), qPrintable(undone.result.message()));
         // Undoing the other change leaves none of the taken-back 99,00.
+        if (simpleFirst)
+            QEXPECT_FAIL("", "the simple editor's take-back hands no history down: the other change keeps 99,00 as "
+                             "its price before", Abort);
         QCOMPARE(prices(db, column, 1, 2), cost ? QStringList({"1,00", "2,00"}) : QStringList({"1,50", "2,50"}));
         QCOMPARE(testsupport::rows(unchanged, {0}, db).value(0).value(0).toInt(), 0);
     }
@@ -1021,6 +1035,90 @@ private slots:
         QEXPECT_FAIL("", "undoing the third change from the history brings back the first change's taken-back 99,00",
                      Continue);
         QCOMPARE(prices(db, "satis", 1, 2), QStringList({"1,50", "2,50"}));
+    }
+
+    // On the server, a killed change (99,00) taken back by a running till
+    // while a second change over it (77,00 on products 1 … 1,500, failed
+    // at its second step) is taking itself back: the second's take-back has
+    // read what it puts back, and waits (here: for a lock the test holds)
+    // as it hands down the history of a third change, over the second's
+    // 77,00 on products 1 … 10, that finished before. Once both are
+    // taken back, no product and no history row keeps the killed change's
+    // 99,00.
+    void twoTakeBacksAtOnceOnTheServer()
+    {
+        testsupport::EngineDatabase database(QStringLiteral("postgres"), QStringLiteral("twotakebacks_server"));
+        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
+        QSqlDatabase db = database.database();
+        constexpr int kProducts = kCutOffProducts;
+        constexpr int kThird = 10;
+        constexpr int kHeld = 4242;
+        QVERIFY(addProducts(db, kProducts));
+        QVERIFY(failWhen(db, "ikincidurur", "urunler", "UPDATE",
+                         QStringLiteral("NEW.barkod = '%1' AND NEW.satis = 77").arg(code(1500))));
+        QVERIFY(define(db, QStringLiteral("CREATE FUNCTION gecmisbekler() RETURNS trigger AS $$ BEGIN IF "
+                                          "OLD.eskifiyati = '77,00' THEN PERFORM pg_advisory_xact_lock_shared(%1);"
+                                          " END IF; RETURN NEW; END $$ LANGUAGE plpgsql")
+                               .arg(kHeld)));
+        QVERIFY(define(db, QStringLiteral("CREATE TRIGGER gecmisbekler BEFORE UPDATE ON toplufiyatdegisenler"
+                                          " FOR EACH ROW EXECUTE FUNCTION gecmisbekler()")));
+        QCOMPARE(leftCutOff(db, kPriceWriter, kProducts), 2000);
+        const platform::ScopedConnection control = database.openAnother();
+        QVERIFY(define(control.database(), QStringLiteral("SELECT pg_advisory_lock(%1)").arg(kHeld)));
+
+        QList<pricing::bulk::Row> second;
+        for (int n = 1; n <= 1500; ++n)
+            second.append(row(n, "77"));
+        QList<pricing::bulk::Row> third;
+        for (int n = 1; n <= kThird; ++n)
+            third.append({code(n), QStringLiteral("ÜRÜN %1").arg(n), QString(), Money::fromKurus(7700),
+                          pricing::Repricing::by(Quantity::units(10), true)});
+        pricing::WriteAnswer secondAnswer;
+        pricing::WriteAnswer thirdAnswer;
+        std::unique_ptr<QThread> other(QThread::create([&] {
+            const platform::ScopedConnection own = database.openAnother();
+            const platform::ScopedConnection thirdTill = database.openAnother();
+            secondAnswer = pricing::bulk::run(own.database(), request(Operation::FixedChange, PriceMode::Sale, second),
+                                              [&](int written, int) {
+                                                  if (written == 1000)
+                                                      thirdAnswer = pricing::bulk::run(
+                                                          thirdTill.database(),
+                                                          request(Operation::FixedChange, PriceMode::Sale, third));
+                                              });
+        }));
+        other->start();
+        // The second's take-back waits as it hands the history down.
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return testsupport::rows("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database()"
+                                         " AND wait_event_type = 'Lock' AND wait_event = 'advisory'",
+                                         {}, db)
+                           .value(0).value(0).toInt()
+                       == 1;
+            },
+            30000));
+        QVERIFY2(thirdAnswer.result.ok(), qPrintable(thirdAnswer.result.message()));
+        // A running till takes the killed change back meanwhile.
+        {
+            const platform::ScopedConnection till = database.openAnother();
+            QString error;
+            QVERIFY2(db::LongWrite::recover(till.database(), &error), qPrintable(error));
+        }
+        QCOMPARE(count(db, "uzunyazim"), 1);
+        QVERIFY(define(control.database(), QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(kHeld)));
+        other->wait();
+        QVERIFY(secondAnswer.result.hasFailed());
+        QCOMPARE(count(db, "uzunyazim"), 0);
+
+        // The third change's price stands; every other product is back.
+        QCOMPARE(prices(db, "satis", 1, 2), QStringList({"84,70", "84,70"}));
+        QEXPECT_FAIL("", "the second's take-back puts back the 99,00 it read before the killed change was taken back",
+                     Continue);
+        QCOMPARE(prices(db, "satis", 11, 12), QStringList({"11,50", "12,50"}));
+        QEXPECT_FAIL("", "the second's take-back hands the third change's history the killed change's 99,00", Continue);
+        QCOMPARE(testsupport::rows("SELECT eskifiyati FROM toplufiyatdegisenler WHERE sirano = ? ORDER BY no LIMIT 2",
+                                   {thirdAnswer.number}, db),
+                 (QList<QVariantList>{{"1,50"}, {"2,50"}}));
     }
 
     // The server ends the write's connection midway (it restarted, or the
