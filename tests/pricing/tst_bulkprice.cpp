@@ -850,7 +850,7 @@ private slots:
         for (const QString engine : {"sqlite", "postgres"})
             for (const QString other :
                  {"raised, then undone from the history", "the same price, bulk", "the same price, simple editor",
-                  "cost raised, then undone from the history",
+                  "cost raised, then undone from the history", "a campaign start, then finished from the history",
                   "the simple editor first, then raised and undone from the history",
                   "the simple editor first, then cost raised and undone from the history"})
                 QTest::newRow(qPrintable(engine + QStringLiteral(", ") + other)) << engine << other;
@@ -882,7 +882,8 @@ private slots:
             firstPlain.append({n, cost ? std::nullopt : std::optional(to99), cost ? std::optional(to99) : std::nullopt,
                                code(n), QStringLiteral("ÜRÜN %1").arg(n)});
         }
-        const bool raises = other.contains(QLatin1String("raised"));
+        const bool campaign = other.contains(QLatin1String("campaign"));
+        const bool raises = campaign || other.contains(QLatin1String("raised"));
         const bool simple = other.endsWith(QLatin1String("simple editor"));
         // Earlier, product 20 went to 99,00 and back: the history of its way
         // back keeps 99,00, the first change's price, as its price before.
@@ -912,7 +913,8 @@ private slots:
             }
             otherAnswer = simple ? pricing::writePrices(own.database(), plain, QStringLiteral("ALİ"))
                                  : pricing::bulk::run(own.database(),
-                                                      request(Operation::FixedChange, changed, rows));
+                                                      request(campaign ? Operation::CampaignStart : Operation::FixedChange,
+                                                              changed, rows));
         };
         const pricing::WriteAnswer firstAnswer =
             simpleFirst ? pricing::writePrices(db, firstPlain, QStringLiteral("AYŞE"), between)
