@@ -840,9 +840,10 @@ private slots:
     // A change (99,00 on 2,500 products; bulk, or from the simple editor)
     // fails at its last step, taken back after another change on products
     // 1 … 10 finished over its first step: the other's price stands where
-    // it differs from the first's and where it is the same, and the other's undo from the history brings
-    // back the prices before both, never the first's 99,00; the history of
-    // an operation before the first change keeps its 99,00.
+    // it differs from the first's and where it is the same, and the other's
+    // undo from the history brings back the prices before both, never the
+    // first's 99,00; the history of an operation before the first change
+    // keeps its 99,00.
     void aFinishedChangeOverOneTakenBack_data()
     {
         QTest::addColumn<QString>("engine");
