@@ -178,7 +178,11 @@ const QString kHistoryKeeper = QStringLiteral("toplu fiyat geçmişi");
 std::optional<db::LongWrite::CopiesHanded> handDownHistory(const db::LongWrite::Copies &copies, QString *error)
 {
     const qint64 from = copies.place.section(QLatin1Char(' '), 0, 0).toLongLong();
-    const QString own = copies.place.section(QLatin1Char(' '), 1);
+    // The write's own operation number; none (not null: no row has it) for
+    // a write without history.
+    const QString own = copies.place.section(QLatin1Char(' '), 1).isEmpty()
+                            ? QStringLiteral("-")
+                            : copies.place.section(QLatin1Char(' '), 1);
     // Looked for after the place only: below it the rows this write added
     // may be deleted in the transaction, and not yet gone from the index.
     QList<QVariantList> top;

@@ -939,21 +939,17 @@ private slots:
         const pricing::WriteAnswer undone = pricing::bulk::run(db, request(Operation::FixedChange, mode, back));
         QVERIFY2(undone.result.ok(), qPrintable(undone.result.message()));
         // Undoing the other change leaves none of the taken-back 99,00.
-        if (simpleFirst)
-            QEXPECT_FAIL("", "the simple editor's take-back hands no history down: the other change keeps 99,00 as "
-                             "its price before", Abort);
         QCOMPARE(prices(db, column, 1, 2), cost ? QStringList({"1,00", "2,00"}) : QStringList({"1,50", "2,50"}));
         QCOMPARE(testsupport::rows(unchanged, {0}, db).value(0).value(0).toInt(), 0);
     }
 
-    // Two cut-off changes taken back at the same time, one by each of two
-    // tills on SQLite: a first change (99,00, killed), a second one over it
-    // (77,00 on products 1 … 1,500), and a third over the second on
-    // products 1 … 10 that finishes. The second fails and takes itself back
-    // between the first take-back's steps: after those that hand the
-    // history down, before the one that puts products 1 … 1,000 back.
-    // Undoing the third from the history must bring back the prices before
-    // all three, never the first's 99,00.
+    // Two changes taken back at the same time on SQLite: a first change
+    // (99,00, killed), a second one over it (77,00 on products 1 … 1,500),
+    // and a third over the second on products 1 … 10 that finishes. A till
+    // takes the first back; the second fails in the middle of it, and its
+    // own take-back waits for the first's to end. Undoing the third from
+    // the history must bring back the prices before all three, never the
+    // first's 99,00.
     void twoTakeBacksAtOnceLeaveNoTakenBackPriceInTheHistory()
     {
         testsupport::EngineDatabase database(QStringLiteral("sqlite"), QStringLiteral("twotakebacks"));
@@ -982,6 +978,7 @@ private slots:
         pricing::WriteAnswer thirdAnswer;
         std::atomic_bool thirdDone = false;
         std::atomic_bool goOn = false;
+        std::atomic_bool secondEnded = false;
         std::unique_ptr<QThread> other(QThread::create([&] {
             const platform::ScopedConnection own = database.openAnother();
             const platform::ScopedConnection thirdTill = database.openAnother();
@@ -996,6 +993,7 @@ private slots:
                                                   for (int waited = 0; !goOn && waited < 30000; waited += 5)
                                                       QThread::msleep(5);
                                               });
+            secondEnded = true;
         }));
         other->start();
         QVERIFY(QTest::qWaitFor([&] { return bool(thirdDone); }, 30000));
@@ -1014,8 +1012,11 @@ private slots:
         const bool taken = db::undo::takeBackWrite(till, first, true, pacer, &error, [&](const db::undo::PutBack &done) {
             if (goOn || !done.value(QStringLiteral("urunler")).contains(1001))
                 return;
+            // The second fails now; it would be taken back between this
+            // take-back's steps, were it not to wait for its end.
             goOn = true;
-            other->wait();
+            for (int waited = 0; !secondEnded && waited < 1500; waited += 5)
+                QThread::msleep(5);
         });
         QVERIFY2(taken, qPrintable(error));
         goOn = true;
@@ -1027,16 +1028,12 @@ private slots:
         QCOMPARE(testsupport::rows("SELECT COUNT(*) FROM urunler WHERE no > ? AND satis <> no + 0.5", {kThird}, db)
                      .value(0).value(0).toInt(),
                  0);
-        QEXPECT_FAIL("", "a take-back hands the history down before its values are put back: another take-back "
-                         "that hands a row down meanwhile leaves it at the first change's taken-back price", Continue);
         QCOMPARE(testsupport::rows("SELECT eskifiyati FROM toplufiyatdegisenler WHERE sirano = ? ORDER BY no LIMIT 2",
                                    {thirdAnswer.number}, db),
                  (QList<QVariantList>{{"1,50"}, {"2,50"}}));
         const pricing::WriteAnswer undone = pricing::bulk::run(
             db, request(Operation::FixedChange, PriceMode::Sale, pushedBack(db, thirdAnswer.number, Button::Finish)));
         QVERIFY2(undone.result.ok(), qPrintable(undone.result.message()));
-        QEXPECT_FAIL("", "undoing the third change from the history brings back the first change's taken-back 99,00",
-                     Continue);
         QCOMPARE(prices(db, "satis", 1, 2), QStringList({"1,50", "2,50"}));
     }
 
@@ -1045,9 +1042,9 @@ private slots:
     // at its second step) is taking itself back: the second's take-back has
     // read what it puts back, and waits (here: for a lock the test holds)
     // as it hands down the history of a third change, over the second's
-    // 77,00 on products 1 … 10, that finished before. Once both are
-    // taken back, no product and no history row keeps the killed change's
-    // 99,00.
+    // 77,00 on products 1 … 10, that finished before; the till's take-back
+    // waits for it. Once both are taken back, no product and no history
+    // row keeps the killed change's 99,00.
     void twoTakeBacksAtOnceOnTheServer()
     {
         testsupport::EngineDatabase database(QStringLiteral("postgres"), QStringLiteral("twotakebacks_server"));
@@ -1090,6 +1087,14 @@ private slots:
                                               });
         }));
         other->start();
+        // Whatever the test finds, nothing is left waiting at its end.
+        std::unique_ptr<QThread> tillThread;
+        const auto letGo = qScopeGuard([&] {
+            define(control.database(), QStringLiteral("SELECT pg_advisory_unlock_all()"));
+            other->wait();
+            if (tillThread)
+                tillThread->wait();
+        });
         // The second's take-back waits as it hands the history down.
         QVERIFY(QTest::qWaitFor(
             [&] {
@@ -1102,23 +1107,25 @@ private slots:
             30000));
         QVERIFY2(thirdAnswer.result.ok(), qPrintable(thirdAnswer.result.message()));
         // A running till takes the killed change back meanwhile.
-        {
+        bool recovered = false;
+        QString recoverError;
+        tillThread.reset(QThread::create([&] {
             const platform::ScopedConnection till = database.openAnother();
-            QString error;
-            QVERIFY2(db::LongWrite::recover(till.database(), &error), qPrintable(error));
-        }
-        QCOMPARE(count(db, "uzunyazim"), 1);
+            recovered = db::LongWrite::recover(till.database(), &recoverError);
+        }));
+        tillThread->start();
+        QTest::qWait(300);
+        QCOMPARE(count(db, "uzunyazim"), 2);
         QVERIFY(define(control.database(), QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(kHeld)));
         other->wait();
+        tillThread->wait();
+        QVERIFY2(recovered, qPrintable(recoverError));
         QVERIFY(secondAnswer.result.hasFailed());
         QCOMPARE(count(db, "uzunyazim"), 0);
 
         // The third change's price stands; every other product is back.
         QCOMPARE(prices(db, "satis", 1, 2), QStringList({"84,70", "84,70"}));
-        QEXPECT_FAIL("", "the second's take-back puts back the 99,00 it read before the killed change was taken back",
-                     Continue);
         QCOMPARE(prices(db, "satis", 11, 12), QStringList({"11,50", "12,50"}));
-        QEXPECT_FAIL("", "the second's take-back hands the third change's history the killed change's 99,00", Continue);
         QCOMPARE(testsupport::rows("SELECT eskifiyati FROM toplufiyatdegisenler WHERE sirano = ? ORDER BY no LIMIT 2",
                                    {thirdAnswer.number}, db),
                  (QList<QVariantList>{{"1,50"}, {"2,50"}}));

@@ -4,12 +4,16 @@
 #include "core/db/longwrite.h"
 #include "core/db/longwriteundo.h"
 #include "core/db/writejournal.h"
+#include "core/db/writeowner.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QSet>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 
 namespace db::undo {
@@ -26,6 +30,8 @@ constexpr int kCleanupRows = 10;
 constexpr int kCopiesPerStep = LockPacer::kRowsPerStep;
 // Tries of a take-back at once on the server (it gives way to sales).
 constexpr int kAttemptsAtOnce = 3;
+// How long a take-back waits for the one running before it.
+constexpr std::chrono::seconds kTurnWait{30};
 
 // Whether a stored number is the one a change wrote.
 bool sameNumber(const QVariant &stored, const QVariant &written)
@@ -457,6 +463,25 @@ bool takeBackAtOnce(QSqlDatabase &database, qint64 write, bool cutOff, PutBack *
     return handDownCopies(database, asked, all, 0, error) && transaction.commit(error);
 }
 
+// Take-backs go one at a time over the database: each hands what it puts
+// back to the undo rows of the other writes and to the copies kept of their
+// values, and must read those as the one before it left them.
+bool takeTurn(const QSqlDatabase &database, WriteOwner &turn, QString *error)
+{
+    const QDeadlineTimer deadline(kTurnWait);
+    while (!turn.take()) {
+        // A connection that is gone answers nothing: told by the caller.
+        if (connectionLost(database))
+            return false;
+        if (deadline.hasExpired()) {
+            *error = QStringLiteral("Başka bir kasanın geri alması bitmedi; geri alma sonra yeniden denenecek.");
+            return false;
+        }
+        QThread::msleep(20);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool registerCopyKeeper(const QString &name, LongWrite::CopyKeeper keeper)
@@ -468,6 +493,9 @@ bool registerCopyKeeper(const QString &name, LongWrite::CopyKeeper keeper)
 bool takeBackWrite(QSqlDatabase &database, qint64 write, bool cutOff, LockPacer &pacer, QString *error,
                    const std::function<void(const PutBack &)> &putBack)
 {
+    WriteOwner turn(database, WriteOwner::Of::TakeBack, 0);
+    if (!takeTurn(database, turn, error))
+        return false;
     if (Dialect::of(database).isServer()) {
         // Tried again after giving way to a sale.
         PutBack done;

@@ -19,6 +19,8 @@ int lockClass(WriteOwner::Of of)
         return 0x44414C56;
     case WriteOwner::Of::BulkChange:
         return 0x44414C42;
+    case WriteOwner::Of::TakeBack:
+        return 0x44414C54;
     case WriteOwner::Of::KitchenSend:
         break;
     }
@@ -32,6 +34,8 @@ QString fileTag(WriteOwner::Of of)
         return QStringLiteral("yazim");
     case WriteOwner::Of::BulkChange:
         return QStringLiteral("toplu");
+    case WriteOwner::Of::TakeBack:
+        return QStringLiteral("geri");
     case WriteOwner::Of::KitchenSend:
         break;
     }
@@ -148,7 +152,7 @@ void WriteOwner::removeLeftLockFiles(const QSqlDatabase &database)
     const QFileInfo info(file);
     const QDir folder = info.absoluteDir();
     QStringList patterns;
-    for (const Of of : {Of::LongWrite, Of::BulkChange})
+    for (const Of of : {Of::LongWrite, Of::BulkChange, Of::TakeBack})
         patterns << info.fileName() + QStringLiteral(".%1-*.lock").arg(fileTag(of));
     for (const QString &name : folder.entryList(patterns, QDir::Files | QDir::Hidden))
         freeLockFile(folder.filePath(name));

@@ -23,7 +23,9 @@ namespace db {
 // the till that checks it must use connections of their own.
 class WriteOwner {
 public:
-    enum class Of { LongWrite, BulkChange, KitchenSend };
+    // TakeBack (id 0): the one take-back of a long write running over the
+    // database.
+    enum class Of { LongWrite, BulkChange, KitchenSend, TakeBack };
 
     WriteOwner(QSqlDatabase database, Of of, qint64 id);
     ~WriteOwner();
