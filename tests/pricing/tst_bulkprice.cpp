@@ -1131,6 +1131,75 @@ private slots:
                  (QList<QVariantList>{{"1,50"}, {"2,50"}}));
     }
 
+    // The program ends while a take-back waits for its turn (another till
+    // holds it): by the round of a running till that found a killed change,
+    // or by a change of this program stopped at the end. The end must not
+    // wait for the turn; the write is left to the running tills.
+    void theEndIsNotHeldByATakeBackWaitingForItsTurn_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("ownChange");
+        QTest::newRow("round of a running till, sqlite") << "sqlite" << false;
+        QTest::newRow("round of a running till, postgres") << "postgres" << false;
+        QTest::newRow("own change stopped at the end, sqlite") << "sqlite" << true;
+        QTest::newRow("own change stopped at the end, postgres") << "postgres" << true;
+    }
+    void theEndIsNotHeldByATakeBackWaitingForItsTurn()
+    {
+        QFETCH(QString, engine);
+        QFETCH(bool, ownChange);
+        testsupport::EngineDatabase database(engine, QStringLiteral("endwhilewaiting"));
+        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
+        QSqlDatabase db = database.database();
+        QVERIFY(addProducts(db, kCutOffProducts));
+        // Counted after the killed program's session is gone.
+        if (!ownChange)
+            QCOMPARE(leftCutOff(db, kPriceWriter, kCutOffProducts), 2000);
+        const platform::ScopedConnection otherTill = database.openAnother();
+        db::WriteOwner turn(otherTill.database(), db::WriteOwner::Of::TakeBack, 0);
+        QVERIFY(turn.take());
+
+        QElapsedTimer ending;
+        qint64 endedAfter = 0;
+        if (ownChange) {
+            QList<pricing::bulk::Row> rows;
+            for (int n = 1; n <= kCutOffProducts; ++n)
+                rows.append(row(n, "99"));
+            pricing::WriteAnswer answer;
+            std::unique_ptr<QThread> program(QThread::create([&] {
+                const platform::ScopedConnection own = database.openAnother();
+                answer = pricing::bulk::run(own.database(), request(Operation::FixedChange, PriceMode::Sale, rows),
+                                            [&](int written, int) {
+                                                if (written != 1000)
+                                                    return;
+                                                // The program ends now.
+                                                ending.start();
+                                                QThread::currentThread()->requestInterruption();
+                                            });
+            }));
+            program->start();
+            QVERIFY(program->wait(QDeadlineTimer(60000)));
+            endedAfter = ending.elapsed();
+            QVERIFY(answer.result.hasFailed());
+        } else {
+            auto running = std::make_unique<db::UnfinishedWrites>(db.connectionName(), QList<db::bulk::Finisher>{});
+            // Its first round has found the write and waits for the turn.
+            QTest::qWait(1500);
+            QCOMPARE(count(db, "uzunyazim"), 1);
+            ending.start();
+            running.reset();
+            endedAfter = ending.elapsed();
+        }
+        QEXPECT_FAIL("", "takeTurn waits its 30 s whatever the program's end asks", Continue);
+        QVERIFY2(endedAfter < 5000, qPrintable(QString::number(endedAfter)));
+
+        // Once the turn is free, a running till takes the write back.
+        turn.release();
+        const db::UnfinishedWrites running(db.connectionName(), {});
+        QTRY_VERIFY_WITH_TIMEOUT(count(db, "uzunyazim") == 0, 20000);
+        QCOMPARE(prices(db, "satis", 1, 2), QStringList({"1,50", "2,50"}));
+    }
+
     // The server ends the write's connection midway (it restarted, or the
     // network went): the steps in stay until a running till takes them back,
     // and the user is told so, with how many products keep the new price;
