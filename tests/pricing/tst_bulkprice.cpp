@@ -1161,6 +1161,7 @@ private slots:
 
         QElapsedTimer ending;
         qint64 endedAfter = 0;
+        QString told;
         if (ownChange) {
             QList<pricing::bulk::Row> rows;
             for (int n = 1; n <= kCutOffProducts; ++n)
@@ -1181,6 +1182,7 @@ private slots:
             QVERIFY(program->wait(QDeadlineTimer(60000)));
             endedAfter = ending.elapsed();
             QVERIFY(answer.result.hasFailed());
+            told = answer.result.message();
         } else {
             auto running = std::make_unique<db::UnfinishedWrites>(db.connectionName(), QList<db::bulk::Finisher>{});
             // Its first round has found the write and waits for the turn.
@@ -1192,6 +1194,12 @@ private slots:
         }
         QEXPECT_FAIL("", "takeTurn waits its 30 s whatever the program's end asks", Continue);
         QVERIFY2(endedAfter < 5000, qPrintable(QString::number(endedAfter)));
+        // Told as left standing, never also as taken back.
+        if (ownChange) {
+            QVERIFY2(told.startsWith(pricing::kPartlyWritten.arg("1.000")), qPrintable(told));
+            QEXPECT_FAIL("", "the end's reason says the write was taken back, after the lead says it was not", Continue);
+            QVERIFY2(!told.contains(QStringLiteral("yazılanlar geri alındı")), qPrintable(told));
+        }
 
         // Once the turn is free, a running till takes the write back.
         turn.release();
