@@ -1704,6 +1704,48 @@ private slots:
         QCOMPARE(folder.entryList({"*.lock"}, QDir::Files), QStringList());
     }
 
+    // Two programs on one SQLite file, one of them reaching it through a
+    // link: SQLite sees one database, and the owners must see one lock.
+    void aDatabaseReachedThroughALinkHasOneOwner_data()
+    {
+        QTest::addColumn<int>("of");
+        QTest::addColumn<qint64>("id");
+        QTest::newRow("the turn of the take-backs") << int(db::WriteOwner::Of::TakeBack) << qint64(0);
+        QTest::newRow("a running write") << int(db::WriteOwner::Of::LongWrite) << qint64(7);
+    }
+    void aDatabaseReachedThroughALinkHasOneOwner()
+    {
+        QFETCH(int, of);
+        QFETCH(qint64, id);
+        const auto owned = static_cast<db::WriteOwner::Of>(of);
+        testsupport::EngineDatabase database(QStringLiteral("sqlite"), QStringLiteral("linked"));
+        QSqlDatabase db = database.database();
+        QTemporaryDir elsewhere;
+        const QString link = elsewhere.filePath(QStringLiteral("kasa.db"));
+        QVERIFY(QFile::link(db.databaseName(), link));
+        const QString otherName = QStringLiteral("linked_other");
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), otherName);
+            other.setDatabaseName(link);
+            QVERIFY(other.open());
+            // One database to SQLite: a row written on one is read on the other.
+            QVERIFY(testsupport::run("CREATE TABLE bir (a INTEGER)", {}, db));
+            QCOMPARE(testsupport::rows("SELECT COUNT(*) FROM bir", {}, other).size(), 1);
+
+            db::WriteOwner running(db, owned, id);
+            QVERIFY(running.take());
+            const QString why = QStringLiteral("the lock file goes beside the path given, not beside the file the link names");
+            QEXPECT_FAIL("", qPrintable(why), Continue);
+            QVERIFY(!db::WriteOwner::goneLocally(other, owned, id));
+            db::WriteOwner second(other, owned, id);
+            QEXPECT_FAIL("", qPrintable(why), Continue);
+            QVERIFY(!second.take());
+            second.release();
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(otherName);
+    }
+
     // Two tills running operations at once get two numbers, each with its
     // own rows.
     void twoTillsNeverShareANumber_data() { engines_data(); }
