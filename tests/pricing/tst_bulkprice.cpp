@@ -1192,12 +1192,10 @@ private slots:
             running.reset();
             endedAfter = ending.elapsed();
         }
-        QEXPECT_FAIL("", "takeTurn waits its 30 s whatever the program's end asks", Continue);
         QVERIFY2(endedAfter < 5000, qPrintable(QString::number(endedAfter)));
         // Told as left standing, never also as taken back.
         if (ownChange) {
             QVERIFY2(told.startsWith(pricing::kPartlyWritten.arg("1.000")), qPrintable(told));
-            QEXPECT_FAIL("", "the end's reason says the write was taken back, after the lead says it was not", Continue);
             QVERIFY2(!told.contains(QStringLiteral("yazılanlar geri alındı")), qPrintable(told));
         }
 
@@ -1734,11 +1732,8 @@ private slots:
 
             db::WriteOwner running(db, owned, id);
             QVERIFY(running.take());
-            const QString why = QStringLiteral("the lock file goes beside the path given, not beside the file the link names");
-            QEXPECT_FAIL("", qPrintable(why), Continue);
             QVERIFY(!db::WriteOwner::goneLocally(other, owned, id));
             db::WriteOwner second(other, owned, id);
-            QEXPECT_FAIL("", qPrintable(why), Continue);
             QVERIFY(!second.take());
             second.release();
             other.close();

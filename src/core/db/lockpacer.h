@@ -50,6 +50,8 @@ public:
     // Why a write stopped so.
     inline static const QString kStoppedAtEnd =
         QStringLiteral("Program kapandığı için yarıda bırakıldı; yazılanlar geri alındı.");
+    // The same when what was written could not be taken back before the end.
+    inline static const QString kStoppedLeft = QStringLiteral("Program kapandığı için yarıda bırakıldı.");
 
     // After a step that held the lock for stepMs, with more steps to come:
     // leaves the lock free before the next step would hold it past kHold.

@@ -249,10 +249,9 @@ bool LongWrite::step(const Work &work, QString *error)
 {
     // The program is ending: the write stops here and is taken back whole.
     if (LockPacer::stopAsked()) {
-        *error = LockPacer::kStoppedAtEnd;
         m_refused = true;
         QString undone;
-        takeBack(&undone);
+        *error = takeBack(&undone) ? LockPacer::kStoppedAtEnd : LockPacer::kStoppedLeft;
         return false;
     }
     return run(work, false, error);

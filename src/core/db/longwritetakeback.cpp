@@ -473,6 +473,12 @@ bool takeTurn(const QSqlDatabase &database, WriteOwner &turn, QString *error)
         // A connection that is gone answers nothing: told by the caller.
         if (connectionLost(database))
             return false;
+        // The program's end waits for no other till: a running one takes
+        // the write back.
+        if (LockPacer::stopAsked()) {
+            *error = QStringLiteral("Program kapanıyor; geri almayı açık bir kasa yapacak.");
+            return false;
+        }
         if (deadline.hasExpired()) {
             *error = QStringLiteral("Başka bir kasanın geri alması bitmedi; geri alma sonra yeniden denenecek.");
             return false;

@@ -28,6 +28,8 @@ UnfinishedWrites::~UnfinishedWrites()
     {
         const QMutexLocker lock(&m_mutex);
         m_stop = true;
+        // Also a take-back waiting for its turn (LockPacer::stopAsked).
+        m_thread->requestInterruption();
         m_wake.wakeAll();
     }
     m_thread->wait();

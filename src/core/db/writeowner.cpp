@@ -49,7 +49,11 @@ QString databaseFile(const QSqlDatabase &database)
     const QString file = database.databaseName();
     if (file.isEmpty() || file == QLatin1String(":memory:"))
         return {};
-    return QFileInfo(file).absoluteFilePath();
+    // The file itself, however it is reached (a link to it, a link to its
+    // folder): every program opening it finds the same locks.
+    const QFileInfo info(file);
+    const QString real = info.canonicalFilePath();
+    return real.isEmpty() ? info.absoluteFilePath() : real;
 }
 
 QString lockFileOf(const QSqlDatabase &database, WriteOwner::Of of, qint64 id)
