@@ -943,6 +943,21 @@ private slots:
         QCOMPARE(testsupport::rows(unchanged, {0}, db).value(0).value(0).toInt(), 0);
     }
 
+    // Of two take-backs at once: the second change, over the killed first
+    // (77,00 on products 1 … 1,500), and the third, over the second (+10 %
+    // on products 1 … `thirdProducts`).
+    static std::pair<QList<pricing::bulk::Row>, QList<pricing::bulk::Row>> secondAndThird(int thirdProducts)
+    {
+        QList<pricing::bulk::Row> second;
+        for (int n = 1; n <= 1500; ++n)
+            second.append(row(n, "77"));
+        QList<pricing::bulk::Row> third;
+        for (int n = 1; n <= thirdProducts; ++n)
+            third.append({code(n), QStringLiteral("ÜRÜN %1").arg(n), QString(), Money::fromKurus(7700),
+                          pricing::Repricing::by(Quantity::units(10), true)});
+        return {second, third};
+    }
+
     // Two changes taken back at the same time on SQLite: a first change
     // (99,00, killed), a second one over it (77,00 on products 1 … 1,500),
     // and a third over the second on products 1 … 10 that finishes. A till
@@ -967,13 +982,7 @@ private slots:
         QCOMPARE(journal.size(), 1);
         const qint64 first = journal[0][0].toLongLong();
 
-        QList<pricing::bulk::Row> second;
-        for (int n = 1; n <= 1500; ++n)
-            second.append(row(n, "77"));
-        QList<pricing::bulk::Row> third;
-        for (int n = 1; n <= kThird; ++n)
-            third.append({code(n), QStringLiteral("ÜRÜN %1").arg(n), QString(), Money::fromKurus(7700),
-                          pricing::Repricing::by(Quantity::units(10), true)});
+        const auto [second, third] = secondAndThird(kThird);
         pricing::WriteAnswer secondAnswer;
         pricing::WriteAnswer thirdAnswer;
         std::atomic_bool thirdDone = false;
@@ -1066,13 +1075,7 @@ private slots:
         const platform::ScopedConnection control = database.openAnother();
         QVERIFY(define(control.database(), QStringLiteral("SELECT pg_advisory_lock(%1)").arg(kHeld)));
 
-        QList<pricing::bulk::Row> second;
-        for (int n = 1; n <= 1500; ++n)
-            second.append(row(n, "77"));
-        QList<pricing::bulk::Row> third;
-        for (int n = 1; n <= kThird; ++n)
-            third.append({code(n), QStringLiteral("ÜRÜN %1").arg(n), QString(), Money::fromKurus(7700),
-                          pricing::Repricing::by(Quantity::units(10), true)});
+        const auto [second, third] = secondAndThird(kThird);
         pricing::WriteAnswer secondAnswer;
         pricing::WriteAnswer thirdAnswer;
         std::unique_ptr<QThread> other(QThread::create([&] {
