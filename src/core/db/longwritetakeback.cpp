@@ -480,7 +480,7 @@ bool takeTurn(const QSqlDatabase &database, WriteOwner &turn, QString *error)
             return false;
         }
         if (deadline.hasExpired()) {
-            *error = QStringLiteral("Başka bir kasanın geri alması bitmedi; geri alma sonra yeniden denenecek.");
+            *error = QStringLiteral("Önceki geri alma bitmedi; bu geri alma sonra yeniden denenecek.");
             return false;
         }
         QThread::msleep(20);
