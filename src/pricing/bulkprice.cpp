@@ -175,6 +175,20 @@ QList<MovedPrice> movedPrices(const std::vector<StepPrices> &steps)
 // operation number, whose rows go with it.
 const QString kHistoryKeeper = QStringLiteral("toplu fiyat geçmişi");
 
+// The number of the newest history row after `after`; `after` when none.
+// Looked for after it only: below it the rows a write taken back added may
+// be deleted in the transaction, and not yet gone from the index.
+std::optional<qint64> newestHistoryRow(const QSqlDatabase &database, qint64 after, QString *error)
+{
+    QList<QVariantList> top;
+    db::Statement newest(database, QStringLiteral("SELECT MAX(no) FROM %1 WHERE no > ?").arg(kHistory));
+    if (!newest.run({after}, &top) || top.isEmpty()) {
+        *error = newest.error().text();
+        return std::nullopt;
+    }
+    return top[0][0].isNull() ? after : top[0][0].toLongLong();
+}
+
 std::optional<db::LongWrite::CopiesHanded> handDownHistory(const db::LongWrite::Copies &copies, QString *error)
 {
     const qint64 from = copies.place.section(QLatin1Char(' '), 0, 0).toLongLong();
@@ -183,15 +197,10 @@ std::optional<db::LongWrite::CopiesHanded> handDownHistory(const db::LongWrite::
     const QString own = copies.place.section(QLatin1Char(' '), 1).isEmpty()
                             ? QStringLiteral("-")
                             : copies.place.section(QLatin1Char(' '), 1);
-    // Looked for after the place only: below it the rows this write added
-    // may be deleted in the transaction, and not yet gone from the index.
-    QList<QVariantList> top;
-    db::Statement last(copies.database, QStringLiteral("SELECT MAX(no) FROM %1 WHERE no > ?").arg(kHistory));
-    if (!last.run({from}, &top) || top.isEmpty()) {
-        *error = last.error().text();
+    const std::optional<qint64> found = newestHistoryRow(copies.database, from, error);
+    if (!found)
         return std::nullopt;
-    }
-    const qint64 newest = top[0][0].isNull() ? from : top[0][0].toLongLong();
+    const qint64 newest = *found;
     // The write's own rows, which go with it, are passed over at little
     // cost: many of them at a time, a step's worth of the others.
     constexpr qint64 kPassedOverPerRow = 20;
@@ -241,11 +250,11 @@ std::optional<db::LongWrite::CopiesHanded> handDownHistory(const db::LongWrite::
 // should the write be taken back: from the last history row before it.
 bool handDownHistoryWhenTakenBack(db::LongWrite::Step &step, const QStringList &columns, const QString &own)
 {
-    QList<QVariantList> top;
-    db::Statement last(step.database(), QStringLiteral("SELECT COALESCE(MAX(no), 0) FROM %1").arg(kHistory));
-    if (!last.run({}, &top) || top.isEmpty())
-        return step.fail(last.error().text());
-    const QString place = QStringLiteral("%1 %2").arg(top[0][0].toLongLong()).arg(own);
+    QString error;
+    const std::optional<qint64> newest = newestHistoryRow(step.database(), 0, &error);
+    if (!newest)
+        return step.fail(error);
+    const QString place = QStringLiteral("%1 %2").arg(*newest).arg(own);
     return std::all_of(columns.cbegin(), columns.cend(), [&](const QString &column) {
         return step.handDownCopies(kProducts, kKey, column, kHistoryKeeper, place);
     });
