@@ -813,8 +813,6 @@ private slots:
             QVERIFY2(secondAnswer.result.ok(), qPrintable(secondAnswer.result.message()));
             // The other's price stands; nothing of the first's beyond it.
             const QString secondPrice = secondSamePrice ? QStringLiteral("99,00") : QStringLiteral("108,90");
-            if (secondSamePrice)
-                QEXPECT_FAIL("", "the take-back tells its prices from another change's by value: the other change's equal price is taken for its own", Abort);
             QCOMPARE(prices(db, "satis", 1, 2), QStringList({secondPrice, secondPrice}));
             QCOMPARE(testsupport::rows("SELECT COUNT(*) FROM urunler WHERE no > 2000 AND satis <> no + 0.5", {}, db)
                          .value(0).value(0).toInt(),
@@ -929,8 +927,13 @@ private slots:
         QCOMPARE(testsupport::rows(keptBefore, {wayBack.number}, db), (QList<QVariantList>{{"99,00"}}));
         if (!raises) {
             // The other change finished with 99,00: it stands.
-            QEXPECT_FAIL("", "the take-back tells its prices from another change's by value: the other change's equal price is taken for its own", Abort);
             QCOMPARE(prices(db, "satis", 1, 3), QStringList({"99,00", "99,00", "99,00"}));
+            // Its undo rows, which told so, stayed while the first change
+            // was unfinished; a running till's round removes them now.
+            QVERIFY(count(db, "uzunyazimgeri") > 0);
+            QString error;
+            QVERIFY2(db::LongWrite::recover(db, &error), qPrintable(error));
+            QCOMPARE(count(db, "uzunyazimgeri"), 0);
             return;
         }
         QCOMPARE(prices(db, column, 1, 2), QStringList({"108,90", "108,90"}));

@@ -314,8 +314,7 @@ bool LongWrite::makeWhole(QSqlDatabase &database, const LeftWrite &left, QString
 {
     if (left.kind == LeftWrite::Kind::UndoRows) {
         QSqlQuery cleanup(database);
-        if (db::exec(cleanup, QStringLiteral("DELETE FROM %1 WHERE yazim NOT IN (SELECT id FROM %2)")
-                                  .arg(undo::kUndo, undo::kJournal)))
+        if (db::exec(cleanup, QStringLiteral("DELETE FROM %1 WHERE %2").arg(undo::kUndo, undo::kNoWriteUnfinished)))
             return true;
         *error = undo::reason(cleanup);
         return false;

@@ -51,24 +51,53 @@ QVariant takenBack(QVariant current, const QList<QPair<QVariant, QVariant>> &cha
     return current;
 }
 
-// Where another write not yet finished wrote over a value of this write, its
-// value stands and this write's is not put back: that write holds this
-// write's value as the one before it, and would put it back if it were taken
-// back later. Each such value before becomes the value this write puts back
-// in its place, as if the other write had come first. Run after
-// this write's values were put back: on the server a statement of its own
-// then sees a step of the other write that wrote over one meanwhile.
-bool handDownBefore(QSqlDatabase &database, qint64 write, const QString &table, const QString &keyColumn,
-                    const QString &column, const Changes &changes, QString *error)
+// The undo rows "D" of the other writes for the column: no, degerler. Those
+// of a finished write stay while a write is unfinished (removeUndoRows).
+bool readTheirs(QSqlDatabase &database, qint64 write, const QString &table, const QString &keyColumn,
+                const QString &column, QList<QVariantList> *rows, QString *error)
 {
-    QList<QVariantList> rows;
-    if (!runKept(database,
-                 QStringLiteral("SELECT no, degerler FROM %1 WHERE yazim <> ? AND tur = ? AND tablo = ?"
-                                " AND anahtarsutun = ? AND sutun = ? ORDER BY yazim, no")
-                     .arg(kUndo),
-                 {write, kNumbers, table, keyColumn, column}, error, &rows))
-        return false;
-    for (const QVariantList &row : std::as_const(rows)) {
+    return runKept(database,
+                   QStringLiteral("SELECT no, degerler FROM %1 WHERE yazim <> ? AND tur = ? AND tablo = ?"
+                                  " AND anahtarsutun = ? AND sutun = ? ORDER BY yazim, no")
+                       .arg(kUndo),
+                   {write, kNumbers, table, keyColumn, column}, error, rows);
+}
+
+// This write's changes less those of the keys where another write wrote
+// again the very value this write wrote last, over it: that value is the
+// other write's and stands, though it is the same number. Told by the
+// other write's undo rows, kept until no write is unfinished.
+Changes notWrittenAgain(const QList<QVariantList> &theirRows, Changes changes)
+{
+    for (const QVariantList &row : theirRows) {
+        Changes theirs;
+        readChanges(row[1].toString(), &theirs);
+        for (auto key = theirs.cbegin(); key != theirs.cend(); ++key) {
+            const auto mine = changes.constFind(key.key());
+            if (mine == changes.cend())
+                continue;
+            const QVariant written = mine->last().second;
+            if (std::any_of(key->cbegin(), key->cend(), [&](const QPair<QVariant, QVariant> &change) {
+                    return sameNumber(change.first, written) && sameNumber(change.second, written);
+                }))
+                changes.remove(key.key());
+        }
+    }
+    return changes;
+}
+
+// Where another write wrote over a value of this write, its value stands
+// and this write's is not put back: that write holds this write's value as
+// the one before it, and would put it back if it were taken back later.
+// Each such value before becomes the value this write puts back in its
+// place, as if the other write had come first. On the server the other
+// writes' rows are read after this write's values were put back: a
+// statement of its own then sees a step of another write that wrote over
+// one meanwhile.
+bool handDownBefore(QSqlDatabase &database, const QList<QVariantList> &theirRows, const Changes &changes,
+                    QString *error)
+{
+    for (const QVariantList &row : theirRows) {
         Changes theirs;
         readChanges(row[1].toString(), &theirs);
         bool handed = false;
@@ -216,10 +245,15 @@ bool undoNumbers(QSqlDatabase &database, qint64 write, const QString &table, con
 {
     Changes changes;
     readChanges(packed, &changes);
+    // SQLite holds its write lock: the other writes' rows stay as read.
+    QList<QVariantList> theirs;
+    if (!readTheirs(database, write, table, keyColumn, column, &theirs, failure))
+        return false;
+    const Changes standing = notWrittenAgain(theirs, changes);
     // Each key from the value it held first, where the value it was written
     // last still stands.
     QList<QVariantList> rows;
-    for (auto key = changes.cbegin(); key != changes.cend(); ++key)
+    for (auto key = standing.cbegin(); key != standing.cend(); ++key)
         rows.append({key.key(), key->first().first, key->last().second});
     const RowSource source = keyedNumbers(database, rows, 3);
     if (!runKept(database,
@@ -227,8 +261,8 @@ bool undoNumbers(QSqlDatabase &database, qint64 write, const QString &table, con
                      .arg(table, keyColumn, column, source.sql),
                  source.values, failure))
         return false;
-    (*putBack)[table] += changes.keys();
-    return handDownBefore(database, write, table, keyColumn, column, changes, failure);
+    (*putBack)[table] += standing.keys();
+    return handDownBefore(database, theirs, changes, failure);
 }
 
 // Appends the rows a write asked to leave when another till takes it back.
@@ -451,12 +485,23 @@ bool takeBackAtOnce(QSqlDatabase &database, qint64 write, bool cutOff, PutBack *
     if (!dropWrite(database, write, cutOff, error))
         return false;
     for (auto table = numbers.cbegin(); table != numbers.cend(); ++table) {
-        if (!putBackTable(database, table.key().first, table.key().second, table.value(), done, error))
-            return false;
-        for (auto column = table.value().cbegin(); column != table.value().cend(); ++column)
-            if (!handDownBefore(database, write, table.key().first, table.key().second, column.key(), column.value(),
-                                error))
+        const auto theirRows = [&](const QString &column, QList<QVariantList> *rows) {
+            return readTheirs(database, write, table.key().first, table.key().second, column, rows, error);
+        };
+        QHash<QString, Changes> standing;
+        for (auto column = table.value().cbegin(); column != table.value().cend(); ++column) {
+            QList<QVariantList> theirs;
+            if (!theirRows(column.key(), &theirs))
                 return false;
+            standing.insert(column.key(), notWrittenAgain(theirs, column.value()));
+        }
+        if (!putBackTable(database, table.key().first, table.key().second, standing, done, error))
+            return false;
+        for (auto column = table.value().cbegin(); column != table.value().cend(); ++column) {
+            QList<QVariantList> theirs;
+            if (!theirRows(column.key(), &theirs) || !handDownBefore(database, theirs, column.value(), error))
+                return false;
+        }
     }
     // Last, as handDownBefore: it then sees the copies another write made
     // meanwhile, also while this one waited for its rows.
@@ -567,8 +612,8 @@ void removeUndoRows(QSqlDatabase &database, qint64 write, LockPacer &pacer)
         QElapsedTimer held;
         held.start();
         if (!db::exec(cleanup,
-                      QStringLiteral("DELETE FROM %1 WHERE no IN (SELECT no FROM %1 WHERE yazim = ?%2)")
-                          .arg(kUndo, Dialect::of(database).limit(kCleanupRows)),
+                      QStringLiteral("DELETE FROM %1 WHERE no IN (SELECT no FROM %1 WHERE yazim = ?%2) AND %3")
+                          .arg(kUndo, Dialect::of(database).limit(kCleanupRows), kNoWriteUnfinished),
                       {write})
             || cleanup.numRowsAffected() < kCleanupRows)
             return;

@@ -21,6 +21,9 @@ namespace db::undo {
 
 inline const QString kJournal = QStringLiteral("uzunyazim");
 inline const QString kUndo = QStringLiteral("uzunyazimgeri");
+// Where undo rows of finished writes may go: no write is unfinished, whose
+// take-back could need them (undo::removeUndoRows).
+inline const QString kNoWriteUnfinished = QStringLiteral("NOT EXISTS (SELECT id FROM %1)").arg(kJournal);
 inline const QStringList kUndoColumns{QStringLiteral("yazim"),        QStringLiteral("tur"),   QStringLiteral("tablo"),
                                       QStringLiteral("anahtarsutun"), QStringLiteral("sutun"), QStringLiteral("degerler")};
 // The kinds (tur) of undo rows.

@@ -128,8 +128,10 @@ std::optional<QList<LeftWrite>> leftWrites(QSqlDatabase &database, QString *erro
         // forward go oldest first.
         QStringLiteral("SELECT 0, id, tur, '', -id AS sira FROM uzunyazim%1"
                        " UNION ALL SELECT 1, id, tur, durum, id FROM toplu_is%2"
+                       // Undo rows of finished writes, once no write is
+                       // unfinished (undo::removeUndoRows).
                        " UNION ALL SELECT 2, yazim, '', '', 0 FROM (SELECT yazim FROM uzunyazimgeri"
-                       " WHERE yazim NOT IN (SELECT id FROM uzunyazim)%3) AS biten"
+                       " WHERE NOT EXISTS (SELECT id FROM uzunyazim)%3) AS biten"
                        " ORDER BY 1, 5")
             .arg(server ? QStringLiteral(" WHERE ") + longWriteGone.sql : QString(),
                  server ? QStringLiteral(" WHERE ") + changeGone.sql : QString(), Dialect::of(database).limit(1));
