@@ -835,6 +835,39 @@ private slots:
             QVERIFY2(count(db, table) == 0, table);
     }
 
+    // Two changes finished on another till while a change of every price
+    // to 99,00 ran, before its step reached product 2,000: the first set its
+    // 99,00 again, the second 50,00. Taken back, the long change puts 50,00
+    // back: the equal price came before its own on that product, so it is
+    // no price of another change written over its own.
+    void anEarlierEqualPriceIsNotTakenForALaterOne_data() { engines_data(); }
+    void anEarlierEqualPriceIsNotTakenForALaterOne()
+    {
+        QFETCH(QString, engine);
+        testsupport::EngineDatabase database(engine, QStringLiteral("earlierequal_") + engine);
+        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
+        QSqlDatabase db = database.database();
+        QVERIFY(addProducts(db, kCutOffProducts));
+        constexpr int kProduct = 2000;
+        QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, {row(kProduct, "99")})).result.ok());
+        QVERIFY(failWhen(db, "sonadim", "urunler", "UPDATE",
+                         QStringLiteral("NEW.barkod = '%1' AND NEW.satis <> OLD.satis").arg(code(2300))));
+        QList<pricing::bulk::Row> every;
+        for (int n = 1; n <= kCutOffProducts; ++n)
+            every.append(row(n, "99"));
+        const platform::ScopedConnection own = database.openAnother();
+        const auto between = [&](int written, int) {
+            if (written != 1000)
+                return;
+            for (const char *price : {"99", "50"})
+                QVERIFY(pricing::bulk::run(own.database(),
+                                           request(Operation::FixedChange, PriceMode::Sale, {row(kProduct, price)}))
+                            .result.ok());
+        };
+        QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, every), between).result.hasFailed());
+        QCOMPARE(prices(db, "satis", kProduct, kProduct + 1), QStringList({"50,00", "2.001,50"}));
+    }
+
     // A change (99,00 on 2,500 products; bulk, or from the simple editor)
     // fails at its last step, taken back after another change on products
     // 1 … 10 finished over its first step: the other's price stands where

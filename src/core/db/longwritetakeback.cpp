@@ -63,18 +63,22 @@ bool readTheirs(QSqlDatabase &database, qint64 write, const QString &table, cons
                    {write, kNumbers, table, keyColumn, column}, error, rows);
 }
 
-// This write's changes less those of the keys where another write wrote
-// again the very value this write wrote last, over it: that value is the
-// other write's and stands, though it is the same number. Told by the
-// other write's undo rows, kept until no write is unfinished.
-Changes notWrittenAgain(const QList<QVariantList> &theirRows, Changes changes)
+// The undo row of a write that holds its last change of a key.
+using LastRowOf = std::function<qint64(qint64 key)>;
+
+// This write's changes less those of the keys where another write, later
+// on that key (its undo row after this write's), wrote again the very value
+// this write wrote last: that value is the other write's and stands, though
+// it is the same number. Told by the other write's undo rows, kept until no
+// write is unfinished.
+Changes notWrittenAgain(const QList<QVariantList> &theirRows, Changes changes, const LastRowOf &lastRowOf)
 {
     for (const QVariantList &row : theirRows) {
         Changes theirs;
         readChanges(row[1].toString(), &theirs);
         for (auto key = theirs.cbegin(); key != theirs.cend(); ++key) {
             const auto mine = changes.constFind(key.key());
-            if (mine == changes.cend())
+            if (mine == changes.cend() || row[0].toLongLong() < lastRowOf(key.key()))
                 continue;
             const QVariant written = mine->last().second;
             if (std::any_of(key->cbegin(), key->cend(), [&](const QPair<QVariant, QVariant> &change) {
@@ -241,15 +245,17 @@ bool keepPlaces(QSqlDatabase &database, const QList<CopiesAsked> &asked, QString
 // put back only where the write's value still stands, so a change made since
 // by someone else stays.
 bool undoNumbers(QSqlDatabase &database, qint64 write, const QString &table, const QString &keyColumn,
-                 const QString &column, const QString &packed, QString *failure, PutBack *putBack)
+                 const QString &column, const QVariantList &undoRow, QString *failure, PutBack *putBack)
 {
+    const QString packed = undoRow[5].toString();
+    const qint64 undoRowNo = undoRow[0].toLongLong();
     Changes changes;
     readChanges(packed, &changes);
     // SQLite holds its write lock: the other writes' rows stay as read.
     QList<QVariantList> theirs;
     if (!readTheirs(database, write, table, keyColumn, column, &theirs, failure))
         return false;
-    const Changes standing = notWrittenAgain(theirs, changes);
+    const Changes standing = notWrittenAgain(theirs, changes, [undoRowNo](qint64) { return undoRowNo; });
     // Each key from the value it held first, where the value it was written
     // last still stands.
     QList<QVariantList> rows;
@@ -330,7 +336,7 @@ bool takeBackSome(QSqlDatabase &database, qint64 write, int undoRows, bool *last
         const QString keyColumn = row[3].toString();
         const QString column = row[4].toString();
         if (row[1] == kNumbers) {
-            if (!undoNumbers(database, write, table, keyColumn, column, row[5].toString(), error, done))
+            if (!undoNumbers(database, write, table, keyColumn, column, row, error, done))
                 return false;
         } else {
             // The rows it added, a step's worth at a time: the undo row
@@ -459,11 +465,21 @@ bool takeBackAtOnce(QSqlDatabase &database, qint64 write, bool cutOff, PutBack *
         || !readCopiesAsked(database, write, &asked, error))
         return false;
     NumbersOf numbers;
+    // Per table, column and key: the undo row of its last change.
+    QHash<QString, QHash<qint64, qint64>> lastRows;
     for (const QVariantList &row : std::as_const(rows)) {
         if (!namesAreValid(row, error))
             return false;
-        if (row[1] == kNumbers)
-            readChanges(row[5].toString(), &numbers[{row[2].toString(), row[3].toString()}][row[4].toString()]);
+        if (row[1] != kNumbers)
+            continue;
+        Changes &changes = numbers[{row[2].toString(), row[3].toString()}][row[4].toString()];
+        Changes read;
+        readChanges(row[5].toString(), &read);
+        QHash<qint64, qint64> &lastRow = lastRows[row[2].toString() + QLatin1Char('.') + row[4].toString()];
+        for (auto key = read.cbegin(); key != read.cend(); ++key) {
+            changes[key.key()] += key.value();
+            lastRow.insert(key.key(), row[0].toLongLong());
+        }
     }
     // The copies made so far handed down while no row a sale takes is
     // locked, and while the rows this write added stand: their keeper
@@ -493,7 +509,9 @@ bool takeBackAtOnce(QSqlDatabase &database, qint64 write, bool cutOff, PutBack *
             QList<QVariantList> theirs;
             if (!theirRows(column.key(), &theirs))
                 return false;
-            standing.insert(column.key(), notWrittenAgain(theirs, column.value()));
+            const QHash<qint64, qint64> &lastRow = lastRows[table.key().first + QLatin1Char('.') + column.key()];
+            standing.insert(column.key(),
+                            notWrittenAgain(theirs, column.value(), [&lastRow](qint64 key) { return lastRow.value(key); }));
         }
         if (!putBackTable(database, table.key().first, table.key().second, standing, done, error))
             return false;
