@@ -12,6 +12,7 @@
 #include "platform/turkishtext.h"
 #include "pricingfixture.h"
 #include "products/excelimport.h"
+#include "products/pricechange.h"
 #include "products/writerules.h"
 #include "support/testsupport.h"
 
@@ -977,6 +978,86 @@ private slots:
         // Undoing the other change leaves none of the taken-back 99,00.
         QCOMPARE(prices(db, column, 1, 2), cost ? QStringList({"1,00", "2,00"}) : QStringList({"1,50", "2,50"}));
         QCOMPARE(testsupport::rows(unchanged, {0}, db).value(0).value(0).toInt(), 0);
+    }
+
+    // A change (99,00 on 2,500 products) fails at its last step, while
+    // another road meanwhile set product 1 or 2000 the way `road` says.
+    // Only a change that set 99,00 over the first one's 99,00 stands; one
+    // that set 99,00 before the first change wrote the product does not.
+    void aSamePriceByAnotherRoadOverATakenBackChange_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("road");
+        // The product it sets, and what the take-back leaves there.
+        QTest::addColumn<int>("product");
+        QTest::addColumn<QString>("left");
+        for (const QString engine : {"sqlite", "postgres"}) {
+            // Product 2000 was 99,00; a change set 99,00 on it again, then
+            // the cashier 55,00: the first change wrote 99,00 over 55,00.
+            QTest::newRow(qPrintable(engine + QStringLiteral(", the same price set before the change wrote it")))
+                << engine << QStringLiteral("earlier") << 2000 << QStringLiteral("55,00");
+            // After the first change wrote product 1: the price-change
+            // frame of a screen that read 1,50 sets 99,00.
+            QTest::newRow(qPrintable(engine + QStringLiteral(", the price-change frame after it")))
+                << engine << QStringLiteral("frame") << 1 << QStringLiteral("99,00");
+            // After the first change wrote product 1: a product import sets 99,00.
+            QTest::newRow(qPrintable(engine + QStringLiteral(", a product import after it")))
+                << engine << QStringLiteral("import") << 1 << QStringLiteral("99,00");
+        }
+    }
+    void aSamePriceByAnotherRoadOverATakenBackChange()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, road);
+        QFETCH(int, product);
+        QFETCH(QString, left);
+        testsupport::EngineDatabase database(engine, QStringLiteral("sameroad_") + engine);
+        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
+        QSqlDatabase db = database.database();
+        constexpr int kProducts = kCutOffProducts;
+        QVERIFY(addProducts(db, kProducts));
+        QVERIFY(failWhen(db, "sonadim", "urunler", "UPDATE",
+                         QStringLiteral("NEW.barkod = '%1' AND NEW.satis <> OLD.satis").arg(code(2300))));
+        if (road == QLatin1String("earlier"))
+            QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, {row(product, "99")})).result.ok());
+        QList<pricing::bulk::Row> first;
+        for (int n = 1; n <= kProducts; ++n)
+            first.append(row(n, "99"));
+        const platform::ScopedConnection own = database.openAnother();
+        const auto between = [&](int written, int) {
+            if (written != 1000)
+                return;
+            if (road == QLatin1String("earlier")) {
+                for (const char *again : {"99", "55"})
+                    QVERIFY(pricing::bulk::run(own.database(),
+                                               request(Operation::FixedChange, PriceMode::Sale, {row(product, again)}))
+                                .result.ok());
+            } else if (road == QLatin1String("frame")) {
+                products::pricechange::Shown shown;
+                shown.price = Money::fromKurus(150);
+                const products::pricechange::Answer answer =
+                    products::pricechange::write(own.database(), code(product), {}, QStringLiteral("99"), {}, {}, shown);
+                QVERIFY2(answer.result.ok(), qPrintable(answer.result.message()));
+            } else {
+                spreadsheet::Sheet sheet;
+                sheet.rows.append({code(product), QStringLiteral("ÜRÜN %1").arg(product), 1.0, 99.0, 0.0});
+                products::excelimport::importProducts(own.database(), sheet);
+            }
+            QCOMPARE(price(db, code(product)).text(), road == QLatin1String("earlier") ? QStringLiteral("55,00") : QStringLiteral("99,00"));
+        };
+        const pricing::WriteAnswer firstAnswer =
+            pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, first), between);
+        QVERIFY(firstAnswer.result.hasFailed());
+        QCOMPARE(count(db, "uzunyazim"), 0);
+        if (road == QLatin1String("earlier"))
+            QEXPECT_FAIL("", "a change's undo line \"99,00 over 99,00\" written before the taken-back change wrote the product is taken as one over it: its 99,00 is left", Continue);
+        else
+            QEXPECT_FAIL("", "a same price written by a road that keeps no undo line is taken for the taken-back change's own and put back", Continue);
+        QCOMPARE(price(db, code(product)).text(), left);
+        // Nothing else of the first change is left.
+        QCOMPARE(testsupport::rows("SELECT COUNT(*) FROM urunler WHERE no <> ? AND satis <> no + 0.5", {product}, db)
+                     .value(0).value(0).toInt(),
+                 0);
     }
 
     // Of two take-backs at once: the second change, over the killed first
