@@ -1060,6 +1060,54 @@ private slots:
                  0);
     }
 
+    // On the server, a change killed midway (99,00 on 2,500 products) is
+    // taken back by a till; while its one statement has put back product 1
+    // and not yet reached product 1200, the simple editor of another till
+    // sets product 1200 to 99,00 and commits: that 99,00 stands.
+    void aSamePriceCommittedWhileTheServerTakesBack()
+    {
+        testsupport::EngineDatabase database(QStringLiteral("postgres"), QStringLiteral("samewhiletakenback"));
+        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
+        QSqlDatabase db = database.database();
+        constexpr int kOver = 1200;
+        QVERIFY(addProducts(db, kCutOffProducts));
+        QVERIFY(leftCutOff(db, kPriceWriter, kCutOffProducts) >= kOver);
+        // The take-back's statement pauses at product 1, before it reaches kOver.
+        QVERIFY(define(db, QStringLiteral("CREATE FUNCTION geriyebekle() RETURNS trigger AS $$ BEGIN IF OLD.no = 1"
+                                          " AND OLD.satis = 99 AND NEW.satis <> 99 THEN PERFORM pg_sleep(1.5); END IF;"
+                                          " RETURN NEW; END $$ LANGUAGE plpgsql")));
+        QVERIFY(define(db, QStringLiteral("CREATE TRIGGER geriyebekle BEFORE UPDATE ON urunler FOR EACH ROW"
+                                          " EXECUTE FUNCTION geriyebekle()")));
+        pricing::WriteAnswer otherAnswer;
+        std::unique_ptr<QThread> other(QThread::create([&] {
+            const platform::ScopedConnection own = database.openAnother();
+            const auto paused = [&own] {
+                return testsupport::rows("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event = 'PgSleep'"
+                                         " AND datname = current_database()",
+                                         {}, own.database())
+                           .value(0).value(0).toInt()
+                       > 0;
+            };
+            if (QTest::qWaitFor(paused, 15000))
+                otherAnswer = pricing::writePrices(own.database(),
+                                                   {{kOver, pricing::Repricing::to(Money::fromKurus(9900)), std::nullopt,
+                                                     code(kOver), QStringLiteral("ÜRÜN %1").arg(kOver),
+                                                     Money::fromKurus(kOver * 100 + 50)}},
+                                                   QStringLiteral("ALİ"));
+        }));
+        other->start();
+        const platform::ScopedConnection till = database.openAnother();
+        QString error;
+        QVERIFY2(db::LongWrite::recover(till.database(), &error), qPrintable(error));
+        other->wait();
+        // The other change was written while the take-back ran, not after it.
+        QVERIFY2(otherAnswer.result.ok(), qPrintable(otherAnswer.result.message()));
+        QCOMPARE(count(db, "uzunyazim"), 0);
+        QCOMPARE(price(db, code(1)).text(), QStringLiteral("1,50"));
+        QEXPECT_FAIL("", "the take-back reads the other changes' undo rows before its one statement: a same price committed meanwhile is taken for its own and put back", Continue);
+        QCOMPARE(price(db, code(kOver)).text(), QStringLiteral("99,00"));
+    }
+
     // Of two take-backs at once: the second change, over the killed first
     // (77,00 on products 1 … 1,500), and the third, over the second (+10 %
     // on products 1 … `thirdProducts`).
