@@ -1,6 +1,7 @@
 #include "products/pricechange.h"
 
 #include "core/db/database.h"
+#include "core/db/longwrite.h"
 #include "products/productrecord.h"
 #include "products/writerules.h"
 
@@ -132,6 +133,17 @@ std::optional<Settled> settle(QSqlDatabase &database, qint64 no, const QList<Box
                               + QStringLiteral(" WHERE no = ?"),
                   values, error))
         return std::nullopt;
+    // A price typed as another till's long change had just set it is this
+    // screen's price too, should that change be taken back.
+    for (const PriceColumn &price : kPriceColumns) {
+        const std::optional<Money> &now = settled.now[price.which];
+        if (now != settled.replaced[price.which] || now == std::nullopt
+            || !assignments.contains(QString::fromLatin1(price.column) + QStringLiteral(" = ?")))
+            continue;
+        if (!db::LongWrite::keepSameValue(database, QStringLiteral("urunler"), QStringLiteral("no"), no,
+                                          QString::fromLatin1(price.column), now->toDouble(), error))
+            return std::nullopt;
+    }
     return settled;
 }
 

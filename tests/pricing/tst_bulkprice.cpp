@@ -836,37 +836,57 @@ private slots:
             QVERIFY2(count(db, table) == 0, table);
     }
 
-    // Two changes finished on another till while a change of every price
-    // to 99,00 ran, before its step reached product 2,000: the first set its
-    // 99,00 again, the second 50,00. Taken back, the long change puts 50,00
-    // back: the equal price came before its own on that product, so it is
-    // no price of another change written over its own.
-    void anEarlierEqualPriceIsNotTakenForALaterOne_data() { engines_data(); }
-    void anEarlierEqualPriceIsNotTakenForALaterOne()
+    // A change still running set product 2000 from 99,00 to 55,00 before a
+    // second change set it to 99,00 again; the second fails and is taken
+    // back (55,00), then the first fails: product 2000 gets its 99,00 back,
+    // the price from before both. The first change's price before is no
+    // price the second wrote.
+    void anEarlierChangeKeepsItsPriceBefore_data() { engines_data(); }
+    void anEarlierChangeKeepsItsPriceBefore()
     {
         QFETCH(QString, engine);
-        testsupport::EngineDatabase database(engine, QStringLiteral("earlierequal_") + engine);
+        testsupport::EngineDatabase database(engine, QStringLiteral("earlierbefore_") + engine);
         DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
         QSqlDatabase db = database.database();
-        QVERIFY(addProducts(db, kCutOffProducts));
         constexpr int kProduct = 2000;
+        constexpr int kLast = 3500;
+        QVERIFY(addProducts(db, kLast));
         QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, {row(kProduct, "99")})).result.ok());
-        QVERIFY(failWhen(db, "sonadim", "urunler", "UPDATE",
-                         QStringLiteral("NEW.barkod = '%1' AND NEW.satis <> OLD.satis").arg(code(2300))));
-        QList<pricing::bulk::Row> every;
+        // The second change fails at product 2300, the first at its last.
+        for (const int failing : {2300, kLast})
+            QVERIFY(failWhen(db, QStringLiteral("durur%1").arg(failing), "urunler", "UPDATE",
+                             QStringLiteral("NEW.barkod = '%1' AND NEW.satis <> OLD.satis").arg(code(failing))));
+        // The first: product 2000 in its first step, its last product in its second.
+        QList<pricing::bulk::Row> first{row(kProduct, "55")};
+        for (int n = kCutOffProducts + 1; n <= kLast; ++n)
+            first.append(row(n, "77"));
+        QList<pricing::bulk::Row> second;
         for (int n = 1; n <= kCutOffProducts; ++n)
-            every.append(row(n, "99"));
-        const platform::ScopedConnection own = database.openAnother();
-        const auto between = [&](int written, int) {
-            if (written != 1000)
-                return;
-            for (const char *price : {"99", "50"})
-                QVERIFY(pricing::bulk::run(own.database(),
-                                           request(Operation::FixedChange, PriceMode::Sale, {row(kProduct, price)}))
-                            .result.ok());
-        };
-        QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, every), between).result.hasFailed());
-        QCOMPARE(prices(db, "satis", kProduct, kProduct + 1), QStringList({"50,00", "2.001,50"}));
+            second.append(row(n, "99"));
+        std::atomic_bool firstWrote = false;
+        std::atomic_bool secondEnded = false;
+        pricing::WriteAnswer firstAnswer;
+        std::unique_ptr<QThread> other(QThread::create([&] {
+            const platform::ScopedConnection own = database.openAnother();
+            firstAnswer = pricing::bulk::run(own.database(), request(Operation::FixedChange, PriceMode::Sale, first),
+                                             [&](int written, int) {
+                                                 if (written != 1000)
+                                                     return;
+                                                 firstWrote = true;
+                                                 for (int waited = 0; !secondEnded && waited < 20000; waited += 10)
+                                                     QThread::msleep(10);
+                                             });
+        }));
+        other->start();
+        QVERIFY(QTest::qWaitFor([&] { return bool(firstWrote); }, 20000));
+        QTRY_COMPARE(price(db, code(kProduct)).text(), QStringLiteral("55,00"));
+        QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, second)).result.hasFailed());
+        QCOMPARE(price(db, code(kProduct)).text(), QStringLiteral("55,00"));
+        secondEnded = true;
+        other->wait();
+        QVERIFY(firstAnswer.result.hasFailed());
+        QCOMPARE(price(db, code(kProduct)).text(), QStringLiteral("99,00"));
+        QCOMPARE(count(db, "uzunyazim"), 0);
     }
 
     // A change (99,00 on 2,500 products; bulk, or from the simple editor)
@@ -1049,10 +1069,8 @@ private slots:
             pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, first), between);
         QVERIFY(firstAnswer.result.hasFailed());
         QCOMPARE(count(db, "uzunyazim"), 0);
-        if (road == QLatin1String("earlier"))
-            QEXPECT_FAIL("", "a change's undo line \"99,00 over 99,00\" written before the taken-back change wrote the product is taken as one over it: its 99,00 is left", Continue);
-        else
-            QEXPECT_FAIL("", "a same price written by a road that keeps no undo line is taken for the taken-back change's own and put back", Continue);
+        if (road == QLatin1String("import"))
+            QEXPECT_FAIL("", "an import keeps no undo line: a same price it wrote over the taken-back change's is taken for that change's own and put back", Continue);
         QCOMPARE(price(db, code(product)).text(), left);
         // Nothing else of the first change is left.
         QCOMPARE(testsupport::rows("SELECT COUNT(*) FROM urunler WHERE no <> ? AND satis <> no + 0.5", {product}, db)
@@ -1104,7 +1122,6 @@ private slots:
         QVERIFY2(otherAnswer.result.ok(), qPrintable(otherAnswer.result.message()));
         QCOMPARE(count(db, "uzunyazim"), 0);
         QCOMPARE(price(db, code(1)).text(), QStringLiteral("1,50"));
-        QEXPECT_FAIL("", "the take-back reads the other changes' undo rows before its one statement: a same price committed meanwhile is taken for its own and put back", Continue);
         QCOMPARE(price(db, code(kOver)).text(), QStringLiteral("99,00"));
     }
 

@@ -294,6 +294,23 @@ bool LongWrite::keepCopies(const QString &keeper, CopyKeeper handDown)
     return undo::registerCopyKeeper(keeper, std::move(handDown));
 }
 
+bool LongWrite::keepSameValue(QSqlDatabase &database, const QString &table, const QString &keyColumn, qint64 key,
+                              const QString &column, double value, QString *error)
+{
+    // Where this program has not yet met the tables of the long writes,
+    // none of them is unfinished.
+    if (!longWriteTablesKnown(database))
+        return true;
+    QString line;
+    undo::appendChangeLine(line, key, value, value);
+    // Told by no write of its own (0).
+    return undo::runKept(database,
+                         QStringLiteral("INSERT INTO %1 (yazim, tur, tablo, anahtarsutun, sutun, degerler)"
+                                        " SELECT 0, ?, ?, ?, ?, ? WHERE EXISTS (SELECT id FROM %2)")
+                             .arg(undo::kUndo, undo::kJournal),
+                         {undo::kNumbers, table, keyColumn, column, line}, error);
+}
+
 int LongWrite::rowsLeftChanged(const QString &table) const
 {
     return int(m_changed.value(table).size());

@@ -276,6 +276,14 @@ public:
     // Registered once, before any write asks for it.
     static bool keepCopies(const QString &keeper, CopyKeeper handDown);
 
+    // A number that a write keeping no undo rows (one product's price from
+    // a screen) set over the very same number, which a long write not yet
+    // finished may have set: should that long write be taken back, the
+    // number stays, as this write's. Kept only while a long write is
+    // unfinished; in the caller's transaction. Names come from the program.
+    static bool keepSameValue(QSqlDatabase &database, const QString &table, const QString &keyColumn, qint64 key,
+                              const QString &column, double value, QString *error);
+
     // What the user is told of writes of theirs that another till took
     // back: the notices, removed as they are read. Empty when there are
     // none or they could not be read.

@@ -63,22 +63,30 @@ bool readTheirs(QSqlDatabase &database, qint64 write, const QString &table, cons
                    {write, kNumbers, table, keyColumn, column}, error, rows);
 }
 
-// The undo row of a write that holds its last change of a key.
-using LastRowOf = std::function<qint64(qint64 key)>;
+// Per key, the undo row of each of a write's changes, in their order.
+using RowsOf = QHash<qint64, QList<qint64>>;
+
+RowsOf rowsOf(const Changes &changes, qint64 undoRow)
+{
+    RowsOf rows;
+    for (auto key = changes.cbegin(); key != changes.cend(); ++key)
+        rows.insert(key.key(), QList<qint64>(key->size(), undoRow));
+    return rows;
+}
 
 // This write's changes less those of the keys where another write, later
 // on that key (its undo row after this write's), wrote again the very value
 // this write wrote last: that value is the other write's and stands, though
 // it is the same number. Told by the other write's undo rows, kept until no
 // write is unfinished.
-Changes notWrittenAgain(const QList<QVariantList> &theirRows, Changes changes, const LastRowOf &lastRowOf)
+Changes notWrittenAgain(const QList<QVariantList> &theirRows, Changes changes, const RowsOf &rows)
 {
     for (const QVariantList &row : theirRows) {
         Changes theirs;
         readChanges(row[1].toString(), &theirs);
         for (auto key = theirs.cbegin(); key != theirs.cend(); ++key) {
             const auto mine = changes.constFind(key.key());
-            if (mine == changes.cend() || row[0].toLongLong() < lastRowOf(key.key()))
+            if (mine == changes.cend() || row[0].toLongLong() < rows.value(key.key()).value(mine->size() - 1))
                 continue;
             const QVariant written = mine->last().second;
             if (std::any_of(key->cbegin(), key->cend(), [&](const QPair<QVariant, QVariant> &change) {
@@ -99,7 +107,7 @@ Changes notWrittenAgain(const QList<QVariantList> &theirRows, Changes changes, c
 // statement of its own then sees a step of another write that wrote over
 // one meanwhile.
 bool handDownBefore(QSqlDatabase &database, const QList<QVariantList> &theirRows, const Changes &changes,
-                    QString *error)
+                    const RowsOf &rows, QString *error)
 {
     for (const QVariantList &row : theirRows) {
         Changes theirs;
@@ -109,10 +117,19 @@ bool handDownBefore(QSqlDatabase &database, const QList<QVariantList> &theirRows
             const auto mine = changes.constFind(key.key());
             if (mine == changes.cend())
                 continue;
+            // Only this write's changes made before the other write's: a
+            // value before is never one written after it.
+            const QList<qint64> mineRows = rows.value(key.key());
+            QList<QPair<QVariant, QVariant>> earlier;
+            for (qsizetype i = 0; i < mine->size(); ++i)
+                if (mineRows.value(i) < row[0].toLongLong())
+                    earlier.append(mine->at(i));
+            if (earlier.isEmpty())
+                continue;
             // A value before that this write wrote becomes what this write
             // puts back in its place.
             for (QPair<QVariant, QVariant> &change : *key) {
-                const QVariant before = takenBack(change.first, *mine);
+                const QVariant before = takenBack(change.first, earlier);
                 if (before != change.first) {
                     change.first = before;
                     handed = true;
@@ -255,7 +272,8 @@ bool undoNumbers(QSqlDatabase &database, qint64 write, const QString &table, con
     QList<QVariantList> theirs;
     if (!readTheirs(database, write, table, keyColumn, column, &theirs, failure))
         return false;
-    const Changes standing = notWrittenAgain(theirs, changes, [undoRowNo](qint64) { return undoRowNo; });
+    const RowsOf undoRows = rowsOf(changes, undoRowNo);
+    const Changes standing = notWrittenAgain(theirs, changes, undoRows);
     // Each key from the value it held first, where the value it was written
     // last still stands.
     QList<QVariantList> rows;
@@ -268,7 +286,7 @@ bool undoNumbers(QSqlDatabase &database, qint64 write, const QString &table, con
                  source.values, failure))
         return false;
     (*putBack)[table] += standing.keys();
-    return handDownBefore(database, theirs, changes, failure);
+    return handDownBefore(database, theirs, changes, undoRows, failure);
 }
 
 // Appends the rows a write asked to leave when another till takes it back.
@@ -362,6 +380,25 @@ bool takeBackSome(QSqlDatabase &database, qint64 write, int undoRows, bool *last
     return false;
 }
 
+
+// Sets again the value this write wrote last on the keys of `putBack` that
+// `standing` no longer holds (another write wrote that value again
+// meanwhile), on rows this transaction holds.
+bool writeAgain(QSqlDatabase &database, const QString &table, const QString &keyColumn, const QString &column,
+                const Changes &putBack, const Changes &standing, QString *error)
+{
+    QList<QVariantList> rows;
+    for (auto key = putBack.cbegin(); key != putBack.cend(); ++key)
+        if (!standing.contains(key.key()))
+            rows.append({key.key(), key->last().second});
+    if (rows.isEmpty())
+        return true;
+    const RowSource source = keyedNumbers(database, rows, 2);
+    return runKept(database,
+                   QStringLiteral("UPDATE %1 SET %3 = v.column2 FROM %4 WHERE %1.%2 = v.column1")
+                       .arg(table, keyColumn, column, source.sql),
+                   source.values, error);
+}
 
 // The table of a take-back's values for one table on the server, for the
 // transaction.
@@ -465,8 +502,8 @@ bool takeBackAtOnce(QSqlDatabase &database, qint64 write, bool cutOff, PutBack *
         || !readCopiesAsked(database, write, &asked, error))
         return false;
     NumbersOf numbers;
-    // Per table, column and key: the undo row of its last change.
-    QHash<QString, QHash<qint64, qint64>> lastRows;
+    // Per table and column: the undo row of each change.
+    QHash<QString, RowsOf> rowsOfColumn;
     for (const QVariantList &row : std::as_const(rows)) {
         if (!namesAreValid(row, error))
             return false;
@@ -475,10 +512,10 @@ bool takeBackAtOnce(QSqlDatabase &database, qint64 write, bool cutOff, PutBack *
         Changes &changes = numbers[{row[2].toString(), row[3].toString()}][row[4].toString()];
         Changes read;
         readChanges(row[5].toString(), &read);
-        QHash<qint64, qint64> &lastRow = lastRows[row[2].toString() + QLatin1Char('.') + row[4].toString()];
+        RowsOf &rows = rowsOfColumn[row[2].toString() + QLatin1Char('.') + row[4].toString()];
         for (auto key = read.cbegin(); key != read.cend(); ++key) {
             changes[key.key()] += key.value();
-            lastRow.insert(key.key(), row[0].toLongLong());
+            rows[key.key()] += QList<qint64>(key->size(), row[0].toLongLong());
         }
     }
     // The copies made so far handed down while no row a sale takes is
@@ -504,20 +541,28 @@ bool takeBackAtOnce(QSqlDatabase &database, qint64 write, bool cutOff, PutBack *
         const auto theirRows = [&](const QString &column, QList<QVariantList> *rows) {
             return readTheirs(database, write, table.key().first, table.key().second, column, rows, error);
         };
+        const auto rowsOfIn = [&](const QString &column) -> const RowsOf & {
+            return rowsOfColumn[table.key().first + QLatin1Char('.') + column];
+        };
         QHash<QString, Changes> standing;
         for (auto column = table.value().cbegin(); column != table.value().cend(); ++column) {
             QList<QVariantList> theirs;
             if (!theirRows(column.key(), &theirs))
                 return false;
-            const QHash<qint64, qint64> &lastRow = lastRows[table.key().first + QLatin1Char('.') + column.key()];
-            standing.insert(column.key(),
-                            notWrittenAgain(theirs, column.value(), [&lastRow](qint64 key) { return lastRow.value(key); }));
+            standing.insert(column.key(), notWrittenAgain(theirs, column.value(), rowsOfIn(column.key())));
         }
         if (!putBackTable(database, table.key().first, table.key().second, standing, done, error))
             return false;
         for (auto column = table.value().cbegin(); column != table.value().cend(); ++column) {
+            // Read again, the rows now held: another write that wrote this
+            // write's very value again while the statement waited for a
+            // row gets its value back.
             QList<QVariantList> theirs;
-            if (!theirRows(column.key(), &theirs) || !handDownBefore(database, theirs, column.value(), error))
+            if (!theirRows(column.key(), &theirs)
+                || !writeAgain(database, table.key().first, table.key().second, column.key(),
+                               standing[column.key()], notWrittenAgain(theirs, standing[column.key()], rowsOfIn(column.key())),
+                               error)
+                || !handDownBefore(database, theirs, column.value(), rowsOfIn(column.key()), error))
                 return false;
         }
     }
@@ -623,8 +668,67 @@ bool takeBackWrite(QSqlDatabase &database, qint64 write, bool cutOff, LockPacer 
     }
 }
 
+namespace {
+
+bool anyWriteUnfinished(QSqlDatabase &database)
+{
+    QList<QVariantList> rows;
+    QString error;
+    return !runKept(database, QStringLiteral("SELECT id FROM %1%2").arg(kJournal, Dialect::of(database).limit(1)), {},
+                    &error, &rows)
+           || !rows.isEmpty();
+}
+
+// Of a finished write's undo rows, the lines that wrote a value over the
+// same value, a batch of rows at a time: the others tell nothing to the
+// take-back of another write (notWrittenAgain).
+void keepSameValuesOnly(QSqlDatabase &database, qint64 write, LockPacer &pacer)
+{
+    QString error;
+    if (!runKept(database, QStringLiteral("DELETE FROM %1 WHERE yazim = ? AND tur <> ?").arg(kUndo), {write, kNumbers},
+                 &error))
+        return;
+    for (QVariant after = 0;;) {
+        QElapsedTimer held;
+        held.start();
+        QList<QVariantList> rows;
+        if (!runKept(database,
+                     QStringLiteral("SELECT no, degerler FROM %1 WHERE yazim = ? AND tur = ? AND no > ? ORDER BY no%2")
+                         .arg(kUndo, Dialect::of(database).limit(kCleanupRows)),
+                     {write, kNumbers, after}, &error, &rows)
+            || rows.isEmpty())
+            return;
+        for (const QVariantList &row : std::as_const(rows)) {
+            Changes changes;
+            readChanges(row[1].toString(), &changes);
+            QString kept;
+            for (auto key = changes.cbegin(); key != changes.cend(); ++key)
+                for (const QPair<QVariant, QVariant> &change : key.value())
+                    if (sameNumber(change.first, change.second))
+                        appendChangeLine(kept, key.key(), change.first, change.second);
+            const bool done = kept.isEmpty()
+                                  ? runKept(database, QStringLiteral("DELETE FROM %1 WHERE no = ?").arg(kUndo), {row[0]}, &error)
+                                  : runKept(database, QStringLiteral("UPDATE %1 SET degerler = ? WHERE no = ?").arg(kUndo),
+                                            {kept, row[0]}, &error);
+            if (!done)
+                return;
+        }
+        after = rows.last()[0];
+        pacer.stepEnded(held.elapsed());
+    }
+}
+
+}  // namespace
+
 void removeUndoRows(QSqlDatabase &database, qint64 write, LockPacer &pacer)
 {
+    // While another write is unfinished, what may tell its take-back that
+    // this write wrote its very value again stays until a running till's
+    // round finds none unfinished.
+    if (anyWriteUnfinished(database)) {
+        keepSameValuesOnly(database, write, pacer);
+        return;
+    }
     QSqlQuery cleanup(database);
     for (;;) {
         QElapsedTimer held;

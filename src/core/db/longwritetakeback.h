@@ -32,9 +32,10 @@ bool takeBackWrite(QSqlDatabase &database, qint64 write, bool cutOff, LockPacer 
 
 // The undo rows of a finished write, removed a batch at a time, paced like
 // the steps, so that the write lock is never held long; what is left over
-// goes at the next LongWrite::recover(). They stay while another write is
-// unfinished: should it be taken back, they tell where this write wrote
-// again the very value that one wrote (its value then stands).
+// goes at the next LongWrite::recover(). While another write is
+// unfinished, the lines that wrote a value over the same value stay: should
+// that write be taken back, they tell where this write wrote its very value
+// again (this write's value then stands).
 void removeUndoRows(QSqlDatabase &database, qint64 write, LockPacer &pacer);
 
 }  // namespace db::undo

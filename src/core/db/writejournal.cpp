@@ -115,6 +115,11 @@ void forgetLongWriteTables(const QSqlDatabase &database)
     CheckedDatabases::instance().remove(database);
 }
 
+bool longWriteTablesKnown(const QSqlDatabase &database)
+{
+    return CheckedDatabases::instance().contains(database);
+}
+
 std::optional<QList<LeftWrite>> leftWrites(QSqlDatabase &database, QString *error)
 {
     if (!ensureLongWriteTables(database, error))

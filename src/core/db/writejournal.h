@@ -21,6 +21,8 @@ bool ensureLongWriteTables(QSqlDatabase &database, QString *error);
 // A statement on the tables failed: the next ensureLongWriteTables looks
 // for them again.
 void forgetLongWriteTables(const QSqlDatabase &database);
+// Whether ensureLongWriteTables found the tables of the database already.
+bool longWriteTablesKnown(const QSqlDatabase &database);
 
 // A long write or long change that nobody runs any more: the program that
 // ran it ended midway (or let it go after a failed take-back).
