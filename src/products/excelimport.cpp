@@ -2,6 +2,7 @@
 
 #include "core/db/bulkchange.h"
 #include "core/db/database.h"
+#include "core/db/longwrite.h"
 #include "core/db/statements.h"
 #include "platform/money.h"
 #include "products/productrecord.h"
@@ -143,7 +144,10 @@ public:
         if (!insert.exec(staged.values, error))
             return false;
         const int added = std::max(0, insert.query().numRowsAffected());
-        db::Statement update(m_database, head + updateSql(lockedInKeyOrder(m_database, range)));
+        const QString locked = lockedInKeyOrder(m_database, range);
+        if (db::LongWrite::anyUnfinished(m_database) && !keepSamePrices(head + knownSql(locked), staged.values, known, error))
+            return false;
+        db::Statement update(m_database, head + knownSql(locked) + updateSql());
         if (!update.exec(staged.values + QVariantList{known}, error))
             return false;
         tally.now().added += added;
@@ -158,17 +162,55 @@ private:
         return QStringLiteral("%1.c%2").arg(alias).arg(column + 5);
     }
 
-    QString updateSql(const QString &locked) const
+    // The known products of the range (t): key, last cost and price given,
+    // quantity added.
+    static QString knownSql(const QString &locked)
     {
         return QStringLiteral(
                    ", t AS (SELECT u.no, cs.c2 AS cost, ps.c3 AS price, f.added FROM (SELECT g.*, %1 AS no FROM g) AS f"
                    " JOIN urunler u ON u.no = f.no LEFT JOIN s cs ON cs.id = f.cost_at LEFT JOIN s ps ON ps.id = f.price_at"
-                   " ORDER BY u.no%2)"
-                   " UPDATE urunler SET gelis = COALESCE(t.cost, urunler.gelis), satis = COALESCE(t.price, urunler.satis),"
-                   " satis2 = COALESCE(t.price, urunler.satis2), satis3 = COALESCE(t.price, urunler.satis3),"
-                   " stok = COALESCE(urunler.stok, 0) + t.added, STOK2 = COALESCE(urunler.stok, 0) + t.added"
-                   " FROM t WHERE urunler.no = t.no")
+                   " ORDER BY u.no%2)")
             .arg(firstKnownProductOf(QStringLiteral("g.code")), locked);
+    }
+
+    static QString updateSql()
+    {
+        return QStringLiteral(
+            " UPDATE urunler SET gelis = COALESCE(t.cost, urunler.gelis), satis = COALESCE(t.price, urunler.satis),"
+            " satis2 = COALESCE(t.price, urunler.satis2), satis3 = COALESCE(t.price, urunler.satis3),"
+            " stok = COALESCE(urunler.stok, 0) + t.added, STOK2 = COALESCE(urunler.stok, 0) + t.added"
+            " FROM t WHERE urunler.no = t.no");
+    }
+
+    // The prices the range writes over the very same prices: a long write
+    // unfinished may have set them, and should it be taken back, they are
+    // this import's.
+    bool keepSamePrices(const QString &known, const QVariantList &values, qint64 highest, QString *error)
+    {
+        static const QStringList columns{QStringLiteral("gelis"), QStringLiteral("satis"), QStringLiteral("satis2"),
+                                         QStringLiteral("satis3")};
+        db::Statement same(m_database,
+                           known
+                               + QStringLiteral(" SELECT t.no, t.cost, t.price, u.gelis, u.satis, u.satis2, u.satis3"
+                                                " FROM t JOIN urunler u ON u.no = t.no WHERE t.cost = u.gelis"
+                                                " OR t.price = u.satis OR t.price = u.satis2 OR t.price = u.satis3"));
+        if (!same.exec(values + QVariantList{highest}, error))
+            return false;
+        QList<QList<QPair<qint64, double>>> kept(columns.size());
+        while (same.query().next()) {
+            const QSqlQuery &row = same.query();
+            for (qsizetype column = 0; column < columns.size(); ++column) {
+                const QVariant written = row.value(column == 0 ? 1 : 2);
+                const QVariant stored = row.value(3 + int(column));
+                if (!written.isNull() && !stored.isNull() && written.toDouble() == stored.toDouble())
+                    kept[column].append({row.value(0).toLongLong(), written.toDouble()});
+            }
+        }
+        for (qsizetype column = 0; column < columns.size(); ++column)
+            if (!db::LongWrite::keepSameValues(m_database, QStringLiteral("urunler"), QStringLiteral("no"),
+                                               columns[column], kept[column], error))
+                return false;
+        return true;
     }
 
     QString insertSql() const

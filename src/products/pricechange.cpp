@@ -140,8 +140,8 @@ std::optional<Settled> settle(QSqlDatabase &database, qint64 no, const QList<Box
         if (now != settled.replaced[price.which] || now == std::nullopt
             || !assignments.contains(QString::fromLatin1(price.column) + QStringLiteral(" = ?")))
             continue;
-        if (!db::LongWrite::keepSameValue(database, QStringLiteral("urunler"), QStringLiteral("no"), no,
-                                          QString::fromLatin1(price.column), now->toDouble(), error))
+        if (!db::LongWrite::keepSameValues(database, QStringLiteral("urunler"), QStringLiteral("no"),
+                                           QString::fromLatin1(price.column), {{no, now->toDouble()}}, error))
             return std::nullopt;
     }
     return settled;

@@ -1069,8 +1069,6 @@ private slots:
             pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, first), between);
         QVERIFY(firstAnswer.result.hasFailed());
         QCOMPARE(count(db, "uzunyazim"), 0);
-        if (road == QLatin1String("import"))
-            QEXPECT_FAIL("", "an import keeps no undo line: a same price it wrote over the taken-back change's is taken for that change's own and put back", Continue);
         QCOMPARE(price(db, code(product)).text(), left);
         // Nothing else of the first change is left.
         QCOMPARE(testsupport::rows("SELECT COUNT(*) FROM urunler WHERE no <> ? AND satis <> no + 0.5", {product}, db)

@@ -294,21 +294,34 @@ bool LongWrite::keepCopies(const QString &keeper, CopyKeeper handDown)
     return undo::registerCopyKeeper(keeper, std::move(handDown));
 }
 
-bool LongWrite::keepSameValue(QSqlDatabase &database, const QString &table, const QString &keyColumn, qint64 key,
-                              const QString &column, double value, QString *error)
+bool LongWrite::keepSameValues(QSqlDatabase &database, const QString &table, const QString &keyColumn,
+                               const QString &column, const QList<QPair<qint64, double>> &values, QString *error)
 {
     // Where this program has not yet met the tables of the long writes,
     // none of them is unfinished.
-    if (!longWriteTablesKnown(database))
+    if (values.isEmpty() || !longWriteTablesKnown(database))
         return true;
-    QString line;
-    undo::appendChangeLine(line, key, value, value);
+    QString lines;
+    for (const auto &[key, value] : values)
+        undo::appendChangeLine(lines, key, value, value);
     // Told by no write of its own (0).
     return undo::runKept(database,
                          QStringLiteral("INSERT INTO %1 (yazim, tur, tablo, anahtarsutun, sutun, degerler)"
                                         " SELECT 0, ?, ?, ?, ?, ? WHERE EXISTS (SELECT id FROM %2)")
                              .arg(undo::kUndo, undo::kJournal),
-                         {undo::kNumbers, table, keyColumn, column, line}, error);
+                         {undo::kNumbers, table, keyColumn, column, lines}, error);
+}
+
+bool LongWrite::anyUnfinished(QSqlDatabase &database)
+{
+    if (!longWriteTablesKnown(database))
+        return false;
+    QList<QVariantList> rows;
+    QString error;
+    return !undo::runKept(database,
+                          QStringLiteral("SELECT id FROM %1%2").arg(undo::kJournal, Dialect::of(database).limit(1)), {},
+                          &error, &rows)
+           || !rows.isEmpty();
 }
 
 int LongWrite::rowsLeftChanged(const QString &table) const

@@ -276,13 +276,17 @@ public:
     // Registered once, before any write asks for it.
     static bool keepCopies(const QString &keeper, CopyKeeper handDown);
 
-    // A number that a write keeping no undo rows (one product's price from
-    // a screen) set over the very same number, which a long write not yet
-    // finished may have set: should that long write be taken back, the
-    // number stays, as this write's. Kept only while a long write is
-    // unfinished; in the caller's transaction. Names come from the program.
-    static bool keepSameValue(QSqlDatabase &database, const QString &table, const QString &keyColumn, qint64 key,
-                              const QString &column, double value, QString *error);
+    // Numbers that a write keeping no undo rows (a price typed on a
+    // product's screen, an import) set over the very same numbers, which a
+    // long write not yet finished may have set: should that long write be
+    // taken back, they stay, as this write's. Kept only while a long write
+    // is unfinished; in the caller's transaction. Names come from the
+    // program.
+    static bool keepSameValues(QSqlDatabase &database, const QString &table, const QString &keyColumn,
+                               const QString &column, const QList<QPair<qint64, double>> &values, QString *error);
+    // Whether a long write is unfinished (keepSameValues keeps nothing
+    // otherwise); false where this program has not met their tables.
+    static bool anyUnfinished(QSqlDatabase &database);
 
     // What the user is told of writes of theirs that another till took
     // back: the notices, removed as they are read. Empty when there are

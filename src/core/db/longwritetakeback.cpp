@@ -670,15 +670,6 @@ bool takeBackWrite(QSqlDatabase &database, qint64 write, bool cutOff, LockPacer 
 
 namespace {
 
-bool anyWriteUnfinished(QSqlDatabase &database)
-{
-    QList<QVariantList> rows;
-    QString error;
-    return !runKept(database, QStringLiteral("SELECT id FROM %1%2").arg(kJournal, Dialect::of(database).limit(1)), {},
-                    &error, &rows)
-           || !rows.isEmpty();
-}
-
 // Of a finished write's undo rows, the lines that wrote a value over the
 // same value, a batch of rows at a time: the others tell nothing to the
 // take-back of another write (notWrittenAgain).
@@ -725,7 +716,7 @@ void removeUndoRows(QSqlDatabase &database, qint64 write, LockPacer &pacer)
     // While another write is unfinished, what may tell its take-back that
     // this write wrote its very value again stays until a running till's
     // round finds none unfinished.
-    if (anyWriteUnfinished(database)) {
+    if (LongWrite::anyUnfinished(database)) {
         keepSameValuesOnly(database, write, pacer);
         return;
     }
