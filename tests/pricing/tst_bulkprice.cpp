@@ -889,6 +889,65 @@ private slots:
         QCOMPARE(count(db, "uzunyazim"), 0);
     }
 
+    // Product 2000 was 99,00. While a change (99,00 on 2,500 products; bulk,
+    // or from the simple editor) is between its first steps, another bulk
+    // change sets product 2000 to 55,00 and finishes; the first then writes
+    // 99,00 over that 55,00, fails at its last step and is taken back. The
+    // other change came before the first on product 2000: its history keeps
+    // 99,00 as its price before, and undoing it from the history brings
+    // 99,00 back.
+    void anEarlierChangesHistoryKeepsItsPriceBefore_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("firstIsBulk");
+        for (const char *engine : {"sqlite", "postgres"})
+            for (const bool bulk : {true, false})
+                QTest::addRow("%s, %s", engine, bulk ? "a bulk change" : "the simple editor") << engine << bulk;
+    }
+    void anEarlierChangesHistoryKeepsItsPriceBefore()
+    {
+        QFETCH(QString, engine);
+        QFETCH(bool, firstIsBulk);
+        testsupport::EngineDatabase database(engine, QStringLiteral("earlierhistory_") + engine);
+        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
+        QSqlDatabase db = database.database();
+        constexpr int kProduct = 2000;
+        QVERIFY(addProducts(db, kCutOffProducts));
+        QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, {row(kProduct, "99")})).result.ok());
+        QVERIFY(failWhen(db, "sonadim", "urunler", "UPDATE",
+                         QStringLiteral("NEW.barkod = '%1' AND NEW.satis <> OLD.satis").arg(code(2300))));
+        QList<pricing::bulk::Row> first;
+        QList<pricing::PriceChange> firstPlain;
+        for (int n = 1; n <= kCutOffProducts; ++n) {
+            first.append(row(n, "99"));
+            firstPlain.append({n, pricing::Repricing::to(Money::fromKurus(9900)), std::nullopt, code(n),
+                               QStringLiteral("ÜRÜN %1").arg(n)});
+        }
+        const platform::ScopedConnection own = database.openAnother();
+        pricing::WriteAnswer otherAnswer;
+        const auto between = [&](int written, int) {
+            if (written == 1000)
+                otherAnswer = pricing::bulk::run(own.database(),
+                                                 request(Operation::FixedChange, PriceMode::Sale, {row(kProduct, "55")}));
+        };
+        const pricing::WriteAnswer firstAnswer =
+            firstIsBulk ? pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, first), between)
+                        : pricing::writePrices(db, firstPlain, QStringLiteral("AYŞE"), between);
+        QVERIFY(firstAnswer.result.hasFailed());
+        QVERIFY2(otherAnswer.result.ok(), qPrintable(otherAnswer.result.message()));
+        QCOMPARE(price(db, code(kProduct)).text(), QStringLiteral("55,00"));
+        QEXPECT_FAIL("", "the history's copies are handed down by value over every row after the taken-back change "
+                         "began, also where that change wrote the product after the row's own change",
+                     Continue);
+        QCOMPARE(testsupport::rows("SELECT eskifiyati FROM toplufiyatdegisenler WHERE sirano = ?", {otherAnswer.number}, db),
+                 (QList<QVariantList>{{"99,00"}}));
+        const pricing::WriteAnswer undone = pricing::bulk::run(
+            db, request(Operation::FixedChange, PriceMode::Sale, pushedBack(db, otherAnswer.number, Button::Finish)));
+        QVERIFY2(undone.result.ok(), qPrintable(undone.result.message()));
+        QEXPECT_FAIL("", "undone from a history that lost its price before", Continue);
+        QCOMPARE(price(db, code(kProduct)).text(), QStringLiteral("99,00"));
+    }
+
     // A change (99,00 on 2,500 products; bulk, or from the simple editor)
     // fails at its last step, taken back after another change on products
     // 1 … 10 finished over its first step: the other's price stands where
