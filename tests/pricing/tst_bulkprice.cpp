@@ -900,19 +900,26 @@ private slots:
     {
         QTest::addColumn<QString>("engine");
         QTest::addColumn<bool>("firstIsBulk");
+        // The other change, products 3001 … 4500 after product 2000, is
+        // still running when the first is taken back, and finishes after.
+        QTest::addColumn<bool>("otherRunning");
         for (const char *engine : {"sqlite", "postgres"})
             for (const bool bulk : {true, false})
-                QTest::addRow("%s, %s", engine, bulk ? "a bulk change" : "the simple editor") << engine << bulk;
+                for (const bool running : {false, true})
+                    QTest::addRow("%s, %s%s", engine, bulk ? "a bulk change" : "the simple editor",
+                                  running ? ", the other still running" : "")
+                        << engine << bulk << running;
     }
     void anEarlierChangesHistoryKeepsItsPriceBefore()
     {
         QFETCH(QString, engine);
         QFETCH(bool, firstIsBulk);
+        QFETCH(bool, otherRunning);
         testsupport::EngineDatabase database(engine, QStringLiteral("earlierhistory_") + engine);
         DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
         QSqlDatabase db = database.database();
         constexpr int kProduct = 2000;
-        QVERIFY(addProducts(db, kCutOffProducts));
+        QVERIFY(addProducts(db, 4500));
         QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, {row(kProduct, "99")})).result.ok());
         QVERIFY(failWhen(db, "sonadim", "urunler", "UPDATE",
                          QStringLiteral("NEW.barkod = '%1' AND NEW.satis <> OLD.satis").arg(code(2300))));
@@ -923,16 +930,38 @@ private slots:
             firstPlain.append({n, pricing::Repricing::to(Money::fromKurus(9900)), std::nullopt, code(n),
                                QStringLiteral("ÜRÜN %1").arg(n)});
         }
-        const platform::ScopedConnection own = database.openAnother();
+        QList<pricing::bulk::Row> others{row(kProduct, "55")};
+        for (int n = 3001; otherRunning && n <= 4500; ++n)
+            others.append(row(n, "77"));
         pricing::WriteAnswer otherAnswer;
+        std::atomic_bool otherWrote = false;
+        std::atomic_bool firstEnded = false;
+        // Its first step in, the other change waits for the first to end.
+        std::unique_ptr<QThread> other(QThread::create([&] {
+            const platform::ScopedConnection own = database.openAnother();
+            otherAnswer = pricing::bulk::run(own.database(), request(Operation::FixedChange, PriceMode::Sale, others),
+                                             [&](int written, int all) {
+                                                 if (written == all)
+                                                     return;
+                                                 otherWrote = true;
+                                                 for (int waited = 0; !firstEnded && waited < 20000; waited += 10)
+                                                     QThread::msleep(10);
+                                             });
+        }));
         const auto between = [&](int written, int) {
-            if (written == 1000)
-                otherAnswer = pricing::bulk::run(own.database(),
-                                                 request(Operation::FixedChange, PriceMode::Sale, {row(kProduct, "55")}));
+            if (written != 1000)
+                return;
+            other->start();
+            if (otherRunning)
+                QVERIFY(QTest::qWaitFor([&] { return bool(otherWrote); }, 20000));
+            else
+                other->wait();
         };
         const pricing::WriteAnswer firstAnswer =
             firstIsBulk ? pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, first), between)
                         : pricing::writePrices(db, firstPlain, QStringLiteral("AYŞE"), between);
+        firstEnded = true;
+        other->wait();
         QVERIFY(firstAnswer.result.hasFailed());
         QVERIFY2(otherAnswer.result.ok(), qPrintable(otherAnswer.result.message()));
         QCOMPARE(price(db, code(kProduct)).text(), QStringLiteral("55,00"));
