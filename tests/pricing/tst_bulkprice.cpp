@@ -977,6 +977,67 @@ private slots:
         QCOMPARE(price(db, code(kProduct)).text(), QStringLiteral("99,00"));
     }
 
+    // A change (99,00 on 2,500 products) wrote product 1 in its first step;
+    // before its last step fails, another change takes product 1 from its
+    // 99,00 to 55,00, and a third sets 99,00 again, each by `road` and
+    // finished. The 99,00 that stands is the third change's: the take-back
+    // leaves it.
+    void aPriceSetAgainAfterAnotherOverATakenBackChange_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("road");
+        for (const QString engine : {"sqlite", "postgres"})
+            for (const QString road : {"bulk", "simple editor", "price-change frame"})
+                QTest::newRow(qPrintable(engine + QStringLiteral(", ") + road)) << engine << road;
+    }
+    void aPriceSetAgainAfterAnotherOverATakenBackChange()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, road);
+        testsupport::EngineDatabase database(engine, QStringLiteral("setagain_") + engine);
+        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
+        QSqlDatabase db = database.database();
+        constexpr int kProduct = 1;
+        QVERIFY(addProducts(db, kCutOffProducts));
+        QVERIFY(failWhen(db, "sonadim", "urunler", "UPDATE",
+                         QStringLiteral("NEW.barkod = '%1' AND NEW.satis <> OLD.satis").arg(code(2300))));
+        QList<pricing::bulk::Row> first;
+        for (int n = 1; n <= kCutOffProducts; ++n)
+            first.append(row(n, "99"));
+        const platform::ScopedConnection own = database.openAnother();
+        const auto setPrice = [&](const QString &from, const QString &to) {
+            const Money was = *Money::parse(from);
+            if (road == QLatin1String("bulk"))
+                return pricing::bulk::run(own.database(), request(Operation::FixedChange, PriceMode::Sale, {row(kProduct, to)}))
+                    .result;
+            if (road == QLatin1String("simple editor"))
+                return pricing::writePrices(own.database(),
+                                            {{kProduct, pricing::Repricing::to(*Money::parse(to)), std::nullopt,
+                                              code(kProduct), QStringLiteral("ÜRÜN %1").arg(kProduct), was}},
+                                            QStringLiteral("ALİ"))
+                    .result;
+            products::pricechange::Shown shown;
+            shown.price = was;
+            return products::pricechange::write(own.database(), code(kProduct), {}, to, {}, {}, shown).result;
+        };
+        const auto between = [&](int written, int) {
+            if (written != 1000)
+                return;
+            for (const auto &[from, to] : {std::pair{"99,00", "55"}, std::pair{"55,00", "99"}}) {
+                const core::Result result = setPrice(from, to);
+                QVERIFY2(result.ok(), qPrintable(result.message()));
+            }
+        };
+        QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, first), between).result.hasFailed());
+        QEXPECT_FAIL("", "only a change that wrote the same price over the same price counts as written again: "
+                         "one that wrote it over another change's price is taken for the taken-back change's",
+                     Continue);
+        QCOMPARE(price(db, code(kProduct)).text(), QStringLiteral("99,00"));
+        QCOMPARE(testsupport::rows("SELECT COUNT(*) FROM urunler WHERE no <> ? AND satis <> no + 0.5", {kProduct}, db)
+                     .value(0).value(0).toInt(),
+                 0);
+    }
+
     // A change (99,00 on 2,500 products; bulk, or from the simple editor)
     // fails at its last step, taken back after another change on products
     // 1 … 10 finished over its first step: the other's price stands where
