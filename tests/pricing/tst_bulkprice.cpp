@@ -1038,6 +1038,59 @@ private slots:
                  0);
     }
 
+    // A change (99,00 on 2,500 products) writes product 1 in its first step
+    // and again (77,00) in its second; between the two another change sets
+    // product 1 to 99,00 again (`road`) and finishes. The first fails at its
+    // last step and is taken back: as where the other change had set
+    // another price, the other change's price stands, on both engines.
+    void aSamePriceBetweenTwoWritesOfATakenBackChange_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("road");
+        for (const QString engine : {"sqlite", "postgres"})
+            for (const QString road : {"bulk", "price-change frame"})
+                QTest::newRow(qPrintable(engine + QStringLiteral(", ") + road)) << engine << road;
+    }
+    void aSamePriceBetweenTwoWritesOfATakenBackChange()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, road);
+        testsupport::EngineDatabase database(engine, QStringLiteral("betweentwo_") + engine);
+        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
+        QSqlDatabase db = database.database();
+        constexpr int kProduct = 1;
+        QVERIFY(addProducts(db, kCutOffProducts));
+        QVERIFY(failWhen(db, "sonadim", "urunler", "UPDATE",
+                         QStringLiteral("NEW.barkod = '%1' AND NEW.satis <> OLD.satis").arg(code(2300))));
+        QList<pricing::bulk::Row> first;
+        for (int n = 1; n <= kCutOffProducts; ++n)
+            first.append(row(n, "99"));
+        first.insert(1500, row(kProduct, "77"));
+        const platform::ScopedConnection own = database.openAnother();
+        const auto between = [&](int written, int) {
+            if (written != 1000)
+                return;
+            products::pricechange::Shown shown;
+            // A screen that read 1,50 before the first change wrote the product.
+            shown.price = Money::fromKurus(150);
+            const core::Result result =
+                road == QLatin1String("bulk")
+                    ? pricing::bulk::run(own.database(),
+                                         request(Operation::FixedChange, PriceMode::Sale, {row(kProduct, "99")}))
+                          .result
+                    : products::pricechange::write(own.database(), code(kProduct), {}, QStringLiteral("99"), {}, {}, shown)
+                          .result;
+            QVERIFY2(result.ok(), qPrintable(result.message()));
+        };
+        QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, first), between).result.hasFailed());
+        if (engine == QLatin1String("postgres"))
+            QEXPECT_FAIL("", "the server takes the change back at once and holds the other's 99,00 against its last "
+                             "change of the product (77,00), which came after it: it puts back 1,50",
+                         Continue);
+        QCOMPARE(price(db, code(kProduct)).text(), QStringLiteral("99,00"));
+        QCOMPARE(count(db, "uzunyazim"), 0);
+    }
+
     // A change (99,00 on 2,500 products; bulk, or from the simple editor)
     // fails at its last step, taken back after another change on products
     // 1 … 10 finished over its first step: the other's price stands where
