@@ -1083,10 +1083,6 @@ private slots:
             QVERIFY2(result.ok(), qPrintable(result.message()));
         };
         QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, first), between).result.hasFailed());
-        if (engine == QLatin1String("postgres"))
-            QEXPECT_FAIL("", "the server takes the change back at once and holds the other's 99,00 against its last "
-                             "change of the product (77,00), which came after it: it puts back 1,50",
-                         Continue);
         QCOMPARE(price(db, code(kProduct)).text(), QStringLiteral("99,00"));
         QCOMPARE(count(db, "uzunyazim"), 0);
     }

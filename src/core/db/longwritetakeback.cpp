@@ -74,28 +74,51 @@ RowsOf rowsOf(const Changes &changes, qint64 undoRow)
     return rows;
 }
 
-// This write's changes less those of the keys where another write, later
-// on that key (its undo row after this write's), wrote again the very value
-// this write wrote last: that value is the other write's and stands, though
-// it is the same number. Told by the other write's undo rows, kept until no
-// write is unfinished.
-Changes notWrittenAgain(const QList<QVariantList> &theirRows, Changes changes, const RowsOf &rows)
+// What a write puts back, per key: the value put back and the value it
+// wrote last, which must still stand.
+using PutBackValues = QHash<qint64, QPair<QVariant, QVariant>>;
+
+// What the write of `changes` puts back, newest change first: each change is
+// undone where its value still stands, and not where another write, later
+// on that key (its undo row after the change's), wrote that very value again
+// over it: the value is that write's from there on, though it is the same
+// number. Told by the other writes' undo rows, kept until no write is
+// unfinished. Keys whose value stands as written are left out.
+PutBackValues putBackValues(const QList<QVariantList> &theirRows, const Changes &changes, const RowsOf &rows)
 {
+    // Per key of this write: where another wrote a value over the same value.
+    QHash<qint64, QList<QPair<qint64, QVariant>>> again;
     for (const QVariantList &row : theirRows) {
         Changes theirs;
         readChanges(row[1].toString(), &theirs);
         for (auto key = theirs.cbegin(); key != theirs.cend(); ++key) {
-            const auto mine = changes.constFind(key.key());
-            if (mine == changes.cend() || row[0].toLongLong() < rows.value(key.key()).value(mine->size() - 1))
+            if (!changes.contains(key.key()))
                 continue;
-            const QVariant written = mine->last().second;
-            if (std::any_of(key->cbegin(), key->cend(), [&](const QPair<QVariant, QVariant> &change) {
-                    return sameNumber(change.first, written) && sameNumber(change.second, written);
-                }))
-                changes.remove(key.key());
+            for (const QPair<QVariant, QVariant> &change : *key)
+                if (sameNumber(change.first, change.second))
+                    again[key.key()].append({row[0].toLongLong(), change.second});
         }
     }
-    return changes;
+    PutBackValues values;
+    for (auto key = changes.cbegin(); key != changes.cend(); ++key) {
+        const QList<qint64> undoRows = rows.value(key.key());
+        const QList<QPair<qint64, QVariant>> others = again.value(key.key());
+        const QVariant written = key->last().second;
+        QVariant current = written;
+        for (qsizetype i = key->size() - 1; i >= 0; --i) {
+            const QPair<QVariant, QVariant> &change = key->at(i);
+            if (!sameNumber(current, change.second))
+                continue;
+            if (std::any_of(others.cbegin(), others.cend(), [&](const QPair<qint64, QVariant> &other) {
+                    return other.first > undoRows.value(i) && sameNumber(other.second, change.second);
+                }))
+                break;
+            current = change.first;
+        }
+        if (!sameNumber(current, written) || current.isNull() != written.isNull())
+            values.insert(key.key(), {current, written});
+    }
+    return values;
 }
 
 // Where another write wrote over a value of this write, its value stands
@@ -273,19 +296,19 @@ bool undoNumbers(QSqlDatabase &database, qint64 write, const QString &table, con
     if (!readTheirs(database, write, table, keyColumn, column, &theirs, failure))
         return false;
     const RowsOf undoRows = rowsOf(changes, undoRowNo);
-    const Changes standing = notWrittenAgain(theirs, changes, undoRows);
-    // Each key from the value it held first, where the value it was written
-    // last still stands.
+    const PutBackValues values = putBackValues(theirs, changes, undoRows);
+    // Each key's value put back, where the value it was written last still
+    // stands.
     QList<QVariantList> rows;
-    for (auto key = standing.cbegin(); key != standing.cend(); ++key)
-        rows.append({key.key(), key->first().first, key->last().second});
+    for (auto key = values.cbegin(); key != values.cend(); ++key)
+        rows.append({key.key(), key->first, key->second});
     const RowSource source = keyedNumbers(database, rows, 3);
     if (!runKept(database,
                  QStringLiteral("UPDATE %1 SET %3 = v.column2 FROM %4 WHERE %1.%2 = v.column1 AND %1.%3 = v.column3")
                      .arg(table, keyColumn, column, source.sql),
                  source.values, failure))
         return false;
-    (*putBack)[table] += standing.keys();
+    (*putBack)[table] += values.keys();
     return handDownBefore(database, theirs, changes, undoRows, failure);
 }
 
@@ -381,16 +404,18 @@ bool takeBackSome(QSqlDatabase &database, qint64 write, int undoRows, bool *last
 }
 
 
-// Sets again the value this write wrote last on the keys of `putBack` that
-// `standing` no longer holds (another write wrote that value again
-// meanwhile), on rows this transaction holds.
+// Sets again, on rows this transaction holds, the value of each key that
+// another write wrote again while the statement that put `done` back waited
+// for a row (putBackValues read after it, `now`).
 bool writeAgain(QSqlDatabase &database, const QString &table, const QString &keyColumn, const QString &column,
-                const Changes &putBack, const Changes &standing, QString *error)
+                const PutBackValues &done, const PutBackValues &now, QString *error)
 {
     QList<QVariantList> rows;
-    for (auto key = putBack.cbegin(); key != putBack.cend(); ++key)
-        if (!standing.contains(key.key()))
-            rows.append({key.key(), key->last().second});
+    for (auto key = done.cbegin(); key != done.cend(); ++key) {
+        const QVariant value = now.contains(key.key()) ? now[key.key()].first : key->second;
+        if (value != key->first)
+            rows.append({key.key(), value});
+    }
     if (rows.isEmpty())
         return true;
     const RowSource source = keyedNumbers(database, rows, 2);
@@ -417,21 +442,20 @@ constexpr int kPutBackRowsPerInsert = 10000;
 // sale that would wait for it in a circle. A sale waits for that UPDATE and
 // the commit at most, which does not wait for the disk.
 bool putBackTable(QSqlDatabase &database, const QString &table, const QString &keyColumn,
-                  const QHash<QString, Changes> &columns, PutBack *done, QString *error)
+                  const QHash<QString, PutBackValues> &columns, PutBack *done, QString *error)
 {
     const QStringList names = columns.keys();
     // Per key: the value put back and the last value written, per column.
     QHash<qint64, QVariantList> values;
     for (qsizetype i = 0; i < names.size(); ++i) {
-        const Changes &changes = columns[names[i]];
-        for (auto key = changes.cbegin(); key != changes.cend(); ++key) {
+        const PutBackValues &column = columns[names[i]];
+        for (auto key = column.cbegin(); key != column.cend(); ++key) {
             QVariantList &row = values[key.key()];
             if (row.isEmpty())
                 row = QVariantList(1 + 2 * names.size());
             row[0] = key.key();
-            const QVariant written = key->last().second;
-            row[1 + 2 * i] = takenBack(written, *key);
-            row[2 + 2 * i] = written;
+            row[1 + 2 * i] = key->first;
+            row[2 + 2 * i] = key->second;
         }
     }
     QStringList columnDefinitions{QStringLiteral("anahtar BIGINT")};
@@ -544,14 +568,14 @@ bool takeBackAtOnce(QSqlDatabase &database, qint64 write, bool cutOff, PutBack *
         const auto rowsOfIn = [&](const QString &column) -> const RowsOf & {
             return rowsOfColumn[table.key().first + QLatin1Char('.') + column];
         };
-        QHash<QString, Changes> standing;
+        QHash<QString, PutBackValues> putBack;
         for (auto column = table.value().cbegin(); column != table.value().cend(); ++column) {
             QList<QVariantList> theirs;
             if (!theirRows(column.key(), &theirs))
                 return false;
-            standing.insert(column.key(), notWrittenAgain(theirs, column.value(), rowsOfIn(column.key())));
+            putBack.insert(column.key(), putBackValues(theirs, column.value(), rowsOfIn(column.key())));
         }
-        if (!putBackTable(database, table.key().first, table.key().second, standing, done, error))
+        if (!putBackTable(database, table.key().first, table.key().second, putBack, done, error))
             return false;
         for (auto column = table.value().cbegin(); column != table.value().cend(); ++column) {
             // Read again, the rows now held: another write that wrote this
@@ -559,9 +583,8 @@ bool takeBackAtOnce(QSqlDatabase &database, qint64 write, bool cutOff, PutBack *
             // row gets its value back.
             QList<QVariantList> theirs;
             if (!theirRows(column.key(), &theirs)
-                || !writeAgain(database, table.key().first, table.key().second, column.key(),
-                               standing[column.key()], notWrittenAgain(theirs, standing[column.key()], rowsOfIn(column.key())),
-                               error)
+                || !writeAgain(database, table.key().first, table.key().second, column.key(), putBack[column.key()],
+                               putBackValues(theirs, column.value(), rowsOfIn(column.key())), error)
                 || !handDownBefore(database, theirs, column.value(), rowsOfIn(column.key()), error))
                 return false;
         }
@@ -672,7 +695,7 @@ namespace {
 
 // Of a finished write's undo rows, the lines that wrote a value over the
 // same value, a batch of rows at a time: the others tell nothing to the
-// take-back of another write (notWrittenAgain).
+// take-back of another write (putBackValues).
 void keepSameValuesOnly(QSqlDatabase &database, qint64 write, LockPacer &pacer)
 {
     QString error;
