@@ -51,17 +51,37 @@ QVariant takenBack(QVariant current, const QList<QPair<QVariant, QVariant>> &cha
     return current;
 }
 
-// The undo rows "D" of the other writes for the column: no, degerler. Those
-// of a finished write stay while a write is unfinished (removeUndoRows).
-bool readTheirs(QSqlDatabase &database, qint64 write, const QString &table, const QString &keyColumn,
-                const QString &column, QList<QVariantList> *rows, QString *error)
-{
-    return runKept(database,
-                   QStringLiteral("SELECT no, degerler FROM %1 WHERE yazim <> ? AND tur = ? AND tablo = ?"
-                                  " AND anahtarsutun = ? AND sutun = ? ORDER BY yazim, no")
-                       .arg(kUndo),
-                   {write, kNumbers, table, keyColumn, column}, error, rows);
-}
+// The undo lines "D" of the other writes for one column, parsed, by undo
+// row, with the rows that hold each key. Those of a finished write stay
+// while a write is unfinished (removeUndoRows). A paced take-back reads them
+// once and then only the rows added since: no other take-back runs meanwhile
+// (takeTurn), and only a take-back changes a row's values before.
+struct TheirLines {
+    qint64 seen = 0;  // the newest undo row read
+    QMap<qint64, Changes> rows;
+    QHash<qint64, QList<qint64>> rowsOfKey;
+
+    bool read(QSqlDatabase &database, qint64 write, const QString &table, const QString &keyColumn,
+              const QString &column, QString *error)
+    {
+        QList<QVariantList> added;
+        if (!runKept(database,
+                     QStringLiteral("SELECT no, degerler FROM %1 WHERE yazim <> ? AND tur = ? AND tablo = ?"
+                                    " AND anahtarsutun = ? AND sutun = ? AND no > ? ORDER BY no")
+                         .arg(kUndo),
+                     {write, kNumbers, table, keyColumn, column, seen}, error, &added))
+            return false;
+        for (const QVariantList &row : std::as_const(added)) {
+            const qint64 no = row[0].toLongLong();
+            Changes &changes = rows[no];
+            readChanges(row[1].toString(), &changes);
+            for (auto key = changes.cbegin(); key != changes.cend(); ++key)
+                rowsOfKey[key.key()].append(no);
+            seen = std::max(seen, no);
+        }
+        return true;
+    }
+};
 
 // Per key, the undo row of each of a write's changes, in their order.
 using RowsOf = QHash<qint64, QList<qint64>>;
@@ -84,21 +104,15 @@ using PutBackValues = QHash<qint64, QPair<QVariant, QVariant>>;
 // over it: the value is that write's from there on, though it is the same
 // number. Told by the other writes' undo rows, kept until no write is
 // unfinished. Keys whose value stands as written are left out.
-PutBackValues putBackValues(const QList<QVariantList> &theirRows, const Changes &changes, const RowsOf &rows)
+PutBackValues putBackValues(const TheirLines &theirs, const Changes &changes, const RowsOf &rows)
 {
     // Per key of this write: where another wrote a value over the same value.
     QHash<qint64, QList<QPair<qint64, QVariant>>> again;
-    for (const QVariantList &row : theirRows) {
-        Changes theirs;
-        readChanges(row[1].toString(), &theirs);
-        for (auto key = theirs.cbegin(); key != theirs.cend(); ++key) {
-            if (!changes.contains(key.key()))
-                continue;
-            for (const QPair<QVariant, QVariant> &change : *key)
+    for (auto key = changes.cbegin(); key != changes.cend(); ++key)
+        for (const qint64 no : theirs.rowsOfKey.value(key.key()))
+            for (const QPair<QVariant, QVariant> &change : theirs.rows.value(no).value(key.key()))
                 if (sameNumber(change.first, change.second))
-                    again[key.key()].append({row[0].toLongLong(), change.second});
-        }
-    }
+                    again[key.key()].append({no, change.second});
     PutBackValues values;
     for (auto key = changes.cbegin(); key != changes.cend(); ++key) {
         const QList<qint64> undoRows = rows.value(key.key());
@@ -129,43 +143,39 @@ PutBackValues putBackValues(const QList<QVariantList> &theirRows, const Changes 
 // writes' rows are read after this write's values were put back: a
 // statement of its own then sees a step of another write that wrote over
 // one meanwhile.
-bool handDownBefore(QSqlDatabase &database, const QList<QVariantList> &theirRows, const Changes &changes,
-                    const RowsOf &rows, QString *error)
+bool handDownBefore(QSqlDatabase &database, TheirLines &theirs, const Changes &changes, const RowsOf &rows,
+                    QString *error)
 {
-    for (const QVariantList &row : theirRows) {
-        Changes theirs;
-        readChanges(row[1].toString(), &theirs);
-        bool handed = false;
-        for (auto key = theirs.begin(); key != theirs.end(); ++key) {
-            const auto mine = changes.constFind(key.key());
-            if (mine == changes.cend())
-                continue;
+    QSet<qint64> handed;
+    for (auto mine = changes.cbegin(); mine != changes.cend(); ++mine) {
+        const QList<qint64> mineRows = rows.value(mine.key());
+        for (const qint64 no : theirs.rowsOfKey.value(mine.key())) {
             // Only this write's changes made before the other write's: a
             // value before is never one written after it.
-            const QList<qint64> mineRows = rows.value(key.key());
             QList<QPair<QVariant, QVariant>> earlier;
             for (qsizetype i = 0; i < mine->size(); ++i)
-                if (mineRows.value(i) < row[0].toLongLong())
+                if (mineRows.value(i) < no)
                     earlier.append(mine->at(i));
             if (earlier.isEmpty())
                 continue;
             // A value before that this write wrote becomes what this write
             // puts back in its place.
-            for (QPair<QVariant, QVariant> &change : *key) {
+            for (QPair<QVariant, QVariant> &change : theirs.rows[no][mine.key()]) {
                 const QVariant before = takenBack(change.first, earlier);
                 if (before != change.first) {
                     change.first = before;
-                    handed = true;
+                    handed.insert(no);
                 }
             }
         }
-        if (!handed)
-            continue;
+    }
+    for (const qint64 no : std::as_const(handed)) {
+        const Changes &row = theirs.rows[no];
         QString packed;
-        for (auto key = theirs.cbegin(); key != theirs.cend(); ++key)
+        for (auto key = row.cbegin(); key != row.cend(); ++key)
             for (const QPair<QVariant, QVariant> &change : key.value())
                 appendChangeLine(packed, key.key(), change.first, change.second);
-        if (!runKept(database, QStringLiteral("UPDATE %1 SET degerler = ? WHERE no = ?").arg(kUndo), {packed, row[0]},
+        if (!runKept(database, QStringLiteral("UPDATE %1 SET degerler = ? WHERE no = ?").arg(kUndo), {packed, no},
                      error))
             return false;
     }
@@ -284,16 +294,21 @@ bool keepPlaces(QSqlDatabase &database, const QList<CopiesAsked> &asked, QString
 // Puts back the values of one undo row "D", newest change first: a value is
 // put back only where the write's value still stands, so a change made since
 // by someone else stays.
+// The other writes' lines a paced take-back has read, by table, key column
+// and column.
+using TheirLinesRead = QHash<QString, TheirLines>;
+
 bool undoNumbers(QSqlDatabase &database, qint64 write, const QString &table, const QString &keyColumn,
-                 const QString &column, const QVariantList &undoRow, QString *failure, PutBack *putBack)
+                 const QString &column, const QVariantList &undoRow, TheirLinesRead &read, QString *failure,
+                 PutBack *putBack)
 {
     const QString packed = undoRow[5].toString();
     const qint64 undoRowNo = undoRow[0].toLongLong();
     Changes changes;
     readChanges(packed, &changes);
     // SQLite holds its write lock: the other writes' rows stay as read.
-    QList<QVariantList> theirs;
-    if (!readTheirs(database, write, table, keyColumn, column, &theirs, failure))
+    TheirLines &theirs = read[table + QLatin1Char('.') + keyColumn + QLatin1Char('.') + column];
+    if (!theirs.read(database, write, table, keyColumn, column, failure))
         return false;
     const RowsOf undoRows = rowsOf(changes, undoRowNo);
     const PutBackValues values = putBackValues(theirs, changes, undoRows);
@@ -361,7 +376,8 @@ bool namesAreValid(const QVariantList &undoRow, QString *error)
 // and of the rows it added at most a step's worth. The undo rows taken back
 // are removed; *last tells that none was left. False with *error when a
 // statement failed.
-bool takeBackSome(QSqlDatabase &database, qint64 write, int undoRows, bool *last, PutBack *done, QString *error)
+bool takeBackSome(QSqlDatabase &database, qint64 write, int undoRows, TheirLinesRead &theirs, bool *last,
+                  PutBack *done, QString *error)
 {
     const Dialect dialect = Dialect::of(database);
     QList<QVariantList> rows;
@@ -377,7 +393,7 @@ bool takeBackSome(QSqlDatabase &database, qint64 write, int undoRows, bool *last
         const QString keyColumn = row[3].toString();
         const QString column = row[4].toString();
         if (row[1] == kNumbers) {
-            if (!undoNumbers(database, write, table, keyColumn, column, row, error, done))
+            if (!undoNumbers(database, write, table, keyColumn, column, row, theirs, error, done))
                 return false;
         } else {
             // The rows it added, a step's worth at a time: the undo row
@@ -562,15 +578,15 @@ bool takeBackAtOnce(QSqlDatabase &database, qint64 write, bool cutOff, PutBack *
     if (!dropWrite(database, write, cutOff, error))
         return false;
     for (auto table = numbers.cbegin(); table != numbers.cend(); ++table) {
-        const auto theirRows = [&](const QString &column, QList<QVariantList> *rows) {
-            return readTheirs(database, write, table.key().first, table.key().second, column, rows, error);
+        const auto theirRows = [&](const QString &column, TheirLines *lines) {
+            return lines->read(database, write, table.key().first, table.key().second, column, error);
         };
         const auto rowsOfIn = [&](const QString &column) -> const RowsOf & {
             return rowsOfColumn[table.key().first + QLatin1Char('.') + column];
         };
         QHash<QString, PutBackValues> putBack;
         for (auto column = table.value().cbegin(); column != table.value().cend(); ++column) {
-            QList<QVariantList> theirs;
+            TheirLines theirs;
             if (!theirRows(column.key(), &theirs))
                 return false;
             putBack.insert(column.key(), putBackValues(theirs, column.value(), rowsOfIn(column.key())));
@@ -581,7 +597,7 @@ bool takeBackAtOnce(QSqlDatabase &database, qint64 write, bool cutOff, PutBack *
             // Read again, the rows now held: another write that wrote this
             // write's very value again while the statement waited for a
             // row gets its value back.
-            QList<QVariantList> theirs;
+            TheirLines theirs;
             if (!theirRows(column.key(), &theirs)
                 || !writeAgain(database, table.key().first, table.key().second, column.key(), putBack[column.key()],
                                putBackValues(theirs, column.value(), rowsOfIn(column.key())), error)
@@ -661,6 +677,7 @@ bool takeBackWrite(QSqlDatabase &database, qint64 write, bool cutOff, LockPacer 
         }
         return &*numbers;
     };
+    TheirLinesRead theirs;
     for (;;) {
         PutBack done;
         bool last = false;
@@ -676,7 +693,7 @@ bool takeBackWrite(QSqlDatabase &database, qint64 write, bool cutOff, LockPacer 
                 // knows only the values not yet put back.
                 if (!allHanded(handed))
                     return keepPlaces(database, handed, why);
-                if (!takeBackSome(database, write, kUndoRowsPerStep, &last, &done, why))
+                if (!takeBackSome(database, write, kUndoRowsPerStep, theirs, &last, &done, why))
                     return false;
                 return last ? dropWrite(database, write, cutOff, why) : keepPlaces(database, handed, why);
             },
