@@ -101,6 +101,29 @@ QStringList prices(const QSqlDatabase &database, const QString &column, int from
     return shown;
 }
 
+// Sets a product's sale price as another till would by `road`: a bulk
+// change, the simple editor or the price-change frame of a screen that
+// showed `shown`, or an import.
+core::Result setPriceBy(const QString &road, QSqlDatabase database, int product, Money shown, const QString &to)
+{
+    if (road == QLatin1String("bulk"))
+        return pricing::bulk::run(database, request(Operation::FixedChange, PriceMode::Sale, {row(product, to)})).result;
+    if (road == QLatin1String("simple editor"))
+        return pricing::writePrices(database,
+                                    {{product, pricing::Repricing::to(*Money::parse(to)), std::nullopt, code(product),
+                                      QStringLiteral("ÜRÜN %1").arg(product), shown}},
+                                    QStringLiteral("ALİ"))
+            .result;
+    if (road == QLatin1String("import")) {
+        spreadsheet::Sheet sheet;
+        sheet.rows.append({code(product), QStringLiteral("ÜRÜN %1").arg(product), 1.0, Money::parse(to)->toDouble(), 0.0});
+        return products::excelimport::importProducts(database, sheet).result;
+    }
+    products::pricechange::Shown screen;
+    screen.price = shown;
+    return products::pricechange::write(database, code(product), {}, to, {}, {}, screen).result;
+}
+
 // Runs the write of its environment, says "ADIM" once half of it is in
 // (for an import: half of its rows applied) and waits to be killed.
 int runCutOffWriter()
@@ -977,116 +1000,6 @@ private slots:
         QCOMPARE(price(db, code(kProduct)).text(), QStringLiteral("99,00"));
     }
 
-    // A change (99,00 on 2,500 products) wrote product 1 in its first step;
-    // before its last step fails, another change takes product 1 from its
-    // 99,00 to 55,00, and a third sets 99,00 again, each by `road` and
-    // finished. The 99,00 that stands is the third change's: the take-back
-    // leaves it.
-    void aPriceSetAgainAfterAnotherOverATakenBackChange_data()
-    {
-        QTest::addColumn<QString>("engine");
-        QTest::addColumn<QString>("road");
-        for (const QString engine : {"sqlite", "postgres"})
-            for (const QString road : {"bulk", "simple editor", "price-change frame"})
-                QTest::newRow(qPrintable(engine + QStringLiteral(", ") + road)) << engine << road;
-    }
-    void aPriceSetAgainAfterAnotherOverATakenBackChange()
-    {
-        QFETCH(QString, engine);
-        QFETCH(QString, road);
-        testsupport::EngineDatabase database(engine, QStringLiteral("setagain_") + engine);
-        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
-        QSqlDatabase db = database.database();
-        constexpr int kProduct = 1;
-        QVERIFY(addProducts(db, kCutOffProducts));
-        QVERIFY(failWhen(db, "sonadim", "urunler", "UPDATE",
-                         QStringLiteral("NEW.barkod = '%1' AND NEW.satis <> OLD.satis").arg(code(2300))));
-        QList<pricing::bulk::Row> first;
-        for (int n = 1; n <= kCutOffProducts; ++n)
-            first.append(row(n, "99"));
-        const platform::ScopedConnection own = database.openAnother();
-        const auto setPrice = [&](const QString &from, const QString &to) {
-            const Money was = *Money::parse(from);
-            if (road == QLatin1String("bulk"))
-                return pricing::bulk::run(own.database(), request(Operation::FixedChange, PriceMode::Sale, {row(kProduct, to)}))
-                    .result;
-            if (road == QLatin1String("simple editor"))
-                return pricing::writePrices(own.database(),
-                                            {{kProduct, pricing::Repricing::to(*Money::parse(to)), std::nullopt,
-                                              code(kProduct), QStringLiteral("ÜRÜN %1").arg(kProduct), was}},
-                                            QStringLiteral("ALİ"))
-                    .result;
-            products::pricechange::Shown shown;
-            shown.price = was;
-            return products::pricechange::write(own.database(), code(kProduct), {}, to, {}, {}, shown).result;
-        };
-        const auto between = [&](int written, int) {
-            if (written != 1000)
-                return;
-            for (const auto &[from, to] : {std::pair{"99,00", "55"}, std::pair{"55,00", "99"}}) {
-                const core::Result result = setPrice(from, to);
-                QVERIFY2(result.ok(), qPrintable(result.message()));
-            }
-        };
-        QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, first), between).result.hasFailed());
-        QEXPECT_FAIL("", "only a change that wrote the same price over the same price counts as written again: "
-                         "one that wrote it over another change's price is taken for the taken-back change's",
-                     Continue);
-        QCOMPARE(price(db, code(kProduct)).text(), QStringLiteral("99,00"));
-        QCOMPARE(testsupport::rows("SELECT COUNT(*) FROM urunler WHERE no <> ? AND satis <> no + 0.5", {kProduct}, db)
-                     .value(0).value(0).toInt(),
-                 0);
-    }
-
-    // A change (99,00 on 2,500 products) writes product 1 in its first step
-    // and again (77,00) in its second; between the two another change sets
-    // product 1 to 99,00 again (`road`) and finishes. The first fails at its
-    // last step and is taken back: as where the other change had set
-    // another price, the other change's price stands, on both engines.
-    void aSamePriceBetweenTwoWritesOfATakenBackChange_data()
-    {
-        QTest::addColumn<QString>("engine");
-        QTest::addColumn<QString>("road");
-        for (const QString engine : {"sqlite", "postgres"})
-            for (const QString road : {"bulk", "price-change frame"})
-                QTest::newRow(qPrintable(engine + QStringLiteral(", ") + road)) << engine << road;
-    }
-    void aSamePriceBetweenTwoWritesOfATakenBackChange()
-    {
-        QFETCH(QString, engine);
-        QFETCH(QString, road);
-        testsupport::EngineDatabase database(engine, QStringLiteral("betweentwo_") + engine);
-        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
-        QSqlDatabase db = database.database();
-        constexpr int kProduct = 1;
-        QVERIFY(addProducts(db, kCutOffProducts));
-        QVERIFY(failWhen(db, "sonadim", "urunler", "UPDATE",
-                         QStringLiteral("NEW.barkod = '%1' AND NEW.satis <> OLD.satis").arg(code(2300))));
-        QList<pricing::bulk::Row> first;
-        for (int n = 1; n <= kCutOffProducts; ++n)
-            first.append(row(n, "99"));
-        first.insert(1500, row(kProduct, "77"));
-        const platform::ScopedConnection own = database.openAnother();
-        const auto between = [&](int written, int) {
-            if (written != 1000)
-                return;
-            products::pricechange::Shown shown;
-            // A screen that read 1,50 before the first change wrote the product.
-            shown.price = Money::fromKurus(150);
-            const core::Result result =
-                road == QLatin1String("bulk")
-                    ? pricing::bulk::run(own.database(),
-                                         request(Operation::FixedChange, PriceMode::Sale, {row(kProduct, "99")}))
-                          .result
-                    : products::pricechange::write(own.database(), code(kProduct), {}, QStringLiteral("99"), {}, {}, shown)
-                          .result;
-            QVERIFY2(result.ok(), qPrintable(result.message()));
-        };
-        QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, first), between).result.hasFailed());
-        QCOMPARE(price(db, code(kProduct)).text(), QStringLiteral("99,00"));
-        QCOMPARE(count(db, "uzunyazim"), 0);
-    }
-
     // A change (99,00 on 2,500 products; bulk, or from the simple editor)
     // fails at its last step, taken back after another change on products
     // 1 … 10 finished over its first step: the other's price stands where
@@ -1198,77 +1111,82 @@ private slots:
         QCOMPARE(testsupport::rows(unchanged, {0}, db).value(0).value(0).toInt(), 0);
     }
 
-    // A change (99,00 on 2,500 products) fails at its last step, while
-    // another road meanwhile set product 1 or 2000 the way `road` says.
-    // Only a change that set 99,00 over the first one's 99,00 stands; one
-    // that set 99,00 before the first change wrote the product does not.
-    void aSamePriceByAnotherRoadOverATakenBackChange_data()
+    // A change (99,00 on 2,500 products) fails at its last step and is
+    // taken back; after its first step, other tills set product `product`
+    // to each of `prices` in turn by `road` (a bulk change, the simple
+    // editor, the price-change frame of a screen that read the price
+    // before, an import), each finished. A price set after the change wrote
+    // the product stands, also the very same 99,00; one set before it wrote
+    // the product (it writes product 2000 in its second step) does not.
+    void anotherPriceOverATakenBackChange_data()
     {
         QTest::addColumn<QString>("engine");
         QTest::addColumn<QString>("road");
-        // The product it sets, and what the take-back leaves there.
         QTest::addColumn<int>("product");
+        QTest::addColumn<QStringList>("prices");
+        // The change writes the product again (77,00) in its second step.
+        QTest::addColumn<bool>("writesTwice");
         QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("fault");
+        const QString setAgain = QStringLiteral(
+            "only a change that wrote the same price over the same price counts as written again: one that wrote it "
+            "over another change's price is taken for the taken-back change's");
         for (const QString engine : {"sqlite", "postgres"}) {
-            // Product 2000 was 99,00; a change set 99,00 on it again, then
-            // the cashier 55,00: the first change wrote 99,00 over 55,00.
-            QTest::newRow(qPrintable(engine + QStringLiteral(", the same price set before the change wrote it")))
-                << engine << QStringLiteral("earlier") << 2000 << QStringLiteral("55,00");
-            // After the first change wrote product 1: the price-change
-            // frame of a screen that read 1,50 sets 99,00.
-            QTest::newRow(qPrintable(engine + QStringLiteral(", the price-change frame after it")))
-                << engine << QStringLiteral("frame") << 1 << QStringLiteral("99,00");
-            // After the first change wrote product 1: a product import sets 99,00.
-            QTest::newRow(qPrintable(engine + QStringLiteral(", a product import after it")))
-                << engine << QStringLiteral("import") << 1 << QStringLiteral("99,00");
+            const auto add = [&](const QString &road, int product, const QStringList &prices, bool twice,
+                                 const QString &left, const QString &fault = {}) {
+                QTest::addRow("%s, %s, %s%s", qPrintable(engine), qPrintable(road), qPrintable(prices.join(" then ")),
+                              twice ? ", between two writes" : "")
+                    << engine << road << product << prices << twice << left << fault;
+            };
+            for (const QString road : {"bulk", "simple editor", "price-change frame", "import"})
+                add(road, 1, {"99"}, false, "99,00");
+            // Product 2000 was 99,00 before: its 99,00 again came first.
+            add("bulk", 2000, {"99", "55"}, false, "55,00");
+            for (const QString road : {"bulk", "price-change frame"})
+                add(road, 1, {"99"}, true, "99,00");
+            for (const QString road : {"bulk", "simple editor", "price-change frame"})
+                add(road, 1, {"55", "99"}, false, "99,00", setAgain);
         }
     }
-    void aSamePriceByAnotherRoadOverATakenBackChange()
+    void anotherPriceOverATakenBackChange()
     {
         QFETCH(QString, engine);
         QFETCH(QString, road);
         QFETCH(int, product);
+        QFETCH(QStringList, prices);
+        QFETCH(bool, writesTwice);
         QFETCH(QString, left);
-        testsupport::EngineDatabase database(engine, QStringLiteral("sameroad_") + engine);
+        QFETCH(QString, fault);
+        testsupport::EngineDatabase database(engine, QStringLiteral("otherprice_") + engine);
         DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
         QSqlDatabase db = database.database();
-        constexpr int kProducts = kCutOffProducts;
-        QVERIFY(addProducts(db, kProducts));
+        QVERIFY(addProducts(db, kCutOffProducts));
+        const QString was = product == 1 ? QStringLiteral("1,50") : QStringLiteral("99,00");
+        if (product != 1)
+            QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, {row(product, "99")})).result.ok());
         QVERIFY(failWhen(db, "sonadim", "urunler", "UPDATE",
                          QStringLiteral("NEW.barkod = '%1' AND NEW.satis <> OLD.satis").arg(code(2300))));
-        if (road == QLatin1String("earlier"))
-            QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, {row(product, "99")})).result.ok());
         QList<pricing::bulk::Row> first;
-        for (int n = 1; n <= kProducts; ++n)
+        for (int n = 1; n <= kCutOffProducts; ++n)
             first.append(row(n, "99"));
+        if (writesTwice)
+            first.insert(1500, row(product, "77"));
         const platform::ScopedConnection own = database.openAnother();
         const auto between = [&](int written, int) {
             if (written != 1000)
                 return;
-            if (road == QLatin1String("earlier")) {
-                for (const char *again : {"99", "55"})
-                    QVERIFY(pricing::bulk::run(own.database(),
-                                               request(Operation::FixedChange, PriceMode::Sale, {row(product, again)}))
-                                .result.ok());
-            } else if (road == QLatin1String("frame")) {
-                products::pricechange::Shown shown;
-                shown.price = Money::fromKurus(150);
-                const products::pricechange::Answer answer =
-                    products::pricechange::write(own.database(), code(product), {}, QStringLiteral("99"), {}, {}, shown);
-                QVERIFY2(answer.result.ok(), qPrintable(answer.result.message()));
-            } else {
-                spreadsheet::Sheet sheet;
-                sheet.rows.append({code(product), QStringLiteral("ÜRÜN %1").arg(product), 1.0, 99.0, 0.0});
-                products::excelimport::importProducts(own.database(), sheet);
+            // Each screen read the price as it stood before the change.
+            for (const QString &to : prices) {
+                const core::Result result = setPriceBy(road, own.database(), product, *Money::parse(was), to);
+                QVERIFY2(result.ok(), qPrintable(result.message()));
             }
-            QCOMPARE(price(db, code(product)).text(), road == QLatin1String("earlier") ? QStringLiteral("55,00") : QStringLiteral("99,00"));
         };
-        const pricing::WriteAnswer firstAnswer =
-            pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, first), between);
-        QVERIFY(firstAnswer.result.hasFailed());
+        QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, first), between).result.hasFailed());
         QCOMPARE(count(db, "uzunyazim"), 0);
+        if (!fault.isEmpty())
+            QEXPECT_FAIL("", qPrintable(fault), Continue);
         QCOMPARE(price(db, code(product)).text(), left);
-        // Nothing else of the first change is left.
+        // Nothing else of the change is left.
         QCOMPARE(testsupport::rows("SELECT COUNT(*) FROM urunler WHERE no <> ? AND satis <> no + 0.5", {product}, db)
                      .value(0).value(0).toInt(),
                  0);
