@@ -145,7 +145,7 @@ public:
             return false;
         const int added = std::max(0, insert.query().numRowsAffected());
         const QString locked = lockedInKeyOrder(m_database, range);
-        if (db::LongWrite::anyUnfinished(m_database) && !keepSamePrices(head + knownSql(locked), staged.values, known, error))
+        if (db::LongWrite::anyUnfinished(m_database) && !keepWrittenPrices(head + knownSql(locked), staged.values, known, error))
             return false;
         db::Statement update(m_database, head + knownSql(locked) + updateSql());
         if (!update.exec(staged.values + QVariantList{known}, error))
@@ -182,33 +182,28 @@ private:
             " FROM t WHERE urunler.no = t.no");
     }
 
-    // The prices the range writes over the very same prices: a long write
-    // unfinished may have set them, and should it be taken back, they are
-    // this import's.
-    bool keepSamePrices(const QString &known, const QVariantList &values, qint64 highest, QString *error)
+    // The prices the range writes: should a long write unfinished now be
+    // taken back, they stay, as this import's.
+    bool keepWrittenPrices(const QString &known, const QVariantList &values, qint64 highest, QString *error)
     {
         static const QStringList columns{QStringLiteral("gelis"), QStringLiteral("satis"), QStringLiteral("satis2"),
                                          QStringLiteral("satis3")};
-        db::Statement same(m_database,
-                           known
-                               + QStringLiteral(" SELECT t.no, t.cost, t.price, u.gelis, u.satis, u.satis2, u.satis3"
-                                                " FROM t JOIN urunler u ON u.no = t.no WHERE t.cost = u.gelis"
-                                                " OR t.price = u.satis OR t.price = u.satis2 OR t.price = u.satis3"));
-        if (!same.exec(values + QVariantList{highest}, error))
+        db::Statement written(m_database, known + QStringLiteral(" SELECT t.no, t.cost, t.price FROM t"
+                                                                 " WHERE t.cost IS NOT NULL OR t.price IS NOT NULL"));
+        if (!written.exec(values + QVariantList{highest}, error))
             return false;
         QList<QList<QPair<qint64, double>>> kept(columns.size());
-        while (same.query().next()) {
-            const QSqlQuery &row = same.query();
+        while (written.query().next()) {
+            const QSqlQuery &row = written.query();
             for (qsizetype column = 0; column < columns.size(); ++column) {
-                const QVariant written = row.value(column == 0 ? 1 : 2);
-                const QVariant stored = row.value(3 + int(column));
-                if (!written.isNull() && !stored.isNull() && written.toDouble() == stored.toDouble())
-                    kept[column].append({row.value(0).toLongLong(), written.toDouble()});
+                const QVariant value = row.value(column == 0 ? 1 : 2);
+                if (!value.isNull())
+                    kept[column].append({row.value(0).toLongLong(), value.toDouble()});
             }
         }
         for (qsizetype column = 0; column < columns.size(); ++column)
-            if (!db::LongWrite::keepSameValues(m_database, QStringLiteral("urunler"), QStringLiteral("no"),
-                                               columns[column], kept[column], error))
+            if (!db::LongWrite::keepWrittenValues(m_database, QStringLiteral("urunler"), QStringLiteral("no"),
+                                                  columns[column], kept[column], error))
                 return false;
         return true;
     }

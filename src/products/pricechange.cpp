@@ -133,15 +133,14 @@ std::optional<Settled> settle(QSqlDatabase &database, qint64 no, const QList<Box
                               + QStringLiteral(" WHERE no = ?"),
                   values, error))
         return std::nullopt;
-    // A price typed as another till's long change had just set it is this
-    // screen's price too, should that change be taken back.
+    // A price written while another till's long change runs stays this
+    // screen's, should that change be taken back.
     for (const PriceColumn &price : kPriceColumns) {
         const std::optional<Money> &now = settled.now[price.which];
-        if (now != settled.replaced[price.which] || now == std::nullopt
-            || !assignments.contains(QString::fromLatin1(price.column) + QStringLiteral(" = ?")))
+        if (!now || !assignments.contains(QString::fromLatin1(price.column) + QStringLiteral(" = ?")))
             continue;
-        if (!db::LongWrite::keepSameValues(database, QStringLiteral("urunler"), QStringLiteral("no"),
-                                           QString::fromLatin1(price.column), {{no, now->toDouble()}}, error))
+        if (!db::LongWrite::keepWrittenValues(database, QStringLiteral("urunler"), QStringLiteral("no"),
+                                              QString::fromLatin1(price.column), {{no, now->toDouble()}}, error))
             return std::nullopt;
     }
     return settled;

@@ -1127,16 +1127,12 @@ private slots:
         // The change writes the product again (77,00) in its second step.
         QTest::addColumn<bool>("writesTwice");
         QTest::addColumn<QString>("left");
-        QTest::addColumn<QString>("fault");
-        const QString setAgain = QStringLiteral(
-            "only a change that wrote the same price over the same price counts as written again: one that wrote it "
-            "over another change's price is taken for the taken-back change's");
         for (const QString engine : {"sqlite", "postgres"}) {
             const auto add = [&](const QString &road, int product, const QStringList &prices, bool twice,
-                                 const QString &left, const QString &fault = {}) {
+                                 const QString &left) {
                 QTest::addRow("%s, %s, %s%s", qPrintable(engine), qPrintable(road), qPrintable(prices.join(" then ")),
                               twice ? ", between two writes" : "")
-                    << engine << road << product << prices << twice << left << fault;
+                    << engine << road << product << prices << twice << left;
             };
             for (const QString road : {"bulk", "simple editor", "price-change frame", "import"})
                 add(road, 1, {"99"}, false, "99,00");
@@ -1145,7 +1141,7 @@ private slots:
             for (const QString road : {"bulk", "price-change frame"})
                 add(road, 1, {"99"}, true, "99,00");
             for (const QString road : {"bulk", "simple editor", "price-change frame"})
-                add(road, 1, {"55", "99"}, false, "99,00", setAgain);
+                add(road, 1, {"55", "99"}, false, "99,00");
         }
     }
     void anotherPriceOverATakenBackChange()
@@ -1156,7 +1152,6 @@ private slots:
         QFETCH(QStringList, prices);
         QFETCH(bool, writesTwice);
         QFETCH(QString, left);
-        QFETCH(QString, fault);
         testsupport::EngineDatabase database(engine, QStringLiteral("otherprice_") + engine);
         DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
         QSqlDatabase db = database.database();
@@ -1183,8 +1178,6 @@ private slots:
         };
         QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, first), between).result.hasFailed());
         QCOMPARE(count(db, "uzunyazim"), 0);
-        if (!fault.isEmpty())
-            QEXPECT_FAIL("", qPrintable(fault), Continue);
         QCOMPARE(price(db, code(product)).text(), left);
         // Nothing else of the change is left.
         QCOMPARE(testsupport::rows("SELECT COUNT(*) FROM urunler WHERE no <> ? AND satis <> no + 0.5", {product}, db)
@@ -1195,9 +1188,17 @@ private slots:
     // On the server, a change killed midway (99,00 on 2,500 products) is
     // taken back by a till; while its one statement has put back product 1
     // and not yet reached product 1200, the simple editor of another till
-    // sets product 1200 to 99,00 and commits: that 99,00 stands.
-    void aSamePriceCommittedWhileTheServerTakesBack()
+    // sets product 1200 to a price (the change's very 99,00, or 50,00) and
+    // commits: that price stands.
+    void aPriceCommittedWhileTheServerTakesBack_data()
     {
+        QTest::addColumn<qint64>("kurus");
+        QTest::newRow("the same price") << qint64(9900);
+        QTest::newRow("another price") << qint64(5000);
+    }
+    void aPriceCommittedWhileTheServerTakesBack()
+    {
+        QFETCH(qint64, kurus);
         testsupport::EngineDatabase database(QStringLiteral("postgres"), QStringLiteral("samewhiletakenback"));
         DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
         QSqlDatabase db = database.database();
@@ -1222,7 +1223,7 @@ private slots:
             };
             if (QTest::qWaitFor(paused, 15000))
                 otherAnswer = pricing::writePrices(own.database(),
-                                                   {{kOver, pricing::Repricing::to(Money::fromKurus(9900)), std::nullopt,
+                                                   {{kOver, pricing::Repricing::to(Money::fromKurus(kurus)), std::nullopt,
                                                      code(kOver), QStringLiteral("ÜRÜN %1").arg(kOver),
                                                      Money::fromKurus(kOver * 100 + 50)}},
                                                    QStringLiteral("ALİ"));
@@ -1236,7 +1237,7 @@ private slots:
         QVERIFY2(otherAnswer.result.ok(), qPrintable(otherAnswer.result.message()));
         QCOMPARE(count(db, "uzunyazim"), 0);
         QCOMPARE(price(db, code(1)).text(), QStringLiteral("1,50"));
-        QCOMPARE(price(db, code(kOver)).text(), QStringLiteral("99,00"));
+        QCOMPARE(price(db, code(kOver)), Money::fromKurus(kurus));
     }
 
     // Of two take-backs at once: the second change, over the killed first

@@ -294,8 +294,8 @@ bool LongWrite::keepCopies(const QString &keeper, CopyKeeper handDown)
     return undo::registerCopyKeeper(keeper, std::move(handDown));
 }
 
-bool LongWrite::keepSameValues(QSqlDatabase &database, const QString &table, const QString &keyColumn,
-                               const QString &column, const QList<QPair<qint64, double>> &values, QString *error)
+bool LongWrite::keepWrittenValues(QSqlDatabase &database, const QString &table, const QString &keyColumn,
+                                  const QString &column, const QList<QPair<qint64, double>> &values, QString *error)
 {
     // Where this program has not yet met the tables of the long writes,
     // none of them is unfinished.

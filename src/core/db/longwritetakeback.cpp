@@ -98,34 +98,27 @@ RowsOf rowsOf(const Changes &changes, qint64 undoRow)
 // wrote last, which must still stand.
 using PutBackValues = QHash<qint64, QPair<QVariant, QVariant>>;
 
-// What the write of `changes` puts back, newest change first: each change is
-// undone where its value still stands, and not where another write, later
-// on that key (its undo row after the change's), wrote that very value again
-// over it: the value is that write's from there on, though it is the same
-// number. Told by the other writes' undo rows, kept until no write is
-// unfinished. Keys whose value stands as written are left out.
+// What the write of `changes` puts back, newest change first: a change is
+// undone where its value still stands and no other write wrote the key
+// after it (an undo row after the change's): the value is then that write's,
+// also where it is the same number. Told by the other writes' undo rows,
+// kept until no write is unfinished, and by the rows of the writes that
+// keep none (LongWrite::keepWrittenValues). Keys whose value stands as
+// written are left out.
 PutBackValues putBackValues(const TheirLines &theirs, const Changes &changes, const RowsOf &rows)
 {
-    // Per key of this write: where another wrote a value over the same value.
-    QHash<qint64, QList<QPair<qint64, QVariant>>> again;
-    for (auto key = changes.cbegin(); key != changes.cend(); ++key)
-        for (const qint64 no : theirs.rowsOfKey.value(key.key()))
-            for (const QPair<QVariant, QVariant> &change : theirs.rows.value(no).value(key.key()))
-                if (sameNumber(change.first, change.second))
-                    again[key.key()].append({no, change.second});
     PutBackValues values;
     for (auto key = changes.cbegin(); key != changes.cend(); ++key) {
         const QList<qint64> undoRows = rows.value(key.key());
-        const QList<QPair<qint64, QVariant>> others = again.value(key.key());
+        const QList<qint64> others = theirs.rowsOfKey.value(key.key());
+        const qint64 lastOther = others.isEmpty() ? 0 : *std::max_element(others.cbegin(), others.cend());
         const QVariant written = key->last().second;
         QVariant current = written;
         for (qsizetype i = key->size() - 1; i >= 0; --i) {
             const QPair<QVariant, QVariant> &change = key->at(i);
             if (!sameNumber(current, change.second))
                 continue;
-            if (std::any_of(others.cbegin(), others.cend(), [&](const QPair<qint64, QVariant> &other) {
-                    return other.first > undoRows.value(i) && sameNumber(other.second, change.second);
-                }))
+            if (lastOther > undoRows.value(i))
                 break;
             current = change.first;
         }
@@ -420,17 +413,20 @@ bool takeBackSome(QSqlDatabase &database, qint64 write, int undoRows, TheirLines
 }
 
 
-// Sets again, on rows this transaction holds, the value of each key that
-// another write wrote again while the statement that put `done` back waited
-// for a row (putBackValues read after it, `now`).
+// Where another write wrote a key while the statement that put `done`
+// back waited for its row (it is not put back by the lines read after it,
+// `now`), that write's value is the key's: the statement either left it or
+// put back this write's over the very same number.
 bool writeAgain(QSqlDatabase &database, const QString &table, const QString &keyColumn, const QString &column,
-                const PutBackValues &done, const PutBackValues &now, QString *error)
+                const PutBackValues &done, const PutBackValues &now, const TheirLines &theirs, QString *error)
 {
     QList<QVariantList> rows;
     for (auto key = done.cbegin(); key != done.cend(); ++key) {
-        const QVariant value = now.contains(key.key()) ? now[key.key()].first : key->second;
-        if (value != key->first)
-            rows.append({key.key(), value});
+        const QList<qint64> others = theirs.rowsOfKey.value(key.key());
+        if (now.contains(key.key()) || others.isEmpty())
+            continue;
+        const qint64 last = *std::max_element(others.cbegin(), others.cend());
+        rows.append({key.key(), theirs.rows.value(last).value(key.key()).last().second});
     }
     if (rows.isEmpty())
         return true;
@@ -594,13 +590,12 @@ bool takeBackAtOnce(QSqlDatabase &database, qint64 write, bool cutOff, PutBack *
         if (!putBackTable(database, table.key().first, table.key().second, putBack, done, error))
             return false;
         for (auto column = table.value().cbegin(); column != table.value().cend(); ++column) {
-            // Read again, the rows now held: another write that wrote this
-            // write's very value again while the statement waited for a
-            // row gets its value back.
+            // Read again, the rows now held: another write that wrote a key
+            // while the statement waited for its row keeps its value.
             TheirLines theirs;
             if (!theirRows(column.key(), &theirs)
                 || !writeAgain(database, table.key().first, table.key().second, column.key(), putBack[column.key()],
-                               putBackValues(theirs, column.value(), rowsOfIn(column.key())), error)
+                               putBackValues(theirs, column.value(), rowsOfIn(column.key())), theirs, error)
                 || !handDownBefore(database, theirs, column.value(), rowsOfIn(column.key()), error))
                 return false;
         }
@@ -710,54 +705,23 @@ bool takeBackWrite(QSqlDatabase &database, qint64 write, bool cutOff, LockPacer 
 
 namespace {
 
-// Of a finished write's undo rows, the lines that wrote a value over the
-// same value, a batch of rows at a time: the others tell nothing to the
-// take-back of another write (putBackValues).
-void keepSameValuesOnly(QSqlDatabase &database, qint64 write, LockPacer &pacer)
+// Of a finished write's undo rows, the values it wrote ("D"): the others
+// tell nothing to the take-back of another write (putBackValues).
+void keepValuesOnly(QSqlDatabase &database, qint64 write)
 {
     QString error;
-    if (!runKept(database, QStringLiteral("DELETE FROM %1 WHERE yazim = ? AND tur <> ?").arg(kUndo), {write, kNumbers},
-                 &error))
-        return;
-    for (QVariant after = 0;;) {
-        QElapsedTimer held;
-        held.start();
-        QList<QVariantList> rows;
-        if (!runKept(database,
-                     QStringLiteral("SELECT no, degerler FROM %1 WHERE yazim = ? AND tur = ? AND no > ? ORDER BY no%2")
-                         .arg(kUndo, Dialect::of(database).limit(kCleanupRows)),
-                     {write, kNumbers, after}, &error, &rows)
-            || rows.isEmpty())
-            return;
-        for (const QVariantList &row : std::as_const(rows)) {
-            Changes changes;
-            readChanges(row[1].toString(), &changes);
-            QString kept;
-            for (auto key = changes.cbegin(); key != changes.cend(); ++key)
-                for (const QPair<QVariant, QVariant> &change : key.value())
-                    if (sameNumber(change.first, change.second))
-                        appendChangeLine(kept, key.key(), change.first, change.second);
-            const bool done = kept.isEmpty()
-                                  ? runKept(database, QStringLiteral("DELETE FROM %1 WHERE no = ?").arg(kUndo), {row[0]}, &error)
-                                  : runKept(database, QStringLiteral("UPDATE %1 SET degerler = ? WHERE no = ?").arg(kUndo),
-                                            {kept, row[0]}, &error);
-            if (!done)
-                return;
-        }
-        after = rows.last()[0];
-        pacer.stepEnded(held.elapsed());
-    }
+    runKept(database, QStringLiteral("DELETE FROM %1 WHERE yazim = ? AND tur <> ?").arg(kUndo), {write, kNumbers}, &error);
 }
 
 }  // namespace
 
 void removeUndoRows(QSqlDatabase &database, qint64 write, LockPacer &pacer)
 {
-    // While another write is unfinished, what may tell its take-back that
-    // this write wrote its very value again stays until a running till's
-    // round finds none unfinished.
+    // While another write is unfinished, the values this write wrote tell
+    // its take-back which of them stand as this write's; they stay until a
+    // running till's round finds none unfinished.
     if (LongWrite::anyUnfinished(database)) {
-        keepSameValuesOnly(database, write, pacer);
+        keepValuesOnly(database, write);
         return;
     }
     QSqlQuery cleanup(database);

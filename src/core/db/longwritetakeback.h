@@ -33,9 +33,9 @@ bool takeBackWrite(QSqlDatabase &database, qint64 write, bool cutOff, LockPacer 
 // The undo rows of a finished write, removed a batch at a time, paced like
 // the steps, so that the write lock is never held long; what is left over
 // goes at the next LongWrite::recover(). While another write is
-// unfinished, the lines that wrote a value over the same value stay: should
-// that write be taken back, they tell where this write wrote its very value
-// again (this write's value then stands).
+// unfinished, the values this write wrote stay: should that write be taken
+// back, they tell where this write wrote a key after it (this write's value
+// then stands, also where it is the same number).
 void removeUndoRows(QSqlDatabase &database, qint64 write, LockPacer &pacer);
 
 }  // namespace db::undo
