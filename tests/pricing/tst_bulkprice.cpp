@@ -988,15 +988,12 @@ private slots:
         QVERIFY(firstAnswer.result.hasFailed());
         QVERIFY2(otherAnswer.result.ok(), qPrintable(otherAnswer.result.message()));
         QCOMPARE(price(db, code(kProduct)).text(), QStringLiteral("55,00"));
-        QEXPECT_FAIL("", "the history's copies are handed down by value over every row after the taken-back change "
-                         "began, also where that change wrote the product after the row's own change",
-                     Continue);
-        QCOMPARE(testsupport::rows("SELECT eskifiyati FROM toplufiyatdegisenler WHERE sirano = ?", {otherAnswer.number}, db),
+        QCOMPARE(testsupport::rows("SELECT eskifiyati FROM toplufiyatdegisenler WHERE sirano = ? AND barkod = ?",
+                                   {otherAnswer.number, code(kProduct)}, db),
                  (QList<QVariantList>{{"99,00"}}));
         const pricing::WriteAnswer undone = pricing::bulk::run(
             db, request(Operation::FixedChange, PriceMode::Sale, pushedBack(db, otherAnswer.number, Button::Finish)));
         QVERIFY2(undone.result.ok(), qPrintable(undone.result.message()));
-        QEXPECT_FAIL("", "undone from a history that lost its price before", Continue);
         QCOMPARE(price(db, code(kProduct)).text(), QStringLiteral("99,00"));
     }
 

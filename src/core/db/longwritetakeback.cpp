@@ -83,6 +83,17 @@ struct TheirLines {
     }
 };
 
+// The other writes' lines a take-back has read, by table, key column and
+// column.
+using TheirLinesRead = QHash<QString, TheirLines>;
+
+TheirLines *readTheirLines(QSqlDatabase &database, qint64 write, const QString &table, const QString &keyColumn,
+                           const QString &column, TheirLinesRead &read, QString *error)
+{
+    TheirLines &lines = read[table + QLatin1Char('.') + keyColumn + QLatin1Char('.') + column];
+    return lines.read(database, write, table, keyColumn, column, error) ? &lines : nullptr;
+}
+
 // Per key, the undo row of each of a write's changes, in their order.
 using RowsOf = QHash<qint64, QList<qint64>>;
 
@@ -175,8 +186,24 @@ bool handDownBefore(QSqlDatabase &database, TheirLines &theirs, const Changes &c
     return true;
 }
 
+// A write's changes of one column, with the undo row of each.
+struct ColumnChanges {
+    Changes changes;
+    RowsOf rows;
+
+    void add(qint64 undoRow, const QString &packed)
+    {
+        Changes read;
+        readChanges(packed, &read);
+        for (auto key = read.cbegin(); key != read.cend(); ++key) {
+            changes[key.key()] += key.value();
+            rows[key.key()] += QList<qint64>(key->size(), undoRow);
+        }
+    }
+};
+
 // The changes of a write's number columns: (table, key column): column: changes.
-using NumbersOf = QHash<QPair<QString, QString>, QHash<QString, Changes>>;
+using NumbersOf = QHash<QPair<QString, QString>, QHash<QString, ColumnChanges>>;
 
 QHash<QString, LongWrite::CopyKeeper> &copyKeepers()
 {
@@ -217,12 +244,14 @@ bool readNumbers(QSqlDatabase &database, qint64 write, NumbersOf *numbers, QStri
 {
     QList<QVariantList> rows;
     if (!runKept(database,
-                 QStringLiteral("SELECT tablo, anahtarsutun, sutun, degerler FROM %1 WHERE yazim = ? AND tur = ? ORDER BY no")
+                 QStringLiteral("SELECT tablo, anahtarsutun, sutun, degerler, no FROM %1 WHERE yazim = ? AND tur = ?"
+                                " ORDER BY no")
                      .arg(kUndo),
                  {write, kNumbers}, error, &rows))
         return false;
     for (const QVariantList &row : std::as_const(rows))
-        readChanges(row[3].toString(), &(*numbers)[{row[0].toString(), row[1].toString()}][row[2].toString()]);
+        (*numbers)[{row[0].toString(), row[1].toString()}][row[2].toString()].add(row[4].toLongLong(),
+                                                                                  row[3].toString());
     return true;
 }
 
@@ -233,8 +262,8 @@ using NumbersNeeded = std::function<const NumbersOf *(QString *error)>;
 // Each keeper asked hands down its copies by the write's changes, from where
 // it got to, over at most `rows` of its rows (all for 0); `last` then tells
 // whether it has seen every row. One this program does not know has none.
-bool handDownCopies(QSqlDatabase &database, QList<CopiesAsked> &asked, const NumbersNeeded &numbers, int rows,
-                    QString *error)
+bool handDownCopies(QSqlDatabase &database, qint64 write, QList<CopiesAsked> &asked, const NumbersNeeded &numbers,
+                    TheirLinesRead &theirs, int rows, QString *error)
 {
     for (CopiesAsked &ask : asked) {
         const auto keeper = copyKeepers().constFind(ask.keeper);
@@ -246,13 +275,32 @@ bool handDownCopies(QSqlDatabase &database, QList<CopiesAsked> &asked, const Num
         const auto handDown = [&](qint64 key, const QVariant &value) {
             QString why;
             const NumbersOf *all = numbers(&why);
-            if (!all) {
+            TheirLines *lines = all ? readTheirLines(database, write, ask.table, ask.keyColumn, ask.column, theirs, &why)
+                                    : nullptr;
+            if (!lines) {
                 unread = why;
                 return value;
             }
-            const Changes changes = all->value({ask.table, ask.keyColumn}).value(ask.column);
-            const auto mine = changes.constFind(key);
-            return mine == changes.cend() ? value : takenBack(value, *mine);
+            const ColumnChanges column = all->value({ask.table, ask.keyColumn}).value(ask.column);
+            const auto mine = column.changes.constFind(key);
+            if (mine == column.changes.cend())
+                return value;
+            // A copy made by a write whose undo line took the value before
+            // this write's change of the key wrote it keeps its value.
+            qsizetype change = mine->size() - 1;
+            while (change >= 0 && !sameNumber(mine->at(change).second, value))
+                --change;
+            if (change < 0)
+                return value;
+            bool read = false;
+            bool after = false;
+            for (const qint64 no : lines->rowsOfKey.value(key))
+                for (const QPair<QVariant, QVariant> &their : lines->rows.value(no).value(key))
+                    if (sameNumber(their.first, value)) {
+                        read = true;
+                        after = after || no > column.rows.value(key).value(change);
+                    }
+            return read && !after ? value : takenBack(value, *mine);
         };
         const std::optional<LongWrite::CopiesHanded> handed =
             keeper.value()({database, ask.column, ask.place, rows, handDown}, error);
@@ -287,10 +335,6 @@ bool keepPlaces(QSqlDatabase &database, const QList<CopiesAsked> &asked, QString
 // Puts back the values of one undo row "D", newest change first: a value is
 // put back only where the write's value still stands, so a change made since
 // by someone else stays.
-// The other writes' lines a paced take-back has read, by table, key column
-// and column.
-using TheirLinesRead = QHash<QString, TheirLines>;
-
 bool undoNumbers(QSqlDatabase &database, qint64 write, const QString &table, const QString &keyColumn,
                  const QString &column, const QVariantList &undoRow, TheirLinesRead &read, QString *failure,
                  PutBack *putBack)
@@ -538,27 +582,19 @@ bool takeBackAtOnce(QSqlDatabase &database, qint64 write, bool cutOff, PutBack *
         || !readCopiesAsked(database, write, &asked, error))
         return false;
     NumbersOf numbers;
-    // Per table and column: the undo row of each change.
-    QHash<QString, RowsOf> rowsOfColumn;
     for (const QVariantList &row : std::as_const(rows)) {
         if (!namesAreValid(row, error))
             return false;
-        if (row[1] != kNumbers)
-            continue;
-        Changes &changes = numbers[{row[2].toString(), row[3].toString()}][row[4].toString()];
-        Changes read;
-        readChanges(row[5].toString(), &read);
-        RowsOf &rows = rowsOfColumn[row[2].toString() + QLatin1Char('.') + row[4].toString()];
-        for (auto key = read.cbegin(); key != read.cend(); ++key) {
-            changes[key.key()] += key.value();
-            rows[key.key()] += QList<qint64>(key->size(), row[0].toLongLong());
-        }
+        if (row[1] == kNumbers)
+            numbers[{row[2].toString(), row[3].toString()}][row[4].toString()].add(row[0].toLongLong(),
+                                                                                   row[5].toString());
     }
     // The copies made so far handed down while no row a sale takes is
     // locked, and while the rows this write added stand: their keeper
     // passes over them the faster.
     const NumbersNeeded all = [&numbers](QString *) { return &numbers; };
-    if (!handDownCopies(database, asked, all, 0, error))
+    TheirLinesRead before;
+    if (!handDownCopies(database, write, asked, all, before, 0, error))
         return false;
     for (const QVariantList &row : std::as_const(rows)) {
         if (row[1] == kNumbers)
@@ -577,15 +613,12 @@ bool takeBackAtOnce(QSqlDatabase &database, qint64 write, bool cutOff, PutBack *
         const auto theirRows = [&](const QString &column, TheirLines *lines) {
             return lines->read(database, write, table.key().first, table.key().second, column, error);
         };
-        const auto rowsOfIn = [&](const QString &column) -> const RowsOf & {
-            return rowsOfColumn[table.key().first + QLatin1Char('.') + column];
-        };
         QHash<QString, PutBackValues> putBack;
         for (auto column = table.value().cbegin(); column != table.value().cend(); ++column) {
             TheirLines theirs;
             if (!theirRows(column.key(), &theirs))
                 return false;
-            putBack.insert(column.key(), putBackValues(theirs, column.value(), rowsOfIn(column.key())));
+            putBack.insert(column.key(), putBackValues(theirs, column->changes, column->rows));
         }
         if (!putBackTable(database, table.key().first, table.key().second, putBack, done, error))
             return false;
@@ -595,14 +628,15 @@ bool takeBackAtOnce(QSqlDatabase &database, qint64 write, bool cutOff, PutBack *
             TheirLines theirs;
             if (!theirRows(column.key(), &theirs)
                 || !writeAgain(database, table.key().first, table.key().second, column.key(), putBack[column.key()],
-                               putBackValues(theirs, column.value(), rowsOfIn(column.key())), theirs, error)
-                || !handDownBefore(database, theirs, column.value(), rowsOfIn(column.key()), error))
+                               putBackValues(theirs, column->changes, column->rows), theirs, error)
+                || !handDownBefore(database, theirs, column->changes, column->rows, error))
                 return false;
         }
     }
     // Last, as handDownBefore: it then sees the copies another write made
     // meanwhile, also while this one waited for its rows.
-    return handDownCopies(database, asked, all, 0, error) && transaction.commit(error);
+    TheirLinesRead after;
+    return handDownCopies(database, write, asked, all, after, 0, error) && transaction.commit(error);
 }
 
 // Take-backs go one at a time over the database: each hands what it puts
@@ -681,7 +715,7 @@ bool takeBackWrite(QSqlDatabase &database, qint64 write, bool cutOff, LockPacer 
             database,
             [&](QString *why) {
                 handed = asked;
-                if (!handDownCopies(database, handed, needed, kCopiesPerStep, why))
+                if (!handDownCopies(database, write, handed, needed, theirs, kCopiesPerStep, why))
                     return false;
                 // Every copy made so far is handed down before a value is
                 // put back: a take-back cut off midway and taken up again
