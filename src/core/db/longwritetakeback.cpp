@@ -151,9 +151,13 @@ bool handDownBefore(QSqlDatabase &database, TheirLines &theirs, const Changes &c
                     QString *error)
 {
     QSet<qint64> handed;
-    for (auto mine = changes.cbegin(); mine != changes.cend(); ++mine) {
+    // Over the keys the others wrote: a big write beside none costs nothing.
+    for (auto their = theirs.rowsOfKey.cbegin(); their != theirs.rowsOfKey.cend(); ++their) {
+        const auto mine = changes.constFind(their.key());
+        if (mine == changes.cend())
+            continue;
         const QList<qint64> mineRows = rows.value(mine.key());
-        for (const qint64 no : theirs.rowsOfKey.value(mine.key())) {
+        for (const qint64 no : their.value()) {
             // Only this write's changes made before the other write's: a
             // value before is never one written after it.
             QList<QPair<QVariant, QVariant>> earlier;
@@ -462,13 +466,20 @@ bool takeBackSome(QSqlDatabase &database, qint64 write, int undoRows, TheirLines
 // `now`), that write's value is the key's: the statement either left it or
 // put back this write's over the very same number.
 bool writeAgain(QSqlDatabase &database, const QString &table, const QString &keyColumn, const QString &column,
-                const PutBackValues &done, const PutBackValues &now, const TheirLines &theirs, QString *error)
+                const PutBackValues &done, const ColumnChanges &mine, const TheirLines &theirs, QString *error)
 {
+    // Only the keys the others wrote: a big write beside none costs nothing
+    // while it holds the rows.
+    Changes written;
+    for (auto key = theirs.rowsOfKey.cbegin(); key != theirs.rowsOfKey.cend(); ++key)
+        if (done.contains(key.key()))
+            written.insert(key.key(), mine.changes.value(key.key()));
+    const PutBackValues now = putBackValues(theirs, written, mine.rows);
     QList<QVariantList> rows;
-    for (auto key = done.cbegin(); key != done.cend(); ++key) {
-        const QList<qint64> others = theirs.rowsOfKey.value(key.key());
-        if (now.contains(key.key()) || others.isEmpty())
+    for (auto key = written.cbegin(); key != written.cend(); ++key) {
+        if (now.contains(key.key()))
             continue;
+        const QList<qint64> others = theirs.rowsOfKey.value(key.key());
         const qint64 last = *std::max_element(others.cbegin(), others.cend());
         rows.append({key.key(), theirs.rows.value(last).value(key.key()).last().second});
     }
@@ -628,7 +639,7 @@ bool takeBackAtOnce(QSqlDatabase &database, qint64 write, bool cutOff, PutBack *
             TheirLines theirs;
             if (!theirRows(column.key(), &theirs)
                 || !writeAgain(database, table.key().first, table.key().second, column.key(), putBack[column.key()],
-                               putBackValues(theirs, column->changes, column->rows), theirs, error)
+                               *column, theirs, error)
                 || !handDownBefore(database, theirs, column->changes, column->rows, error))
                 return false;
         }
