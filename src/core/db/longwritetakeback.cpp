@@ -94,6 +94,24 @@ TheirLines *readTheirLines(QSqlDatabase &database, qint64 write, const QString &
     return lines.read(database, write, table, keyColumn, column, error) ? &lines : nullptr;
 }
 
+// The keys of `changes` that other writes wrote too, found from the smaller
+// side: a big write beside few lines, or few changes beside a big kept
+// write, costs little.
+QList<qint64> keysBothWrote(const TheirLines &theirs, const Changes &changes)
+{
+    QList<qint64> keys;
+    if (changes.size() <= theirs.rowsOfKey.size()) {
+        for (auto key = changes.cbegin(); key != changes.cend(); ++key)
+            if (theirs.rowsOfKey.contains(key.key()))
+                keys.append(key.key());
+    } else {
+        for (auto key = theirs.rowsOfKey.cbegin(); key != theirs.rowsOfKey.cend(); ++key)
+            if (changes.contains(key.key()))
+                keys.append(key.key());
+    }
+    return keys;
+}
+
 // Per key, the undo row of each of a write's changes, in their order.
 using RowsOf = QHash<qint64, QList<qint64>>;
 
@@ -151,13 +169,10 @@ bool handDownBefore(QSqlDatabase &database, TheirLines &theirs, const Changes &c
                     QString *error)
 {
     QSet<qint64> handed;
-    // Over the keys the others wrote: a big write beside none costs nothing.
-    for (auto their = theirs.rowsOfKey.cbegin(); their != theirs.rowsOfKey.cend(); ++their) {
-        const auto mine = changes.constFind(their.key());
-        if (mine == changes.cend())
-            continue;
-        const QList<qint64> mineRows = rows.value(mine.key());
-        for (const qint64 no : their.value()) {
+    for (const qint64 key : keysBothWrote(theirs, changes)) {
+        const auto mine = changes.constFind(key);
+        const QList<qint64> mineRows = rows.value(key);
+        for (const qint64 no : theirs.rowsOfKey.value(key)) {
             // Only this write's changes made before the other write's: a
             // value before is never one written after it.
             QList<QPair<QVariant, QVariant>> earlier;
@@ -168,7 +183,7 @@ bool handDownBefore(QSqlDatabase &database, TheirLines &theirs, const Changes &c
                 continue;
             // A value before that this write wrote becomes what this write
             // puts back in its place.
-            for (QPair<QVariant, QVariant> &change : theirs.rows[no][mine.key()]) {
+            for (QPair<QVariant, QVariant> &change : theirs.rows[no][key]) {
                 const QVariant before = takenBack(change.first, earlier);
                 if (before != change.first) {
                     change.first = before;
@@ -471,9 +486,9 @@ bool writeAgain(QSqlDatabase &database, const QString &table, const QString &key
     // Only the keys the others wrote: a big write beside none costs nothing
     // while it holds the rows.
     Changes written;
-    for (auto key = theirs.rowsOfKey.cbegin(); key != theirs.rowsOfKey.cend(); ++key)
-        if (done.contains(key.key()))
-            written.insert(key.key(), mine.changes.value(key.key()));
+    for (const qint64 key : keysBothWrote(theirs, mine.changes))
+        if (done.contains(key))
+            written.insert(key, mine.changes.value(key));
     const PutBackValues now = putBackValues(theirs, written, mine.rows);
     QList<QVariantList> rows;
     for (auto key = written.cbegin(); key != written.cend(); ++key) {
