@@ -13,6 +13,7 @@
 #include "pricingfixture.h"
 #include "products/excelimport.h"
 #include "products/pricechange.h"
+#include "products/recipes.h"
 #include "products/writerules.h"
 #include "support/testsupport.h"
 
@@ -1180,6 +1181,58 @@ private slots:
         QCOMPARE(testsupport::rows("SELECT COUNT(*) FROM urunler WHERE no <> ? AND satis <> no + 0.5", {product}, db)
                      .value(0).value(0).toInt(),
                  0);
+    }
+
+    // A cost change (99,00 on 2,500 products) fails at its last step and is
+    // taken back; after its first step another till saves the recipe of
+    // product 1, whose lines cost 99,00: the recipe's cost was written after
+    // the change and stands, as a price from any other screen does.
+    void aRecipesCostOverATakenBackChange_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("cost");
+        for (const QString engine : {"sqlite", "postgres"})
+            for (const QString cost : {"99", "55"})
+                QTest::addRow("%s, %s", qPrintable(engine), qPrintable(cost)) << engine << cost;
+    }
+    void aRecipesCostOverATakenBackChange()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, cost);
+        testsupport::EngineDatabase database(engine, QStringLiteral("recipecost_") + engine);
+        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
+        QSqlDatabase db = database.database();
+        QVERIFY(addProducts(db, kCutOffProducts));
+        QVERIFY(testsupport::run("UPDATE urunler SET a = ? WHERE no = 1", {products::recipes::kUnitRecipe}, db));
+        QVERIFY(failWhen(db, "sonadim", "urunler", "UPDATE",
+                         QStringLiteral("NEW.barkod = '%1' AND NEW.gelis <> OLD.gelis").arg(code(2300))));
+        QList<pricing::bulk::Row> all;
+        for (int n = 1; n <= kCutOffProducts; ++n)
+            all.append(row(n, "99"));
+        const platform::ScopedConnection own = database.openAnother();
+        const auto between = [&](int written, int) {
+            if (written != 1000)
+                return;
+            products::recipes::Recipe recipe;
+            recipe.no = 1;
+            recipe.code = code(1);
+            recipe.name = QStringLiteral("ÜRÜN 1");
+            recipe.group = QStringLiteral("GRUP1");
+            recipe.vat = QStringLiteral("8");
+            recipe.price = QStringLiteral("1,50");
+            recipe.shownPrice = Money::fromKurus(150);
+            recipe.lines = {{code(2), QStringLiteral("ÜRÜN 2"), Quantity::units(1), Money::parse(cost)->toDouble()}};
+            const core::Result saved = products::recipes::saveRecipe(own.database(), recipe);
+            QVERIFY2(saved.ok(), qPrintable(saved.message()));
+        };
+        QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Purchase, all), between)
+                    .result.hasFailed());
+        QCOMPARE(count(db, "uzunyazim"), 0);
+        if (cost == QLatin1String("99"))
+            QEXPECT_FAIL("", "the recipe screen writes its cost (gelis) with a plain UPDATE that records nothing while a "
+                             "long write is unfinished: the take-back finds the change's very 99,00 and puts 1,00 back",
+                         Continue);
+        QCOMPARE(price(db, code(1), "gelis").text(), Money::parse(cost)->text());
     }
 
     // On the server, a change killed midway (99,00 on 2,500 products) is
