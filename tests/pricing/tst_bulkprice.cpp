@@ -1183,6 +1183,62 @@ private slots:
                  0);
     }
 
+    // A change (99,00 on 2,500 products) fails at its last step and is taken
+    // back; after its first step another till sets product 1 to the very
+    // same 99,00 by `road`, and then a bulk change sets it to 55,00 and
+    // finishes. That bulk change's price before is the other till's 99,00,
+    // written after the taken-back change: its history keeps 99,00, and
+    // undoing it from the history brings 99,00 back.
+    void aSamePriceBetweenKeepsTheNextHistory_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("road");
+        for (const QString engine : {"sqlite", "postgres"})
+            for (const QString road : {"price-change frame", "import"})
+                QTest::addRow("%s, %s", qPrintable(engine), qPrintable(road)) << engine << road;
+    }
+    void aSamePriceBetweenKeepsTheNextHistory()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, road);
+        testsupport::EngineDatabase database(engine, QStringLiteral("samebetween_") + engine);
+        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
+        QSqlDatabase db = database.database();
+        QVERIFY(addProducts(db, kCutOffProducts));
+        QVERIFY(failWhen(db, "sonadim", "urunler", "UPDATE",
+                         QStringLiteral("NEW.barkod = '%1' AND NEW.satis <> OLD.satis").arg(code(2300))));
+        QList<pricing::bulk::Row> all;
+        for (int n = 1; n <= kCutOffProducts; ++n)
+            all.append(row(n, "99"));
+        const platform::ScopedConnection own = database.openAnother();
+        QString otherNumber;
+        const auto between = [&](int written, int) {
+            if (written != 1000)
+                return;
+            const core::Result same = setPriceBy(road, own.database(), 1, Money::fromKurus(150), "99");
+            QVERIFY2(same.ok(), qPrintable(same.message()));
+            const pricing::WriteAnswer other =
+                pricing::bulk::run(own.database(), request(Operation::FixedChange, PriceMode::Sale, {row(1, "55")}));
+            QVERIFY2(other.result.ok(), qPrintable(other.result.message()));
+            otherNumber = other.number;
+        };
+        QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, all), between).result.hasFailed());
+        QCOMPARE(count(db, "uzunyazim"), 0);
+        QCOMPARE(price(db, code(1)).text(), QStringLiteral("55,00"));
+        QEXPECT_FAIL("", "the history copy 99,00 matches the taken-back change's value and is handed down to 1,50,"
+                         " though the 99,00 before it was another till's, written after the change",
+                     Continue);
+        QCOMPARE(testsupport::rows("SELECT eskifiyati FROM toplufiyatdegisenler WHERE sirano = ? AND barkod = ?",
+                                   {otherNumber, code(1)}, db),
+                 (QList<QVariantList>{{"99,00"}}));
+        const pricing::WriteAnswer undone = pricing::bulk::run(
+            db, request(Operation::FixedChange, PriceMode::Sale, pushedBack(db, otherNumber, Button::Finish)));
+        QVERIFY2(undone.result.ok(), qPrintable(undone.result.message()));
+        QEXPECT_FAIL("", "so undoing the later change gives the taken-back change's price before, not the other till's",
+                     Continue);
+        QCOMPARE(price(db, code(1)).text(), QStringLiteral("99,00"));
+    }
+
     // A cost change (99,00 on 2,500 products) fails at its last step and is
     // taken back; after its first step another till saves the recipe of
     // product 1, whose lines cost 99,00: the recipe's cost was written after
