@@ -1239,6 +1239,53 @@ private slots:
         QCOMPARE(price(db, code(1)).text(), QStringLiteral("99,00"));
     }
 
+    // On the server, a change (99,00 on 2,500 products) holds product 500
+    // in its first step while an import sets it to the very same 99,00: the
+    // import waits for the step and writes after it. The change then fails
+    // at its last step and is taken back: the import's 99,00 stands.
+    void anImportWaitingForTheFirstStepKeepsItsPrice()
+    {
+        testsupport::EngineDatabase database(QStringLiteral("postgres"), QStringLiteral("importwaits"));
+        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
+        QSqlDatabase db = database.database();
+        QVERIFY(addProducts(db, kCutOffProducts));
+        QVERIFY(failWhen(db, "sonadim", "urunler", "UPDATE",
+                         QStringLiteral("NEW.barkod = '%1' AND NEW.satis <> OLD.satis").arg(code(2300))));
+        // The first step stops at product 600 a while, product 500 held.
+        QVERIFY(define(db, QStringLiteral("CREATE FUNCTION adimbekle() RETURNS trigger AS $$ BEGIN IF NEW.barkod = '%1'"
+                                          " AND NEW.satis = 99 AND OLD.satis <> 99 THEN PERFORM pg_sleep(2); END IF;"
+                                          " RETURN NEW; END $$ LANGUAGE plpgsql")
+                               .arg(code(600))));
+        QVERIFY(define(db, QStringLiteral("CREATE TRIGGER adimbekle BEFORE UPDATE ON urunler FOR EACH ROW"
+                                          " EXECUTE FUNCTION adimbekle()")));
+        QList<pricing::bulk::Row> all;
+        for (int n = 1; n <= kCutOffProducts; ++n)
+            all.append(row(n, "99"));
+        core::Result imported = core::Result::done();
+        std::unique_ptr<QThread> other(QThread::create([&] {
+            const platform::ScopedConnection own = database.openAnother();
+            // Once the change's first step waits at product 600.
+            QVERIFY(QTest::qWaitFor(
+                [&own] {
+                    return testsupport::rows("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database()"
+                                             " AND wait_event = 'PgSleep'", {},
+                                             own.database())
+                               .value(0).value(0).toInt() > 0;
+                },
+                20000));
+            imported = setPriceBy("import", own.database(), 500, Money::fromKurus(50050), "99");
+        }));
+        other->start();
+        QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, all)).result.hasFailed());
+        other->wait();
+        QVERIFY2(imported.ok(), qPrintable(imported.message()));
+        QCOMPARE(count(db, "uzunyazim"), 0);
+        QEXPECT_FAIL("", "the import asks whether a long write is unfinished before its UPDATE waits for the first "
+                         "step's rows: it records nothing, and the take-back puts 500,50 back over its 99,00",
+                     Continue);
+        QCOMPARE(price(db, code(500)).text(), QStringLiteral("99,00"));
+    }
+
     // A cost change (99,00 on 2,500 products) fails at its last step and is
     // taken back; after its first step another till saves the recipe of
     // product 1, whose lines cost 99,00: the recipe's cost was written after
