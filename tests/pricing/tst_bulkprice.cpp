@@ -1239,6 +1239,61 @@ private slots:
         QCOMPARE(price(db, code(1)).text(), QStringLiteral("99,00"));
     }
 
+    // The same with the later bulk change still running when the first is
+    // taken back, and then failing: it is taken back too, and product 1
+    // gets back the other till's 99,00 that it wrote over.
+    void aSamePriceBetweenUnderARunningChange_data() { engines_data(); }
+    void aSamePriceBetweenUnderARunningChange()
+    {
+        QFETCH(QString, engine);
+        testsupport::EngineDatabase database(engine, QStringLiteral("samerunning_") + engine);
+        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
+        QSqlDatabase db = database.database();
+        QVERIFY(addProducts(db, 4500));
+        // The first change fails at product 2300, the later one at 4200.
+        QVERIFY(failWhen(db, "sonadim", "urunler", "UPDATE",
+                         QStringLiteral("NEW.barkod IN ('%1', '%2') AND NEW.satis <> OLD.satis").arg(code(2300), code(4200))));
+        QList<pricing::bulk::Row> all;
+        for (int n = 1; n <= kCutOffProducts; ++n)
+            all.append(row(n, "99"));
+        QList<pricing::bulk::Row> later{row(1, "55")};
+        for (int n = 3001; n <= 4500; ++n)
+            later.append(row(n, "77"));
+        pricing::WriteAnswer laterAnswer;
+        std::atomic_bool laterWrote = false;
+        std::atomic_bool firstEnded = false;
+        std::unique_ptr<QThread> other(QThread::create([&] {
+            const platform::ScopedConnection own = database.openAnother();
+            const core::Result same = setPriceBy("price-change frame", own.database(), 1, Money::fromKurus(150), "99");
+            if (!same.ok())
+                return;
+            laterAnswer = pricing::bulk::run(own.database(), request(Operation::FixedChange, PriceMode::Sale, later),
+                                             [&](int written, int all) {
+                                                 if (written == all)
+                                                     return;
+                                                 laterWrote = true;
+                                                 for (int waited = 0; !firstEnded && waited < 20000; waited += 10)
+                                                     QThread::msleep(10);
+                                             });
+        }));
+        const auto between = [&](int written, int) {
+            if (written != 1000)
+                return;
+            other->start();
+            QVERIFY(QTest::qWaitFor([&] { return bool(laterWrote); }, 20000));
+        };
+        QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, all), between).result.hasFailed());
+        QCOMPARE(price(db, code(1)).text(), QStringLiteral("55,00"));
+        firstEnded = true;
+        other->wait();
+        QVERIFY(laterAnswer.result.hasFailed());
+        QCOMPARE(count(db, "uzunyazim"), 0);
+        QEXPECT_FAIL("", "the later change's price before (the other till's 99,00) is handed down to the first change's "
+                         "1,50 because it is the number the first change wrote",
+                     Continue);
+        QCOMPARE(price(db, code(1)).text(), QStringLiteral("99,00"));
+    }
+
     // On the server, a change (99,00 on 2,500 products) holds product 500
     // in its first step while an import sets it to the very same 99,00: the
     // import waits for the step and writes after it. The change then fails
