@@ -1295,11 +1295,19 @@ private slots:
     }
 
     // On the server, a change (99,00 on 2,500 products) holds product 500
-    // in its first step while an import sets it to the very same 99,00: the
-    // import waits for the step and writes after it. The change then fails
-    // at its last step and is taken back: the import's 99,00 stands.
-    void anImportWaitingForTheFirstStepKeepsItsPrice()
+    // in its first step while another till sets it to the very same 99,00
+    // by `road`: that write waits for the step and comes after it. The
+    // change then fails at its last step and is taken back: the other
+    // till's 99,00 stands.
+    void aWriteWaitingForTheFirstStepKeepsItsPrice_data()
     {
+        QTest::addColumn<QString>("road");
+        for (const QString road : {"bulk", "simple editor", "price-change frame", "import"})
+            QTest::newRow(qPrintable(road)) << road;
+    }
+    void aWriteWaitingForTheFirstStepKeepsItsPrice()
+    {
+        QFETCH(QString, road);
         testsupport::EngineDatabase database(QStringLiteral("postgres"), QStringLiteral("importwaits"));
         DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
         QSqlDatabase db = database.database();
@@ -1328,14 +1336,14 @@ private slots:
                                .value(0).value(0).toInt() > 0;
                 },
                 20000));
-            imported = setPriceBy("import", own.database(), 500, Money::fromKurus(50050), "99");
+            imported = setPriceBy(road, own.database(), 500, Money::fromKurus(50050), "99");
         }));
         other->start();
         QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, all)).result.hasFailed());
         other->wait();
         QVERIFY2(imported.ok(), qPrintable(imported.message()));
         QCOMPARE(count(db, "uzunyazim"), 0);
-        QEXPECT_FAIL("", "the import asks whether a long write is unfinished before its UPDATE waits for the first "
+        QEXPECT_FAIL("import", "the import asks whether a long write is unfinished before its UPDATE waits for the first "
                          "step's rows: it records nothing, and the take-back puts 500,50 back over its 99,00",
                      Continue);
         QCOMPARE(price(db, code(500)).text(), QStringLiteral("99,00"));
