@@ -145,10 +145,12 @@ public:
             return false;
         const int added = std::max(0, insert.query().numRowsAffected());
         const QString locked = lockedInKeyOrder(m_database, range);
-        if (db::LongWrite::anyUnfinished(m_database) && !keepWrittenPrices(head + knownSql(locked), staged.values, known, error))
-            return false;
         db::Statement update(m_database, head + knownSql(locked) + updateSql());
         if (!update.exec(staged.values + QVariantList{known}, error))
+            return false;
+        // Asked after the rows are written: a long change whose first step
+        // held them is seen unfinished once that step is in.
+        if (db::LongWrite::anyUnfinished(m_database) && !keepWrittenPrices(head + knownSql({}), staged.values, known, error))
             return false;
         tally.now().added += added;
         tally.now().updated += int(range.rows) - added;

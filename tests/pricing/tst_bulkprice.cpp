@@ -1225,8 +1225,8 @@ private slots:
         QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, all), between).result.hasFailed());
         QCOMPARE(count(db, "uzunyazim"), 0);
         QCOMPARE(price(db, code(1)).text(), QStringLiteral("55,00"));
-        QEXPECT_FAIL("", "the history copy 99,00 matches the taken-back change's value and is handed down to 1,50,"
-                         " though the 99,00 before it was another till's, written after the change",
+        QEXPECT_FAIL("", "a history row is not tied to its operation's undo line: its 99,00 before is taken for the "
+                         "taken-back change's (handed down to 1,50), though another till wrote that 99,00 in between",
                      Continue);
         QCOMPARE(testsupport::rows("SELECT eskifiyati FROM toplufiyatdegisenler WHERE sirano = ? AND barkod = ?",
                                    {otherNumber, code(1)}, db),
@@ -1288,9 +1288,6 @@ private slots:
         other->wait();
         QVERIFY(laterAnswer.result.hasFailed());
         QCOMPARE(count(db, "uzunyazim"), 0);
-        QEXPECT_FAIL("", "the later change's price before (the other till's 99,00) is handed down to the first change's "
-                         "1,50 because it is the number the first change wrote",
-                     Continue);
         QCOMPARE(price(db, code(1)).text(), QStringLiteral("99,00"));
     }
 
@@ -1343,9 +1340,6 @@ private slots:
         other->wait();
         QVERIFY2(imported.ok(), qPrintable(imported.message()));
         QCOMPARE(count(db, "uzunyazim"), 0);
-        QEXPECT_FAIL("import", "the import asks whether a long write is unfinished before its UPDATE waits for the first "
-                         "step's rows: it records nothing, and the take-back puts 500,50 back over its 99,00",
-                     Continue);
         QCOMPARE(price(db, code(500)).text(), QStringLiteral("99,00"));
     }
 
@@ -1394,10 +1388,6 @@ private slots:
         QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Purchase, all), between)
                     .result.hasFailed());
         QCOMPARE(count(db, "uzunyazim"), 0);
-        if (cost == QLatin1String("99"))
-            QEXPECT_FAIL("", "the recipe screen writes its cost (gelis) with a plain UPDATE that records nothing while a "
-                             "long write is unfinished: the take-back finds the change's very 99,00 and puts 1,00 back",
-                         Continue);
         QCOMPARE(price(db, code(1), "gelis").text(), Money::parse(cost)->text());
     }
 

@@ -94,6 +94,13 @@ TheirLines *readTheirLines(QSqlDatabase &database, qint64 write, const QString &
     return lines.read(database, write, table, keyColumn, column, error) ? &lines : nullptr;
 }
 
+// Whether another write wrote the key between two undo rows (both left out).
+bool writtenBetween(const TheirLines &theirs, qint64 key, qint64 from, qint64 to)
+{
+    const QList<qint64> rows = theirs.rowsOfKey.value(key);
+    return std::any_of(rows.cbegin(), rows.cend(), [&](qint64 row) { return row > from && row < to; });
+}
+
 // The keys of `changes` that other writes wrote too, found from the smaller
 // side: a big write beside few lines, or few changes beside a big kept
 // write, costs little.
@@ -174,12 +181,16 @@ bool handDownBefore(QSqlDatabase &database, TheirLines &theirs, const Changes &c
         const QList<qint64> mineRows = rows.value(key);
         for (const qint64 no : theirs.rowsOfKey.value(key)) {
             // Only this write's changes made before the other write's: a
-            // value before is never one written after it.
+            // value before is never one written after it; and only where
+            // no third write wrote the key in between, whose value it is.
             QList<QPair<QVariant, QVariant>> earlier;
+            qint64 lastEarlier = 0;
             for (qsizetype i = 0; i < mine->size(); ++i)
-                if (mineRows.value(i) < no)
+                if (mineRows.value(i) < no) {
                     earlier.append(mine->at(i));
-            if (earlier.isEmpty())
+                    lastEarlier = std::max(lastEarlier, mineRows.value(i));
+                }
+            if (earlier.isEmpty() || writtenBetween(theirs, key, lastEarlier, no))
                 continue;
             // A value before that this write wrote becomes what this write
             // puts back in its place.
@@ -311,13 +322,15 @@ bool handDownCopies(QSqlDatabase &database, qint64 write, QList<CopiesAsked> &as
                 --change;
             if (change < 0)
                 return value;
+            // It came right after: no third write wrote the key in between.
+            const qint64 changed = column.rows.value(key).value(change);
             bool read = false;
             bool after = false;
             for (const qint64 no : lines->rowsOfKey.value(key))
                 for (const QPair<QVariant, QVariant> &their : lines->rows.value(no).value(key))
                     if (sameNumber(their.first, value)) {
                         read = true;
-                        after = after || no > column.rows.value(key).value(change);
+                        after = after || (no > changed && !writtenBetween(*lines, key, changed, no));
                     }
             return read && !after ? value : takenBack(value, *mine);
         };
