@@ -102,6 +102,23 @@ QStringList prices(const QSqlDatabase &database, const QString &column, int from
     return shown;
 }
 
+// Makes a write of `column` fail at product 2,300: a change over the
+// 2,500 products fails at its last step.
+bool failsAtLastStep(const QSqlDatabase &database, const QString &column = QStringLiteral("satis"))
+{
+    return failWhen(database, "sonadim", "urunler", "UPDATE",
+                    QStringLiteral("NEW.barkod = '%1' AND NEW.%2 <> OLD.%2").arg(code(2300), column));
+}
+
+// The rows of a change of every one of the 2,500 products to `price`.
+QList<pricing::bulk::Row> everyProductTo(const QString &price)
+{
+    QList<pricing::bulk::Row> rows;
+    for (int n = 1; n <= kCutOffProducts; ++n)
+        rows.append(row(n, price));
+    return rows;
+}
+
 // Sets a product's sale price as another till would by `road`: a bulk
 // change, the simple editor or the price-change frame of a screen that
 // showed `shown`, or an import.
@@ -884,9 +901,7 @@ private slots:
         QList<pricing::bulk::Row> first{row(kProduct, "55")};
         for (int n = kCutOffProducts + 1; n <= kLast; ++n)
             first.append(row(n, "77"));
-        QList<pricing::bulk::Row> second;
-        for (int n = 1; n <= kCutOffProducts; ++n)
-            second.append(row(n, "99"));
+        const QList<pricing::bulk::Row> second = everyProductTo(QStringLiteral("99"));
         std::atomic_bool firstWrote = false;
         std::atomic_bool secondEnded = false;
         pricing::WriteAnswer firstAnswer;
@@ -945,8 +960,7 @@ private slots:
         constexpr int kProduct = 2000;
         QVERIFY(addProducts(db, 4500));
         QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, {row(kProduct, "99")})).result.ok());
-        QVERIFY(failWhen(db, "sonadim", "urunler", "UPDATE",
-                         QStringLiteral("NEW.barkod = '%1' AND NEW.satis <> OLD.satis").arg(code(2300))));
+        QVERIFY(failsAtLastStep(db));
         QList<pricing::bulk::Row> first;
         QList<pricing::PriceChange> firstPlain;
         for (int n = 1; n <= kCutOffProducts; ++n) {
@@ -1157,11 +1171,8 @@ private slots:
         const QString was = product == 1 ? QStringLiteral("1,50") : QStringLiteral("99,00");
         if (product != 1)
             QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, {row(product, "99")})).result.ok());
-        QVERIFY(failWhen(db, "sonadim", "urunler", "UPDATE",
-                         QStringLiteral("NEW.barkod = '%1' AND NEW.satis <> OLD.satis").arg(code(2300))));
-        QList<pricing::bulk::Row> first;
-        for (int n = 1; n <= kCutOffProducts; ++n)
-            first.append(row(n, "99"));
+        QVERIFY(failsAtLastStep(db));
+        QList<pricing::bulk::Row> first = everyProductTo(QStringLiteral("99"));
         if (writesTwice)
             first.insert(1500, row(product, "77"));
         const platform::ScopedConnection own = database.openAnother();
@@ -1205,11 +1216,8 @@ private slots:
         DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
         QSqlDatabase db = database.database();
         QVERIFY(addProducts(db, kCutOffProducts));
-        QVERIFY(failWhen(db, "sonadim", "urunler", "UPDATE",
-                         QStringLiteral("NEW.barkod = '%1' AND NEW.satis <> OLD.satis").arg(code(2300))));
-        QList<pricing::bulk::Row> all;
-        for (int n = 1; n <= kCutOffProducts; ++n)
-            all.append(row(n, "99"));
+        QVERIFY(failsAtLastStep(db));
+        const QList<pricing::bulk::Row> all = everyProductTo(QStringLiteral("99"));
         const platform::ScopedConnection own = database.openAnother();
         QString otherNumber;
         const auto between = [&](int written, int) {
@@ -1253,9 +1261,7 @@ private slots:
         // The first change fails at product 2300, the later one at 4200.
         QVERIFY(failWhen(db, "sonadim", "urunler", "UPDATE",
                          QStringLiteral("NEW.barkod IN ('%1', '%2') AND NEW.satis <> OLD.satis").arg(code(2300), code(4200))));
-        QList<pricing::bulk::Row> all;
-        for (int n = 1; n <= kCutOffProducts; ++n)
-            all.append(row(n, "99"));
+        const QList<pricing::bulk::Row> all = everyProductTo(QStringLiteral("99"));
         QList<pricing::bulk::Row> later{row(1, "55")};
         for (int n = 3001; n <= 4500; ++n)
             later.append(row(n, "77"));
@@ -1309,8 +1315,7 @@ private slots:
         DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
         QSqlDatabase db = database.database();
         QVERIFY(addProducts(db, kCutOffProducts));
-        QVERIFY(failWhen(db, "sonadim", "urunler", "UPDATE",
-                         QStringLiteral("NEW.barkod = '%1' AND NEW.satis <> OLD.satis").arg(code(2300))));
+        QVERIFY(failsAtLastStep(db));
         // The first step stops at product 600 a while, product 500 held.
         QVERIFY(define(db, QStringLiteral("CREATE FUNCTION adimbekle() RETURNS trigger AS $$ BEGIN IF NEW.barkod = '%1'"
                                           " AND NEW.satis = 99 AND OLD.satis <> 99 THEN PERFORM pg_sleep(2); END IF;"
@@ -1318,9 +1323,7 @@ private slots:
                                .arg(code(600))));
         QVERIFY(define(db, QStringLiteral("CREATE TRIGGER adimbekle BEFORE UPDATE ON urunler FOR EACH ROW"
                                           " EXECUTE FUNCTION adimbekle()")));
-        QList<pricing::bulk::Row> all;
-        for (int n = 1; n <= kCutOffProducts; ++n)
-            all.append(row(n, "99"));
+        const QList<pricing::bulk::Row> all = everyProductTo(QStringLiteral("99"));
         core::Result imported = core::Result::done();
         std::unique_ptr<QThread> other(QThread::create([&] {
             const platform::ScopedConnection own = database.openAnother();
@@ -1364,11 +1367,8 @@ private slots:
         QSqlDatabase db = database.database();
         QVERIFY(addProducts(db, kCutOffProducts));
         QVERIFY(testsupport::run("UPDATE urunler SET a = ? WHERE no = 1", {products::recipes::kUnitRecipe}, db));
-        QVERIFY(failWhen(db, "sonadim", "urunler", "UPDATE",
-                         QStringLiteral("NEW.barkod = '%1' AND NEW.gelis <> OLD.gelis").arg(code(2300))));
-        QList<pricing::bulk::Row> all;
-        for (int n = 1; n <= kCutOffProducts; ++n)
-            all.append(row(n, "99"));
+        QVERIFY(failsAtLastStep(db, QStringLiteral("gelis")));
+        const QList<pricing::bulk::Row> all = everyProductTo(QStringLiteral("99"));
         const platform::ScopedConnection own = database.openAnother();
         const auto between = [&](int written, int) {
             if (written != 1000)
@@ -1669,9 +1669,7 @@ private slots:
         qint64 endedAfter = 0;
         QString told;
         if (ownChange) {
-            QList<pricing::bulk::Row> rows;
-            for (int n = 1; n <= kCutOffProducts; ++n)
-                rows.append(row(n, "99"));
+            const QList<pricing::bulk::Row> rows = everyProductTo(QStringLiteral("99"));
             pricing::WriteAnswer answer;
             std::unique_ptr<QThread> program(QThread::create([&] {
                 const platform::ScopedConnection own = database.openAnother();
