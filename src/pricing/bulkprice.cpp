@@ -209,7 +209,8 @@ std::optional<db::LongWrite::CopiesHanded> handDownHistory(const db::LongWrite::
     const bool cost = copies.column == QLatin1String("gelis");
     QList<QVariantList> rows;
     db::Statement read(copies.database,
-                       QStringLiteral("SELECT h.no, h.eskifiyati, (SELECT MIN(u.%4) FROM %3 u WHERE u.%5 = h.barkod)"
+                       QStringLiteral("SELECT h.no, h.eskifiyati, (SELECT MIN(u.%4) FROM %3 u WHERE u.%5 = h.barkod),"
+                                      " h.sirano"
                                       " FROM %1 h JOIN %2 g ON g.sirano = h.sirano"
                                       " WHERE h.no > ? AND h.no <= ? AND h.sirano <> ? AND g.islem %6 ? ORDER BY h.no%7")
                            .arg(kHistory, kHeaders, kProducts, kKey, kCode,
@@ -225,7 +226,8 @@ std::optional<db::LongWrite::CopiesHanded> handDownHistory(const db::LongWrite::
         const std::optional<Money> before = Money::parse(row[1].toString());
         if (!before || row[2].isNull())
             continue;
-        const Money now = Money::fromStored(copies.handDown(row[2].toLongLong(), before->toDouble()).toDouble());
+        const Money now =
+            Money::fromStored(copies.handDown(row[2].toLongLong(), before->toDouble(), row[3].toString()).toDouble());
         if (now != *before)
             handed.append({row[0], now.text()});
     }
@@ -256,7 +258,7 @@ bool handDownHistoryWhenTakenBack(db::LongWrite::Step &step, const QStringList &
         return step.fail(error);
     const QString place = QStringLiteral("%1 %2").arg(*newest).arg(own);
     return std::all_of(columns.cbegin(), columns.cend(), [&](const QString &column) {
-        return step.handDownCopies(kProducts, kKey, column, kHistoryKeeper, place);
+        return step.handDownCopies(kProducts, kKey, column, kHistoryKeeper, place, own);
     });
 }
 

@@ -1233,17 +1233,12 @@ private slots:
         QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, all), between).result.hasFailed());
         QCOMPARE(count(db, "uzunyazim"), 0);
         QCOMPARE(price(db, code(1)).text(), QStringLiteral("55,00"));
-        QEXPECT_FAIL("", "a history row is not tied to its operation's undo line: its 99,00 before is taken for the "
-                         "taken-back change's (handed down to 1,50), though another till wrote that 99,00 in between",
-                     Continue);
         QCOMPARE(testsupport::rows("SELECT eskifiyati FROM toplufiyatdegisenler WHERE sirano = ? AND barkod = ?",
                                    {otherNumber, code(1)}, db),
                  (QList<QVariantList>{{"99,00"}}));
         const pricing::WriteAnswer undone = pricing::bulk::run(
             db, request(Operation::FixedChange, PriceMode::Sale, pushedBack(db, otherNumber, Button::Finish)));
         QVERIFY2(undone.result.ok(), qPrintable(undone.result.message()));
-        QEXPECT_FAIL("", "so undoing the later change gives the taken-back change's price before, not the other till's",
-                     Continue);
         QCOMPARE(price(db, code(1)).text(), QStringLiteral("99,00"));
     }
 

@@ -140,9 +140,12 @@ public:
         bool leaveWhenCutOff(const QString &table, const QStringList &columns, const QVariantList &row);
         // Asks that, when the write is taken back, the keeper registered
         // under `keeper` (keepCopies) hands down its copies of the values
-        // the write sets in the column, going on from `place`.
+        // the write sets in the column, going on from `place`. `mark` is
+        // the keeper's mark of the copies this write makes itself (the
+        // history's operation number): a take-back of another write then
+        // tells by it which write made a copy.
         bool handDownCopies(const QString &table, const QString &keyColumn, const QString &column,
-                            const QString &keeper, const QString &place);
+                            const QString &keeper, const QString &place, const QString &mark);
 
         // Ends the step as failed with the reason; returns false.
         bool fail(const QString &reason);
@@ -265,8 +268,9 @@ public:
         QString column;
         QString place;
         int rows;
-        // What a copy of `value` becomes for the key.
-        std::function<QVariant(qint64 key, const QVariant &value)> handDown;
+        // What a copy of `value` becomes for the key; `mark`, the mark of
+        // the write that made the copy (see Step::handDownCopies).
+        std::function<QVariant(qint64 key, const QVariant &value, const QString &mark)> handDown;
     };
     struct CopiesHanded {
         QString place;

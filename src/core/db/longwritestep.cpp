@@ -594,11 +594,11 @@ bool LongWrite::Step::insertMarkedRows(const QString &table, const QStringList &
 }
 
 bool LongWrite::Step::handDownCopies(const QString &table, const QString &keyColumn, const QString &column,
-                                     const QString &keeper, const QString &place)
+                                     const QString &keeper, const QString &place, const QString &mark)
 {
     if (!undo::plainName(table) || !undo::plainName(keyColumn) || !undo::plainName(column))
         return fail(QStringLiteral("geçersiz ad: %1.%2").arg(table, column));
-    return keepUndo({undo::kCopies, table, keyColumn, column, encodeRow({keeper, place})});
+    return keepUndo({undo::kCopies, table, keyColumn, column, encodeRow({keeper, place, mark})});
 }
 
 bool LongWrite::Step::leaveWhenCutOff(const QString &table, const QStringList &columns, const QVariantList &row)

@@ -60,19 +60,21 @@ struct TheirLines {
     qint64 seen = 0;  // the newest undo row read
     QMap<qint64, Changes> rows;
     QHash<qint64, QList<qint64>> rowsOfKey;
+    QHash<qint64, qint64> writeOf;  // of each row
 
     bool read(QSqlDatabase &database, qint64 write, const QString &table, const QString &keyColumn,
               const QString &column, QString *error)
     {
         QList<QVariantList> added;
         if (!runKept(database,
-                     QStringLiteral("SELECT no, degerler FROM %1 WHERE yazim <> ? AND tur = ? AND tablo = ?"
+                     QStringLiteral("SELECT no, degerler, yazim FROM %1 WHERE yazim <> ? AND tur = ? AND tablo = ?"
                                     " AND anahtarsutun = ? AND sutun = ? AND no > ? ORDER BY no")
                          .arg(kUndo),
                      {write, kNumbers, table, keyColumn, column, seen}, error, &added))
             return false;
         for (const QVariantList &row : std::as_const(added)) {
             const qint64 no = row[0].toLongLong();
+            writeOf.insert(no, row[2].toLongLong());
             Changes &changes = rows[no];
             readChanges(row[1].toString(), &changes);
             for (auto key = changes.cbegin(); key != changes.cend(); ++key)
@@ -249,6 +251,7 @@ struct CopiesAsked {
     QString column;
     QString keeper;
     QString place;
+    QString mark;
     bool last = false;
 };
 
@@ -264,7 +267,7 @@ bool readCopiesAsked(QSqlDatabase &database, qint64 write, QList<CopiesAsked> *a
     for (const QVariantList &row : std::as_const(rows)) {
         const QVariantList keeper = decodeRow(row[4].toString());
         asked->append({row[0], row[1].toString(), row[2].toString(), row[3].toString(), keeper.value(0).toString(),
-                       keeper.value(1).toString()});
+                       keeper.value(1).toString(), keeper.value(2).toString()});
     }
     return true;
 }
@@ -301,8 +304,26 @@ bool handDownCopies(QSqlDatabase &database, qint64 write, QList<CopiesAsked> &as
             ask.last = true;
             continue;
         }
+        // The other writes by the mark of the copies they make.
+        std::optional<QMultiHash<QString, qint64>> marks;
+        const auto writesMarked = [&](const QString &mark, QString *why) -> std::optional<QList<qint64>> {
+            if (!marks) {
+                QList<QVariantList> rows;
+                if (!runKept(database,
+                             QStringLiteral("SELECT yazim, degerler FROM %1 WHERE tur = ? AND yazim <> ?").arg(kUndo),
+                             {kCopies, write}, why, &rows))
+                    return std::nullopt;
+                marks.emplace();
+                for (const QVariantList &row : std::as_const(rows)) {
+                    const QVariantList asks = decodeRow(row[1].toString());
+                    if (asks.value(0).toString() == ask.keeper && !asks.value(2).toString().isEmpty())
+                        marks->insert(asks.value(2).toString(), row[0].toLongLong());
+                }
+            }
+            return marks->values(mark);
+        };
         std::optional<QString> unread;
-        const auto handDown = [&](qint64 key, const QVariant &value) {
+        const auto handDown = [&](qint64 key, const QVariant &value, const QString &mark) {
             QString why;
             const NumbersOf *all = numbers(&why);
             TheirLines *lines = all ? readTheirLines(database, write, ask.table, ask.keyColumn, ask.column, theirs, &why)
@@ -324,6 +345,22 @@ bool handDownCopies(QSqlDatabase &database, qint64 write, QList<CopiesAsked> &as
                 return value;
             // It came right after: no third write wrote the key in between.
             const qint64 changed = column.rows.value(key).value(change);
+            // The write that made the copy, where its lines tell.
+            const std::optional<QList<qint64>> writers = writesMarked(mark, &why);
+            if (!writers) {
+                unread = why;
+                return value;
+            }
+            bool itsLine = false;
+            bool rightAfter = false;
+            for (const qint64 no : lines->rowsOfKey.value(key))
+                if (writers->contains(lines->writeOf.value(no))) {
+                    itsLine = true;
+                    rightAfter = rightAfter || (no > changed && !writtenBetween(*lines, key, changed, no));
+                }
+            if (itsLine)
+                return rightAfter ? takenBack(value, *mine) : value;
+            // Otherwise by the lines that took the value.
             bool read = false;
             bool after = false;
             for (const qint64 no : lines->rowsOfKey.value(key))
@@ -359,7 +396,7 @@ bool keepPlaces(QSqlDatabase &database, const QList<CopiesAsked> &asked, QString
 {
     for (const CopiesAsked &ask : asked)
         if (!runKept(database, QStringLiteral("UPDATE %1 SET degerler = ? WHERE no = ?").arg(kUndo),
-                     {encodeRow({ask.keeper, ask.place}), ask.no}, error))
+                     {encodeRow({ask.keeper, ask.place, ask.mark}), ask.no}, error))
             return false;
     return true;
 }
@@ -778,12 +815,14 @@ bool takeBackWrite(QSqlDatabase &database, qint64 write, bool cutOff, LockPacer 
 
 namespace {
 
-// Of a finished write's undo rows, the values it wrote ("D"): the others
-// tell nothing to the take-back of another write (putBackValues).
+// Of a finished write's undo rows, the values it wrote ("D") and the marks
+// of its copies ("C"): the others tell nothing to the take-back of another
+// write (putBackValues, handDownCopies).
 void keepValuesOnly(QSqlDatabase &database, qint64 write)
 {
     QString error;
-    runKept(database, QStringLiteral("DELETE FROM %1 WHERE yazim = ? AND tur <> ?").arg(kUndo), {write, kNumbers}, &error);
+    runKept(database, QStringLiteral("DELETE FROM %1 WHERE yazim = ? AND tur NOT IN (?, ?)").arg(kUndo),
+            {write, kNumbers, kCopies}, &error);
 }
 
 }  // namespace
