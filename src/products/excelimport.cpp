@@ -194,20 +194,16 @@ private:
                                                                  " WHERE t.cost IS NOT NULL OR t.price IS NOT NULL"));
         if (!written.exec(values + QVariantList{highest}, error))
             return false;
-        QList<QList<QPair<qint64, double>>> kept(columns.size());
+        db::LongWrite::WrittenValues kept;
         while (written.query().next()) {
             const QSqlQuery &row = written.query();
             for (qsizetype column = 0; column < columns.size(); ++column) {
                 const QVariant value = row.value(column == 0 ? 1 : 2);
                 if (!value.isNull())
-                    kept[column].append({row.value(0).toLongLong(), value.toDouble()});
+                    kept[columns[column]].append({row.value(0).toLongLong(), value.toDouble()});
             }
         }
-        for (qsizetype column = 0; column < columns.size(); ++column)
-            if (!db::LongWrite::keepWrittenValues(m_database, QStringLiteral("urunler"), QStringLiteral("no"),
-                                                  columns[column], kept[column], error))
-                return false;
-        return true;
+        return db::LongWrite::keepWrittenValues(m_database, QStringLiteral("urunler"), QStringLiteral("no"), kept, error);
     }
 
     QString insertSql() const

@@ -135,14 +135,14 @@ std::optional<Settled> settle(QSqlDatabase &database, qint64 no, const QList<Box
         return std::nullopt;
     // A price written while another till's long change runs stays this
     // screen's, should that change be taken back.
+    db::LongWrite::WrittenValues written;
     for (const PriceColumn &price : kPriceColumns) {
         const std::optional<Money> &now = settled.now[price.which];
-        if (!now || !assignments.contains(QString::fromLatin1(price.column) + QStringLiteral(" = ?")))
-            continue;
-        if (!db::LongWrite::keepWrittenValues(database, QStringLiteral("urunler"), QStringLiteral("no"),
-                                              QString::fromLatin1(price.column), {{no, now->toDouble()}}, error))
-            return std::nullopt;
+        if (now && assignments.contains(QString::fromLatin1(price.column) + QStringLiteral(" = ?")))
+            written[QString::fromLatin1(price.column)] = {{no, now->toDouble()}};
     }
+    if (!db::LongWrite::keepWrittenValues(database, QStringLiteral("urunler"), QStringLiteral("no"), written, error))
+        return std::nullopt;
     return settled;
 }
 

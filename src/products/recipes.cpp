@@ -225,8 +225,9 @@ core::Result rewriteRecipe(QSqlDatabase &database, const Recipe &recipe, QString
         return core::Result::refused(kRecipeGone);
     // Its cost stays the recipe's, should a long change of costs running now
     // be taken back.
-    if (!db::LongWrite::keepWrittenValues(database, QStringLiteral("urunler"), QStringLiteral("no"), QStringLiteral("gelis"),
-                                          {{recipe.no, productionCost(recipe.lines).toDouble()}}, &reason))
+    if (!db::LongWrite::keepWrittenValues(database, QStringLiteral("urunler"), QStringLiteral("no"),
+                                          {{QStringLiteral("gelis"), {{recipe.no, productionCost(recipe.lines).toDouble()}}}},
+                                          &reason))
         return core::Result::failed(reason, kNotSaved);
     return core::Result::done(kRecipeEdited);
 }

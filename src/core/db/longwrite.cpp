@@ -4,6 +4,7 @@
 #include "core/db/longwritetakeback.h"
 #include "core/db/longwriteundo.h"
 #include "core/db/sidereader.h"
+#include "core/db/statements.h"
 #include "core/db/writebatch.h"
 #include "core/db/writejournal.h"
 
@@ -295,21 +296,30 @@ bool LongWrite::keepCopies(const QString &keeper, CopyKeeper handDown)
 }
 
 bool LongWrite::keepWrittenValues(QSqlDatabase &database, const QString &table, const QString &keyColumn,
-                                  const QString &column, const QList<QPair<qint64, double>> &values, QString *error)
+                                  const WrittenValues &values, QString *error)
 {
     // Where this program has not yet met the tables of the long writes,
     // none of them is unfinished.
-    if (values.isEmpty() || !longWriteTablesKnown(database))
+    if (!longWriteTablesKnown(database))
         return true;
-    QString lines;
-    for (const auto &[key, value] : values)
-        undo::appendChangeLine(lines, key, value, value);
-    // Told by no write of its own (0).
+    // An undo row of no write of its own (0) per column.
+    QList<QVariantList> rows;
+    for (auto column = values.cbegin(); column != values.cend(); ++column) {
+        if (column->isEmpty())
+            continue;
+        QString lines;
+        for (const auto &[key, value] : column.value())
+            undo::appendChangeLine(lines, key, value, value);
+        rows.append({column.key(), lines});
+    }
+    if (rows.isEmpty())
+        return true;
+    const RowSource source = rowSource(database, QStringLiteral("v"), {QStringLiteral("TEXT"), QStringLiteral("TEXT")}, rows);
     return undo::runKept(database,
                          QStringLiteral("INSERT INTO %1 (yazim, tur, tablo, anahtarsutun, sutun, degerler)"
-                                        " SELECT 0, ?, ?, ?, ?, ? WHERE EXISTS (SELECT id FROM %2)")
-                             .arg(undo::kUndo, undo::kJournal),
-                         {undo::kNumbers, table, keyColumn, column, lines}, error);
+                                        " SELECT 0, ?, ?, ?, v.column1, v.column2 FROM %3 WHERE EXISTS (SELECT id FROM %2)")
+                             .arg(undo::kUndo, undo::kJournal, source.sql),
+                         QVariantList{undo::kNumbers, table, keyColumn} + source.values, error);
 }
 
 bool LongWrite::anyUnfinished(QSqlDatabase &database)

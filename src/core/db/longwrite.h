@@ -281,13 +281,14 @@ public:
     static bool keepCopies(const QString &keeper, CopyKeeper handDown);
 
     // Numbers that a write keeping no undo rows (a price typed on a
-    // product's screen, an import) wrote, by key: should a long write not
-    // yet finished be taken back, those it wrote after it stay, as this
-    // write's, also where one is the very number the long write had set.
-    // Kept only while a long write is unfinished; in the caller's
-    // transaction. Names come from the program.
+    // product's screen, an import) wrote, by column, by key: should a long
+    // write not yet finished be taken back, those it wrote after it stay, as
+    // this write's, also where one is the very number the long write had
+    // set. Kept only while a long write is unfinished, in one statement; in
+    // the caller's transaction. Names come from the program.
+    using WrittenValues = QHash<QString, QList<QPair<qint64, double>>>;
     static bool keepWrittenValues(QSqlDatabase &database, const QString &table, const QString &keyColumn,
-                                  const QString &column, const QList<QPair<qint64, double>> &values, QString *error);
+                                  const WrittenValues &values, QString *error);
     // Whether a long write is unfinished (keepWrittenValues keeps nothing
     // otherwise); false where this program has not met their tables.
     static bool anyUnfinished(QSqlDatabase &database);
