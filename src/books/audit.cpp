@@ -18,7 +18,9 @@ void addIf(db::Fields &fields, const QString &column, const std::optional<T> &va
 
 }  // namespace
 
-bool append(QSqlDatabase &database, const Row &row, QString *error)
+namespace {
+
+db::Fields fieldsOf(const Row &row)
 {
     db::Fields fields;
     addIf(fields, QStringLiteral("musterikod"), row.customerCode);
@@ -39,7 +41,21 @@ bool append(QSqlDatabase &database, const Row &row, QString *error)
     fields << qMakePair(QStringLiteral("fisno"), QVariant(row.reference));
     if (row.stamped)
         fields << qMakePair(QStringLiteral("Tarih2"), db::toDb(row.at));
-    return db::appendRow(database, QStringLiteral("suphelisatislar"), fields, error);
+    return fields;
+}
+
+const QString kTable = QStringLiteral("suphelisatislar");
+
+}  // namespace
+
+bool append(QSqlDatabase &database, const Row &row, QString *error)
+{
+    return db::appendRow(database, kTable, fieldsOf(row), error);
+}
+
+db::Bound rowInsert(const Row &row)
+{
+    return db::rowInsert(kTable, fieldsOf(row));
 }
 
 bool logPaymentRepair(QSqlDatabase &database, const PaymentRepair &repair, const QString &userName,

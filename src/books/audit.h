@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/database.h"
 #include "platform/money.h"
 
 #include <QDate>
@@ -40,6 +41,8 @@ struct Row {
 };
 
 bool append(QSqlDatabase &database, const Row &row, QString *error = nullptr);
+// The INSERT that append() runs, for a caller's write batch.
+db::Bound rowInsert(const Row &row);
 
 // A payment part of a posted receipt raised afterwards (the day-end
 // repair of receipts whose parts fall short of their total): the part's

@@ -65,6 +65,22 @@ bool logSale(QSqlDatabase &database, const QList<SaleLine> &lines, const Context
     return true;
 }
 
+QList<db::Bound> saleRowInserts(const QList<SaleLine> &lines, const Context &context, const QString &reason)
+{
+    QList<db::Bound> inserts;
+    for (const SaleLine &line : lines)
+        inserts << books::audit::rowInsert(auditRow(line, context, reason, Copy::WholeSale));
+    return inserts;
+}
+
+QList<db::Bound> lineAuditInserts(const QList<LineAudit> &audits)
+{
+    QList<db::Bound> inserts;
+    for (const LineAudit &audit : audits)
+        inserts << books::audit::rowInsert(auditRow(audit.line, audit.context, audit.reason, Copy::SingleLine));
+    return inserts;
+}
+
 bool logLine(QSqlDatabase &database, const SaleLine &line, const Context &context, const QString &reason,
              QString *error)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "checkout/saleline.h"
+#include "core/db/database.h"
 #include "platform/money.h"
 
 #include <QDate>
@@ -14,8 +15,8 @@ class SaleSession;
 }
 
 // The audit rows of sale lines (books::audit writes them): what the cashier
-// took back from a sale. Each call names its own reason; logging never stops
-// the operation that asked for it, so callers may ignore the result.
+// took back from a sale. Each call names its own reason; a change whose row
+// could not be written is not made.
 namespace checkout::audit {
 
 inline const QString kSaleCancelled = QStringLiteral("Satış iptali");
@@ -26,15 +27,7 @@ inline const QString kQuantityChanged = QStringLiteral("Adet değişti");
 inline const QString kPriceChanged = QStringLiteral("Fiyat değişti");
 
 // What every row takes from the sale besides its line.
-struct Context {
-    QString customerCode;
-    QString customerName;
-    QString userName;
-    QString receiptNumber;
-    bool isReturn = false;  // amounts negated, dated on the day of sale
-    QDate soldOn;           // the day a returned sale was made
-    QDateTime at;
-};
+using Context = AuditContext;
 
 // The sale in progress now: its customer, payment tab and the receipt
 // number shown between sales.
@@ -44,6 +37,11 @@ Context contextOf(const SaleSession &sale, const QString &userName);
 // return). Nothing for no lines.
 bool logSale(QSqlDatabase &database, const QList<SaleLine> &lines, const Context &context,
              const QString &reason, QString *error = nullptr);
+// The same rows as INSERTs for the caller's write batch.
+QList<db::Bound> saleRowInserts(const QList<SaleLine> &lines, const Context &context, const QString &reason);
+// The rows of changes kept for an order's write (OrderContext::LineAudits),
+// as INSERTs for its batch.
+QList<db::Bound> lineAuditInserts(const QList<LineAudit> &audits);
 
 // One row for a single line (a line removed from the sale).
 bool logLine(QSqlDatabase &database, const SaleLine &line, const Context &context, const QString &reason,

@@ -3,6 +3,7 @@
 #include "checkout/auditlog.h"
 #include "checkout/saleentry.h"
 #include "checkout/salesession.h"
+#include "checkout/tablerows.h"
 #include "core/currentuser.h"
 #include "core/db/database.h"
 #include "devices/salesfeed.h"
@@ -23,11 +24,31 @@ bool validIndex(const SaleSession &sale, int index)
     return index >= 0 && index < sale.lineCount();
 }
 
-void logEdit(const SaleSession &sale, const Editor &editor, const SaleLine &before, const SaleLine &after)
+// The audit rows a change needs, recorded before the change is made: with
+// the stored order's next write where the line is one of its lines, else
+// written at once, all or none.
+core::Result record(SaleSession &sale, const Editor &editor, int index, const QList<LineAudit> &rows)
 {
-    const QString reason = before.unitPrice != after.unitPrice ? audit::kPriceChanged : audit::kQuantityChanged;
+    if (rows.isEmpty())
+        return core::Result::done();
+    if (sale.line(index).stored() && tablerows::loadedRows(sale.header().order)) {
+        SaleHeader header = sale.header();
+        header.order.LineAudits += rows;
+        sale.setHeader(header);
+        return core::Result::done();
+    }
     QSqlDatabase database = editor.database;
-    audit::logLineEdit(database, before, after, audit::contextOf(sale, editor.userName), reason);
+    db::Transaction transaction(database);
+    QString error = transaction.error();
+    bool written = transaction.isActive();
+    for (const LineAudit &row : rows)
+        written = written && audit::logLine(database, row.line, row.context, row.reason, &error);
+    return core::finish(database, transaction, written, error, {}, kAuditNotWritten);
+}
+
+LineAudit auditOf(const SaleSession &sale, const Editor &editor, const SaleLine &line, const QString &reason)
+{
+    return {line, reason, audit::contextOf(sale, editor.userName)};
 }
 
 // The line with the typed quantity and price, or why not.
@@ -45,11 +66,6 @@ TypedLine typedLine(const SaleLine &before, const QString &quantityText, const Q
     if (const std::optional<Quantity> quantity = Quantity::parse(quantityText))
         after.quantity = *quantity;
     after.unitPrice = *price;
-    if (after.unitPrice != before.unitPrice) {
-        if (!mayChangePriceOf(before))
-            return {std::nullopt, kNoPricePermission};
-        after.priceTypedByHand = true;
-    }
     return {after, {}};
 }
 
@@ -60,7 +76,6 @@ SaleLine moreOf(const SaleLine &sent, Quantity more, const QSqlDatabase &databas
     SaleLine line = sent;
     line.quantity = more;
     line.kitchenState.clear();
-    line.sendMark.clear();
     line.storedRow = -1;
     line.stockOnHand.clear();
     if (const std::optional<products::Product> product = products::findByBarcode(database, sent.barcode.trimmed())) {
@@ -76,59 +91,101 @@ bool takesBack(const SaleLine &before, const SaleLine &after)
     return before.sent() && after.quantity < before.quantity;
 }
 
-// The one door for a line's new quantity, with whatever else changed on
-// it. A line not yet sent takes it as it is. A sent line keeps what was
-// cooked: more of it goes to the line that takes more of the product, or
-// to a new line on top; less of it takes back what was served, a removal
-// of that part with the permission and the audit row of a removal; with
-// nothing left the line is removed. No re-total.
-core::Result changeLine(SaleSession &sale, const Editor &editor, int index, SaleLine after, QString *feedLine)
+// What the kitchen was told of a line.
+bool sameForTheKitchen(const SaleLine &one, const SaleLine &other)
+{
+    return one.barcode == other.barcode && one.name == other.name && one.kitchenNote == other.kitchenNote
+           && one.preparation == other.preparation;
+}
+
+// The removal of the whole line, its row recorded first.
+core::Result removeWhole(SaleSession &sale, const Editor &editor, int index, QString *feedLine)
+{
+    if (!mayRemoveLine())
+        return core::Result::refused(kNoRemovePermission);
+    const core::Result recorded = record(sale, editor, index, {auditOf(sale, editor, sale.line(index), audit::kLineRemoved)});
+    if (!recorded.ok())
+        return recorded;
+    if (feedLine)
+        *feedLine = lineRemovedFeedLine(QDateTime::currentDateTime());
+    sale.removeLine(index);
+    return core::Result::done();
+}
+
+// A sent line's more, onto the line that takes more of the product or a
+// new line on top.
+void addMore(SaleSession &sale, const SaleLine &more)
+{
+    const int taker = lineTakingMore(sale, more.barcode, more.unitPrice);
+    if (taker < 0) {
+        sale.insertLineAtTop(more);
+        return;
+    }
+    SaleLine line = sale.line(taker);
+    line.quantity += more.quantity;
+    sale.updateLine(taker, line);
+}
+
+// The row of an edit of the line's figures: the price's where it changed,
+// else the quantity's; none where neither did, nor for what was taken
+// back of a sent line alone (its removal row tells it).
+std::optional<LineAudit> editRow(const SaleSession &sale, const Editor &editor, const SaleLine &before,
+                                 const SaleLine &after)
+{
+    const bool priceChanged = before.unitPrice != after.unitPrice;
+    if ((!priceChanged && before.quantity == after.quantity) || (takesBack(before, after) && !priceChanged))
+        return std::nullopt;
+    return auditOf(sale, editor, after, priceChanged ? audit::kPriceChanged : audit::kQuantityChanged);
+}
+
+// changeLine() with the edit's own row recorded with its other rows.
+core::Result change(SaleSession &sale, const Editor &editor, int index, SaleLine after, QString *feedLine,
+                    const std::optional<LineAudit> &editAudit)
 {
     const SaleLine before = sale.line(index);
+    QList<LineAudit> rows;
+    if (editAudit)
+        rows << *editAudit;
     if (!before.sent() || after.quantity == before.quantity) {
+        if (before.sent() && !sameForTheKitchen(before, after))
+            return core::Result::refused(kSentLineRenamed);
+        if (const core::Result recorded = record(sale, editor, index, rows); !recorded.ok())
+            return recorded;
         sale.updateLine(index, after);
         return core::Result::done();
     }
+    if (!sameForTheKitchen(before, after))
+        return core::Result::refused(kSentLineRenamed);
     if (takesBack(before, after)) {
         if (!mayRemoveLine())
             return core::Result::refused(kNoRemovePermission);
-        if (after.quantity <= Quantity())
-            return removeLine(sale, editor, index, feedLine);
+        if (after.quantity <= Quantity()) {
+            SaleLine whole = before;
+            whole.unitPrice = after.unitPrice;
+            rows << auditOf(sale, editor, whole, audit::kLineRemoved);
+            if (const core::Result recorded = record(sale, editor, index, rows); !recorded.ok())
+                return recorded;
+            if (feedLine)
+                *feedLine = lineRemovedFeedLine(QDateTime::currentDateTime());
+            sale.removeLine(index);
+            return core::Result::done();
+        }
         SaleLine takenBack = before;
         takenBack.quantity = before.quantity - after.quantity;
-        QSqlDatabase database = editor.database;
-        audit::logLine(database, takenBack, audit::contextOf(sale, editor.userName), audit::kLineRemoved);
+        rows << auditOf(sale, editor, takenBack, audit::kLineRemoved);
+        if (const core::Result recorded = record(sale, editor, index, rows); !recorded.ok())
+            return recorded;
         if (feedLine)
             *feedLine = lineRemovedFeedLine(QDateTime::currentDateTime());
         sale.updateLine(index, after);
         return core::Result::done();
     }
+    if (const core::Result recorded = record(sale, editor, index, rows); !recorded.ok())
+        return recorded;
     const SaleLine more = moreOf(after, after.quantity - before.quantity, editor.database);
     after.quantity = before.quantity;
     sale.updateLine(index, after);
-    const int taker = lineTakingMore(sale, more.barcode, more.unitPrice);
-    if (taker < 0) {
-        sale.insertLineAtTop(more);
-        return core::Result::done();
-    }
-    SaleLine line = sale.line(taker);
-    line.quantity += more.quantity;
-    sale.updateLine(taker, line);
-    return core::Result::done();
-}
-
-core::Result applyTyped(SaleSession &sale, const Editor &editor, int index, const SaleLine &after,
-                        QString *feedLine = nullptr)
-{
-    const SaleLine before = sale.line(index);
-    const core::Result changed = changeLine(sale, editor, index, after, feedLine);
-    if (!changed.ok())
-        return changed;
-    // What was taken back of a sent line has its removal row; a price
-    // typed with it still has its own.
-    if (!takesBack(before, after) || before.unitPrice != after.unitPrice)
-        logEdit(sale, editor, before, after);
-    sale.RecalculateTotals();
+    addMore(sale, more);
     return core::Result::done();
 }
 
@@ -159,6 +216,29 @@ bool mayChangePriceOf(const SaleLine &line)
     return line.unitPrice.isZero() || mayChangePrice();
 }
 
+core::Result changeLine(SaleSession &sale, const Editor &editor, int index, const SaleLine &after, QString *feedLine)
+{
+    if (!validIndex(sale, index))
+        return core::Result::refused({});
+    return change(sale, editor, index, after, feedLine, std::nullopt);
+}
+
+core::Result editLine(SaleSession &sale, const Editor &editor, int index, SaleLine after, QString *feedLine)
+{
+    if (!validIndex(sale, index))
+        return core::Result::refused({});
+    const SaleLine before = sale.line(index);
+    if (after.unitPrice != before.unitPrice) {
+        if (!mayChangePriceOf(before))
+            return core::Result::refused(kNoPricePermission);
+        after.priceTypedByHand = true;
+    }
+    const core::Result changed = change(sale, editor, index, after, feedLine, editRow(sale, editor, before, after));
+    if (changed.ok())
+        sale.RecalculateTotals();
+    return changed;
+}
+
 core::Result applyLineEdit(SaleSession &sale, const Editor &editor, int index, const QString &quantityText,
                            const QString &priceText, QString *feedLine)
 {
@@ -167,7 +247,7 @@ core::Result applyLineEdit(SaleSession &sale, const Editor &editor, int index, c
     const TypedLine typed = typedLine(sale.line(index), quantityText, priceText);
     if (!typed.line)
         return core::Result::refused(typed.refusal);
-    return applyTyped(sale, editor, index, *typed.line, feedLine);
+    return editLine(sale, editor, index, *typed.line, feedLine);
 }
 
 core::Result changePriceForGood(SaleSession &sale, const Editor &editor, int index, const QString &quantityText,
@@ -192,34 +272,29 @@ core::Result changePriceForGood(SaleSession &sale, const Editor &editor, int ind
         return written.result;
     SaleLine after = *typed.line;
     after.price1 = after.price2 = after.price3 = after.unitPrice;
-    const core::Result applied = applyTyped(sale, editor, index, after);
+    const core::Result applied = editLine(sale, editor, index, after);
     if (!applied.ok())
         return applied;
     return core::Result::done(written.moved);
 }
 
-void addVariant(SaleSession &sale, int index, const QString &variant)
+core::Result addVariant(SaleSession &sale, const Editor &editor, int index, const QString &variant)
 {
     if (!validIndex(sale, index))
-        return;
+        return core::Result::refused({});
     SaleLine line = sale.line(index);
     line.name += QStringLiteral(" -") + variant;
-    sale.updateLine(index, line);
+    return changeLine(sale, editor, index, line);
 }
 
 core::Result removeLine(SaleSession &sale, const Editor &editor, int index, QString *feedLine)
 {
-    if (!mayRemoveLine())
-        return core::Result::refused(kNoRemovePermission);
     if (!validIndex(sale, index))
-        return core::Result::refused({});
-    QSqlDatabase database = editor.database;
-    audit::logLine(database, sale.line(index), audit::contextOf(sale, editor.userName), audit::kLineRemoved);
-    if (feedLine)
-        *feedLine = lineRemovedFeedLine(QDateTime::currentDateTime());
-    sale.removeLine(index);
-    sale.RecalculateTotals();
-    return core::Result::done();
+        return core::Result::refused(mayRemoveLine() ? QString() : kNoRemovePermission);
+    const core::Result removed = removeWhole(sale, editor, index, feedLine);
+    if (removed.ok())
+        sale.RecalculateTotals();
+    return removed;
 }
 
 core::Result stepQuantity(SaleSession &sale, const Editor &editor, int index, int step, QString *feedLine)

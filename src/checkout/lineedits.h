@@ -33,22 +33,42 @@ struct Editor {
     QString userName;
 };
 
-// Every change of a line's quantity here keeps a sent line (the kitchen
-// has had it) at what was cooked: more of it becomes a line not yet sent
-// (added to one of the product typed here, or a new line on top), which
-// the next send or posting takes to the kitchen; less of it takes back
-// what was served, a removal of that part that needs flag 6 and writes
-// the removal's audit row ("Listeden çıkarma" with the quantity taken
-// back, and the feed's removal line); nothing left of it removes the line.
+inline const QString kSentLineRenamed = QStringLiteral(
+    "Mutfağa gönderilmiş satırın adı ya da notu değiştirilemez: mutfak onu böyle hazırladı. Değişikliği yeni bir "
+    "satır olarak ekleyin.");
+inline const QString kAuditNotWritten =
+    QStringLiteral("Değişiklik yapılmadı: denetim kaydı yazılamadı. Yeniden deneyin.");
+
+// The one rule for every change of a line, whatever the road (the keypad,
+// the line-edit frame, a variant, a negative quantity entered, an edit made
+// again after a reload): a line the kitchen has had (sent) keeps what was
+// cooked. More of it becomes a line not yet sent (added to one of the
+// product typed here, or a new line on top), which the next send or
+// posting takes to the kitchen; less of it takes back what was served, a
+// removal of that part that needs flag 6 and has the removal's audit row
+// ("Listeden çıkarma" with the quantity taken back, and the feed's removal
+// line); nothing left of it removes the line; its name, note or kitchen it
+// keeps (kSentLineRenamed). A line not yet sent takes the change as it is.
+//
+// An audit row of a line the stored order on the sale holds goes with the
+// order's next write (OrderContext::LineAudits), which stores the change;
+// any other is written at once. Where it cannot be written the change is
+// not made (kAuditNotWritten). No re-total, no row of the edit itself.
+core::Result changeLine(SaleSession &sale, const Editor &editor, int index, const SaleLine &after,
+                        QString *feedLine = nullptr);
+
+// A line changed as a whole, through changeLine(): its price needs flag 7
+// where it changed, except for the first price of a line priced 0; the line
+// gets one audit row ("Fiyat değişti" when its price changed, else "Adet
+// değişti"; a sent line taken back has its removal row instead, and a
+// price typed with it its own); the sale is re-totalled.
+core::Result editLine(SaleSession &sale, const Editor &editor, int index, SaleLine after,
+                      QString *feedLine = nullptr);
 
 // The quantity and unit price typed in the line-edit frame for the line at
-// `index`. A quantity that is not a number keeps the line's quantity. The
-// price must be a number; a price other than the line's needs flag 7, except
-// for the first price of a line priced 0. The changed line gets one audit
-// row ("Fiyat değişti" when its price changed, else "Adet değişti"; a sent
-// line taken back has its removal row instead); the sale is re-totalled.
-// Each edit here is done, or refused with why (an empty message says
-// nothing) and changed nothing.
+// `index`, through editLine(). A quantity that is not a number keeps the
+// line's quantity; the price must be a number. Each edit here is done, or
+// refused with why (an empty message says nothing) and changed nothing.
 core::Result applyLineEdit(SaleSession &sale, const Editor &editor, int index, const QString &quantityText,
                            const QString &priceText, QString *feedLine = nullptr);
 
@@ -60,16 +80,18 @@ core::Result applyLineEdit(SaleSession &sale, const Editor &editor, int index, c
 core::Result changePriceForGood(SaleSession &sale, const Editor &editor, int index, const QString &quantityText,
                                 const QString &priceText);
 
-// Adds " -" and the variant to the line's name; no re-total, no audit row.
-void addVariant(SaleSession &sale, int index, const QString &variant);
+// Adds " -" and the variant to the line's name, through changeLine(); no
+// re-total, no audit row.
+core::Result addVariant(SaleSession &sale, const Editor &editor, int index, const QString &variant);
 
 // Removes the line (flag 6) with its audit row "Listeden çıkarma";
 // re-totals. `feedLine` gets the line for the sales-event feed.
 core::Result removeLine(SaleSession &sale, const Editor &editor, int index, QString *feedLine = nullptr);
 
-// The keypad's + and − on the line: + adds 1; − takes 1 off but never goes
-// below 1, and on a line of 1 or less removes it as removeLine does.
-// `feedLine` gets the removal's line when something was taken off.
+// The keypad's + and − on the line, through changeLine(): + adds 1; − takes
+// 1 off but never goes below 1, and on a line of 1 or less removes it as
+// removeLine does. `feedLine` gets the removal's line when something was
+// taken off.
 core::Result stepQuantity(SaleSession &sale, const Editor &editor, int index, int step, QString *feedLine = nullptr);
 
 // "TARİH=…=SAAT=… ÜRÜN LİSTEDEN ÇIKARILDI ".

@@ -1,8 +1,11 @@
 #include "checkout/saleentry.h"
 
+#include "checkout/lineedits.h"
 #include "checkout/salesession.h"
 #include "devices/salesfeed.h"
 #include "platform/turkishtext.h"
+
+#include <algorithm>
 
 namespace checkout {
 
@@ -48,6 +51,53 @@ Entry addOnTop(SaleSession &session, const products::Product &product, Quantity 
     entry.asksPrice = options.askZeroPrice && product.satis.isZero();
     session.announceEntry(0, quantity, false);
     return entry;
+}
+
+Entry refusedEntry(const QString &refusal)
+{
+    Entry entry;
+    entry.outcome = EntryOutcome::Refused;
+    entry.refusal = refusal;
+    return entry;
+}
+
+bool holdsSent(const SaleSession &session, const QString &code)
+{
+    const QList<SaleLine> &lines = session.lines();
+    return std::any_of(lines.cbegin(), lines.cend(),
+                       [&code](const SaleLine &line) { return line.barcode == code && line.sent(); });
+}
+
+// A negative quantity of a product the sale holds sent, that no line typed
+// here takes whole: taken back from the first sent line that holds it.
+Entry takeBack(SaleSession &session, const QSqlDatabase &database, const QString &code, Quantity quantity,
+               const EntryOptions &options, const QDateTime &at)
+{
+    Quantity held;
+    for (int index = 0; index < session.lineCount(); ++index) {
+        SaleLine line = session.line(index);
+        if (line.barcode != code || !line.sent())
+            continue;
+        held += line.quantity;
+        if (line.quantity + quantity < Quantity())
+            continue;
+        line.quantity += quantity;
+        Entry entry;
+        const core::Result taken = changeLine(session, {database, options.userName}, index, line, &entry.feedLine);
+        session.RecalculateTotals();
+        if (!taken.ok())
+            return refusedEntry(taken.message());
+        entry.outcome = EntryOutcome::Merged;
+        entry.index = std::min(index, session.lineCount() - 1);
+        entry.quantity = quantity;
+        if (entry.feedLine.isEmpty())
+            entry.feedLine = feedLineText(at, line.barcode, line.name, quantity, line.unitPrice);
+        if (index < session.lineCount())
+            session.announceEntry(index, quantity, true);
+        return entry;
+    }
+    return refusedEntry(QStringLiteral("Satışta bu üründen mutfağa gönderilmiş en çok %1 var; %2 düşülemez.")
+                            .arg(held.text(), (Quantity() - quantity).text()));
 }
 
 }  // namespace
@@ -169,15 +219,18 @@ Entry enterCode(SaleSession &session, const QSqlDatabase &database, const QStrin
 {
     const QString trimmed = code.trimmed();
     const std::optional<products::Product> product = products::findByBarcode(database, trimmed);
+    std::optional<Money> unitPrice;
+    if (product)
+        unitPrice = lineFor(*product, quantity, session.header(), options).unitPrice;
     // A weighing priced by the scale or on the keypad stays a line of its own.
-    if (options.mergeRepeated && !options.freeUnitPrice && !trimmed.isEmpty()) {
-        std::optional<Money> unitPrice;
-        if (product)
-            unitPrice = lineFor(*product, quantity, session.header(), options).unitPrice;
-        const int index = lineTakingMore(session, trimmed, unitPrice);
-        if (index >= 0)
-            return mergeInto(session, index, quantity, at);
-    }
+    const int taker = options.mergeRepeated && !options.freeUnitPrice && !trimmed.isEmpty()
+                          ? lineTakingMore(session, trimmed, unitPrice)
+                          : -1;
+    if (quantity < Quantity() && !trimmed.isEmpty() && holdsSent(session, trimmed)
+        && (taker < 0 || session.line(taker).quantity + quantity < Quantity()))
+        return takeBack(session, database, trimmed, quantity, options, at);
+    if (taker >= 0)
+        return mergeInto(session, taker, quantity, at);
     if (product)
         return addOnTop(session, *product, quantity, options, at);
     session.RecalculateTotals();

@@ -21,9 +21,12 @@ struct EntryOptions {
     bool askZeroPrice = false;   // sifirliurun "FİYAT GİR"
     bool purchaseMode = false;   // goods taken in at cost
     std::optional<Money> freeUnitPrice;  // serbest: the scale panel's unit price
+    QString userName;            // who enters it, for the audit row of what it takes back
 };
 
-enum class EntryOutcome { Merged, Added, NotFound, NoCode };
+// Refused: a negative quantity that a line the kitchen has had cannot take
+// (Entry::refusal says why); nothing changed.
+enum class EntryOutcome { Merged, Added, NotFound, NoCode, Refused };
 
 struct Entry {
     EntryOutcome outcome = EntryOutcome::NoCode;
@@ -31,6 +34,7 @@ struct Entry {
     Quantity quantity;    // the quantity entered
     QString feedLine;     // for the sales-event feed; empty when nothing was entered
     bool asksPrice = false;  // a zero-priced product whose price the cashier must give
+    QString refusal;
 };
 
 // The caption over a line's panel: its name, and for managers the stock
@@ -67,8 +71,12 @@ QString feedLineText(const QDateTime &at, const QString &code, const QString &na
 
 // Merges the code into the first line of the same product at the unit price
 // a new line would have (with merging on; never a line priced by the scale
-// panel), or puts a new line on top. The sale is re-totalled in every
-// case and an entered product is announced by the session.
+// panel), or puts a new line on top. A negative quantity of a product the
+// sale holds as a line the kitchen has had goes through changeLine()
+// (checkout/lineedits.h) as every lowering of such a line does, unless a
+// line of it typed here takes it whole: it is taken back from a sent line
+// that holds that much, or refused. The sale is re-totalled in every case
+// and an entered product is announced by the session.
 Entry enterCode(SaleSession &session, const QSqlDatabase &database, const QString &code, Quantity quantity,
                 const EntryOptions &options, const QDateTime &at = QDateTime::currentDateTime());
 

@@ -4,6 +4,7 @@
 #include "platform/money.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -63,14 +64,31 @@ struct SaleLine {
     // among the lines loaded (OrderContext::LoadedLines). The order has it
     // already, where a line typed on this till (-1) is not yet sent.
     int storedRow = -1;
-    // A stored line whose ticket a send is printing: its stored kitchen
-    // state, which the order keeps when it is written again meanwhile.
-    QString sendMark;
 
     bool stored() const { return storedRow >= 0; }
     // The kitchen has had the line (or the guest was served it): what it
     // holds is what was cooked.
     bool sent() const { return kitchenState == kKitchenHasIt; }
+};
+
+// What an audit row of a line (checkout/auditlog.h) takes from the sale
+// besides its line.
+struct AuditContext {
+    QString customerCode;
+    QString customerName;
+    QString userName;
+    QString receiptNumber;
+    bool isReturn = false;  // amounts negated, dated on the day of sale
+    QDate soldOn;           // the day a returned sale was made
+    QDateTime at;
+};
+
+// The audit row of a change the till made to a line that a stored order
+// holds: it goes with the order's next write, which stores the change.
+struct LineAudit {
+    SaleLine line;   // as the row records it
+    QString reason;  // odemesi
+    AuditContext context;
 };
 
 // The order the order screens loaded onto the sale; posting removes its
@@ -91,6 +109,10 @@ struct OrderContext {
     // the same table was opened at another time.
     QString LoadedOpenedAt;
     QList<SaleLine> LoadedLines;         // the lines loaded from them, in their stored order
+    // The audit rows of the changes this till made to those lines, for the
+    // order's next write: a change and its row are stored together or not
+    // at all.
+    QList<LineAudit> LineAudits;
 
     // A table of the map loaded from its stored rows: its save replaces only
     // what was loaded, and posting it closes it.

@@ -228,6 +228,8 @@ public:
     bool refused() const { return m_refused; }
     // Refused because another till changed the loaded order.
     bool changedElsewhere() const { return m_changedElsewhere; }
+    // A kitchen send another program left waits for the waiter.
+    bool leftSends() const { return m_leftSends.value(0).value(0).toInt() > 0; }
 
 private:
     bool run(const QString &sql, const QVariantList &values) { return m_batch.add(sql, values) || failInBatch(); }
@@ -289,6 +291,7 @@ private:
     QList<QVariantList> m_creditLimit;
     // The rows of the loaded order the posting closes.
     std::optional<tablerows::LoadedRows> m_loadedRows;
+    QList<QVariantList> m_leftSends;
     int m_number = 0;
     int m_receiptsThatDay = 0;
     QString m_error;
@@ -402,10 +405,15 @@ std::optional<tablerows::Rows> ReceiptWriter::closedRows() const
     return tablerows::loadedRows(m_request.header.order);
 }
 
-// The loaded order's rows read with other tills' writers of them held off.
+// The loaded order's rows read with other tills' writers of them held off;
+// on a road to the kitchen, the count of lines sends another program left.
 bool ReceiptWriter::readOrders()
 {
-    if (const std::optional<tablerows::Rows> rows = closedRows()) {
+    const std::optional<tablerows::Rows> rows = closedRows();
+    if ((rows || goesToKitchen(m_request.lines))
+        && !m_batch.read(tablerows::leftSendsCount(m_database), &m_leftSends))
+        return failInBatch();
+    if (rows) {
         m_loadedRows.emplace(*rows, m_request.header.order.LoadedVersion);
         return m_loadedRows->read(m_batch) || failInBatch();
     }
@@ -436,12 +444,13 @@ bool ReceiptWriter::removeOrders()
     case tablerows::Check::Unchanged:
         break;
     }
-    QString error;
-    const std::optional<QString> inTheWay = tablerows::sendsInTheWay(m_database, m_loadedRows->rows(), &error);
-    if (!inTheWay)
-        return fail(error);
-    if (!inTheWay->isEmpty())
-        return refuse(*inTheWay);
+    if (const QString inTheWay = m_loadedRows->sendsInTheWay(); !inTheWay.isEmpty())
+        return refuse(inTheWay);
+    // What the till changed on the order's lines goes with them.
+    for (const db::Bound &insert : audit::lineAuditInserts(order.LineAudits)) {
+        if (!run(insert.sql, insert.values))
+            return false;
+    }
     if (!m_loadedRows->remove(m_batch))
         return failInBatch();
     if (m_loadedRows->rows().isTable() || kindOf(m_request) == Kind::Account)
@@ -697,6 +706,7 @@ struct Attempt {
     bool retryable = false;
     bool refused = false;
     bool changedElsewhere = false;
+    bool leftSends = false;
     int receiptNumber = 0;
     int receiptsThatDay = 0;
     QString error;
@@ -715,7 +725,9 @@ Attempt writeOnce(QSqlDatabase &database, const PostingRequest &request, const P
     {
         // The writer's statements end before the commit.
         ReceiptWriter writer(database, batch, request, payment);
-        if (!writer.writeAll()) {
+        const bool written = writer.writeAll();
+        attempt.leftSends = writer.leftSends();
+        if (!written) {
             attempt.error = writer.error();
             attempt.retryable = writer.retryable();
             attempt.refused = writer.refused();
@@ -810,16 +822,19 @@ SalePosting::SalePosting(QSqlDatabase database) : m_database(std::move(database)
 
 PostingAnswer SalePosting::post(SaleSession &sale, const PostingOptions &options)
 {
-    // Sends cut off by a program that ended are settled before this posting
-    // stores anything: never between its commit and its own kitchen lines'
-    // mark, and never over a loaded order's lines they left marked.
-    if (goesToKitchen(sale.lines()) || tablerows::loadedRows(sale.header().order))
-        orderScreen().settleKitchenSends();
     PostingAnswer result = write(requestFor(sale, options));
+    // A loaded table's lines that a send cut off left marked are asked about
+    // before they are billed; sends left elsewhere once this one is done.
+    if (result.result.message() == tablerows::kSendLeft) {
+        orderScreen().settleKitchenSends();
+        result = write(requestFor(sale, options));
+    }
     result.sale.given = options.given;
     result.sale.change = options.change;
     if (result.result.ok())
         afterCommit(sale, result, options);
+    if (result.leftSends)
+        orderScreen().settleKitchenSends();
     return result;
 }
 
@@ -861,9 +876,11 @@ PostingAnswer SalePosting::write(const PostingRequest &request)
     if (attempt.refused) {
         PostingAnswer result = refused(attempt.error);
         result.changedElsewhere = attempt.changedElsewhere;
+        result.leftSends = attempt.leftSends;
         return result;
     }
     PostingAnswer result;
+    result.leftSends = attempt.leftSends;
     if (!attempt.committed) {
         result.mayHaveCommitted = attempt.commitSent;
         result.result = result.mayHaveCommitted ? core::Result::failedAtCommit(attempt.error, kSaleMayBeSaved)

@@ -78,6 +78,10 @@ struct PostingAnswer {
     // Refused because another till changed the loaded table or order since
     // this till loaded it: the sale must be loaded afresh.
     bool changedElsewhere = false;
+    // A kitchen send that another program left cut off waits for the
+    // waiter's answer: found by a posting with kitchen lines or a loaded
+    // order on its way, and asked about once it is done.
+    bool leftSends = false;
     int receiptsThatDay = 0;  // the receipts of the sale's day with this one
     // Failed at the commit: whether it was stored cannot be told, so the
     // posting must not simply be repeated.

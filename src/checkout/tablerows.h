@@ -2,6 +2,7 @@
 
 #include "core/db/database.h"
 
+#include <QByteArray>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -61,28 +62,36 @@ inline constexpr int kKitchenStateColumn = 12;
 
 // The kitchen state of a line sent to its kitchen.
 inline const QString kSent = QStringLiteral("HAZIRLANDI");
-// The kitchen state of a line whose ticket a send is printing starts so
-// (and names the send). A version reads it as sent: the send settling it
-// as sent changes nothing another till loaded, where putting it back to
-// wait does.
-inline const QString kBeingPrinted = QStringLiteral("YAZDIRILIYOR");
-bool isBeingPrinted(const QString &state);
 
 inline const QString kSendPrinting =
     QStringLiteral("Bu masanın mutfak fişi başka kasada yazdırılıyor; fiş çıkınca yeniden deneyin.");
 inline const QString kSendLeft = QStringLiteral(
     "Bu masanın mutfağa gönderilirken yarıda kalmış satırları var; yeniden deneyin: önce bu satırların mutfağa "
     "yeniden gönderilip gönderilmeyeceği sorulacak.");
-// Why a table's rows cannot be billed, cancelled, moved or merged now: a
-// send of a running program is printing some of them (kSendPrinting), or
-// one cut off left them marked and the waiter has not been asked about them
-// yet (kSendLeft), so they may not have reached their kitchen. Empty when
-// no send has them; nothing, with *error, when the database did not
-// answer. Read inside the road's transaction, once its rows are locked.
+
+// The read of the kitchen marks (checkout/kitchenmark.h) on a table's
+// rows, each with whether the program of its send is gone; and why the
+// rows cannot be billed, cancelled, moved, merged or sent again now, from
+// what it gave: a send of a running program is printing some of them
+// (kSendPrinting), or one cut off left them marked and the waiter has not
+// been asked about them yet (kSendLeft), so they may not have reached
+// their kitchen. Empty when no send has them, and for rows of no table.
+db::Bound marksRead(const QSqlDatabase &database, const Rows &rows);
+QString inTheWay(const QList<QVariantList> &marks);
+// The same, read inside the road's transaction once its rows are locked;
+// nothing, with *error, when the database did not answer.
 std::optional<QString> sendsInTheWay(const QSqlDatabase &database, const Rows &rows, QString *error);
 
+// The read of how many lines of any order a send that was cut off left
+// marked (one row, one column): a road to the kitchen asks the waiter
+// about them once it is done.
+db::Bound leftSendsCount(const QSqlDatabase &database);
+
 // The version of the rows read with versionColumns() in front, in any order;
-// empty for an order without rows.
+// empty for an order without rows. A kitchen mark counts as sent: the send
+// settling it as sent changes nothing another till loaded, where putting it
+// back to wait does. The server computes the same text from the stored
+// rows (LoadedRows::guard).
 class Version {
 public:
     void add(const QSqlQuery &query);
@@ -90,7 +99,7 @@ public:
     QString text() const;
 
 private:
-    QStringList m_rows;
+    QList<QByteArray> m_rows;
 };
 
 // The version of the order's rows as they are stored now; *openedAt gets
@@ -107,20 +116,33 @@ enum class Check { Unchanged, Changed, Gone };
 db::Bound versionRead(const db::Dialect &dialect, const Rows &rows);
 Check checkOf(const QList<QVariantList> &rows, const QString &loaded);
 
+// Whether a batch stopped at a guard (LoadedRows::guard, a write owner
+// taken in the batch) rather than on a failure of the database: on the
+// server the guard's statement failed; on SQLite it stopped the caller with
+// no statement failed.
+bool stoppedByGuard(const db::WriteBatch &batch);
+
 // A loaded order's rows in a write batch: held against other tills'
 // writers and read, then checked against the version loaded, then removed.
 class LoadedRows {
 public:
     LoadedRows(Rows rows, QString loaded);
 
-    // Queues the lock of the rows' table and the read of the order's rows.
+    // Queues the lock of the rows' table, the read of the order's rows and
+    // of a table's kitchen marks (marksRead()).
     bool read(db::WriteBatch &batch);
-    // Once the batch has sent the read.
+    // Lets the batch go on only while the rows are as loaded and no send
+    // has lines of them marked, so that the writes that follow go in the
+    // same message: on the server a statement that fails the batch
+    // otherwise; on SQLite, whose statements run as they are added, the
+    // answer of the reads at once (false: the caller stops). Either way
+    // check() and sendsInTheWay() then tell why.
+    bool guard(db::WriteBatch &batch);
+    // Once the batch has sent the reads.
     Check check() const;
+    QString sendsInTheWay() const;
     // The opening time of the last row read.
     QString openedAt() const;
-    // The kitchen states of the rows read that a send is printing.
-    QStringList beingPrinted() const;
     // Queues the removal of the order's rows.
     bool remove(db::WriteBatch &batch) const;
     const Rows &rows() const { return m_rows; }
@@ -129,6 +151,7 @@ private:
     Rows m_rows;
     QString m_loaded;
     QList<QVariantList> m_stored;
+    QList<QVariantList> m_marks;
 };
 
 }  // namespace checkout::tablerows

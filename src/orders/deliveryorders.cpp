@@ -199,8 +199,8 @@ SaveAnswer saveOrder(QSqlDatabase &database, const Save &save, const std::functi
         if (!batch.add(insert))
             return failed();
     }
-    if ((id && !batch.add(calls::stateChange(*id, calls::kInProgress))) || (alsoStore && !alsoStore(batch))
-        || !batch.commit())
+    if ((id && !batch.add(calls::stateChange(*id, calls::kInProgress))) || !queueLineAudits(batch, save.sale.order)
+        || (alsoStore && !alsoStore(batch)) || !batch.commit())
         return failed();
     return result;
 }

@@ -12,6 +12,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace orders::held {
 
 namespace {
@@ -183,6 +185,8 @@ void addDiscount(checkout::SaleSession &sale, Money discount)
 core::Result hold(QSqlDatabase &database, const QList<checkout::SaleLine> &lines, const checkout::SaleTotals &totals,
                   const QString &staff, const QDateTime &at)
 {
+    if (const QString refusal = holdRefusal(lines); !refusal.isEmpty())
+        return core::Result::refused(refusal);
     db::Transaction transaction(database);
     if (!transaction.isActive())
         return core::Result::failed(database.lastError().text(), kHoldFailed);
@@ -202,6 +206,13 @@ core::Result hold(QSqlDatabase &database, const QList<checkout::SaleLine> &lines
     if (!appendLines(database, key, lines, &error) || !transaction.commit(&error))
         return core::Result::failed(error, kHoldFailed);
     return core::Result::done().withKey(key);
+}
+
+QString holdRefusal(const QList<checkout::SaleLine> &lines)
+{
+    const bool served =
+        std::any_of(lines.cbegin(), lines.cend(), [](const checkout::SaleLine &line) { return line.sent(); });
+    return served ? kServedNotHeld : QString();
 }
 
 std::optional<QList<HeldSale>> newest(const QSqlDatabase &database, int count, QString *error)

@@ -37,11 +37,18 @@ struct HeldSale {
 };
 
 inline const QString kHoldFailed = QStringLiteral("SATIŞ BEKLETİLEMEDİ. Satış ekranda duruyor, yeniden deneyin.");
+inline const QString kServedNotHeld = QStringLiteral(
+    "Mutfağa gönderilmiş ya da servis edilmiş satırları olan satış bekletilemez: bekletilip geri alınınca yeniden "
+    "hazırlanırdı. Satışı kaydedin ya da iptal edin.");
 
 // Stores the sale under the staff name, header and lines in one transaction;
-// done with the new key.
+// done with the new key. A held line keeps no kitchen state: a sale with a
+// line the kitchen has had (a past sale taken back to be edited) is refused
+// with kServedNotHeld, so no recall cooks it again.
 core::Result hold(QSqlDatabase &database, const QList<checkout::SaleLine> &lines, const checkout::SaleTotals &totals,
                   const QString &staff, const QDateTime &at);
+// Why hold() refuses the lines; empty when it takes them.
+QString holdRefusal(const QList<checkout::SaleLine> &lines);
 
 // The newest held sales, newest first, without their lines.
 std::optional<QList<HeldSale>> newest(const QSqlDatabase &database, int count, QString *error);

@@ -70,34 +70,43 @@ QString placeholders(qsizetype count)
     return QStringList(count, QStringLiteral("?")).join(QStringLiteral(", "));
 }
 
-// The order's lines in the state that belong to kitchens 1 to 5, after `lead`.
-db::Bound kitchenLines(const QString &lead, const QString &order, const QString &state)
+// The order's lines in the state that belong to the kitchens (1 to 5
+// unless told), after `lead`.
+db::Bound kitchenLines(const QString &lead, const QString &order, const QString &state,
+                       const QStringList &kitchens = kitchenNames())
 {
     QVariantList values{order.trimmed(), state};
-    for (const QString &kitchen : kitchenNames())
+    for (const QString &kitchen : kitchens)
         values << kitchen;
-    return {lead + QStringLiteral(" WHERE masa = ? AND durum = ? AND hazirlanis IN (%1)").arg(placeholders(kKitchens)),
+    return {lead + QStringLiteral(" WHERE masa = ? AND durum = ? AND hazirlanis IN (%1)").arg(placeholders(kitchens.size())),
             values};
 }
 
 // The read of an order's kitchen lines in the state, every column, for
 // their tickets.
-db::Bound ticketRead(const db::Dialect &dialect, const QString &order, const QString &state)
+db::Bound ticketRead(const db::Dialect &dialect, const QString &order, const QString &state,
+                     const QStringList &kitchens = kitchenNames())
 {
     QStringList columns;
     for (const QString &column : orderLineColumns())
         columns << (column == QLatin1String("Not") ? QStringLiteral("\"Not\"") : column);
-    db::Bound read =
-        kitchenLines(QStringLiteral("SELECT %1 FROM masalar").arg(columns.join(QStringLiteral(", "))), order, state);
+    db::Bound read = kitchenLines(QStringLiteral("SELECT %1 FROM masalar").arg(columns.join(QStringLiteral(", "))), order,
+                                  state, kitchens);
     read.sql += QStringLiteral(" ORDER BY hazirlanis, ") + dialect.insertionOrder();
     return read;
 }
 
-// How one kitchen's ticket went: printed when no reason is given.
-struct TicketAnswer {
-    std::optional<QString> reason;
+// How one kitchen's ticket went.
+enum class Ticket {
+    Printed,
+    Failed,
     // Handed over but not confirmed by the print server: it may yet print.
-    bool unconfirmed = false;
+    Unconfirmed,
+};
+
+struct TicketAnswer {
+    Ticket ticket = Ticket::Printed;
+    QString reason;  // why it did not print
 };
 
 // The ticket of one kitchen. It goes to the kitchen's queue, or to the
@@ -106,95 +115,136 @@ TicketAnswer printTicket(const report::DataTable &lines, int kitchen, const QStr
 {
     report::Report ticket;
     if (!ticket.loadFromFile(ticketTemplate(kitchen)))
-        return {ticket.errorString()};
+        return {Ticket::Failed, ticket.errorString()};
     ticket.setDataSet(kDataSet, lines);
     if (!ticket.prepare())
-        return {ticket.errorString()};
+        return {Ticket::Failed, ticket.errorString()};
     const report::PrintOutcome outcome = ticket.print(printer.trimmed());
     if (outcome == report::PrintOutcome::Printed)
         return {};
+    const Ticket failed = outcome == report::PrintOutcome::Unconfirmed ? Ticket::Unconfirmed : Ticket::Failed;
     if (printer.trimmed().isEmpty())
-        return {ticket.errorString() + QStringLiteral(" (%1 ayarı boş)").arg(settings::key::KitchenPrinter(kitchen)),
-                outcome == report::PrintOutcome::Unconfirmed};
-    return {ticket.errorString(), outcome == report::PrintOutcome::Unconfirmed};
+        return {failed, ticket.errorString() + QStringLiteral(" (%1 ayarı boş)").arg(settings::key::KitchenPrinter(kitchen))};
+    return {failed, ticket.errorString()};
 }
 
-// How the lines of a ticket that did not print stand.
-enum class Unprinted {
-    WaitingAgain,  // back to waiting: the next send prints them
-    LeftMarked,    // putting them back failed: a later send asks about them
-    MayHaveReached,  // the print server did not confirm the ticket: asked about too
-    Gone,          // another till closed or changed them meanwhile
-    NotKept,       // a counter order, whose rows go with its send
+// What each kitchen's ticket of a send came to.
+struct KitchenTicket {
+    int kitchen = 0;
+    QString printer;
+    TicketAnswer answer;
+    qsizetype lines = 0;
 };
 
-// The rows of one kitchen that the send marked, settled once its ticket
-// was handed over: sent when it printed, waiting again when it did not; a
-// counter order's go either way. How many there were, or nothing when the
-// database did not take it.
-std::optional<qsizetype> settle(QSqlDatabase &database, const SentLines &sent, int kitchen, bool printed)
+// The state each kitchen's lines settle in, in one statement: sent where
+// the ticket printed, waiting again where it did not, marked unconfirmed
+// where the print server did not confirm it; a counter order's go, but for
+// the unconfirmed, which stay to be asked about. The kitchens it settled,
+// a kitchen for each row; nothing when the database did not take it.
+std::optional<QList<int>> settle(QSqlDatabase &database, const SentLines &sent, SendOwner &owner,
+                                 const QList<KitchenTicket> &tickets)
 {
-    const QString where = QStringLiteral(" WHERE masa = ? AND durum = ? AND hazirlanis = ? RETURNING masa");
-    const QVariantList keys{sent.order, sent.mark, kitchenName(kitchen)};
-    const db::Bound statement =
-        sent.kept ? db::Bound{QStringLiteral("UPDATE masalar SET durum = ?") + where,
-                              QVariantList{printed ? kSent : kWaiting} + keys}
-                  : db::Bound{QStringLiteral("DELETE FROM masalar") + where, keys};
-    QSqlQuery query(database);
-    QString error;
-    if (!db::exec(query, statement.sql, statement.values, &error)) {
-        qWarning("%s", qUtf8Printable(error));
+    QStringList cases;
+    QVariantList states;
+    QVariantList settledKitchens;
+    QVariantList unconfirmedKitchens;
+    for (const KitchenTicket &ticket : tickets) {
+        const QString name = kitchenName(ticket.kitchen);
+        const Ticket outcome = ticket.answer.ticket;
+        if (outcome == Ticket::Unconfirmed)
+            unconfirmedKitchens << name;
+        else
+            settledKitchens << name;
+        cases << QStringLiteral("WHEN ? THEN ?");
+        states << name
+               << (outcome == Ticket::Printed  ? kSent
+                   : outcome == Ticket::Failed ? kWaiting
+                                               : sent.mark.asUnconfirmed().text());
+    }
+    const auto of = [&sent](const QVariantList &kitchens) {
+        return std::pair{QStringLiteral(" WHERE masa = ? AND durum = ? AND hazirlanis IN (%1) RETURNING hazirlanis")
+                             .arg(placeholders(kitchens.size())),
+                         QVariantList{sent.order, sent.mark.text()} + kitchens};
+    };
+    QList<QVariantList> settled;
+    QList<QVariantList> unconfirmed;
+    db::WriteBatch batch(database, QString());
+    bool queued = true;
+    if (sent.kept) {
+        const auto [where, keys] = of(settledKitchens + unconfirmedKitchens);
+        queued = batch.read(QStringLiteral("UPDATE masalar SET durum = CASE hazirlanis %1 END").arg(cases.join(QLatin1Char(' ')))
+                                + where,
+                            states + keys, &settled);
+    } else {
+        if (!settledKitchens.isEmpty()) {
+            const auto [where, keys] = of(settledKitchens);
+            queued = batch.read(QStringLiteral("DELETE FROM masalar") + where, keys, &settled);
+        }
+        if (queued && !unconfirmedKitchens.isEmpty()) {
+            const auto [where, keys] = of(unconfirmedKitchens);
+            queued = batch.read(QStringLiteral("UPDATE masalar SET durum = ?") + where,
+                                QVariantList{sent.mark.asUnconfirmed().text()} + keys, &unconfirmed);
+        }
+    }
+    if (!queued || !owner.release(batch) || !batch.commit()) {
+        qWarning("%s", qUtf8Printable(batch.error().text()));
         return std::nullopt;
     }
-    qsizetype rows = 0;
-    while (query.next())
-        ++rows;
-    return rows;
+    owner.released();
+    QList<int> kitchens;
+    for (const QVariantList &row : std::as_const(settled) + unconfirmed)
+        kitchens << kitchenNames().indexOf(row.value(0).toString().trimmed()) + 1;
+    return kitchens;
 }
 
-core::Result resultOf(const QList<Failure> &failures, Unprinted unprinted)
+// How the lines of the tickets that did not print stand.
+enum class Unprinted {
+    WaitingAgain,    // back to waiting: the next send prints them
+    LeftMarked,      // settling them failed: a later send asks about them
+    MayHaveReached,  // the print server did not confirm the ticket: asked about too
+    Gone,            // another till closed or changed them meanwhile
+    NotKept,         // a counter order, whose rows go with its send
+};
+
+core::Result resultOf(const QList<Failure> &failures, Unprinted unprinted, bool printedLeftMarked)
 {
-    if (failures.isEmpty())
-        return core::Result::done();
     QStringList lines;
     for (const Failure &failure : failures) {
         const QString printer = failure.printer.trimmed().isEmpty() ? QString() : QStringLiteral(" (%1)").arg(failure.printer);
         lines << QStringLiteral("%1 siparişi yazdırılamadı%2: %3").arg(kitchenName(failure.kitchen), printer, failure.reason);
     }
     const QString whose = failures.size() == 1 ? QStringLiteral("Bu mutfağın") : QStringLiteral("Bu mutfakların");
-    switch (unprinted) {
-    case Unprinted::WaitingAgain:
-        lines << whose + QStringLiteral(" satırları HAZIRLANIYOR olarak bekliyor; yazıcıyı düzeltip siparişi yeniden gönderin.");
-        break;
-    case Unprinted::LeftMarked:
-        lines << whose + QStringLiteral(" satırları geri alınamadı: bir sonraki gönderimde ya da masa açılınca "
-                                        "yeniden gönderilip gönderilmeyecekleri sorulacak.");
-        break;
-    case Unprinted::MayHaveReached:
-        lines << whose + QStringLiteral(" fişi yazdırılmış olabilir: satırları bir sonraki gönderimde ya da masa "
-                                        "açılınca yeniden gönderilip gönderilmeyecekleri sorulacak.");
-        break;
-    case Unprinted::Gone:
-        lines << whose + QStringLiteral(" satırları bu arada başka bir kasada kapatıldı ya da değişti: siparişi "
-                                        "mutfağa elden bildirin.");
-        break;
-    case Unprinted::NotKept:
-        lines << whose + QStringLiteral(" satırları tezgâh siparişiydi ve yeniden gönderilemez: siparişi mutfağa elden "
-                                        "bildirin.");
-        break;
+    if (!failures.isEmpty()) {
+        switch (unprinted) {
+        case Unprinted::WaitingAgain:
+            lines << whose + QStringLiteral(" satırları HAZIRLANIYOR olarak bekliyor; yazıcıyı düzeltip siparişi yeniden "
+                                            "gönderin.");
+            break;
+        case Unprinted::LeftMarked:
+            lines << whose + QStringLiteral(" satırları geri alınamadı: bir sonraki gönderimde ya da masa açılınca "
+                                            "yeniden gönderilip gönderilmeyecekleri sorulacak.");
+            break;
+        case Unprinted::MayHaveReached:
+            lines << whose + QStringLiteral(" fişi yazdırılmış olabilir: satırları bir sonraki gönderimde ya da masa "
+                                            "açılınca yeniden gönderilip gönderilmeyecekleri sorulacak.");
+            break;
+        case Unprinted::Gone:
+            lines << whose + QStringLiteral(" satırları bu arada başka bir kasada kapatıldı ya da değişti: siparişi "
+                                            "mutfağa elden bildirin.");
+            break;
+        case Unprinted::NotKept:
+            lines << whose + QStringLiteral(" satırları tezgâh siparişiydi ve yeniden gönderilemez: siparişi mutfağa "
+                                            "elden bildirin.");
+            break;
+        }
     }
+    if (printedLeftMarked)
+        lines << QStringLiteral("Yazdırılan mutfak fişleri veritabanına kaydedilemedi: satırları sorulduğunda o "
+                                "mutfaklar için HAYIR deyin.");
+    if (lines.isEmpty())
+        return core::Result::done();
     // Each line already carries the printer's or the database's reason.
     return core::Result::failed(QString(), lines.join(QLatin1Char('\n')));
-}
-
-// The number of a send, out of its mark.
-std::optional<qint64> sendNumberOf(const QString &state)
-{
-    if (!isBeingPrinted(state))
-        return std::nullopt;
-    bool ok = false;
-    const qint64 number = state.mid(kBeingPrinted.size() + 1).toLongLong(&ok);
-    return ok ? std::optional<qint64>(number) : std::nullopt;
 }
 
 // An order number of a table of the map: its rows stay once sent.
@@ -227,10 +277,10 @@ db::Bound waitingRead(const db::Dialect &dialect, const QString &order)
     return ticketRead(dialect, order, kWaiting);
 }
 
-db::Bound markPrinting(const QString &order, const QString &mark)
+db::Bound markPrinting(const QString &order, const KitchenMark &mark)
 {
     db::Bound statement = kitchenLines(QStringLiteral("UPDATE masalar SET durum = ?"), order, kWaiting);
-    statement.values.prepend(mark);
+    statement.values.prepend(mark.text());
     return statement;
 }
 
@@ -238,131 +288,146 @@ SendOwner::SendOwner(QSqlDatabase database) : m_database(std::move(database)) {}
 
 SendOwner::~SendOwner() = default;
 
-bool SendOwner::take()
+bool SendOwner::take(db::WriteBatch &batch)
 {
-    // A number no running program holds: another send's, busy, is passed over.
+    // A number no running program holds: on SQLite another send's, busy,
+    // is passed over; on the server the one number is as good as any.
     constexpr int kTries = 5;
     for (int attempt = 0; attempt < kTries; ++attempt) {
         m_number = QRandomGenerator::system()->bounded(1, std::numeric_limits<qint32>::max());
         m_owner = std::make_unique<db::WriteOwner>(m_database, db::WriteOwner::Of::KitchenSend, m_number);
-        if (m_owner->take())
+        if (m_owner->take(batch))
             return true;
     }
     m_owner.reset();
     return false;
 }
 
-QString SendOwner::mark() const
+bool SendOwner::release(db::WriteBatch &batch)
 {
-    return kBeingPrinted + QLatin1Char(' ') + QString::number(m_number);
+    return !m_owner || m_owner->release(batch);
 }
 
-PrintAnswer printWaiting(QSqlDatabase &database, const SentLines &sent)
+void SendOwner::released()
+{
+    if (m_owner)
+        m_owner->released();
+}
+
+KitchenMark SendOwner::mark() const
+{
+    return KitchenMark(m_number);
+}
+
+PrintAnswer printWaiting(QSqlDatabase &database, const SentLines &sent, SendOwner &owner)
 {
     PrintAnswer outcome;
     const db::Dialect dialect = db::Dialect::of(database);
-    Unprinted unprinted = sent.kept ? Unprinted::WaitingAgain : Unprinted::NotKept;
+    QList<KitchenTicket> tickets;
     QString serverAway;
     for (int kitchen = 1; kitchen <= kKitchens; ++kitchen) {
         const report::DataTable lines = linesOf(sent.lines, kitchen, dialect);
         if (lines.rows.isEmpty())
             continue;
-        const QString printer = printerOf(kitchen);
-        const TicketAnswer ticket = serverAway.isEmpty() ? printTicket(lines, kitchen, printer) : TicketAnswer{serverAway};
-        const std::optional<QString> &reason = ticket.reason;
+        KitchenTicket ticket{kitchen, printerOf(kitchen), {}, lines.rows.size()};
+        ticket.answer = serverAway.isEmpty() ? printTicket(lines, kitchen, ticket.printer)
+                                             : TicketAnswer{Ticket::Failed, serverAway};
         // A server that stalls on one ticket is not waited for again.
-        if (reason && (*reason == report::why::serverUnreachable() || ticket.unconfirmed))
+        if (ticket.answer.ticket == Ticket::Unconfirmed || ticket.answer.reason == report::why::serverUnreachable())
             serverAway = report::why::serverUnreachable();
-        if (ticket.unconfirmed) {
-            // It may have reached the kitchen: its lines stay marked for
-            // the waiter to settle once this send ends.
-            outcome.failures.append({kitchen, printer, *reason});
-            unprinted = Unprinted::MayHaveReached;
-            continue;
-        }
-        const std::optional<qsizetype> settled = settle(database, sent, kitchen, !reason);
-        if (!reason) {
+        if (ticket.answer.ticket == Ticket::Printed)
             outcome.printed.append(kitchen);
-            continue;
-        }
-        outcome.failures.append({kitchen, printer, *reason});
-        if (!sent.kept)
-            continue;
-        if (!settled && unprinted != Unprinted::MayHaveReached)
-            unprinted = Unprinted::LeftMarked;
-        else if (*settled < lines.rows.size() && unprinted == Unprinted::WaitingAgain)
-            unprinted = Unprinted::Gone;
+        else
+            outcome.failures.append({kitchen, ticket.printer, ticket.answer.reason});
+        tickets.append(ticket);
     }
-    outcome.result = resultOf(outcome.failures, unprinted);
+    // Nothing to print: the owner goes as it ends.
+    if (tickets.isEmpty())
+        return outcome;
+    const std::optional<QList<int>> settled = settle(database, sent, owner, tickets);
+    Unprinted unprinted = sent.kept ? Unprinted::WaitingAgain : Unprinted::NotKept;
+    bool printedLeftMarked = false;
+    for (const KitchenTicket &ticket : std::as_const(tickets)) {
+        const Ticket answer = ticket.answer.ticket;
+        if (!settled) {
+            printedLeftMarked = printedLeftMarked || answer == Ticket::Printed;
+            if (answer != Ticket::Printed && unprinted != Unprinted::MayHaveReached)
+                unprinted = Unprinted::LeftMarked;
+        } else if (answer == Ticket::Unconfirmed) {
+            unprinted = Unprinted::MayHaveReached;
+        } else if (answer == Ticket::Failed && sent.kept && settled->count(ticket.kitchen) < ticket.lines
+                   && unprinted == Unprinted::WaitingAgain) {
+            unprinted = Unprinted::Gone;
+        }
+    }
+    outcome.result = resultOf(outcome.failures, unprinted, printedLeftMarked);
     return outcome;
 }
 
 std::optional<QList<LeftSend>> leftSends(QSqlDatabase &database, QString *error)
 {
-    const bool server = db::Dialect::of(database).isServer();
-    db::Bound read{QStringLiteral("SELECT masa, durum, masa2, hazirlanis, urun, miktar FROM masalar WHERE durum LIKE ?"),
-                   {kBeingPrinted + QStringLiteral(" %")}};
-    if (server) {
-        // The send's number stands after the mark's word.
-        const db::Bound gone = db::WriteOwner::goneOnServer(
-            db::WriteOwner::Of::KitchenSend, QStringLiteral("SUBSTR(durum, %1)").arg(kBeingPrinted.size() + 2));
-        read.sql += QStringLiteral(" AND ") + gone.sql;
-        read.values += gone.values;
-    }
-    read.sql += QStringLiteral(" ORDER BY masa, durum, hazirlanis, ") + db::Dialect::of(database).insertionOrder();
+    const db::Bound marked = KitchenMark::heldIn(QStringLiteral("durum"));
+    const db::Bound gone =
+        db::WriteOwner::gone(database, db::WriteOwner::Of::KitchenSend, KitchenMark::sendIn(QStringLiteral("durum")));
+    const db::Bound read{QStringLiteral("SELECT masa, durum, masa2, hazirlanis, urun, miktar FROM masalar WHERE %1 AND %2"
+                                        " ORDER BY masa, durum, hazirlanis, ")
+                                 .arg(marked.sql, gone.sql)
+                             + db::Dialect::of(database).insertionOrder(),
+                         marked.values + gone.values};
     QSqlQuery query(database);
     if (!db::exec(query, read.sql, read.values, error))
         return std::nullopt;
     QList<LeftSend> left;
     while (query.next()) {
         const QString order = query.value(0).toString().trimmed();
-        const QString mark = query.value(1).toString().trimmed();
-        if (left.isEmpty() || left.last().order != order || left.last().mark != mark) {
-            const std::optional<qint64> number = sendNumberOf(mark);
-            // SQLite's owners are lock files beside it.
-            if (!number
-                || (!server && !db::WriteOwner::goneLocally(database, db::WriteOwner::Of::KitchenSend, *number)))
-                continue;
+        const std::optional<KitchenMark> mark = KitchenMark::of(query.value(1).toString().trimmed());
+        const int kitchen = kitchenNames().indexOf(query.value(3).toString().trimmed()) + 1;
+        if (!mark)
+            continue;
+        if (left.isEmpty() || left.last().order != order || left.last().mark != *mark || left.last().kitchen != kitchen) {
             LeftSend send;
             send.order = order;
-            send.mark = mark;
+            send.mark = *mark;
+            send.kitchen = kitchen;
             send.kept = isTableOrder(order);
             const QString caption = query.value(2).toString().trimmed();
             send.orderName = send.kept ? (caption.isEmpty() ? tablemap::tableLabel(order.toInt()) : caption)
                                        : QStringLiteral("Sipariş No %1").arg(order);
             left.append(send);
         }
-        left.last().lines.append({query.value(3).toString().trimmed(), query.value(4).toString().trimmed(),
-                                  Quantity::fromStored(query.value(5).toDouble()).text()});
+        left.last().lines.append(
+            {query.value(4).toString().trimmed(), Quantity::fromStored(query.value(5).toDouble()).text()});
     }
     return left;
 }
 
 QString leftSendQuestion(const LeftSend &left)
 {
-    QStringList told{
-        QStringLiteral("%1: mutfak fişi yazdırılırken gönderim yarıda kaldı (program kapandı ya da veritabanı "
-                       "bağlantısı koptu). Şu satırlar mutfağa ulaşmamış olabilir:")
-            .arg(left.orderName)};
-    QString kitchen;
+    const QString place = QStringLiteral("%1, %2").arg(left.orderName, kitchenName(left.kitchen));
+    const QString why =
+        left.mark.unconfirmed()
+            ? QStringLiteral("%1: yazıcı sunucusu mutfak fişini aldı ama yazdırıldığını onaylamadı. Fiş mutfağa "
+                             "ulaşmış da olabilir, ulaşmamış da:")
+            : QStringLiteral("%1: mutfak fişi yazdırılırken gönderim yarıda kaldı (program kapandı ya da veritabanı "
+                             "bağlantısı koptu). Şu satırlar mutfağa ulaşmamış olabilir:");
     QStringList dishes;
-    const auto tellKitchen = [&] {
-        if (!dishes.isEmpty())
-            told << QStringLiteral("%1: %2").arg(kitchen, dishes.join(QStringLiteral(", ")));
-        dishes.clear();
-    };
-    for (const LeftSend::Line &line : left.lines) {
-        if (line.kitchen != kitchen) {
-            tellKitchen();
-            kitchen = line.kitchen;
-        }
+    for (const LeftSend::Line &line : left.lines)
         dishes << QStringLiteral("%1 × %2").arg(line.name, line.quantity);
-    }
-    tellKitchen();
-    told << QStringLiteral("Mutfağa sorun: bu satırlar mutfağa yeniden gönderilsin mi?")
-         << QStringLiteral("EVET: fişleri yeniden yazdırılır. HAYIR: mutfağa ulaşmış sayılır, yazdırılmaz.");
-    return told.join(QLatin1Char('\n'));
+    return QStringList{why.arg(place), dishes.join(QStringLiteral(", ")),
+                       QStringLiteral("%1 mutfağına sorun: bu satırlar yeniden gönderilsin mi?").arg(kitchenName(left.kitchen)),
+                       QStringLiteral("EVET: fişi yeniden yazdırılır. HAYIR: mutfağa ulaşmış sayılır, yazdırılmaz.")}
+        .join(QLatin1Char('\n'));
 }
+
+namespace {
+
+// The left lines of one kitchen, as they were left.
+db::Bound leftLines(const QString &lead, const LeftSend &left)
+{
+    return kitchenLines(lead, left.order, left.mark.text(), {kitchenName(left.kitchen)});
+}
+
+}  // namespace
 
 PrintAnswer sendAgain(QSqlDatabase &database, const LeftSend &left)
 {
@@ -373,31 +438,32 @@ PrintAnswer sendAgain(QSqlDatabase &database, const LeftSend &left)
         return answer;
     };
     SendOwner owner(database);
-    if (!owner.take())
-        return failed(QStringLiteral("mutfak gönderimi kilidi alınamadı"));
     // Taken over under this send's mark while still as they were left, in
     // one transaction: a till that settled them first leaves none.
+    db::WriteBatch batch(database, checkout::tablerows::kTableRows);
+    if (!owner.take(batch))
+        return failed(QStringLiteral("mutfak gönderimi kilidi alınamadı"));
     SentLines sent;
     sent.order = left.order;
     sent.mark = owner.mark();
     sent.kept = left.kept;
-    db::WriteBatch batch(database, checkout::tablerows::kTableRows);
-    db::Bound takeOver = kitchenLines(QStringLiteral("UPDATE masalar SET durum = ?"), left.order, left.mark);
-    takeOver.values.prepend(sent.mark);
-    if (!batch.read(ticketRead(db::Dialect::of(database), left.order, left.mark), &sent.lines) || !batch.add(takeOver)
-        || !batch.commit())
+    const db::Bound read =
+        ticketRead(db::Dialect::of(database), left.order, left.mark.text(), {kitchenName(left.kitchen)});
+    db::Bound takeOver = leftLines(QStringLiteral("UPDATE masalar SET durum = ?"), left);
+    takeOver.values.prepend(sent.mark.text());
+    if (!batch.read(read, &sent.lines) || !batch.add(takeOver) || !batch.commit())
         return failed(batch.error().text());
-    if (sent.lines.isEmpty())
-        return answer;
-    return printWaiting(database, sent);
+    return printWaiting(database, sent, owner);
 }
 
 core::Result markReached(QSqlDatabase &database, const LeftSend &left)
 {
-    const db::Bound settleAll =
-        left.kept ? db::Bound{QStringLiteral("UPDATE masalar SET durum = ? WHERE masa = ? AND durum = ?"),
-                              {kSent, left.order, left.mark}}
-                  : db::Bound{QStringLiteral("DELETE FROM masalar WHERE masa = ? AND durum = ?"), {left.order, left.mark}};
+    const db::Bound settleAll = left.kept ? [&] {
+        db::Bound update = leftLines(QStringLiteral("UPDATE masalar SET durum = ?"), left);
+        update.values.prepend(kSent);
+        return update;
+    }()
+                                          : leftLines(QStringLiteral("DELETE FROM masalar"), left);
     QString error;
     if (!db::run(database, settleAll, &error))
         return core::Result::failed(error, QStringLiteral("Satırlar mutfağa ulaşmış olarak kaydedilemedi; yeniden deneyin."));

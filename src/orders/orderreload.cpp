@@ -30,10 +30,29 @@ QString describe(const OwnChanges::Edit &edit)
     return loaded.name + QStringLiteral(": ") + changed.join(QStringLiteral(", "));
 }
 
-// The edits made again on the fresh lines whose stored form is the one the
-// till loaded; then the typed lines on top, in their order.
-void reapply(checkout::SaleSession &sale, const OwnChanges &changes, Reloaded *reloaded)
+// What the rule made of an edit of a line the kitchen has had.
+QString ruleOf(const SaleLine &fresh, const std::optional<SaleLine> &now)
 {
+    if (!fresh.sent())
+        return {};
+    if (!now)
+        return QStringLiteral(" (mutfağa gönderilmişti: listeden çıkarıldı)");
+    if (now->quantity > fresh.quantity)
+        return QStringLiteral(" (mutfağa gönderilmişti: fazlası yeni satır olarak mutfağa gidecek)");
+    if (now->quantity < fresh.quantity)
+        return QStringLiteral(" (mutfağa gönderilmişti: eksiği listeden çıkarıldı)");
+    return {};
+}
+
+// The typed lines on top, in their order; then the edits made again on the
+// fresh lines whose stored form is the one the till loaded, each through
+// the rule against the fresh line's kitchen state.
+void reapply(checkout::SaleSession &sale, const checkout::Editor &editor, const OwnChanges &changes,
+             Reloaded *reloaded)
+{
+    for (auto line = changes.typed.crbegin(); line != changes.typed.crend(); ++line)
+        sale.insertLineAtTop(*line);
+    reloaded->typed = int(changes.typed.size());
     QSet<int> claimed;
     for (const OwnChanges::Edit &edit : changes.edits) {
         int index = -1;
@@ -43,25 +62,28 @@ void reapply(checkout::SaleSession &sale, const OwnChanges &changes, Reloaded *r
                 index = i;
         }
         if (index < 0) {
-            reloaded->lost << describe(edit);
+            reloaded->lost << describe(edit) + QStringLiteral(" (satırı diğer kasada da değişti)");
             continue;
         }
         const SaleLine fresh = sale.line(index);
         claimed.insert(fresh.storedRow);
+        core::Result done = core::Result::done();
         if (edit.now) {
-            SaleLine line = *edit.now;
-            line.storedRow = fresh.storedRow;
-            line.kitchenState = fresh.kitchenState;
-            line.sendMark = fresh.sendMark;
-            sale.updateLine(index, line);
+            SaleLine after = fresh;
+            after.quantity = edit.now->quantity;
+            after.unitPrice = edit.now->unitPrice;
+            after.priceTypedByHand = edit.now->priceTypedByHand;
+            after.name = edit.now->name;
+            after.kitchenNote = edit.now->kitchenNote;
+            done = checkout::editLine(sale, editor, index, after);
         } else {
-            sale.removeLine(index);
+            done = checkout::removeLine(sale, editor, index);
         }
-        reloaded->kept << describe(edit);
+        if (done.ok())
+            reloaded->kept << describe(edit) + ruleOf(fresh, edit.now);
+        else
+            reloaded->lost << describe(edit) + QStringLiteral(" (%1)").arg(done.message().trimmed());
     }
-    for (auto line = changes.typed.crbegin(); line != changes.typed.crend(); ++line)
-        sale.insertLineAtTop(*line);
-    reloaded->typed = int(changes.typed.size());
     sale.RecalculateTotals();
 }
 
@@ -159,8 +181,9 @@ OwnChanges ownChangesOf(const QList<SaleLine> &lines, const checkout::OrderConte
     return changes;
 }
 
-std::optional<Reloaded> reloadOrder(checkout::SaleSession &sale, const QSqlDatabase &database, QString *error)
+std::optional<Reloaded> reloadOrder(checkout::SaleSession &sale, const checkout::Editor &editor, QString *error)
 {
+    const QSqlDatabase &database = editor.database;
     const checkout::OrderContext was = sale.header().order;
     const std::optional<checkout::tablerows::Rows> rows = checkout::tablerows::loadedRows(was);
     const std::optional<int> table = rows && rows->isTable() ? tableOf(was) : std::nullopt;
@@ -174,8 +197,17 @@ std::optional<Reloaded> reloadOrder(checkout::SaleSession &sale, const QSqlDatab
                             : reloadWaitingOrder(sale, database, was, *rows, &reloaded, error);
     if (!read)
         return std::nullopt;
-    if (!reloaded.orderGone && !reloaded.tableTaken)
-        reapply(sale, changes, &reloaded);
+    if (reloaded.orderGone || reloaded.tableTaken)
+        return reloaded;
+    if (reloaded.tableEmptied && changes.typed.isEmpty()) {
+        // Nothing of this till's is left to stand on the free table.
+        sale.ResetSaleScreen();
+        reloaded.cleared = true;
+        for (const OwnChanges::Edit &edit : changes.edits)
+            reloaded.lost << describe(edit) + QStringLiteral(" (sipariş kapandı)");
+        return reloaded;
+    }
+    reapply(sale, editor, changes, &reloaded);
     return reloaded;
 }
 
@@ -218,23 +250,33 @@ QString reloadedMessage(const checkout::OrderContext &refused, const Reloaded &r
                     .arg(name);
         return told.join(QLatin1Char('\n'));
     }
+    const QString lost = QStringLiteral("Şu değişikliğiniz yapılamadı: %1.").arg(reloaded.lost.join(QStringLiteral("; ")));
+    if (reloaded.cleared) {
+        told << QStringLiteral("Masadaki sipariş başka bir kasada kapatıldı ya da başka bir masaya alındı; %1 şimdi "
+                               "boş. Ekran temizlendi: okutacağınız ürün yeni bir satışa girer.")
+                    .arg(name);
+        if (!reloaded.lost.isEmpty())
+            told << lost;
+        return told.join(QLatin1Char('\n'));
+    }
     if (!reloaded.movedTo.isEmpty())
         told << QStringLiteral("Masa başka bir kasada aktarıldı, şimdi %1: sipariş oradan yüklendi ve bundan sonra "
                                "%1 olarak gönderilir.")
                     .arg(reloaded.movedTo);
     else if (reloaded.tableEmptied)
-        told << QStringLiteral("Masadaki sipariş başka bir kasada kapatıldı ya da başka bir masaya alındı; %1 şimdi boş.")
+        told << QStringLiteral("Masadaki sipariş başka bir kasada kapatıldı ya da başka bir masaya alındı; %1 şimdi boş. "
+                               "Ekranda boş %1 ve gönderilmemiş satırlarınız duruyor: GÖNDER onları bu masaya yeni "
+                               "sipariş olarak yazar, istemiyorsanız VAZGEÇ'e basın.")
                     .arg(name);
     else
         told << (table ? QStringLiteral("Masa yeniden yüklendi.") : QStringLiteral("Sipariş yeniden yüklendi."));
-    if (reloaded.typed > 0)
+    if (reloaded.typed > 0 && !reloaded.tableEmptied)
         told << QStringLiteral("Gönderilmemiş %1 satırınız üstte duruyor.").arg(reloaded.typed);
     if (!reloaded.kept.isEmpty())
-        told << QStringLiteral("Gönderilmiş satırlarda yaptığınız değişiklik korundu: %1.")
+        told << QStringLiteral("Satırlarda yaptığınız değişiklikler yeni siparişe uygulandı: %1.")
                     .arg(reloaded.kept.join(QStringLiteral("; ")));
     if (!reloaded.lost.isEmpty())
-        told << QStringLiteral("Şu değişikliğiniz uygulanamadı, satırı diğer kasada da değişti: %1.")
-                    .arg(reloaded.lost.join(QStringLiteral("; ")));
+        told << lost;
     told << QStringLiteral("Siparişi kontrol edip işleminizi yeniden yapın.");
     return told.join(QLatin1Char('\n'));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "checkout/lineedits.h"
 #include "checkout/saleline.h"
 
 #include <QList>
@@ -34,10 +35,18 @@ OwnChanges ownChangesOf(const QList<checkout::SaleLine> &lines, const checkout::
 // How the order went back on the sale.
 struct Reloaded {
     int typed = 0;       // lines typed here, on top and not yet sent
-    QStringList kept;    // edits of stored lines made again on the fresh lines
-    QStringList lost;    // edits of lines the other till changed or removed as well
+    // Edits of stored lines made again on the fresh lines, each with what
+    // the rule of a line the kitchen has had made of it.
+    QStringList kept;
+    // Edits not made again, each with why: the other till changed or
+    // removed the line as well, or the rule refused it on the fresh line.
+    QStringList lost;
     QString movedTo;     // a table whose lines another till moved or merged: the table it loaded instead
-    bool tableEmptied = false;  // a table whose lines are on no table any more
+    // A table whose lines are on no table any more; where the till had
+    // nothing of its own on it the sale is cleared (`cleared`), else the
+    // free table is on the sale with what it typed.
+    bool tableEmptied = false;
+    bool cleared = false;
     // A table whose lines are on no table any more and that holds another
     // guest's order now: the sale is left as it was.
     bool tableTaken = false;
@@ -46,11 +55,13 @@ struct Reloaded {
 
 // Loads the sale's order afresh from its stored rows, this till's own
 // changes on top: its typed lines first and unsent, its edits of stored
-// lines made again where the other till left those lines alone. A table
-// whose lines went to another table is followed there; one that holds
-// another guest's order now is not loaded. Empty, with the reason, when the
-// order could not be read.
-std::optional<Reloaded> reloadOrder(checkout::SaleSession &sale, const QSqlDatabase &database, QString *error);
+// lines made again, by `editor`, through the one rule of a line's change
+// (checkout::editLine) against the fresh line, where the other till left
+// that line as it was loaded but for its kitchen state. A table whose lines
+// went to another table is followed there; one that holds another guest's
+// order now is not loaded. Empty, with the reason, when the order could not
+// be read.
+std::optional<Reloaded> reloadOrder(checkout::SaleSession &sale, const checkout::Editor &editor, QString *error);
 
 // What the cashier is told about the refused write and the reload: the
 // table or order, the lines kept and lost, where the table went.

@@ -211,22 +211,25 @@ std::optional<TableRead> readTable(const QSqlDatabase &database, int table, QStr
     // One row of the waiters' count joined to the table's lines: a free
     // table gives that row alone, its line columns empty.
     const checkout::tablerows::Rows rows = checkout::tablerows::tableRows(tableKey(table));
+    const db::Bound left = checkout::tablerows::leftSendsCount(database);
     db::Statement read(database,
-                       QStringLiteral("SELECT staff.waiters, staff.waiter, line.masa, ")
+                       QStringLiteral("SELECT staff.waiters, staff.waiter, staff.left_sends, line.masa, ")
                            + checkout::tablerows::versionColumns() + QStringLiteral(", ") + lineColumns(rows)
-                           + QStringLiteral(" FROM (SELECT COUNT(*) AS waiters, MAX(ad) AS waiter FROM yetki"
-                                            " WHERE yetki = ?) staff LEFT JOIN masalar line ON line.masa = ?"
+                           + QStringLiteral(" FROM (SELECT COUNT(*) AS waiters, MAX(ad) AS waiter, (%1) AS left_sends"
+                                            " FROM yetki WHERE yetki = ?) staff LEFT JOIN masalar line ON line.masa = ?"
                                             " ORDER BY line.")
+                                 .arg(left.sql)
                            + db::Dialect::of(database).insertionOrder());
-    if (!read.exec({checkout::kWaiterRole, rows.key}, error))
+    if (!read.exec(left.values + QVariantList{checkout::kWaiterRole, rows.key}, error))
         return std::nullopt;
-    constexpr int kFirstLineColumn = 3;
+    constexpr int kFirstLineColumn = 4;
     TableRead result;
     checkout::tablerows::Version loaded;
     while (read.query().next()) {
         if (read.query().value(0).toInt() == 1)
             result.onlyWaiter = read.query().value(1).toString();
-        if (read.query().value(2).isNull())
+        result.leftSends = read.query().value(2).toInt() > 0;
+        if (read.query().value(3).isNull())
             continue;
         QVariantList version;
         for (int column = 0; column < checkout::tablerows::kVersionColumns; ++column)
@@ -258,8 +261,6 @@ checkout::SaleLine saleLineOf(const TableLine &stored, int row)
     line.preparation = stored.preparation;
     // A line whose ticket did not print still waits, and prints at the next send.
     line.kitchenState = stored.state == kitchen::kWaiting ? QString() : checkout::kKitchenHasIt;
-    if (kitchen::isBeingPrinted(stored.state))
-        line.sendMark = stored.state;
     line.storedRow = row;
     return line;
 }

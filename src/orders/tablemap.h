@@ -94,13 +94,16 @@ std::optional<QList<TableLine>> linesOf(const QSqlDatabase &database, int table,
                                         QString *version = nullptr);
 
 // What a touch of a table reads, in one statement: its lines, their
-// version, and the waiter a free table takes (the only one, when there is
-// exactly one).
+// version, the waiter a free table takes (the only one, when there is
+// exactly one), and whether a send cut off waits for the waiter's answer.
 struct TableRead {
     QList<TableLine> lines;
     QString version;
     QString onlyWaiter;
     QString openedAt;  // saat: the time the order on the table was opened; empty for a free table
+    // Lines of any order a send left marked (kitchen::leftSends()): asked
+    // about before the table is loaded, which then reads it again.
+    bool leftSends = false;
 };
 std::optional<TableRead> readTable(const QSqlDatabase &database, int table, QString *error);
 

@@ -42,15 +42,15 @@ struct KitchenState {
     QString place;  // hazirlanis
 };
 
-// A line loaded while a send printed it keeps that send's mark while its
-// stored rows still carry it (`printing`); once settled it is sent.
-KitchenState kitchenStateOf(const checkout::SaleLine &line, const QStringList &printing)
+// No send has lines of an order marked while it is written again
+// (tablerows::LoadedRows::guard): a line loaded marked is sent by now.
+KitchenState kitchenStateOf(const checkout::SaleLine &line)
 {
     KitchenState result = line.preparation == checkout::kReadyToServe
                               ? KitchenState{checkout::kReadyToServe, kitchen::kReadyPlace}
                               : KitchenState{kitchen::kWaiting, line.preparation};
     if (line.sent())
-        result.state = printing.contains(line.sendMark) ? line.sendMark : kitchen::kSent;
+        result.state = kitchen::kSent;
     return result;
 }
 
@@ -129,8 +129,7 @@ QList<db::Bound> orderLineInserts(const db::Dialect &dialect, const OrderSave &s
     QList<QVariantList> rows;
     rows.reserve(save.lines.size());
     for (const checkout::SaleLine &line : save.lines) {
-        const KitchenState state =
-            how.state.isEmpty() ? kitchenStateOf(line, how.printing) : KitchenState{how.state, how.place};
+        const KitchenState state = how.state.isEmpty() ? kitchenStateOf(line) : KitchenState{how.state, how.place};
         QVariantList values{how.order,
                             save.order.ActiveTableName.trimmed(),
                             db::toDb(save.at),
@@ -166,28 +165,54 @@ QList<db::Bound> orderLineInserts(const db::Dialect &dialect, const OrderSave &s
     return db::insertRowsStatements(dialect, {}, {}, how.table, columns, rows);
 }
 
-bool checkLoadedRows(db::WriteBatch &batch, checkout::tablerows::LoadedRows &loaded, core::Result *refusal,
-                     bool *changedElsewhere, const QString &goneRefusal)
+void refusalOf(const checkout::tablerows::LoadedRows &loaded, core::Result *refusal, bool *changedElsewhere,
+               const QString &goneRefusal)
 {
-    if (!loaded.read(batch) || !batch.flush())
-        return false;
     const checkout::tablerows::Check check = loaded.check();
     if (check == checkout::tablerows::Check::Gone && !goneRefusal.isEmpty()) {
         *refusal = core::Result::refused(goneRefusal);
     } else if (check != checkout::tablerows::Check::Unchanged) {
         *refusal = core::Result::refused(checkout::tablerows::changedElsewhere(loaded.rows()));
         *changedElsewhere = true;
+    } else if (const QString inTheWay = loaded.sendsInTheWay(); !inTheWay.isEmpty()) {
+        *refusal = core::Result::refused(inTheWay);
+    }
+}
+
+bool checkLoadedRows(db::WriteBatch &batch, checkout::tablerows::LoadedRows &loaded, core::Result *refusal,
+                     bool *changedElsewhere, const QString &goneRefusal)
+{
+    if (!loaded.read(batch) || !batch.flush())
+        return false;
+    refusalOf(loaded, refusal, changedElsewhere, goneRefusal);
+    return true;
+}
+
+bool queueLineAudits(db::WriteBatch &batch, const checkout::OrderContext &order)
+{
+    for (const db::Bound &insert : checkout::audit::lineAuditInserts(order.LineAudits)) {
+        if (!batch.add(insert))
+            return false;
     }
     return true;
 }
 
 namespace {
 
+// A send's part of the write of its order: its owner, taken in the write's
+// batch, the lines it marks, and the count of lines that sends another
+// program left are waiting with for the waiter.
+struct SendParts {
+    kitchen::SendOwner &owner;
+    kitchen::SentLines &sent;
+    QList<QVariantList> leftSends;
+};
+
 // The order's rows under `order` with its kitchen lines read and marked as
 // being printed by the send (when there is one); a counter kitchen order
 // keeps only those.
 bool queueOrderLines(db::WriteBatch &batch, const OrderSave &save, const QString &order, QString openedAt,
-                     const QStringList &printing, kitchen::SentLines *sent)
+                     SendParts *send)
 {
     if (openedAt.isEmpty())
         openedAt = trtext::formatTime(save.at.time());
@@ -199,14 +224,15 @@ bool queueOrderLines(db::WriteBatch &batch, const OrderSave &save, const QString
     how.customerName = save.customerName.trimmed();
     how.receipt = save.receiptNumber;
     how.balance = QStringLiteral("0");
-    how.printing = printing;
     const db::Dialect dialect = batch.dialect();
     for (const db::Bound &insert : orderLineInserts(dialect, save, how)) {
         if (!batch.add(insert))
             return false;
     }
+    kitchen::SentLines *sent = send ? &send->sent : nullptr;
     if (sent) {
         sent->order = order;
+        sent->mark = send->owner.mark();
         if (!batch.read(kitchen::waitingRead(dialect, order), &sent->lines)
             || !batch.add(kitchen::markPrinting(order, sent->mark)))
             return false;
@@ -221,16 +247,19 @@ bool queueOrderLines(db::WriteBatch &batch, const OrderSave &save, const QString
     if (sent) {
         sent->kept = false;
         printingNow = QStringLiteral(" AND durum <> ?");
-        kept << sent->mark;
+        kept << sent->mark.text();
     }
     return batch.add(QStringLiteral("DELETE FROM masalar WHERE masa = ?") + printingNow, kept);
 }
 
-// One transaction, one batch: on the server the lock with the check of a
-// reloaded table's rows, then its removal with every line, the read of the
-// lines waiting for a kitchen with their mark as sent (a counter kitchen
-// order's rows go instead), and the commit.
-SaveAnswer writeOrder(QSqlDatabase &database, const OrderSave &save, kitchen::SentLines *sent)
+// One transaction, one batch, one message on the server for a loaded
+// table: the lock with the read of its rows (and of the sends another
+// program left), the guard that lets the rest go only while they are as
+// loaded, the send's owner, the rows' removal with every line written
+// again, the audit rows of the lines changed, the read of the lines waiting
+// for a kitchen with their mark (a counter kitchen order's rows go
+// instead), and the commit.
+SaveAnswer writeOrder(QSqlDatabase &database, const OrderSave &save, SendParts *send)
 {
     SaveAnswer result;
     if (save.order.ActiveTable.trimmed() == kBlockedTable) {
@@ -238,13 +267,18 @@ SaveAnswer writeOrder(QSqlDatabase &database, const OrderSave &save, kitchen::Se
         return result;
     }
     db::WriteBatch batch(database, checkout::tablerows::kTableRows);
-    const auto failed = [&result, &batch](const QString &error = {}) {
-        result.result = orderSaveFailure(batch, error);
-        result.mayHaveCommitted = batch.commitMayHaveRun();
+    std::optional<checkout::tablerows::LoadedRows> loaded;
+    const auto failed = [&](const QString &error = {}) {
+        // A loaded table's guard stopped the batch: why, from what it read.
+        if (loaded && checkout::tablerows::stoppedByGuard(batch))
+            refusalOf(*loaded, &result.result, &result.changedElsewhere);
+        if (!result.result.wasRefused()) {
+            result.result = orderSaveFailure(batch, error);
+            result.mayHaveCommitted = batch.commitMayHaveRun();
+        }
         return result;
     };
     QString openedAt;
-    QStringList printing;
     if (isCounterOrder(save.order)) {
         // Tills count on their own: the lock keeps two from taking one free number at once.
         if (!batch.flush())
@@ -252,22 +286,21 @@ SaveAnswer writeOrder(QSqlDatabase &database, const OrderSave &save, kitchen::Se
         result.order = takeCounterNumber(database);
     } else if (save.order.OrderReopened) {
         result.order = save.order.ActiveTable.trimmed();
-        checkout::tablerows::LoadedRows loaded(checkout::tablerows::tableRows(result.order), save.order.LoadedVersion);
-        if (!checkLoadedRows(batch, loaded, &result.result, &result.changedElsewhere))
+        loaded.emplace(checkout::tablerows::tableRows(result.order), save.order.LoadedVersion);
+        if (!loaded->read(batch)
+            || (send && !batch.read(checkout::tablerows::leftSendsCount(database), &send->leftSends))
+            || !loaded->guard(batch))
             return failed();
-        if (!result.result.ok())
-            return result;
-        // The table keeps the time it was first opened.
-        openedAt = loaded.openedAt();
-        printing = loaded.beingPrinted();
-        if (!loaded.remove(batch))
+        // The table keeps the time it was first opened: as loaded, since
+        // the guard holds its rows so.
+        openedAt = save.order.LoadedOpenedAt;
+        if (!loaded->remove(batch))
             return failed();
     } else {
         result.order = save.order.ActiveTable.trimmed();
     }
-    if (!queueOrderLines(batch, save, result.order, openedAt, printing, sent))
-        return failed();
-    if (!batch.commit())
+    if ((send && !send->owner.take(batch)) || !queueLineAudits(batch, save.order)
+        || !queueOrderLines(batch, save, result.order, openedAt, send) || !batch.commit())
         return failed();
     return result;
 }
@@ -289,42 +322,34 @@ SaveAnswer saveOrder(QSqlDatabase &database, const OrderSave &save)
 SendAnswer sendOrder(QSqlDatabase &database, const OrderSave &save)
 {
     SendAnswer result;
-    // Held from before its lines are marked until each is settled: a send
+    // Held from before its lines are marked until they are settled: a send
     // cut off anywhere leaves them marked under an owner that is gone.
     kitchen::SendOwner owner(database);
-    if (!owner.take()) {
-        result.save.result = core::Result::failed(QStringLiteral("mutfak gönderimi kilidi alınamadı"), kSaveFailed);
-        return result;
-    }
     kitchen::SentLines sent;
-    sent.mark = owner.mark();
-    result.save = writeOrder(database, save, &sent);
+    SendParts send{owner, sent, {}};
+    result.save = writeOrder(database, save, &send);
+    result.leftSends = send.leftSends.value(0).value(0).toInt() > 0;
     if (result.save.result.ok())
-        result.kitchen = kitchen::printWaiting(database, sent);
+        result.kitchen = kitchen::printWaiting(database, sent, owner);
     return result;
 }
 
 CounterSend::CounterSend(QSqlDatabase database) : m_database(database), m_owner(database) {}
 
-bool CounterSend::take()
-{
-    return m_owner.take();
-}
-
 bool CounterSend::store(db::WriteBatch &batch, OrderSave save)
 {
     // Never back onto a table: the write that stores it closed or holds none.
     save.order.ActiveTable.clear();
-    if (!batch.lock(checkout::tablerows::kTableRows) || !batch.flush())
+    if (!batch.lock(checkout::tablerows::kTableRows) || !m_owner.take(batch) || !batch.flush())
         return false;
     m_sent = {};
-    m_sent.mark = m_owner.mark();
-    return queueOrderLines(batch, save, takeCounterNumber(m_database), {}, {}, &m_sent);
+    SendParts send{m_owner, m_sent, {}};
+    return queueOrderLines(batch, save, takeCounterNumber(m_database), {}, &send);
 }
 
 kitchen::PrintAnswer CounterSend::print()
 {
-    return kitchen::printWaiting(m_database, m_sent);
+    return kitchen::printWaiting(m_database, m_sent, m_owner);
 }
 
 SaveAnswer cancelTable(QSqlDatabase &database, const checkout::OrderContext &order,
@@ -342,17 +367,11 @@ SaveAnswer cancelTable(QSqlDatabase &database, const checkout::OrderContext &ord
         return failed();
     if (!result.result.ok())
         return result;
-    QString error;
-    const std::optional<QString> inTheWay = checkout::tablerows::sendsInTheWay(database, loaded.rows(), &error);
-    if (!inTheWay)
-        return failed(error);
-    if (!inTheWay->isEmpty()) {
-        result.result = core::Result::refused(*inTheWay);
-        return result;
+    for (const db::Bound &insert : checkout::audit::saleRowInserts(lines, context, checkout::audit::kBillCancelled)) {
+        if (!batch.add(insert))
+            return failed();
     }
-    if (!checkout::audit::logSale(database, lines, context, checkout::audit::kBillCancelled, &error))
-        return failed(error);
-    if (!loaded.remove(batch) || !batch.commit())
+    if (!queueLineAudits(batch, order) || !loaded.remove(batch) || !batch.commit())
         return failed();
     return result;
 }

@@ -65,8 +65,6 @@ struct StoredLines {
     // durum and hazirlanis of every line; empty: each line's kitchen state.
     QString state;
     QString place;
-    // The marks of sends still printing lines of the stored rows replaced.
-    QStringList printing;
 };
 // Every column of an order line in masalar, in the table's order; the
 // waiting delivery and takeaway tables keep the same and adres.
@@ -117,28 +115,43 @@ struct SaveAnswer {
 // batch and sends them; false when the database did not answer. Rows that
 // changed since make *refusal the refusal as changed elsewhere (with
 // *changedElsewhere set), or, with none left, `goneRefusal` where one is
-// given; else *refusal is left as it was.
+// given; a table whose lines a kitchen send has makes it that send's
+// refusal; else *refusal is left as it was.
 bool checkLoadedRows(db::WriteBatch &batch, checkout::tablerows::LoadedRows &loaded, core::Result *refusal,
                      bool *changedElsewhere, const QString &goneRefusal = {});
+// The same refusal from the reads the batch sent already.
+void refusalOf(const checkout::tablerows::LoadedRows &loaded, core::Result *refusal, bool *changedElsewhere,
+               const QString &goneRefusal = {});
+
+// Queues the audit rows of what the till changed on the lines of the order
+// it loaded (OrderContext::LineAudits), which go with the order's write.
+bool queueLineAudits(db::WriteBatch &batch, const checkout::OrderContext &order);
 
 // Writes the order in one transaction: a reloaded table's stored rows are
 // replaced (keeping the time it was first opened) while they are as this
-// till loaded them, else nothing is written; every line gets its
-// kitchen state: ready-made "HAZIR ÜRÜN", a line the kitchen already has
-// "HAZIRLANDI", any other "HAZIRLANIYOR". A counter kitchen order keeps
-// no rows.
+// till loaded them and no kitchen send has lines of them marked, else
+// nothing is written; every line gets its kitchen state: ready-made "HAZIR
+// ÜRÜN", a line the kitchen already has "HAZIRLANDI", any other
+// "HAZIRLANIYOR". The audit rows of what the till changed on the lines it
+// loaded (OrderContext::LineAudits) go with it. A counter kitchen order
+// keeps no rows.
 SaveAnswer saveOrder(QSqlDatabase &database, const OrderSave &save);
 
 struct SendAnswer {
     SaveAnswer save;
     kitchen::PrintAnswer kitchen;  // the tickets, once saved
+    // A send that another program left cut off is waiting for the waiter's
+    // answer (kitchen::leftSends()): found by the send on its way.
+    bool leftSends = false;
     // What the waiter is told: the save's refusal or failure, else the
     // tickets'; its message is empty when all went well.
     const core::Result &result() const { return save.result.ok() ? kitchen.result : save.result; }
 };
 
-// Saves the order, marking its waiting kitchen lines sent in the same
-// transaction, and prints them once it is committed.
+// Saves the order, marking its waiting kitchen lines as being printed in
+// the same transaction, prints them once it is committed and settles them
+// in one statement: on the server a send costs two round trips, whatever
+// its kitchens.
 SendAnswer sendOrder(QSqlDatabase &database, const OrderSave &save);
 
 // A counter kitchen order that another write stores with its own rows: a
@@ -150,11 +163,10 @@ class CounterSend {
 public:
     explicit CounterSend(QSqlDatabase database);
 
-    // The send's owner lock (kitchen::SendOwner); false when none could be taken.
-    bool take();
     // Queues the order's lines under the next counter number in the batch,
-    // its kitchen lines marked; false with the batch's error. Again on each
-    // attempt of the write.
+    // its kitchen lines marked under the send's owner lock
+    // (kitchen::SendOwner), taken in the batch too; false with the batch's
+    // error. Again on each attempt of the write.
     bool store(db::WriteBatch &batch, OrderSave save);
     // Once the write committed: the tickets of what store() marked.
     kitchen::PrintAnswer print();
@@ -165,9 +177,10 @@ private:
     kitchen::SentLines m_sent;
 };
 
-// "MASA İPTAL": every line goes to the audit log as a cancelled bill and the
-// table's rows are removed, in one transaction, while they are as this till
-// loaded them; else nothing changes.
+// "MASA İPTAL": every line goes to the audit log as a cancelled bill, with
+// the rows of what the till changed on the lines it loaded, and the table's
+// rows are removed, in one transaction, while they are as this till loaded
+// them; else nothing changes.
 SaveAnswer cancelTable(QSqlDatabase &database, const checkout::OrderContext &order,
                        const QList<checkout::SaleLine> &lines, const checkout::audit::Context &context);
 

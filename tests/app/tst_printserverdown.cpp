@@ -247,7 +247,8 @@ private slots:
                      qPrintable(message));
             const QList<QVariantList> marked = rows("SELECT urun, durum FROM masalar");
             QCOMPARE(marked.size(), 1);
-            QVERIFY2(marked[0][1].toString().startsWith(orders::kitchen::kBeingPrinted), qPrintable(marked[0][1].toString()));
+            QVERIFY2(orders::kitchen::KitchenMark::of(marked[0][1].toString()).value_or(orders::kitchen::KitchenMark(0)).unconfirmed(),
+                     qPrintable(marked[0][1].toString()));
             QString error;
             const std::optional<QList<orders::kitchen::LeftSend>> left = orders::kitchen::leftSends(database, &error);
             QVERIFY2(left && left->size() == 1 && left->first().lines.first().name == "ELMA", qPrintable(error));

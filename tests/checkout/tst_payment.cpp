@@ -379,7 +379,7 @@ private slots:
     void variantsNeitherRetotalNorLog()
     {
         scan("4");
-        checkout::addVariant(sale(), 0, "ACILI");
+        QVERIFY(checkout::addVariant(sale(), {connection::Db(), "AYŞE"}, 0, "ACILI").ok());
         QCOMPARE(sale().line(0).name, QString("LAHMACUN -ACILI"));
         QVERIFY(auditRows().isEmpty());
     }

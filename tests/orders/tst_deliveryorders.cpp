@@ -568,7 +568,7 @@ private slots:
 
         QString error;
         const checkout::OrderContext refused = saleA.header().order;
-        const std::optional<orders::Reloaded> reloaded = orders::reloadOrder(saleA, tillA, &error);
+        const std::optional<orders::Reloaded> reloaded = orders::reloadOrder(saleA, {tillA, "AYŞE"}, &error);
         QVERIFY2(reloaded, qPrintable(error));
         QVERIFY(saleA.header().order.OrderLoaded);
         QCOMPARE(saleA.totals().net, Money::fromKurus(2000));
@@ -598,7 +598,7 @@ private slots:
         const delivery::SaveAnswer late = send(saleB, tillB);
         QVERIFY(late.result.wasRefused() && late.changedElsewhere);
         QCOMPARE(rows("SELECT urun FROM paket ORDER BY urun", {}, tillA), (QList<QVariantList>{{"AYRAN"}, {"PİDE"}}));
-        const std::optional<orders::Reloaded> again = orders::reloadOrder(saleB, tillB, &error);
+        const std::optional<orders::Reloaded> again = orders::reloadOrder(saleB, {tillB, "AYŞE"}, &error);
         QVERIFY2(again && again->typed == 1, qPrintable(error));
         QCOMPARE(saleB.line(0).name, QString("ÇAY"));
         QVERIFY(!saleB.line(0).stored());

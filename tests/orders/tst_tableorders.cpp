@@ -8,9 +8,11 @@
 #include "checkout/ui/salegridmodel.h"
 #include "checkout/ui/satisduzenleme.h"
 #include "core/ayarmodul.h"
+#include "core/currentuser.h"
 #include "core/db/connection.h"
 #include "core/db/database.h"
 #include "core/db/schema.h"
+#include "core/db/writebatch.h"
 #include "core/settingskeys.h"
 #include "core/ui/frmlogin.h"
 #include "core/ui/userchange.h"
@@ -111,6 +113,7 @@ std::optional<LoadedTable> loadOnTill(QSqlDatabase &database, int table)
     loaded.order.OrderReopened = true;
     loaded.order.AssignedStaff = QStringLiteral("ALİ");
     loaded.order.LoadedVersion = read->version;
+    loaded.order.LoadedOpenedAt = read->openedAt;
     loaded.order.LoadedLines = loaded.lines;
     return loaded;
 }
@@ -162,7 +165,7 @@ struct TillPair {
 // The products and quantities stored under the table, by name.
 QList<QVariantList> productsOn(const QSqlDatabase &database, const QString &table)
 {
-    return rows("SELECT urun, miktar FROM masalar WHERE masa = ? ORDER BY urun", {table}, database);
+    return rows("SELECT urun, miktar FROM masalar WHERE masa = ? ORDER BY urun, miktar", {table}, database);
 }
 
 // A till's table work on its own sale and connection, as its screen does
@@ -177,6 +180,13 @@ bool loadOn(checkout::SaleSession &sale, QSqlDatabase database, int table)
     return read.has_value();
 }
 
+// A send's owner taken as a send takes it, in a batch of its own.
+bool takeOwner(orders::kitchen::SendOwner &owner, QSqlDatabase database)
+{
+    db::WriteBatch batch(database, QString());
+    return owner.take(batch) && batch.commit();
+}
+
 orders::SendAnswer sendOn(checkout::SaleSession &sale, QSqlDatabase database, const QDateTime &at = kSecondSave)
 {
     checkout::SaleHeader header = sale.header();
@@ -189,7 +199,7 @@ std::optional<orders::Reloaded> reloadOn(checkout::SaleSession &sale, QSqlDataba
 {
     const checkout::OrderContext refused = sale.header().order;
     QString error;
-    const std::optional<orders::Reloaded> reloaded = orders::reloadOrder(sale, database, &error);
+    const std::optional<orders::Reloaded> reloaded = orders::reloadOrder(sale, {database, QStringLiteral("AYŞE")}, &error);
     *told = reloaded ? orders::reloadedMessage(refused, *reloaded) : error;
     return reloaded;
 }
@@ -245,6 +255,17 @@ class tst_tableorders : public QObject, private checkoutfixture::SalesFixture {
 
 private:
     PaperPrinter *m_paper = nullptr;
+
+    // The user the logic sees, with these permissions, the screen left alone.
+    static void actAs(const QString &name, const QList<int> &permissions)
+    {
+        signin::User user;
+        user.kullanici = name.toLower();
+        user.ad = name;
+        for (const int permission : permissions)
+            user.flags.at(permission - 1) = true;
+        signin::currentUser().signIn(user);
+    }
 
     // Loads the table from its stored rows, as a touch on the map does.
     void loadTable(int table)
@@ -618,7 +639,8 @@ private slots:
         orders::kitchen::SentLines none;
         none.lines = rows(waiting.sql, waiting.values);
         none.order = QStringLiteral("3");
-        QVERIFY(orders::kitchen::printWaiting(database, none).printed.isEmpty());
+        orders::kitchen::SendOwner owner(database);
+        QVERIFY(orders::kitchen::printWaiting(database, none, owner).printed.isEmpty());
         QVERIFY(m_paper->jobs.isEmpty());
     }
 
@@ -1079,33 +1101,32 @@ private slots:
 
     // A table changed on another till since it was loaded: "GÖNDER" and
     // "MASA İPTAL" write nothing and say so; the table stays as the other
-    // till left it. Loaded afresh, the late till keeps what its cashier
-    // typed, on top and unsent, and its edit of a sent line the other till
-    // left alone; its edit of a line the other till changed too is named as
-    // not kept. One more send stores it.
+    // till left it, and no audit row of the late till's edits is written.
+    // Loaded afresh, the late till keeps what its cashier typed, on top and
+    // unsent, and makes its edits again through the rule of a sent line:
+    // AYRAN taken back by the line edit, with its removal row; its KÖFTE
+    // taken back by the keypad is named as not made, since the other till
+    // changed KÖFTE's price. One more send stores it, the row with it.
     void aChangedTableIsRefused()
     {
         openTableSeven();
         sale().ResetSaleScreen();
         loadTable(7);
+        actAs(QStringLiteral("AYŞE"), {6, 7});
         QSqlDatabase database = connection::Db();
-        std::optional<LoadedTable> other = loadOnTill(database, 7);
-        QVERIFY(other);
-        orders::OrderSave elsewhere;
-        elsewhere.lines = other->lines;
-        elsewhere.lines[1].quantity = Quantity::units(3);
-        elsewhere.lines << orderLine("103", "PİLAV", 1, 3000, "MUTFAK 1");
-        elsewhere.order = other->order;
-        elsewhere.at = kSecondSave;
-        QVERIFY(orders::saveOrder(database, elsewhere).result.ok());
+        const checkout::Editor editor{database, QStringLiteral("AYŞE")};
+        checkout::SaleSession other;
+        QVERIFY(loadOn(other, database, 7));
+        QVERIFY(checkout::applyLineEdit(other, editor, 1, QStringLiteral("2"), QStringLiteral("100")).ok());
+        other.insertLineAtTop(orderLine("103", "PİLAV", 1, 3000, "MUTFAK 1"));
+        other.RecalculateTotals();
+        QVERIFY(sendOn(other, database).save.result.ok());
         const QList<QVariantList> stored = stateRows("7");
         m_paper->jobs.clear();
+        const QList<QVariantList> auditsBefore = rows("SELECT odemesi, urun2, adet FROM suphelisatislar ORDER BY no");
 
-        for (const auto &[index, quantity] : QList<QPair<int, int>>{{0, 5}, {1, 4}}) {
-            checkout::SaleLine edited = sale().line(index);
-            edited.quantity = Quantity::units(quantity);
-            sale().updateLine(index, edited);
-        }
+        QVERIFY(checkout::applyLineEdit(sale(), editor, 0, QStringLiteral("1"), QStringLiteral("15")).ok());
+        QVERIFY(checkout::stepQuantity(sale(), editor, 1, -1).ok());
         sale().insertLineAtTop(orderLine("104", "ÇORBA", 1, 2000, "MUTFAK 1"));
         sale().insertLineAtTop(orderLine("105", "ÇAY", 2, 500, "HAZIR ÜRÜN"));
         sale().RecalculateTotals();
@@ -1116,42 +1137,46 @@ private slots:
                                                                  checkout::audit::contextOf(sale(), "AYŞE"));
         QVERIFY(cancelled.changedElsewhere && cancelled.result.wasRefused());
         QCOMPARE(stateRows("7"), stored);
-        QCOMPARE(rows("SELECT COUNT(*) FROM suphelisatislar"), (QList<QVariantList>{{0}}));
+        QCOMPARE(rows("SELECT odemesi, urun2, adet FROM suphelisatislar ORDER BY no"), auditsBefore);
         QVERIFY(m_paper->jobs.isEmpty());
 
         const checkout::OrderContext refused = sale().header().order;
         QString error;
-        const std::optional<orders::Reloaded> reloaded = orders::reloadOrder(sale(), database, &error);
+        const std::optional<orders::Reloaded> reloaded = orders::reloadOrder(sale(), editor, &error);
         QVERIFY2(reloaded, qPrintable(error));
         QCOMPARE(reloaded->typed, 2);
-        QCOMPARE(reloaded->kept, QStringList{"AYRAN: miktar 2 → 5"});
-        QCOMPARE(reloaded->lost, QStringList{"KÖFTE: miktar 2 → 4"});
+        QCOMPARE(reloaded->kept,
+                 QStringList{"AYRAN: miktar 2 → 1 (mutfağa gönderilmişti: eksiği listeden çıkarıldı)"});
+        QCOMPARE(reloaded->lost, QStringList{"KÖFTE: miktar 2 → 1 (satırı diğer kasada da değişti)"});
         QStringList shown;
         for (const checkout::SaleLine &line : sale().lines())
             shown << line.name + ' ' + line.quantity.text() + (line.stored() ? QString() : QStringLiteral(" *"));
-        QCOMPARE(shown, (QStringList{"ÇAY 2 *", "ÇORBA 1 *", "AYRAN 5", "KÖFTE 3", "PİLAV 1"}));
-        QCOMPARE(sale().totals().net, Money::fromKurus(3 * 12000 + 5 * 1500 + 3000 + 2000 + 2 * 500));
+        QCOMPARE(shown, (QStringList{"ÇAY 2 *", "ÇORBA 1 *", "PİLAV 1", "AYRAN 1", "KÖFTE 2"}));
+        QCOMPARE(sale().totals().net, Money::fromKurus(2 * 10000 + 1 * 1500 + 3000 + 2000 + 2 * 500));
         const QString told = orders::reloadedMessage(refused, *reloaded);
         for (const char *expected : {"MASA 8 başka bir kasada değişti; işleminiz yapılmadı.", "Masa yeniden yüklendi.",
                                      "Gönderilmemiş 2 satırınız üstte duruyor.",
-                                     "korundu: AYRAN: miktar 2 → 5.", "uygulanamadı, satırı diğer kasada da değişti: "
-                                     "KÖFTE: miktar 2 → 4."})
+                                     "uygulandı: AYRAN: miktar 2 → 1 (mutfağa gönderilmişti: eksiği listeden çıkarıldı).",
+                                     "yapılamadı: KÖFTE: miktar 2 → 1 (satırı diğer kasada da değişti)."})
             QVERIFY2(told.contains(QString::fromUtf8(expected)), qPrintable(told));
 
         QVERIFY(send(kSecondSave).save.result.ok());
         QCOMPARE(rows("SELECT urun, miktar, durum FROM masalar WHERE masa = '7' ORDER BY urun"),
-                 (QList<QVariantList>{{"AYRAN", 5.0, "HAZIRLANDI"},
-                                      {"KÖFTE", 3.0, "HAZIRLANDI"},
+                 (QList<QVariantList>{{"AYRAN", 1.0, "HAZIRLANDI"},
+                                      {"KÖFTE", 2.0, "HAZIRLANDI"},
                                       {"PİLAV", 1.0, "HAZIRLANDI"},
                                       {"ÇAY", 2.0, "HAZIR ÜRÜN"},
                                       {"ÇORBA", 1.0, "HAZIRLANDI"}}));
+        QCOMPARE(rows("SELECT odemesi, urun2, adet, satisiyapan FROM suphelisatislar WHERE odemesi = 'Listeden çıkarma'"),
+                 (QList<QVariantList>{{"Listeden çıkarma", "AYRAN", 1.0, "AYŞE"}}));
         QCOMPARE(m_paper->jobs.size(), 1);
         QVERIFY(m_paper->jobs[0].text.contains("ÇORBA"));
     }
 
-    // Two tills on table 7, each on a connection of its own. B changes TOST
-    // (sent, 3) to 5 while A adds ÇAY and sends: B's send is refused, and B,
-    // loaded afresh, keeps its 5 and is told so. A moves the table to 12
+    // Two tills on table 7, each on a connection of its own. B raises TOST
+    // (sent, 3) to 5 in the line edit while A adds ÇAY and sends: B's send is
+    // refused, and B, loaded afresh, keeps the 2 more as a line of its own,
+    // which goes to the kitchen, and is told so. A moves the table to 12
     // while B has it open: B's send is refused, B follows the table to
     // MASA 13 and is told, and its line goes there, never under 7. A pays
     // table 12: B's next send is refused and B is told the table was closed.
@@ -1178,10 +1203,9 @@ private slots:
         saleA.RecalculateTotals();
         QVERIFY(sendOn(saleA, tillA).save.result.ok());
         QVERIFY(loadOn(saleA, tillA, 7) && loadOn(saleB, tillB, 7));
-        checkout::SaleLine tost = saleB.line(0);
-        tost.quantity = Quantity::units(5);
-        saleB.updateLine(0, tost);
-        saleB.RecalculateTotals();
+        QVERIFY(checkout::applyLineEdit(saleB, {tillB, QStringLiteral("AYŞE")}, 0, QStringLiteral("5"),
+                                        QStringLiteral("60"))
+                    .ok());
         saleA.insertLineAtTop(orderLine("102", "ÇAY", 1, 500, "HAZIR ÜRÜN"));
         saleA.RecalculateTotals();
         QVERIFY(sendOn(saleA, tillA).save.result.ok());
@@ -1192,11 +1216,11 @@ private slots:
         QString told;
         std::optional<orders::Reloaded> reloaded = reloadOn(saleB, tillB, &told);
         QVERIFY2(reloaded, qPrintable(told));
-        QCOMPARE(reloaded->kept, QStringList{"TOST: miktar 3 → 5"});
-        QVERIFY2(told.contains("Gönderilmiş satırlarda yaptığınız değişiklik korundu: TOST: miktar 3 → 5."),
-                 qPrintable(told));
+        QCOMPARE(reloaded->typed, 1);
+        QVERIFY(reloaded->kept.isEmpty() && reloaded->lost.isEmpty());
+        QVERIFY2(told.contains("Gönderilmemiş 1 satırınız üstte duruyor."), qPrintable(told));
         QVERIFY(sendOn(saleB, tillB).save.result.ok());
-        QCOMPARE(stored("7"), (QList<QVariantList>{{"TOST", 5.0}, {"ÇAY", 1.0}}));
+        QCOMPARE(stored("7"), (QList<QVariantList>{{"TOST", 2.0}, {"TOST", 3.0}, {"ÇAY", 1.0}}));
 
         QVERIFY(loadOn(saleB, tillB, 7));
         saleB.insertLineAtTop(orderLine("103", "SU", 1, 300, "HAZIR ÜRÜN"));
@@ -1212,7 +1236,7 @@ private slots:
         QVERIFY2(told.contains("Masa başka bir kasada aktarıldı, şimdi MASA 13: sipariş oradan yüklendi"), qPrintable(told));
         QVERIFY(sendOn(saleB, tillB).save.result.ok());
         QVERIFY(stored("7").isEmpty());
-        QCOMPARE(stored("12"), (QList<QVariantList>{{"SU", 1.0}, {"TOST", 5.0}, {"ÇAY", 1.0}}));
+        QCOMPARE(stored("12"), (QList<QVariantList>{{"SU", 1.0}, {"TOST", 2.0}, {"TOST", 3.0}, {"ÇAY", 1.0}}));
 
         QVERIFY(loadOn(saleA, tillA, 12) && loadOn(saleB, tillB, 12));
         saleB.insertLineAtTop(orderLine("104", "KOLA", 1, 400, "HAZIR ÜRÜN"));
@@ -1390,11 +1414,15 @@ private slots:
 
         if (meanwhile == WhileCPrints::CEnds) {
             QVERIFY_THROWS_EXCEPTION(ProgramEnded, sendOn(saleC, tillC));
-            // D finds C's lines as C left them, and sends them again.
+            // D finds C's lines as C left them, a question for each kitchen,
+            // and sends them again.
             QString error;
             const auto left = orders::kitchen::leftSends(tillD, &error);
-            QVERIFY2(left && left->size() == 1 && left->first().lines.size() == 2, qPrintable(error));
-            QVERIFY(orders::kitchen::sendAgain(tillD, left->first()).result.ok());
+            QVERIFY2(left && left->size() == 2, qPrintable(error));
+            for (const orders::kitchen::LeftSend &kitchen : *left) {
+                QCOMPARE(kitchen.lines.size(), 1);
+                QVERIFY(orders::kitchen::sendAgain(tillD, kitchen).result.ok());
+            }
             QVERIFY(orders::kitchen::leftSends(tillD, &error)->isEmpty());
             QVERIFY(openOnD());
         } else {
@@ -1463,7 +1491,7 @@ private slots:
         const auto dropFault = [&] {
             QVERIFY(ddl.exec("DROP TRIGGER fault" + QString(shared.isServer() ? " ON masalar" : "")));
         };
-        const bool markFails = failingState.startsWith(orders::kitchen::kBeingPrinted);
+        const bool markFails = failingState.startsWith("YAZDIRILIYOR");
         if (!markFails)
             m_paper->refusing = {"mutfak2"};
         checkout::SaleSession onTill;
@@ -1495,34 +1523,29 @@ private slots:
         QVERIFY2(message.startsWith("MUTFAK 2 siparişi yazdırılamadı (mutfak2)"), qPrintable(message));
         // The database's words about the failed write go to the log only.
         QVERIFY2(!message.contains("injected"), qPrintable(message));
-        const QString settled = failingState == orders::kitchen::kSent ? "ŞİŞ" : "LAHMACUN";
         if (!failingState.isEmpty()) {
-            QCOMPARE(message.contains("geri alınamadı"), settled == "LAHMACUN");
-            QList<QVariantList> left{{"LAHMACUN", "HAZIRLANIYOR"}, {"ŞİŞ", "HAZIRLANDI"}};
-            left[settled == "ŞİŞ" ? 1 : 0][1] = "YAZDIRILIYOR";
-            QCOMPARE(states(), left);
+            // Settled in one statement, none is: both kitchens' lines stay
+            // marked, the printed one's too, which the waiter is told.
+            QVERIFY2(message.contains("geri alınamadı") && message.contains("HAYIR deyin"), qPrintable(message));
+            QCOMPARE(states(), (QList<QVariantList>{{"LAHMACUN", "YAZDIRILIYOR"}, {"ŞİŞ", "YAZDIRILIYOR"}}));
             dropFault();
-            // Left marked, the lines are asked about: sent again, the
-            // refused ticket prints; taken for reached, the printed one does
-            // not print twice.
+            // Left marked, the lines are asked about kitchen by kitchen: sent
+            // again, the refused ticket prints; taken for reached, the
+            // printed one does not print twice.
             m_paper->refusing.clear();
             QString error;
             const auto cutOff = orders::kitchen::leftSends(database, &error);
-            QVERIFY2(cutOff && cutOff->size() == 1, qPrintable(error));
-            QCOMPARE(cutOff->first().lines.size(), 1);
-            QCOMPARE(cutOff->first().lines.first().name, settled);
-            if (settled == "LAHMACUN") {
-                QVERIFY(orders::kitchen::sendAgain(database, cutOff->first()).result.ok());
-                QCOMPARE(m_paper->printersUsed(), (QStringList{"mutfak1", "mutfak2"}));
-            } else {
-                QVERIFY(orders::kitchen::markReached(database, cutOff->first()).ok());
-                QCOMPARE(m_paper->printersUsed(), QStringList{"mutfak1"});
+            QVERIFY2(cutOff && cutOff->size() == 2, qPrintable(error));
+            for (const orders::kitchen::LeftSend &kitchen : *cutOff) {
+                QCOMPARE(kitchen.lines.size(), 1);
+                QCOMPARE(kitchen.lines.first().name, kitchen.kitchen == 1 ? "ŞİŞ" : "LAHMACUN");
+                if (kitchen.kitchen == 1)
+                    QVERIFY(orders::kitchen::markReached(database, kitchen).ok());
+                else
+                    QVERIFY(orders::kitchen::sendAgain(database, kitchen).result.ok());
             }
+            QCOMPARE(m_paper->printersUsed(), (QStringList{"mutfak1", "mutfak2"}));
             QVERIFY(orders::kitchen::leftSends(database, &error)->isEmpty());
-            if (settled == "ŞİŞ") {
-                QCOMPARE(states(), (QList<QVariantList>{{"LAHMACUN", "HAZIRLANIYOR"}, {"ŞİŞ", "HAZIRLANDI"}}));
-                return;
-            }
             QCOMPARE(states(), (QList<QVariantList>{{"LAHMACUN", "HAZIRLANDI"}, {"ŞİŞ", "HAZIRLANDI"}}));
             return;
         }
@@ -1537,8 +1560,8 @@ private slots:
     }
 
     // A table whose KÖFTE a send marked, its owner still printing on till
-    // A or gone with A's program: no road of till B bills, cancels, moves
-    // or merges its rows. While the send prints, B is told to wait; once it
+    // A or gone with A's program: no road of till B sends, bills, cancels,
+    // moves or merges its rows. While the send prints, B is told to wait; once it
     // is cut off, to answer the question about it first. Settled, the road
     // goes ahead and nothing prints again.
     void aMarkedSendHoldsItsTableOnEveryRoad_data()
@@ -1547,7 +1570,7 @@ private slots:
         QTest::addColumn<QString>("road");
         QTest::addColumn<bool>("ownerAlive");
         for (const char *engine : {"sqlite", "postgres"}) {
-            for (const char *road : {"posting", "table cancel", "move", "merge"}) {
+            for (const char *road : {"send", "posting", "table cancel", "move", "merge"}) {
                 QTest::addRow("%s, %s, send printing", engine, road) << QString::fromLatin1(engine) << road << true;
                 QTest::addRow("%s, %s, send cut off", engine, road) << QString::fromLatin1(engine) << road << false;
             }
@@ -1570,13 +1593,15 @@ private slots:
         // A's send, as it stands while its ticket prints: the line marked
         // under its number, whose owner runs on A or ended with it.
         std::optional<orders::kitchen::SendOwner> owner(std::in_place, tillA);
-        QVERIFY(owner->take());
-        QVERIFY(testsupport::run("UPDATE masalar SET durum = ?", {owner->mark()}, tillA));
+        QVERIFY(takeOwner(*owner, tillA));
+        QVERIFY(testsupport::run("UPDATE masalar SET durum = ?", {owner->mark().text()}, tillA));
         if (!ownerAlive)
             owner.reset();
         QVERIFY(loadOn(tills.saleB, tillB, 2));
         m_paper->jobs.clear();
         const auto takeTheRoad = [&]() -> core::Result {
+            if (road == "send")
+                return sendOn(tills.saleB, tillB).save.result;
             if (road == "posting") {
                 checkout::PostingOptions options;
                 options.userName = QStringLiteral("AYŞE");
@@ -1610,15 +1635,18 @@ private slots:
         const core::Result done = takeTheRoad();
         QVERIFY2(done.ok(), qPrintable(done.message()));
         QVERIFY(m_paper->jobs.isEmpty());
-        QCOMPARE(rows("SELECT COUNT(*) FROM masalar WHERE masa = '2'", {}, tillB), (QList<QVariantList>{{0}}));
+        QCOMPARE(rows("SELECT COUNT(*) FROM masalar WHERE masa = '2'", {}, tillB),
+                 (QList<QVariantList>{{road == "send" ? 1 : 0}}));
     }
 
     // The question about a send another till left cut off never stands
     // between a store and the mark of its own kitchen lines: a takeaway
-    // order's "GÖNDER", a counter sale's "KAY DET", a loaded table's posting
-    // with a line added. Had the program ended while the question stood, or
-    // while its own ticket printed, its PİLAV would be either not stored at
-    // all or stored marked, to be asked about at the next start.
+    // order's "GÖNDER" asks before it stores; a counter sale's "KAY DET" and
+    // a loaded table's posting with a line added, which find the send on
+    // their way, once their own ticket is out and settled. Had the program
+    // ended while the question stood, or while its own ticket printed, its
+    // PİLAV would be either not stored at all, stored marked (to be asked
+    // about at the next start), or stored and sent.
     void aStoreMarksItsOwnKitchenLines_data()
     {
         QTest::addColumn<QString>("engine");
@@ -1658,7 +1686,8 @@ private slots:
                     .value(0).value(0).toInt();
             return stored == 0 ? QStringLiteral("nothing stored")
                    : marked > 0 ? QStringLiteral("stored, marked")
-                                : QStringLiteral("stored, unmarked");
+                   : m_paper->jobs.isEmpty() ? QStringLiteral("stored, unmarked")
+                                             : QStringLiteral("stored, sent");
         };
         QStringList atQuestion;
         QStringList atTicket;
@@ -1693,8 +1722,8 @@ private slots:
             QVERIFY2(posted.result.ok(), qPrintable(posted.result.message()));
         }
         QCOMPARE(messages.messages.size(), 1);
-        QVERIFY2(messages.lastText().startsWith("MASA 6: "), qPrintable(messages.lastText()));
-        QCOMPARE(atQuestion, QStringList{"nothing stored"});
+        QVERIFY2(messages.lastText().startsWith("MASA 6, MUTFAK 2: "), qPrintable(messages.lastText()));
+        QCOMPARE(atQuestion, QStringList{road == "takeaway" ? "nothing stored" : "stored, sent"});
         QCOMPARE(atTicket, QStringList{"stored, marked"});
         QCOMPARE(m_paper->printersUsed(), QStringList{"mutfak1"});
         QVERIFY(m_paper->jobs.first().text.contains("PİLAV"));
@@ -1870,9 +1899,9 @@ private slots:
             QVERIFY2(said.size() == 1, qPrintable(said.join(" | ")));
             const QString asked = messages.lastText();
             const QString order = stored == StoredKind::Table
-                                      ? QStringLiteral("MASA 8: ")
-                                      : QStringLiteral("Sipariş No %1: ").arg(counter().toLongLong() - 1);
-            QVERIFY2(asked.startsWith(order) && asked.contains("MUTFAK 1: PİLAV × 1") && !asked.contains("KÖFTE"),
+                                      ? QStringLiteral("MASA 8, MUTFAK 1: ")
+                                      : QStringLiteral("Sipariş No %1, MUTFAK 1: ").arg(counter().toLongLong() - 1);
+            QVERIFY2(asked.startsWith(order) && asked.contains("PİLAV × 1") && !asked.contains("KÖFTE"),
                      qPrintable(asked));
             if (stored == StoredKind::Table) {
                 loadStoredOrder(stored, call);

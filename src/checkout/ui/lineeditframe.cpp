@@ -168,7 +168,9 @@ void LineEditFrame::changePriceForGood(bool printLabel)
 
 void LineEditFrame::addVariant(const QString &variant)
 {
-    checkout::addVariant(m_session, m_editedLine, variant);
+    const core::Result result = checkout::addVariant(m_session, m_editor(), m_editedLine, variant);
+    if (!result.ok() && !result.message().isEmpty())
+        modulegeneral::ShowWarning(result.message(), this);
     closeFrame(false);
 }
 

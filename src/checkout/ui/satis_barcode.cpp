@@ -221,6 +221,7 @@ checkout::EntryOptions satis::entryOptions() const
     options.askZeroPrice = settings::choice<settings::ZeroPricedProduct>() == settings::ZeroPricedProduct::AskPrice;
     options.purchaseMode = lkontor->text() == kPurchaseModeCaption;
     options.freeUnitPrice = m_scalePanel->lineUnitPrice();
+    options.userName = kullanici->text();
     return options;
 }
 
@@ -253,6 +254,11 @@ void satis::enterLine(const QString &code, Quantity quantity, const checkout::En
         return;
     case checkout::EntryOutcome::NoCode:
         clearEntry();
+        return;
+    case checkout::EntryOutcome::Refused:
+        clearEntry();
+        modulegeneral::ShowWarning(entry.refusal, this);
+        focusBarcode();
         return;
     case checkout::EntryOutcome::Merged:
     case checkout::EntryOutcome::Added:

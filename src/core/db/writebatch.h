@@ -70,8 +70,9 @@ public:
     // Whether what commitLater() sent was committed, once its answer is read.
     bool settle();
 
-    // The SQL of the batch's connection.
+    // The SQL of the batch's connection, and the connection.
     Dialect dialect() const { return Dialect::of(m_database); }
+    const QSqlDatabase &database() const { return m_database; }
 
     // Why the first failure happened: the server's code and text.
     const QSqlError &error() const { return m_error; }

@@ -1,6 +1,8 @@
 #include "core/db/writeowner.h"
 
 #include "core/db/database.h"
+#include "core/db/enginehandles.h"
+#include "core/db/writebatch.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -56,10 +58,14 @@ QString databaseFile(const QSqlDatabase &database)
     return real.isEmpty() ? info.absoluteFilePath() : real;
 }
 
+QString lockFileBeside(const QString &file, const QString &tag, qint64 id)
+{
+    return file.isEmpty() ? QString() : file + QStringLiteral(".%1-%2.lock").arg(tag).arg(id);
+}
+
 QString lockFileOf(const QSqlDatabase &database, WriteOwner::Of of, qint64 id)
 {
-    const QString file = databaseFile(database);
-    return file.isEmpty() ? QString() : file + QStringLiteral(".%1-%2.lock").arg(fileTag(of)).arg(id);
+    return lockFileBeside(databaseFile(database), fileTag(of), id);
 }
 
 // Only a process that is gone frees a lock file, however long the write runs.
@@ -79,6 +85,47 @@ bool freeLockFile(const QString &path)
         return false;
     file->unlock();
     return true;
+}
+
+bool goneLockFile(const QString &path)
+{
+    return path.isEmpty() || !QFileInfo::exists(path) || freeLockFile(path);
+}
+
+// SQLite's answer to gone(): (kind's file tag, id) → 1 where the lock file
+// beside the database is free, as goneLocally() tells it.
+constexpr char kGoneFunction[] = "dalvex_owner_gone";
+
+void ownerGone(sqlite3_context *context, int, sqlite3_value **arguments)
+{
+    if (sqlite3_value_type(arguments[1]) == SQLITE_NULL) {
+        sqlite3_result_int(context, 0);
+        return;
+    }
+    const char *file = sqlite3_db_filename(sqlite3_context_db_handle(context), "main");
+    QString path;
+    if (file && *file) {
+        const QFileInfo info(QString::fromUtf8(file));
+        const QString real = info.canonicalFilePath();
+        const auto *tag = reinterpret_cast<const char *>(sqlite3_value_text(arguments[0]));
+        path = lockFileBeside(real.isEmpty() ? info.absoluteFilePath() : real, QString::fromUtf8(tag),
+                              sqlite3_value_int64(arguments[1]));
+    }
+    sqlite3_result_int(context, goneLockFile(path) ? 1 : 0);
+}
+
+// The connection knows gone()'s function from its first use on: a probe of
+// it prepares nothing the connection keeps.
+void teachGoneFunction(sqlite3 *handle)
+{
+    if (!handle)
+        return;
+    const QByteArray probe = QByteArrayLiteral("SELECT ") + kGoneFunction + QByteArrayLiteral("('', 0)");
+    sqlite3_stmt *statement = nullptr;
+    const int prepared = sqlite3_prepare_v2(handle, probe.constData(), -1, &statement, nullptr);
+    sqlite3_finalize(statement);
+    if (prepared != SQLITE_OK)
+        sqlite3_create_function_v2(handle, kGoneFunction, 2, SQLITE_UTF8, nullptr, ownerGone, nullptr, nullptr, nullptr);
 }
 
 bool serverLock(QSqlDatabase &database, const QString &function, int kind, qint64 id)
@@ -119,6 +166,34 @@ bool WriteOwner::take()
     return m_held;
 }
 
+bool WriteOwner::take(WriteBatch &batch)
+{
+    if (m_held)
+        return true;
+    if (engineOf(m_database) != Engine::Postgres)
+        return take();
+    // Held from here on as far as anyone can tell: a batch that fails after
+    // it leaves it to release() to let go.
+    m_held = batch.add(QStringLiteral("SELECT 1 / CASE WHEN pg_try_advisory_lock(?, ?) THEN 1 ELSE 0 END"),
+                       {lockClass(m_of), m_id});
+    return m_held;
+}
+
+bool WriteOwner::release(WriteBatch &batch)
+{
+    if (!m_held || engineOf(m_database) != Engine::Postgres)
+        return true;
+    return batch.add(QStringLiteral("SELECT pg_advisory_unlock(?, ?)"), {lockClass(m_of), m_id});
+}
+
+void WriteOwner::released()
+{
+    if (engineOf(m_database) == Engine::Postgres)
+        m_held = false;
+    else
+        release();
+}
+
 void WriteOwner::release()
 {
     if (!m_held)
@@ -144,8 +219,15 @@ Bound WriteOwner::goneOnServer(Of of, const QString &idColumn)
 
 bool WriteOwner::goneLocally(const QSqlDatabase &database, Of of, qint64 id)
 {
-    const QString path = lockFileOf(database, of, id);
-    return path.isEmpty() || !QFileInfo::exists(path) || freeLockFile(path);
+    return goneLockFile(lockFileOf(database, of, id));
+}
+
+Bound WriteOwner::gone(const QSqlDatabase &database, Of of, const QString &idExpression)
+{
+    if (engineOf(database) == Engine::Postgres)
+        return goneOnServer(of, idExpression);
+    teachGoneFunction(sqliteHandle(database));
+    return {QStringLiteral("%1(?, %2) = 1").arg(QLatin1String(kGoneFunction), idExpression), {fileTag(of)}};
 }
 
 void WriteOwner::removeLeftLockFiles(const QSqlDatabase &database)

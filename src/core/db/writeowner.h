@@ -11,6 +11,8 @@ class QLockFile;
 
 namespace db {
 
+class WriteBatch;
+
 // Who runs a long write, a long change or a kitchen send that is printing:
 // the program that runs it holds a lock named after it for as long as it
 // runs. On the server it is a lock of
@@ -35,7 +37,27 @@ public:
     // Takes the lock without waiting: false while another program (or
     // another connection of this one) holds it.
     bool take();
+    // The same within a write batch, at no round trip of its own: on the
+    // server with the batch's next message, which fails (and the batch with
+    // it) while the lock is held elsewhere; on SQLite at once, false while
+    // it is held.
+    bool take(WriteBatch &batch);
     void release();
+    // Lets the lock go with the batch's next message on the server, at no
+    // round trip of its own: once that batch went through, released() says
+    // so. Where it did not, release() as the owner ends lets go. On SQLite,
+    // where a release costs nothing, released() lets go.
+    bool release(WriteBatch &batch);
+    void released();
+
+    // Whether the program that held the lock of a write of the kind is
+    // gone: a condition of a statement, true for the rows whose
+    // `idExpression` names a write whose lock no running program holds. The
+    // server asks its list of locks; on SQLite the statement asks the lock
+    // file beside the database as it reads each row, so a row written under
+    // a lock is never seen without it. One answer on either engine, and no
+    // round trip of its own.
+    static Bound gone(const QSqlDatabase &database, Of of, const QString &idExpression);
 
     // On the server: a condition, for a statement, that holds for the rows
     // whose key column `idColumn` names a write of the kind that no session

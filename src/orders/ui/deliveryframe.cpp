@@ -152,12 +152,6 @@ void DeliveryFrame::save()
     if (sendsToKitchen(m_sale.lines())) {
         settleLeftSends(this);
         kitchen.emplace(database);
-        if (!kitchen->take()) {
-            modulegeneral::WarnUnlessDone(
-                core::Result::failed(QStringLiteral("mutfak gönderimi kilidi alınamadı"), orders::kSaveFailed), this);
-            emit done();
-            return;
-        }
     }
     const orders::OrderSave kitchenSave = orders::orderSaveOf(m_sale, now);
     const orders::delivery::SaveAnswer saved = orders::delivery::saveOrder(

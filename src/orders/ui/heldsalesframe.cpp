@@ -175,7 +175,7 @@ void HeldSalesFrame::open()
     // recalled over it would take its place.
     const QString refusal = m_sale.isEmpty() ? saleInTheWay(m_sale)
                           : m_sale.header().order.holdsOrder() ? kOrderOnScreen
-                                                               : QString();
+                                                               : held::holdRefusal(m_sale.lines());
     if (!refusal.isEmpty()) {
         modulegeneral::ShowWarning(refusal, parentWidget());
         emit closed();

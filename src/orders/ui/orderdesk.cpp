@@ -93,14 +93,10 @@ namespace {
 // transaction.
 class PostedSend : public checkout::PostingKitchenSend {
 public:
-    explicit PostedSend(QSqlDatabase database) : m_send(database), m_owned(m_send.take()) {}
+    explicit PostedSend(QSqlDatabase database) : m_send(database) {}
 
-    bool store(db::WriteBatch &batch, const checkout::PostedSale &sale, QString *error) override
+    bool store(db::WriteBatch &batch, const checkout::PostedSale &sale, QString *) override
     {
-        if (!m_owned) {
-            *error = QStringLiteral("mutfak gönderimi kilidi alınamadı");
-            return false;
-        }
         return m_send.store(batch, orderSaveOf(sale));
     }
 
@@ -113,14 +109,12 @@ public:
 
 private:
     CounterSend m_send;
-    bool m_owned = false;
 };
 
 }  // namespace
 
 std::shared_ptr<checkout::PostingKitchenSend> OrderDesk::kitchenSend()
 {
-    connection::EnsureOpen();
     return std::make_shared<PostedSend>(connection::Db());
 }
 

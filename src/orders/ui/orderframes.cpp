@@ -1,6 +1,7 @@
 #include "orders/ui/orderframes.h"
 
 #include "checkout/salesession.h"
+#include "core/currentuser.h"
 #include "core/db/connection.h"
 #include "core/ui/warning.h"
 #include "orders/orderreload.h"
@@ -56,7 +57,9 @@ void reloadChangedOrder(checkout::SaleSession &sale, QWidget *teller)
     const checkout::OrderContext refused = sale.header().order;
     QString error;
     const std::optional<orders::Reloaded> reloaded = connection::RepeatIfDead(
-        [&] { return orders::reloadOrder(sale, connection::Db(), &error); },
+        [&] {
+            return orders::reloadOrder(sale, {connection::Db(), signin::currentUser().CurrentUserName()}, &error);
+        },
         [](const std::optional<orders::Reloaded> &read) { return !read; });
     const QString told = reloaded ? orders::reloadedMessage(refused, *reloaded)
                                   : orders::notReloadedMessage(refused, error);

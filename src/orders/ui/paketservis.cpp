@@ -531,12 +531,18 @@ void paketservis::loadPressedTable()
         modulegeneral::ShowWarning(inTheWay, this);
         return;
     }
-    // Its lines as they stand once a send cut off is settled.
-    orders::ui::settleLeftSends(this);
     QString error;
-    const std::optional<tablemap::TableRead> read = connection::RepeatIfDead(
-        [this, &error] { return tablemap::readTable(connection::Db(), m_pressedTable, &error); },
-        [](const std::optional<tablemap::TableRead> &table) { return !table; });
+    const auto readPressed = [this, &error] {
+        return connection::RepeatIfDead(
+            [this, &error] { return tablemap::readTable(connection::Db(), m_pressedTable, &error); },
+            [](const std::optional<tablemap::TableRead> &table) { return !table; });
+    };
+    std::optional<tablemap::TableRead> read = readPressed();
+    // Its lines as they stand once a send cut off is settled.
+    if (read && read->leftSends) {
+        orders::ui::settleLeftSends(this);
+        read = readPressed();
+    }
     if (!read) {
         modulegeneral::WarnUnlessDone(core::Result::failed(error, QStringLiteral("Masa okunamadı.")), this);
         return;

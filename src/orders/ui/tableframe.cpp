@@ -2,6 +2,7 @@
 
 #include "checkout/auditlog.h"
 #include "checkout/salesession.h"
+#include "checkout/tablerows.h"
 #include "checkout/ui/touchparts.h"
 #include "core/db/connection.h"
 #include "core/currentuser.h"
@@ -17,6 +18,7 @@
 #include "orders/ui/orderframes.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QLabel>
@@ -132,14 +134,26 @@ void TableFrame::chooseWaiter(int index)
 
 void TableFrame::send()
 {
-    settleLeftSends(this);
     const orders::OrderSave save = orders::orderSaveOf(m_sale, QDateTime::currentDateTime());
-    const orders::SendAnswer sent = connection::RepeatIfDead(
-        [&save] {
-            QSqlDatabase database = connection::Db();
-            return orders::sendOrder(database, save);
-        },
-        [](const orders::SendAnswer &result) { return result.save.mayRepeat(); });
+    const auto sendOnce = [&save] {
+        return connection::RepeatIfDead(
+            [&save] {
+                QSqlDatabase database = connection::Db();
+                return orders::sendOrder(database, save);
+            },
+            [](const orders::SendAnswer &result) { return result.save.mayRepeat(); });
+    };
+    orders::SendAnswer sent = sendOnce();
+    // A send another program left on this table is asked about first; the
+    // others once this one is done.
+    if (sent.save.result.message() == checkout::tablerows::kSendLeft) {
+        settleLeftSends(this);
+        sent = sendOnce();
+    }
+    const auto settleOthers = qScopeGuard([this, &sent] {
+        if (sent.leftSends)
+            settleLeftSends(this);
+    });
     // A failed save keeps the order on the screen; one refused as changed
     // elsewhere shows the table as it now is, with what this till changed
     // still to send; a table the posting closed has nothing to send.
@@ -148,8 +162,11 @@ void TableFrame::send()
         emit done();
         return;
     }
-    if (sent.save.result.wasRefused())
+    if (sent.save.result.wasRefused()) {
+        if (!sent.save.result.message().isEmpty())
+            modulegeneral::ShowWarning(sent.save.result.message(), this);
         return;
+    }
     if (!sent.result().message().isEmpty())
         modulegeneral::ShowWarning(sent.result().message(), this);
     if (sent.save.result.ok())
