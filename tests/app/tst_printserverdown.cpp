@@ -252,6 +252,9 @@ private slots:
             QString error;
             const std::optional<QList<orders::kitchen::LeftSend>> left = orders::kitchen::leftSends(database, &error);
             QVERIFY2(left && left->size() == 1 && left->first().lines.first().name == "ELMA", qPrintable(error));
+            // The waiter is asked in the words of what happened.
+            const QString asked = orders::kitchen::leftSendQuestion(left->first());
+            QVERIFY2(asked.contains("yazıcı sunucusu mutfak fişini aldı ama yazdırıldığını onaylamadı"), qPrintable(asked));
         } else if (kind == "receipt") {
             checkout::ReceiptPrinter printer;
             QSignalSpy failed(&printer, &checkout::ReceiptPrinter::failed);

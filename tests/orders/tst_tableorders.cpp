@@ -1,10 +1,12 @@
 #include "accounts/customerpicker.h"
 #include "checkout/checkoutfixture.h"
 #include "checkout/lineedits.h"
+#include "checkout/saleedit.h"
 #include "checkout/saleentry.h"
 #include "checkout/saleposting.h"
 #include "checkout/salesscreenrules.h"
 #include "checkout/tablerows.h"
+#include "checkout/ui/quickkeypages.h"
 #include "checkout/ui/salegridmodel.h"
 #include "checkout/ui/satisduzenleme.h"
 #include "core/ayarmodul.h"
@@ -18,6 +20,7 @@
 #include "core/ui/userchange.h"
 #include "orders/calllog.h"
 #include "orders/deliveryorders.h"
+#include "orders/heldsales.h"
 #include "orders/kitchen.h"
 #include "orders/orderprints.h"
 #include "orders/orderreload.h"
@@ -28,14 +31,16 @@
 #include "platform/report/output.h"
 #include "platform/report/report.h"
 #include "printing/printjob.h"
+#include "products/picktargets.h"
+#include "products/quickkeys.h"
 #include "support/messagecatcher.h"
 #include "support/paperprinter.h"
 #include "support/screensupport.h"
 #include "support/testsupport.h"
-
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -247,6 +252,105 @@ enum class Edit {
     TypedLower,     // the same with 1
     ScannedAgain,   // its code scanned again on the edited receipt
 };
+
+// A posting's kitchen send on a till's own connection, as the order
+// subsystem makes it for the till's screen.
+class TillKitchen : public checkout::OrderScreenPort {
+public:
+    explicit TillKitchen(QSqlDatabase database) : m_database(std::move(database)) {}
+
+    std::shared_ptr<checkout::PostingKitchenSend> kitchenSend() override
+    {
+        struct Send : checkout::PostingKitchenSend {
+            explicit Send(QSqlDatabase database) : send(std::move(database)) {}
+            bool store(db::WriteBatch &batch, const checkout::PostedSale &sale, QString *) override
+            {
+                return send.store(batch, orders::orderSaveOf(sale));
+            }
+            void print() override { send.print(); }
+            orders::CounterSend send;
+        };
+        return std::make_shared<Send>(m_database);
+    }
+
+private:
+    QSqlDatabase m_database;
+};
+
+// What is done to KÖFTE, the road by which a till changes a line.
+enum class LineRoad { KeypadPlus, KeypadMinus, EditUp, EditDown, Delete, Note, Price };
+
+// What the other till does to the table meanwhile.
+enum class OtherTill { Sends, Posts, Moves, Merges };
+
+// The line of the code on the sale; -1 when there is none.
+int lineOf(const checkout::SaleSession &sale, const QString &code)
+{
+    for (int index = 0; index < sale.lineCount(); ++index) {
+        if (sale.line(index).barcode == code)
+            return index;
+    }
+    return -1;
+}
+
+core::Result takeLineRoad(checkout::SaleSession &sale, const checkout::Editor &editor, LineRoad road)
+{
+    const int row = lineOf(sale, QStringLiteral("101"));
+    const QString price = sale.line(row).unitPrice.text();
+    switch (road) {
+    case LineRoad::KeypadPlus:
+        return checkout::stepQuantity(sale, editor, row, 1);
+    case LineRoad::KeypadMinus:
+        return checkout::stepQuantity(sale, editor, row, -1);
+    case LineRoad::EditUp:
+        return checkout::applyLineEdit(sale, editor, row, QStringLiteral("5"), price);
+    case LineRoad::EditDown:
+        return checkout::applyLineEdit(sale, editor, row, QStringLiteral("1"), price);
+    case LineRoad::Delete:
+        return checkout::removeLine(sale, editor, row);
+    case LineRoad::Note:
+        return checkout::addVariant(sale, editor, row, QStringLiteral("ACILI"));
+    case LineRoad::Price:
+        return checkout::applyLineEdit(sale, editor, row, sale.line(row).quantity.text(), QStringLiteral("100"));
+    }
+    return core::Result::refused({});
+}
+
+// What became of a dish: pieces billed (sold on receipts), cooked (on the
+// kitchen's tickets, whatever its name grew) and taken back (removal rows).
+struct DishFigures {
+    double billed = 0;
+    double cooked = 0;
+    double takenBack = 0;
+    bool operator==(const DishFigures &) const = default;
+};
+
+char *toString(const DishFigures &figures)
+{
+    return QTest::toString(QStringLiteral("billed %1, cooked %2, taken back %3")
+                               .arg(figures.billed)
+                               .arg(figures.cooked)
+                               .arg(figures.takenBack));
+}
+
+DishFigures figuresOf(const QSqlDatabase &database, const QString &code, const QString &name,
+                      const QList<PaperPrinter::Job> &tickets)
+{
+    DishFigures figures;
+    figures.billed = rows("SELECT COALESCE(SUM(adet), 0) FROM satislar WHERE barkod2 = ?", {code}, database)
+                         .value(0).value(0).toDouble();
+    figures.takenBack = rows("SELECT COALESCE(SUM(adet), 0) FROM suphelisatislar WHERE barkod2 = ? AND odemesi = ?",
+                             {code, checkout::audit::kLineRemoved}, database)
+                            .value(0).value(0).toDouble();
+    const QRegularExpression line(QRegularExpression::escape(name) + QStringLiteral("[^\\n]*?  (-?[0-9,]+)"));
+    for (const PaperPrinter::Job &job : tickets) {
+        if (!job.printer.startsWith(QLatin1String("mutfak")))
+            continue;
+        for (auto found = line.globalMatch(job.text); found.hasNext();)
+            figures.cooked += Quantity::parse(found.next().captured(1)).value_or(Quantity()).toDouble();
+    }
+    return figures;
+}
 
 }  // namespace
 
@@ -1964,6 +2068,391 @@ private slots:
             const QString state = taken == Road::Account ? orders::calls::kInProgress : orders::calls::kCompleted;
             QCOMPARE(rows("SELECT durumu FROM telefon WHERE id = ?", {call}), (QList<QVariantList>{{state}}));
         }
+    }
+
+    // Table MASA 8 holds KÖFTE × 2, whose ticket did not print (it waits
+    // for the kitchen), and AYRAN × 1. Tills A and B both have it open. A
+    // changes KÖFTE by a road that changes a line, then B sends the table,
+    // bills it, moves it or merges it with MASA 10 (SU on it). A's send is
+    // refused, A loads the table afresh and its change is made again
+    // through the rule against KÖFTE as it now stands (or named as not
+    // made), A sends, and whatever table holds the order is billed. On
+    // every road each piece of KÖFTE is billed as often as it was cooked,
+    // or taken back with a removal row; a removal of lines never cooked is
+    // written all the same.
+    void aLineIsBilledAsOftenAsItIsCooked_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<int>("road");
+        QTest::addColumn<int>("other");
+        QTest::addColumn<bool>("mayRemove");
+        QTest::addColumn<double>("billed");
+        QTest::addColumn<double>("cooked");
+        QTest::addColumn<double>("takenBack");
+        QTest::addColumn<QString>("told");  // a piece of what A is told after the reload
+        struct Case {
+            const char *name;
+            LineRoad road;
+            OtherTill other;
+            bool mayRemove;
+            DishFigures figures;
+            QString told;
+        };
+        const QString renamed = checkout::kSentLineRenamed;
+        const QString noRemoval = checkout::kNoRemovePermission;
+        const QString more = QStringLiteral("fazlası yeni satır olarak mutfağa gidecek");
+        const QString less = QStringLiteral("eksiği listeden çıkarıldı");
+        const QList<Case> cases{
+            {"keypad +, B sends", LineRoad::KeypadPlus, OtherTill::Sends, true, {3, 3, 0}, more},
+            {"keypad −, B sends", LineRoad::KeypadMinus, OtherTill::Sends, true, {1, 2, 1}, less},
+            {"keypad −, B sends, no right to remove", LineRoad::KeypadMinus, OtherTill::Sends, false, {2, 2, 0},
+             noRemoval},
+            {"ADET up, B sends", LineRoad::EditUp, OtherTill::Sends, true, {5, 5, 0}, more},
+            {"ADET down, B sends", LineRoad::EditDown, OtherTill::Sends, true, {1, 2, 1}, less},
+            {"ADET down, B sends, no right to remove", LineRoad::EditDown, OtherTill::Sends, false, {2, 2, 0},
+             noRemoval},
+            {"LİSTEDEN SİL, B sends", LineRoad::Delete, OtherTill::Sends, true, {0, 2, 2},
+             QStringLiteral("listeden çıkarıldı")},
+            {"variant, B sends", LineRoad::Note, OtherTill::Sends, true, {2, 2, 0}, renamed},
+            {"price, B sends", LineRoad::Price, OtherTill::Sends, true, {2, 2, 0}, QStringLiteral("fiyat 120,00 → 100,00")},
+            {"keypad +, B bills", LineRoad::KeypadPlus, OtherTill::Posts, true, {2, 2, 0},
+             QStringLiteral("Ekran temizlendi")},
+            {"ADET down, B bills", LineRoad::EditDown, OtherTill::Posts, true, {2, 2, 0},
+             QStringLiteral("(sipariş kapandı)")},
+            {"LİSTEDEN SİL, B bills", LineRoad::Delete, OtherTill::Posts, true, {2, 2, 0},
+             QStringLiteral("(sipariş kapandı)")},
+            {"keypad +, B moves", LineRoad::KeypadPlus, OtherTill::Moves, true, {3, 3, 0},
+             QStringLiteral("şimdi MASA 13")},
+            {"keypad −, B moves", LineRoad::KeypadMinus, OtherTill::Moves, true, {1, 1, 0}, QStringLiteral("miktar 2 → 1")},
+            {"LİSTEDEN SİL, B moves", LineRoad::Delete, OtherTill::Moves, true, {0, 0, 2},
+             QStringLiteral("satırı sildiniz")},
+            {"variant, B moves", LineRoad::Note, OtherTill::Moves, true, {2, 2, 0}, QStringLiteral("uygulandı")},
+            {"ADET up, B merges", LineRoad::EditUp, OtherTill::Merges, true, {5, 5, 0}, QStringLiteral("şimdi MASA 10")},
+            {"ADET down, B merges", LineRoad::EditDown, OtherTill::Merges, true, {1, 1, 0}, QStringLiteral("miktar 2 → 1")},
+            {"price, B merges", LineRoad::Price, OtherTill::Merges, true, {2, 2, 0}, QStringLiteral("fiyat 120,00 → 100,00")},
+        };
+        for (const char *engine : {"sqlite", "postgres"}) {
+            for (const Case &each : cases)
+                QTest::addRow("%s, %s", engine, each.name)
+                    << QString::fromLatin1(engine) << int(each.road) << int(each.other) << each.mayRemove
+                    << each.figures.billed << each.figures.cooked << each.figures.takenBack << each.told;
+        }
+    }
+
+    void aLineIsBilledAsOftenAsItIsCooked()
+    {
+        QFETCH(QString, engine);
+        QFETCH(int, road);
+        QFETCH(int, other);
+        QFETCH(bool, mayRemove);
+        QFETCH(double, billed);
+        QFETCH(double, cooked);
+        QFETCH(double, takenBack);
+        QFETCH(QString, told);
+        TillPair tills(engine, QStringLiteral("tst_tableorders_roads"));
+        DALVEX_REQUIRE_SERVICE(tills.shared.isOpen(), tills.shared.error());
+        // The tills' kitchen port goes before their connections.
+        const auto portGoes = qScopeGuard([] { checkout::installOrderScreen(std::make_unique<checkout::OrderScreenPort>()); });
+        QSqlDatabase tillA = tills.tillA();
+        QSqlDatabase tillB = tills.tillB();
+        checkout::SaleSession &saleA = tills.saleA;
+        checkout::SaleSession &saleB = tills.saleB;
+        QVERIFY(checkoutfixture::addProduct({.barcode = "101", .name = "KÖFTE", .price1 = 120, .stock = 50}, tillA));
+        QVERIFY(testsupport::run("UPDATE urunler SET hazirlanisi = 'MUTFAK 1' WHERE barkod = '101'", {}, tillA));
+        const auto post = [](checkout::SaleSession &sale, QSqlDatabase database) {
+            checkout::installOrderScreen(std::make_unique<TillKitchen>(database));
+            checkout::SaleHeader header = sale.header();
+            header.order.TableLoaded = true;
+            sale.setHeader(header);
+            checkout::PostingOptions options;
+            options.userName = QStringLiteral("KASA");
+            return checkout::SalePosting(database).post(sale, options).result;
+        };
+        actAs(QStringLiteral("AYŞE"), {6, 7});
+        m_paper->refusing = {"mutfak1"};
+        QVERIFY(loadOn(saleA, tillA, 7));
+        saleA.appendLine(orderLine("101", "KÖFTE", 2, 12000, "MUTFAK 1"));
+        saleA.appendLine(orderLine("102", "AYRAN", 1, 1500, "HAZIR ÜRÜN"));
+        saleA.RecalculateTotals();
+        QVERIFY(sendOn(saleA, tillA).save.result.ok());
+        QVERIFY(loadOn(saleB, tillB, 9));
+        saleB.appendLine(orderLine("104", "SU", 1, 500, "HAZIR ÜRÜN"));
+        saleB.RecalculateTotals();
+        QVERIFY(sendOn(saleB, tillB).save.result.ok());
+        m_paper->refusing.clear();
+        m_paper->jobs.clear();
+
+        QVERIFY(loadOn(saleA, tillA, 7) && loadOn(saleB, tillB, 7));
+        actAs(QStringLiteral("AYŞE"), mayRemove ? QList<int>{6, 7} : QList<int>{7});
+        const core::Result changed = takeLineRoad(saleA, {tillA, QStringLiteral("AYŞE")}, LineRoad(road));
+        QCOMPARE(changed.ok(), mayRemove || LineRoad(road) != LineRoad::Delete);
+        switch (OtherTill(other)) {
+        case OtherTill::Sends:
+            QVERIFY(sendOn(saleB, tillB).result().ok());
+            break;
+        case OtherTill::Posts: {
+            const core::Result billedByB = post(saleB, tillB);
+            QVERIFY2(billedByB.ok(), qPrintable(billedByB.message()));
+            break;
+        }
+        case OtherTill::Moves:
+            QVERIFY(tablemap::moveTable(tillB, 7, 12).ok());
+            break;
+        case OtherTill::Merges:
+            QVERIFY(tablemap::mergeTables(tillB, 7, 9).ok());
+            break;
+        }
+
+        QVERIFY(sendOn(saleA, tillA).save.changedElsewhere);
+        QString message;
+        const std::optional<orders::Reloaded> reloaded = reloadOn(saleA, tillA, &message);
+        QVERIFY2(reloaded, qPrintable(message));
+        QVERIFY2(message.contains(told), qPrintable(message));
+        if (reloaded->cleared) {
+            QVERIFY(saleA.isEmpty() && !saleA.header().order.holdsOrder());
+        } else {
+            const orders::SendAnswer sent = sendOn(saleA, tillA);
+            QVERIFY2(sent.result().ok(), qPrintable(sent.result().message()));
+        }
+        for (const QVariantList &open : rows("SELECT DISTINCT masa FROM masalar", {}, tillA)) {
+            QVERIFY(loadOn(saleA, tillA, open.first().toInt()));
+            const core::Result billedByA = post(saleA, tillA);
+            QVERIFY2(billedByA.ok(), qPrintable(billedByA.message()));
+        }
+
+        QCOMPARE(rows("SELECT COUNT(*) FROM masalar", {}, tillA), (QList<QVariantList>{{0}}));
+        QCOMPARE(figuresOf(tillA, QStringLiteral("101"), QStringLiteral("KÖFTE"), m_paper->jobs),
+                 (DishFigures{billed, cooked, takenBack}));
+        QCOMPARE(figuresOf(tillA, QStringLiteral("102"), QStringLiteral("AYRAN"), m_paper->jobs),
+                 (DishFigures{1, 0, 0}));
+    }
+
+    // A negative quantity of a dish the table has had, entered by every
+    // road that enters a product (typed into BARKOD with "-1" in ADET, the
+    // product picker, a quick-sale key), takes it back as every lowering of
+    // it does: with the right to remove lines a piece less is billed and
+    // the removal row goes with the send; without it, nothing changes. No
+    // ticket is printed for it.
+    void aNegativeQuantityTakesBackWhatWasServed_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<bool>("mayRemove");
+        for (const char *engine : {"sqlite", "postgres"}) {
+            for (const char *road : {"scan", "picker", "quick key"}) {
+                QTest::addRow("%s, %s", engine, road) << QString::fromLatin1(engine) << road << true;
+                QTest::addRow("%s, %s, no right to remove", engine, road) << QString::fromLatin1(engine) << road << false;
+            }
+        }
+    }
+
+    void aNegativeQuantityTakesBackWhatWasServed()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, road);
+        QFETCH(bool, mayRemove);
+        ServerForRow server;
+        if (engine == QLatin1String("postgres"))
+            DALVEX_REQUIRE_SERVICE(useServer(server.pg.emplace()), "PostgreSQL (DALVEX_TEST_PGHOST) " + server.pg->error());
+        checkout::installOrderScreen(std::make_unique<orders::ui::OrderDesk>(sale()));
+        QVERIFY(checkoutfixture::addProduct({.barcode = "101", .name = "KÖFTE", .price1 = 120, .stock = 100}));
+        QVERIFY(testsupport::run("UPDATE urunler SET hazirlanisi = 'MUTFAK 1' WHERE barkod = '101'"));
+        QSqlDatabase database = connection::Db();
+        QVERIFY(products::quickkeys::writeKey(database, 0, 1, {"101", "KÖFTE", "boş", false}));
+        signIn(QStringLiteral("AYŞE"), QStringLiteral("Yönetici"),
+               mayRemove ? QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10} : QList<int>{1, 2, 3, 4, 5, 7, 8, 9, 10});
+        testsupport::MessageCatcher messages;
+        openTableSeven();
+        sale().ResetSaleScreen();
+        loadTable(7);
+        const QList<PaperPrinter::Job> served = m_paper->jobs;
+
+        child<QLineEdit>("adet")->setText(QStringLiteral("-1"));
+        if (road == "scan") {
+            child<QLineEdit>("barkod")->setText(QStringLiteral("101"));
+            pressF(Qt::Key_Return);
+        } else if (road == "picker") {
+            products::ProductRow picked;
+            picked.barkod = QStringLiteral("101");
+            products::handOverPick(products::pickmode::Sale, picked);
+            QTRY_VERIFY(child<QLineEdit>("adet")->text().isEmpty() || !messages.messages.isEmpty());
+        } else {
+            emit screen().findChild<checkout::ui::QuickKeyPages *>()->keyPressed(0, 1);
+        }
+        QCOMPARE(sale().lineCount(), 2);
+        const int kofte = lineOf(sale(), QStringLiteral("101"));
+        QCOMPARE(sale().line(kofte).quantity, Quantity::units(mayRemove ? 1 : 2));
+        QVERIFY(sale().line(kofte).sent());
+        if (!mayRemove)
+            QCOMPARE(messages.lastText(), checkout::kNoRemovePermission);
+        button("masakaydet")->click();
+        QTRY_VERIFY(sale().isEmpty());
+        loadTable(7);
+        button("masahesapal")->click();
+        pressF(Qt::Key_F3);
+        QTRY_VERIFY2(sale().isEmpty(), qPrintable(messages.lastText()));
+        QCOMPARE(m_paper->jobs.size(), served.size());
+        QCOMPARE(figuresOf(database, QStringLiteral("101"), QStringLiteral("KÖFTE"), m_paper->jobs),
+                 (DishFigures{mayRemove ? 1.0 : 2.0, 2, mayRemove ? 1.0 : 0.0}));
+    }
+
+    // A past sale of a table taken back to be edited holds what the kitchen
+    // served: "BEK LET" refuses it, saying why, and no recall could cook it
+    // again; posted again, it is billed once and cooked once.
+    void aPastSaleIsNotHeld_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::newRow("sqlite") << "sqlite";
+        QTest::newRow("postgres") << "postgres";
+    }
+
+    void aPastSaleIsNotHeld()
+    {
+        QFETCH(QString, engine);
+        ServerForRow server;
+        if (engine == QLatin1String("postgres"))
+            DALVEX_REQUIRE_SERVICE(useServer(server.pg.emplace()), "PostgreSQL (DALVEX_TEST_PGHOST) " + server.pg->error());
+        checkout::installOrderScreen(std::make_unique<orders::ui::OrderDesk>(sale()));
+        QVERIFY(checkoutfixture::addProduct({.barcode = "101", .name = "KÖFTE", .price1 = 120, .stock = 100}));
+        QVERIFY(testsupport::run("UPDATE urunler SET hazirlanisi = 'MUTFAK 1' WHERE barkod = '101'"));
+        signIn(QStringLiteral("AYŞE"), QStringLiteral("Yönetici"), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+        testsupport::MessageCatcher messages;
+        openTableSeven();
+        sale().ResetSaleScreen();
+        loadTable(7);
+        button("masahesapal")->click();
+        pressF(Qt::Key_F3);
+        QTRY_VERIFY(sale().isEmpty());
+
+        messages.queueAnswers({QMessageBox::Yes});
+        satisduzenleme::open(screen());
+        QPointer<satisduzenleme> past = testsupport::shownWindow<satisduzenleme>();
+        QVERIFY(past);
+        past->satissil->click();
+        QTRY_VERIFY(!past || !past->isVisible());
+        QCOMPARE(sale().lineCount(), 2);
+        button("beklet")->click();
+        QCOMPARE(messages.lastText(), orders::held::kServedNotHeld);
+        QCOMPARE(sale().lineCount(), 2);
+        QSqlDatabase database = connection::Db();
+        QVERIFY(orders::held::hold(database, sale().lines(), sale().totals(), "AYŞE", kSecondSave).wasRefused());
+        QCOMPARE(rows("SELECT COUNT(*) FROM bekleyengenel"), (QList<QVariantList>{{0}}));
+        pressF(Qt::Key_F3);
+        QTRY_VERIFY(sale().isEmpty());
+        QCOMPARE(figuresOf(connection::Db(), QStringLiteral("101"), QStringLiteral("KÖFTE"), m_paper->jobs),
+                 (DishFigures{2, 2, 0}));
+    }
+
+    // The removal row of a lowering cannot be written: the lowering is not
+    // made either. On a table the row goes with the send, which fails with
+    // nothing stored and nothing printed, and stores both once the row can
+    // be written; on a sale that holds no order the change is refused at
+    // once with the reason, the line as it was.
+    void aRemovalRowThatCannotBeWritten_data() { aPastSaleIsNotHeld_data(); }
+
+    void aRemovalRowThatCannotBeWritten()
+    {
+        QFETCH(QString, engine);
+        TillPair tills(engine, QStringLiteral("tst_tableorders_audit"));
+        DALVEX_REQUIRE_SERVICE(tills.shared.isOpen(), tills.shared.error());
+        QSqlDatabase database = tills.tillA();
+        const bool server = tills.shared.isServer();
+        QSqlQuery ddl(database);
+        const QStringList fault =
+            server ? QStringList{"CREATE OR REPLACE FUNCTION fault() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+                                 " RAISE EXCEPTION 'injected'; END $$",
+                                 "CREATE TRIGGER fault BEFORE INSERT ON suphelisatislar FOR EACH ROW"
+                                 " EXECUTE FUNCTION fault()"}
+                   : QStringList{"CREATE TRIGGER fault BEFORE INSERT ON suphelisatislar"
+                                 " BEGIN SELECT RAISE(ABORT, 'injected'); END"};
+        for (const QString &statement : fault)
+            QVERIFY2(ddl.exec(statement), qPrintable(ddl.lastError().text()));
+        actAs(QStringLiteral("AYŞE"), {6, 7});
+        const checkout::Editor editor{database, QStringLiteral("AYŞE")};
+        checkout::SaleSession &sale = tills.saleA;
+        QVERIFY(loadOn(sale, database, 7));
+        sale.appendLine(orderLine("101", "KÖFTE", 2, 12000, "MUTFAK 1"));
+        sale.RecalculateTotals();
+        QVERIFY(sendOn(sale, database).result().ok());
+        m_paper->jobs.clear();
+
+        QVERIFY(loadOn(sale, database, 7));
+        QVERIFY(checkout::stepQuantity(sale, editor, 0, -1).ok());
+        const orders::SendAnswer failed = sendOn(sale, database);
+        QVERIFY(failed.save.result.hasFailed());
+        QCOMPARE(failed.result().message(), orders::kSaveFailed);
+        QCOMPARE(productsOn(database, "7"), (QList<QVariantList>{{"KÖFTE", 2.0}}));
+        QVERIFY(m_paper->jobs.isEmpty());
+        QVERIFY(ddl.exec("DROP TRIGGER fault" + QString(server ? " ON suphelisatislar" : "")));
+        QVERIFY(sendOn(sale, database).result().ok());
+        QCOMPARE(productsOn(database, "7"), (QList<QVariantList>{{"KÖFTE", 1.0}}));
+        QCOMPARE(rows("SELECT odemesi, urun2, adet FROM suphelisatislar", {}, database),
+                 (QList<QVariantList>{{checkout::audit::kLineRemoved, "KÖFTE", 1.0}}));
+
+        // A past sale's lines, served: every road that lowers or removes one.
+        for (const QString &statement : fault)
+            QVERIFY2(ddl.exec(statement), qPrintable(ddl.lastError().text()));
+        checkout::SaleSession past;
+        checkout::saleedit::loadIntoSale(past, database, {orderLine("101", "KÖFTE", 2, 12000, "MUTFAK 1")});
+        const std::function<core::Result()> roads[] = {
+            [&] { return checkout::stepQuantity(past, editor, 0, -1); },
+            [&] { return checkout::applyLineEdit(past, editor, 0, QStringLiteral("1"), QStringLiteral("120")); },
+            [&] { return checkout::removeLine(past, editor, 0); },
+            [&] {
+                const checkout::Entry entry = checkout::enterCode(past, database, QStringLiteral("101"),
+                                                                  Quantity::units(-1), {.userName = "AYŞE"});
+                return entry.outcome == checkout::EntryOutcome::Refused ? core::Result::failedAs(entry.refusal)
+                                                                        : core::Result::done();
+            }};
+        for (const auto &lower : roads) {
+            const core::Result refused = lower();
+            QVERIFY(refused.hasFailed());
+            QCOMPARE(refused.message(), checkout::kAuditNotWritten);
+            QCOMPARE(past.lineCount(), 1);
+            QCOMPARE(past.line(0).quantity, Quantity::units(2));
+        }
+        QCOMPARE(rows("SELECT COUNT(*) FROM suphelisatislar", {}, database), (QList<QVariantList>{{1}}));
+    }
+
+    // Kitchen marks in their words: a send cut off after two kitchens'
+    // tickets is asked about kitchen by kitchen, so that a "HAYIR" for the
+    // one that printed never counts the other as cooked; a ticket the print
+    // server took and did not confirm is asked about in those words.
+    void leftSendsAreAskedKitchenByKitchen()
+    {
+        QSqlDatabase database = connection::Db();
+        loadTable(5);
+        sale().appendLine(orderLine("301", "LAHMACUN", 2, 5000, "MUTFAK 2"));
+        sale().appendLine(orderLine("303", "ŞİŞ", 1, 9000, "MUTFAK 1"));
+        sale().RecalculateTotals();
+        struct ProgramEnded {};
+        // The program ends after kitchen 1's ticket, before kitchen 2's.
+        m_paper->whilePrinting = [this] { m_paper->whilePrinting = [] { throw ProgramEnded(); }; };
+        QVERIFY_THROWS_EXCEPTION(ProgramEnded, send(kFirstSave));
+        m_paper->whilePrinting = nullptr;
+        QCOMPARE(m_paper->printersUsed(), QStringList{"mutfak1"});
+        QString error;
+        std::optional<QList<orders::kitchen::LeftSend>> left = orders::kitchen::leftSends(database, &error);
+        QVERIFY2(left && left->size() == 2, qPrintable(error));
+        QCOMPARE(left->at(0).kitchen, 1);
+        QCOMPARE(left->at(1).kitchen, 2);
+        const QString asked = orders::kitchen::leftSendQuestion(left->at(1));
+        QVERIFY2(asked.startsWith("MASA 6, MUTFAK 2: mutfak fişi yazdırılırken gönderim yarıda kaldı (program kapandı")
+                     && asked.contains("LAHMACUN × 2") && !asked.contains("ŞİŞ"),
+                 qPrintable(asked));
+        QVERIFY(orders::kitchen::markReached(database, left->at(0)).ok());
+        QVERIFY(orders::kitchen::sendAgain(database, left->at(1)).result.ok());
+        QCOMPARE(m_paper->printersUsed(), (QStringList{"mutfak1", "mutfak2"}));
+        QCOMPARE(stateRows("5"), (QList<QVariantList>{{"LAHMACUN", "HAZIRLANDI", "MUTFAK 2", "19:05:00", "ALİ"},
+                                                      {"ŞİŞ", "HAZIRLANDI", "MUTFAK 1", "19:05:00", "ALİ"}}));
+
+        // Unconfirmed by the print server: the words say so.
+        orders::kitchen::LeftSend unconfirmed = left->at(1);
+        unconfirmed.mark = unconfirmed.mark.asUnconfirmed();
+        const QString unconfirmedAsked = orders::kitchen::leftSendQuestion(unconfirmed);
+        QVERIFY2(unconfirmedAsked.contains("yazıcı sunucusu mutfak fişini aldı ama yazdırıldığını onaylamadı")
+                     && !unconfirmedAsked.contains("program kapandı"),
+                 qPrintable(unconfirmedAsked));
     }
 
     // Names from section MASA, stored in Turkish capitals.
