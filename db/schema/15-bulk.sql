@@ -1,13 +1,17 @@
 -- Long changes of many rows (imports), staged first and
 -- applied in short steps so that a sale never waits long for them. A change
 -- is bound to happen once its staging ended (durum 'HAZIR'); a run cut short
--- is completed by any running till from the last row applied (uygulanan).
+-- is completed by any running till from the last row applied (uygulanan),
+-- and its user (kullanici) told what became of the change (aciklama: when
+-- it started and what it does).
 CREATE TABLE IF NOT EXISTS toplu_is (
     id @ID@,
     tur TEXT,
     durum TEXT,
     uygulanan INTEGER,
-    dokunma @DATETIME@
+    dokunma @DATETIME@,
+    kullanici TEXT,
+    aciklama TEXT
 );
 
 -- The rows of a change, one JSON array of values each, applied in id order.
@@ -46,10 +50,11 @@ CREATE TABLE IF NOT EXISTS uzunyazimgeri (
 
 CREATE INDEX IF NOT EXISTS uzunyazimgeri_yazim ON uzunyazimgeri (yazim, no);
 
--- What the user who started a long write is told at the next open of the price screens when
--- another till took the write back after its program ended.
+-- What the user who started a long write or a long change is told at the next open of its
+-- screen (ekran) when another till made it whole after its program ended.
 CREATE TABLE IF NOT EXISTS uzunyazimbildirim (
     no @ID@,
     kullanici TEXT,
-    metin TEXT
+    metin TEXT,
+    ekran TEXT
 );

@@ -3,6 +3,7 @@
 #include "core/db/database.h"
 #include "core/db/longwrite.h"
 #include "core/db/statements.h"
+#include "core/db/writenotices.h"
 #include "platform/turkishtext.h"
 #include "pricing/productrows.h"
 #include "products/writerules.h"
@@ -53,16 +54,11 @@ WriteAnswer notWritten(const db::LongWrite &write, const QString &reason)
     return {core::Result::failed(reason + QLatin1Char('\n') + write.takeBackError(), lead)};
 }
 
-QString when(const QDateTime &at)
-{
-    return trtext::formatDate(at.date()) + QLatin1Char(' ') + trtext::formatTime(at.time()).trimmed().left(5);
-}
-
 // What the user who started a write is told when a running till took it
 // back after its program ended.
 bool leaveNotice(db::LongWrite::Step &step, const QString &user, const QString &text)
 {
-    return step.leaveWhenCutOff(db::LongWrite::noticeTable(), db::LongWrite::noticeColumns(), {user, text});
+    return step.leaveWhenCutOff(db::notices::table(), db::notices::columns(), {user, db::notices::kPriceWrites, text});
 }
 // The header under the next operation number, written with the first step:
 // the number is taken inside that step, so no other operation can take it
@@ -110,7 +106,7 @@ bool leaveTakenBack(db::LongWrite::Step &step, const bulk::Request &request, int
         QStringLiteral("%1 numaralı toplu fiyat işleminiz (%2, %3 ürün, %4) program yarıda kapandığı için "
                        "tamamlanamadı. Yazılanlar «%5» bilgisayarındaki kasada geri alındı: fiyatlar işlemden "
                        "önceki hâlinde. İşlemi yeniden yapabilirsiniz.")
-            .arg(number, kind, productCount(rows), when(request.at), db::LongWrite::kTakingTill);
+            .arg(number, kind, productCount(rows), db::notices::moment(request.at), db::notices::kTakingTill);
     return step.leaveWhenCutOff(kHeaders, kHeaderColumns, header) && leaveNotice(step, request.user, notice);
 }
 
@@ -546,7 +542,8 @@ WriteAnswer writePrices(QSqlDatabase database, const QList<PriceChange> &changes
     const QString notice = QStringLiteral("%1 başlattığınız %2 ürünlük fiyat değişikliği program yarıda kapandığı için "
                                           "tamamlanamadı. Yazılanlar «%3» bilgisayarındaki kasada geri alındı: "
                                           "fiyatlar değişiklikten önceki hâlinde. Değişikliği yeniden yapabilirsiniz.")
-                               .arg(when(QDateTime::currentDateTime()), productCount(total), db::LongWrite::kTakingTill);
+                               .arg(db::notices::moment(QDateTime::currentDateTime()), productCount(total),
+                                    db::notices::kTakingTill);
     db::LongWrite write(database, QStringLiteral("fiyat"));
     QString error;
     std::vector<StepPrices> pricesOf(size_t((total + db::LongWrite::kRowsPerStep - 1) / db::LongWrite::kRowsPerStep));

@@ -4,6 +4,7 @@
 #include "core/db/longwritetakeback.h"
 #include "core/db/schema.h"
 #include "core/db/unfinishedwrites.h"
+#include "core/db/writenotices.h"
 #include "core/db/writeowner.h"
 #include "pricing/bulkprice.h"
 #include "pricing/history.h"
@@ -191,24 +192,7 @@ int pricedAt99(const QSqlDatabase &db)
 int leftCutOff(const QSqlDatabase &db, const QString &kind, int rows)
 {
     const std::unique_ptr<QProcess> writer = startCutOffWriter(db, kind, rows);
-    if (!writer)
-        return -1;
-    writer->kill();
-    writer->waitForFinished();
-    // On the server the step the program sent last may still be written
-    // after it ended: what it left is counted once its session is gone.
-    if (db::engineOf(db) == db::Engine::Postgres
-        && !QTest::qWaitFor(
-            [&db] {
-                return testsupport::rows("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database()"
-                                         " AND backend_type = 'client backend' AND pid <> pg_backend_pid()",
-                                         {}, db)
-                           .value(0)
-                           .value(0)
-                           .toInt()
-                       == 0;
-            },
-            10000))
+    if (!writer || !testsupport::kill(*writer, db))
         return -1;
     return pricedAt99(db);
 }
@@ -2063,7 +2047,7 @@ private slots:
             QVERIFY2(count(other, table) == 0, table);
         QCOMPARE(testsupport::rows("SELECT sirano, islem, urunmiktari FROM toplufiyatgenel", {}, other),
                  (QList<QVariantList>{{"1", pricing::bulk::kTakenBack, 0}}));
-        QCOMPARE(db::LongWrite::takeNotices(other, QStringLiteral("AYŞE")).size(), 1);
+        QCOMPARE(db::notices::take(other, QStringLiteral("AYŞE"), db::notices::kPriceWrites).size(), 1);
         other.close();
     }
 
@@ -2130,14 +2114,14 @@ private slots:
         QCOMPARE(testsupport::rows("SELECT sirano, islem, urunmiktari FROM toplufiyatgenel", {}, db),
                  (QList<QVariantList>{{"1", pricing::bulk::kTakenBack, 0}}));
         QCOMPARE(pricing::bulk::nextNumber(db), QStringLiteral("2"));
-        const QStringList notices = db::LongWrite::takeNotices(db, QStringLiteral("AYŞE"));
+        const QStringList notices = db::notices::take(db, QStringLiteral("AYŞE"), db::notices::kPriceWrites);
         QCOMPARE(notices.size(), 1);
         QVERIFY2(notices[0].startsWith(QStringLiteral("1 numaralı toplu fiyat işleminiz")), qPrintable(notices[0]));
         // It names the till that took the write back: this one.
         QVERIFY2(notices[0].contains(QStringLiteral("Yazılanlar «%1» bilgisayarındaki kasada geri alındı")
                                          .arg(QSysInfo::machineHostName())),
                  qPrintable(notices[0]));
-        QVERIFY(db::LongWrite::takeNotices(db, QStringLiteral("AYŞE")).isEmpty());
+        QVERIFY(db::notices::take(db, QStringLiteral("AYŞE"), db::notices::kPriceWrites).isEmpty());
     }
 
     // On the server the till that makes a cut-off write whole does it in one

@@ -363,6 +363,26 @@ void sayAndWait(const QByteArray &word)
         QThread::sleep(60);
 }
 
+bool kill(QProcess &program, const QSqlDatabase &database)
+{
+    program.kill();
+    program.waitForFinished();
+    if (database.driverName() != QLatin1String("QPSQL"))
+        return true;
+    const QDeadlineTimer deadline(10000);
+    for (;;) {
+        const QList<QVariantList> others =
+            rows(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database()"
+                                " AND backend_type = 'client backend' AND pid <> pg_backend_pid()"),
+                 {}, database);
+        if (others.value(0).value(0).toInt() == 0)
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(20);
+    }
+}
+
 QString readTextFile(const QString &path)
 {
     QFile file(path);

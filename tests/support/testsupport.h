@@ -210,6 +210,10 @@ platform::ScopedConnection openAnotherProgramsDatabase();
 // Writes the word on a line for the program that started this one, and
 // waits to be killed.
 [[noreturn]] void sayAndWait(const QByteArray &word);
+// Kills a program so started, as a till dies: false when, on the server,
+// its session was still there after ten seconds. The step it sent last may
+// be written after it ended, so what it left is read once it is gone.
+bool kill(QProcess &program, const QSqlDatabase &database);
 
 // A file's whole text; empty when it cannot be read.
 QString readTextFile(const QString &path);

@@ -11,7 +11,6 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QSqlQuery>
-#include <QSysInfo>
 
 #include <utility>
 
@@ -365,48 +364,6 @@ bool LongWrite::makeWhole(QSqlDatabase &database, const LeftWrite &left, QString
     WriteOwner owner(database, WriteOwner::Of::LongWrite, left.id);
     LockPacer pacer(database);
     return !owner.take() || undo::takeBackWrite(database, left.id, true, pacer, error);
-}
-
-QString LongWrite::tillName()
-{
-    const QString name = QSysInfo::machineHostName().trimmed();
-    return name.isEmpty() ? QStringLiteral("adı bilinmeyen") : name;
-}
-
-const QString &LongWrite::noticeTable()
-{
-    return undo::kNotices;
-}
-
-const QStringList &LongWrite::noticeColumns()
-{
-    static const QStringList columns{QStringLiteral("kullanici"), QStringLiteral("metin")};
-    return columns;
-}
-
-QStringList LongWrite::takeNotices(QSqlDatabase database, const QString &user)
-{
-    QStringList notices;
-    QList<QVariantList> rows;
-    QString error;
-    if (user.isEmpty() || !ensureLongWriteTables(database, &error)
-        || !undo::runKept(database,
-                          QStringLiteral("SELECT no, metin FROM %1 WHERE kullanici = ? ORDER BY no").arg(undo::kNotices),
-                          {user}, &error, &rows)
-        || rows.isEmpty())
-        return notices;
-    QVariantList numbers;
-    for (const QVariantList &row : std::as_const(rows)) {
-        numbers.append(row[0]);
-        notices.append(row[1].toString());
-    }
-    // Told once: the notices go as they are read.
-    QSqlQuery remove(database);
-    if (!db::exec(remove,
-                  QStringLiteral("DELETE FROM %1 WHERE no IN (%2)").arg(undo::kNotices, undo::marks(numbers.size())),
-                  numbers))
-        return {};
-    return notices;
 }
 
 QStringList LongWrite::unfinishedMarks(const QSqlDatabase &database, const QString &table)

@@ -133,10 +133,11 @@ public:
         // A row (values in the order of `columns`) that another till appends
         // once it has taken the whole write back after its program ended,
         // in the transaction that ends it: the history's note that the write
-        // was taken back, the notice for the user who started it. Nothing
-        // of it is written while the write runs, nor when the write takes
-        // itself back. In its texts kTakingTill becomes the name of the
-        // till that took the write back.
+        // was taken back, the notice for the user who started it
+        // (core/db/writenotices.h). Nothing of it is written while the write
+        // runs, nor when the write takes itself back. In its texts
+        // notices::kTakingTill becomes the name of the till that took the
+        // write back.
         bool leaveWhenCutOff(const QString &table, const QStringList &columns, const QVariantList &row);
         // Asks that, when the write is taken back, the keeper registered
         // under `keeper` (keepCopies) hands down its copies of the values
@@ -292,18 +293,6 @@ public:
     // Whether a long write is unfinished (keepWrittenValues keeps nothing
     // otherwise); false where this program has not met their tables.
     static bool anyUnfinished(QSqlDatabase &database);
-
-    // What the user is told of writes of theirs that another till took
-    // back: the notices, removed as they are read. Empty when there are
-    // none or they could not be read.
-    static QStringList takeNotices(QSqlDatabase database, const QString &user);
-    // Where a row left by a cut-off write names the till that took it back
-    // (its computer's name): this program, started again, or another one.
-    static inline const QString kTakingTill = QStringLiteral("{geri-alan-kasa}");
-    static QString tillName();
-    // The table and columns of the notices, for leaveWhenCutOff.
-    static const QString &noticeTable();
-    static const QStringList &noticeColumns();  // kullanici, metin
 
 private:
     struct Sent;

@@ -4,6 +4,7 @@
 #include "core/db/longwrite.h"
 #include "core/db/longwriteundo.h"
 #include "core/db/writejournal.h"
+#include "core/db/writenotices.h"
 #include "core/db/writeowner.h"
 
 #include <QDeadlineTimer>
@@ -450,7 +451,7 @@ void appendLeftRows(QSqlDatabase &database, qint64 write)
         QVariantList values = decodeRow(row[2].toString());
         for (QVariant &value : values)
             if (value.typeId() == QMetaType::QString)
-                value = value.toString().replace(LongWrite::kTakingTill, LongWrite::tillName());
+                value = notices::byThisTill(value.toString());
         if (!plainName(table) || values.size() != columns.size()
             || std::any_of(columns.cbegin(), columns.cend(), [](const QString &name) { return !plainName(name); }))
             continue;

@@ -15,8 +15,8 @@
 // What a long write (core/db/longwrite.h) keeps to take itself back, shared
 // by its steps and its take-back: its journal row in `uzunyazim`, an undo
 // row per change in `uzunyazimgeri` (the values a number column held, the
-// mark of the rows it added, a row to leave when it is cut off), and the
-// notices to the user in `uzunyazimbildirim`. For core/db only.
+// mark of the rows it added, a row to leave when it is cut off). For
+// core/db only.
 namespace db::undo {
 
 inline const QString kJournal = QStringLiteral("uzunyazim");
@@ -33,7 +33,6 @@ inline const QString kLeft = QStringLiteral("K");
 // Copies of a number column that another table keeps, handed down when the
 // write is taken back (LongWrite::Step::handDownCopies).
 inline const QString kCopies = QStringLiteral("C");
-inline const QString kNotices = QStringLiteral("uzunyazimbildirim");
 
 // Table and column names are the program's own or read from the journal,
 // which the program wrote; anything else is refused before it reaches SQL.

@@ -90,6 +90,36 @@ QString ownerRefused(WriteOwner::Of of)
                                            : QStringLiteral("toplu değişiklik kilidi alınamadı");
 }
 
+
+// The columns the tables got after they first shipped, each with its type.
+struct LaterColumn {
+    QString table;
+    QString column;
+    QString type;
+};
+const QList<LaterColumn> kLaterColumns{{QStringLiteral("toplu_is"), QStringLiteral("kullanici"), QStringLiteral("TEXT")},
+                                       {QStringLiteral("toplu_is"), QStringLiteral("aciklama"), QStringLiteral("TEXT")},
+                                       {QStringLiteral("uzunyazimbildirim"), QStringLiteral("ekran"), QStringLiteral("TEXT")}};
+
+bool hasColumn(const QSqlDatabase &database, const LaterColumn &later)
+{
+    return QSqlQuery(database).exec(QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0").arg(later.column, later.table));
+}
+
+// Adds those a database made before them lacks. Another till may add one at
+// the same moment.
+bool addLaterColumns(QSqlDatabase &database, QString *error)
+{
+    for (const LaterColumn &later : kLaterColumns)
+        if (!hasColumn(database, later)
+            && !execFixed(database,
+                          QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(later.table, later.column, later.type),
+                          error)
+            && !hasColumn(database, later))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 bool ensureLongWriteTables(QSqlDatabase &database, QString *error)
@@ -104,6 +134,8 @@ bool ensureLongWriteTables(QSqlDatabase &database, QString *error)
     };
     // Another till may make them at the same moment.
     if (!exists() && !schema::create(database, schema::Target::BulkChanges, error) && !exists())
+        return false;
+    if (!addLaterColumns(database, error))
         return false;
     keepRoomForChanges(database);
     checked.insert(database);

@@ -1,12 +1,12 @@
 #include "pricing/ui/screenparts.h"
 
 #include "core/db/connection.h"
-#include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
-#include "core/db/longwrite.h"
+#include "core/db/writenotices.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/userchange.h"
+#include "core/ui/writenotices.h"
 #include "products/ports.h"
 #include "products/ui/importrunner.h"
 #include "products/ui/touchkeys.h"
@@ -15,7 +15,6 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QProgressBar>
-#include <QTimer>
 
 #include <memory>
 
@@ -38,6 +37,7 @@ PricingWindow::PricingWindow(QWidget *parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     ilerleme->setObjectName(QStringLiteral("ilerleme"));
+    writenotices::tellOnOpen(this, db::notices::kPriceWrites);
 }
 
 void PricingWindow::runWrite(const QList<QWidget *> &held, Write write, std::function<void()> written)
@@ -85,20 +85,6 @@ void PricingWindow::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
-}
-
-void PricingWindow::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (event->spontaneous())
-        return;
-    // Told once the screen stands.
-    QTimer::singleShot(0, this, [this] {
-        connection::EnsureOpen();
-        for (const QString &notice :
-             db::LongWrite::takeNotices(connection::Db(), signin::currentUser().CurrentUserName()))
-            msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), notice);
-    });
 }
 
 void PricingWindow::closeEvent(QCloseEvent *event)
