@@ -1,10 +1,13 @@
 #include "products/excelimport.h"
 
+#include "core/currentuser.h"
 #include "core/db/bulkchange.h"
 #include "core/db/database.h"
 #include "core/db/longwrite.h"
 #include "core/db/statements.h"
 #include "platform/money.h"
+#include "platform/turkishtext.h"
+#include "products/countwriter.h"
 #include "products/productrecord.h"
 #include "products/writerules.h"
 
@@ -42,10 +45,6 @@ bool emptyRow(const spreadsheet::Row &row)
     return true;
 }
 
-const QString kProductSheet = QStringLiteral("excel-urunler");
-const QString kStoreSheet = QStringLiteral("excel-magaza");
-const QString kCountSheet = QStringLiteral("excel-sayim");
-
 const QString kText = QStringLiteral("TEXT");
 const QString kNumber = QStringLiteral("DOUBLE PRECISION");
 const QString kDay = QStringLiteral("DATE");
@@ -79,26 +78,11 @@ const QList<NewColumn> &newColumnsOf(const QString &kind)
 }
 
 // The key of the first product (the smallest) with the code, found through
-// the index of the codes.
-QString firstProductOf(const QString &code)
-{
-    return QStringLiteral("(SELECT MIN(m.no) FROM urunler m WHERE m.barkod = %1)").arg(code);
-}
-
-// The same among the products up to the key bound there: none for a code
-// that only a product with a higher key has.
+// the index of the codes, among the products up to the key bound there:
+// none for a code that only a product with a higher key has.
 QString firstKnownProductOf(const QString &code)
 {
     return QStringLiteral("(SELECT MIN(m.no) FROM urunler m WHERE m.barkod = %1 AND m.no <= ?)").arg(code);
-}
-
-// What makes the UPDATE of a range take the products' rows in the order of
-// their keys, as a sale takes them: in a step, its few rows are read FOR
-// UPDATE first; a range written at once joins them in that order already
-// and locks each only as it writes it.
-QString lockedInKeyOrder(const QSqlDatabase &database, const db::bulk::StagedRange &range)
-{
-    return range.atOnce ? QString() : db::Dialect::of(database).forUpdate(QStringLiteral("u"));
 }
 
 // Writes a range of staged product rows (code c1, cost c2, price c3,
@@ -144,7 +128,7 @@ public:
         if (!insert.exec(staged.values, error))
             return false;
         const int added = std::max(0, insert.query().numRowsAffected());
-        const QString locked = lockedInKeyOrder(m_database, range);
+        const QString locked = db::bulk::lockedInKeyOrder(m_database, range, QStringLiteral("u"));
         db::Statement update(m_database, head + knownSql(locked) + updateSql());
         if (!update.exec(staged.values + QVariantList{known}, error))
             return false;
@@ -237,50 +221,6 @@ private:
     const QList<NewColumn> &m_columns;
 };
 
-// Writes a range of staged counts (code c1, counted quantity c2, none when
-// it is no number) over the stock of the first product with each code.
-class CountWriter {
-public:
-    explicit CountWriter(QSqlDatabase &database) : m_database(database) {}
-
-    struct Counts {
-        int updated = 0;
-        QStringList unknown;
-        QStringList badQuantity;
-    };
-    db::bulk::Tally<Counts> tally;
-
-    bool operator()(QSqlDatabase &, const db::bulk::StagedRange &range, QString *error)
-    {
-        const db::Bound staged = db::bulk::stagedRows(m_database, range, {kText, kNumber});
-        const QString head =
-            QStringLiteral("WITH s AS (%1), f AS (SELECT s.id, s.c1, s.c2, %2 AS no FROM s) ")
-                .arg(staged.sql, firstProductOf(QStringLiteral("s.c1")));
-        // The codes left as they are, in count order: unknown, or whose
-        // count is no number.
-        db::Statement passed(m_database, head + QStringLiteral("SELECT c1, no FROM f WHERE no IS NULL OR c2 IS NULL ORDER BY id"));
-        if (!passed.exec(staged.values, error))
-            return false;
-        while (passed.query().next())
-            (passed.query().isNull(1) ? tally.now().unknown : tally.now().badQuantity)
-                << passed.query().value(0).toString();
-        db::Statement update(m_database,
-                             head
-                                 + QStringLiteral(", t AS (SELECT u.no, f.c2 AS counted FROM f JOIN urunler u ON u.no = f.no"
-                                                  " WHERE f.c2 IS NOT NULL ORDER BY u.no%1)"
-                                                  " UPDATE urunler SET stok = t.counted, STOK2 = t.counted FROM t"
-                                                  " WHERE urunler.no = t.no")
-                                       .arg(lockedInKeyOrder(m_database, range)));
-        if (!update.exec(staged.values, error))
-            return false;
-        tally.now().updated += std::max(0, update.query().numRowsAffected());
-        return true;
-    }
-
-private:
-    QSqlDatabase &m_database;
-};
-
 // One row to import: its code and figures, read from the sheet; why it is
 // refused, when it is.
 struct ImportRow {
@@ -359,6 +299,14 @@ db::bulk::Progress rowsProgress(const Progress &progress, int rows)
     };
 }
 
+// An import as its user started it, in the words of its notice should its
+// program end midway.
+db::bulk::Change startedImport(const QString &kind, int rows, const QString &name)
+{
+    return {kind, signin::currentUser().CurrentUserName(),
+            QStringLiteral("%1 satırlık %2").arg(trtext::formatNumber(rows, QStringLiteral("#,##0")), name)};
+}
+
 // What an import cut short or refused says; `done` says the finished one.
 core::Result noPermission()
 {
@@ -368,9 +316,9 @@ core::Result noPermission()
 // Stages the sheet's rows, then writes them in short steps (a sale never
 // waits long for the import); the import is whole once staged. `summary`
 // tells the finished import's added, updated and skipped rows.
-ProductImport runImport(QSqlDatabase database, const QString &kind, int firstRow, int endRow, const RowReader &read,
-                        const std::function<QVariantList(const ImportRow &)> &newProduct, const Progress &progress,
-                        const QString &summary)
+ProductImport runImport(QSqlDatabase database, const QString &kind, const QString &name, int firstRow, int endRow,
+                        const RowReader &read, const std::function<QVariantList(const ImportRow &)> &newProduct,
+                        const Progress &progress, const QString &summary)
 {
     ProductImport result;
     result.rows = std::max(0, endRow - firstRow);
@@ -399,8 +347,9 @@ ProductImport runImport(QSqlDatabase database, const QString &kind, int firstRow
     const db::bulk::RangeApplier write = [&writer](QSqlDatabase &db, const db::bulk::StagedRange &range,
                                                    QString *error) { return writer(db, range, error); };
     QString error;
-    const db::bulk::Outcome outcome = db::bulk::run(database, kind, staged, write, rowsProgress(progress, result.rows),
-                                                    &error, writer.tally.stepEnded());
+    const db::bulk::Outcome outcome =
+        db::bulk::run(database, startedImport(kind, result.rows, name), staged, write,
+                      rowsProgress(progress, result.rows), &error, writer.tally.stepEnded());
     result.added = writer.tally.committed().added;
     result.updated = writer.tally.committed().updated;
     result.unfinished = outcome == db::bulk::Outcome::Unfinished;
@@ -467,7 +416,8 @@ ProductImport importProducts(QSqlDatabase database, const spreadsheet::Sheet &sh
                             today,
                             today};
     };
-    return runImport(database, kProductSheet, 0, sheet.rowCount(), read, newProduct, progress,
+    return runImport(database, kProductSheet, QStringLiteral("Excel ürün aktarımı"), 0, sheet.rowCount(), read,
+                     newProduct, progress,
                      kProductsImported
                          + QStringLiteral("\nEklenen ürün: %1, stoğu güncellenen ürün: %2, barkodu olmadığı için "
                                           "atlanan satır: %3"));
@@ -505,7 +455,8 @@ ProductImport importStoreList(QSqlDatabase database, const spreadsheet::Sheet &s
                             0.0,                  0.0,                   today,            today};
     };
     // The first six rows and the last one are the list's heading and footer.
-    return runImport(database, kStoreSheet, kStoreFirstRow, sheet.rowCount() - 1, read, newProduct, progress,
+    return runImport(database, kStoreSheet, QStringLiteral("mağaza listesi aktarımı"), kStoreFirstRow,
+                     sheet.rowCount() - 1, read, newProduct, progress,
                      kStoreListImported
                          + QStringLiteral("\nEklenen ürün: %1, güncellenen ürün: %2, barkodu olmadığı için atlanan "
                                           "satır: %3"));
@@ -580,14 +531,15 @@ CountImport importCounts(QSqlDatabase database, const spreadsheet::Sheet &sheet,
     QList<db::bulk::Row> staged;
     staged.reserve(merged.codes.size());
     for (const CountedCode &counted : merged.codes)
-        staged.append({counted.code, number(counted.valid ? Quantity::parse(counted.quantity) : std::nullopt)});
+        staged.append(CountWriter::row(counted.code,
+                                       number(counted.valid ? Quantity::parse(counted.quantity) : std::nullopt)));
     CountWriter writer(database);
     const db::bulk::RangeApplier write = [&writer](QSqlDatabase &db, const db::bulk::StagedRange &range,
                                                    QString *error) { return writer(db, range, error); };
     QString error;
-    const db::bulk::Outcome outcome = db::bulk::run(database, kCountSheet, staged, write,
-                                                    rowsProgress(progress, result.rows), &error,
-                                                    writer.tally.stepEnded());
+    const db::bulk::Outcome outcome =
+        db::bulk::run(database, startedImport(kCountSheet, result.rows, QStringLiteral("Excel sayım aktarımı")),
+                      staged, write, rowsProgress(progress, result.rows), &error, writer.tally.stepEnded());
     if (outcome != db::bulk::Outcome::NotStaged) {
         result.withoutBarcode = merged.withoutBarcode;
         result.updated = writer.tally.committed().updated;
@@ -601,9 +553,9 @@ CountImport importCounts(QSqlDatabase database, const spreadsheet::Sheet &sheet,
 
 QList<db::bulk::Finisher> finishers()
 {
-    return {db::bulk::rangeFinisherOf<ProductWriter>(kProductSheet, kProductSheet),
-            db::bulk::rangeFinisherOf<ProductWriter>(kStoreSheet, kStoreSheet),
-            db::bulk::rangeFinisherOf<CountWriter>(kCountSheet)};
+    return {db::bulk::finisherOf<ProductWriter>(kProductSheet, kProductSheet),
+            db::bulk::finisherOf<ProductWriter>(kStoreSheet, kStoreSheet),
+            db::bulk::finisherOf<CountWriter>(kCountSheet)};
 }
 
 bool finishPending(QSqlDatabase database, QString *error, const std::atomic_bool *stop)

@@ -26,6 +26,12 @@
 // written in both stock columns, 0 when its cell holds none.
 namespace products::excelimport {
 
+// The kinds of import: each one's screen tells its user what became of an
+// import whose program ended midway (core/db/writenotices.h).
+inline const QString kProductSheet = QStringLiteral("excel-urunler");
+inline const QString kStoreSheet = QStringLiteral("excel-magaza");
+inline const QString kCountSheet = QStringLiteral("excel-sayim");
+
 inline const QString kNothingLoaded = QStringLiteral("Excel seçin");
 inline const QString kProductsImported =
     QStringLiteral("Stokta olmayan ürünler eklendi.Stokta olan ürünlerin stok sayıları güncelendi");

@@ -1,7 +1,9 @@
 #include "products/productgroups.h"
 
 #include "core/db/bulkchange.h"
+#include "core/currentuser.h"
 #include "core/db/database.h"
+#include "core/db/statements.h"
 #include "platform/turkishtext.h"
 #include "products/writerules.h"
 
@@ -54,42 +56,38 @@ std::optional<qint64> firstNamed(const QSqlDatabase &database, const QString &na
     return query.value(0).toLongLong();
 }
 
-const QString kRegroupKind = QStringLiteral("toplu-grup");
-
-// Products moved by one statement: a short step on either engine.
-constexpr int kProductsPerRange = 500;
-
-// Moves the products of one staged range of keys (first, last, group, VAT,
-// old group) that are in the old group; the statement is prepared once for
-// the connection.
+// Moves a range of staged products (key, group, VAT, old group) that are
+// still in the old group, in one statement, their rows locked in the order
+// of their keys.
 class RegroupWriter {
 public:
-    explicit RegroupWriter(QSqlDatabase &database) : m_update(database) {}
+    explicit RegroupWriter(QSqlDatabase &database) : m_database(database) {}
 
     db::bulk::Tally<int> changed;
 
-    bool operator()(QSqlDatabase &, const db::bulk::Row &row, QString *error)
+    bool operator()(QSqlDatabase &, const db::bulk::StagedRange &range, QString *error)
     {
-        if (!m_prepared)
-            m_prepared = m_update.prepare(
-                QStringLiteral("UPDATE urunler SET grub = ?, kdv = ? WHERE grub = ? AND no >= ? AND no <= ?"));
-        if (m_prepared) {
-            for (const QVariant &value : {QVariant(row.value(2).toString()), QVariant(row.value(3).toDouble()),
-                                          QVariant(row.value(4).toString()), QVariant(row.value(0).toLongLong()),
-                                          QVariant(row.value(1).toLongLong())})
-                m_update.addBindValue(value);
-            if (m_update.exec()) {
-                changed.now() += std::max(0, m_update.numRowsAffected());
-                return true;
-            }
-        }
-        *error = m_update.lastError().text();
-        return false;
+        const db::Bound staged =
+            db::bulk::stagedRows(m_database, range,
+                                 {QStringLiteral("INTEGER"), QStringLiteral("TEXT"), QStringLiteral("DOUBLE PRECISION"),
+                                  QStringLiteral("TEXT")});
+        // The old group is asked again as each row is written: a product
+        // moved meanwhile stays where it was put.
+        db::Statement update(
+            m_database,
+            QStringLiteral("WITH s AS (%1), t AS (SELECT u.no, s.c2 AS target, s.c3 AS vat, s.c4 AS old FROM s"
+                           " JOIN urunler u ON u.no = s.c1 WHERE u.grub = s.c4 ORDER BY u.no%2)"
+                           " UPDATE urunler SET grub = t.target, kdv = t.vat FROM t"
+                           " WHERE urunler.no = t.no AND urunler.grub = t.old")
+                .arg(staged.sql, db::bulk::lockedInKeyOrder(m_database, range, QStringLiteral("u"))));
+        if (!update.exec(staged.values, error))
+            return false;
+        changed.now() += std::max(0, update.query().numRowsAffected());
+        return true;
     }
 
 private:
-    QSqlQuery m_update;
-    bool m_prepared = false;
+    QSqlDatabase &m_database;
 };
 
 }  // namespace
@@ -196,7 +194,8 @@ core::Result remove(QSqlDatabase database, const QString &chosen)
     return core::Result::done(QStringLiteral("Grup silindi"));
 }
 
-Regrouped regroup(QSqlDatabase database, const QString &oldName, const QString &target, const QString &vatText)
+Regrouped regroup(QSqlDatabase database, const QString &oldName, const QString &target, const QString &vatText,
+                  const db::bulk::Progress &progress)
 {
     Regrouped result;
     const auto answer = [&result](const core::Result &ended) {
@@ -215,22 +214,23 @@ Regrouped regroup(QSqlDatabase database, const QString &oldName, const QString &
     result.examined = query.value(0).toInt();
     if (!db::exec(query, QStringLiteral("SELECT no FROM urunler WHERE grub = ? ORDER BY no"), {oldName}))
         return answer(core::Result::failed(query.lastError().text(), kNotSaved));
-    QList<db::bulk::Row> ranges;
-    for (int inRange = 0; query.next(); inRange = (inRange + 1) % kProductsPerRange) {
-        const qint64 no = query.value(0).toLongLong();
-        if (inRange == 0)
-            ranges.append({no, no, target, *vat, oldName});
-        else
-            ranges.last()[1] = no;
-    }
+    QList<db::bulk::Row> moved;
+    while (query.next())
+        moved.append({query.value(0).toLongLong(), target, *vat, oldName});
     query.finish();
 
     RegroupWriter writer(database);
     QString error;
     const db::bulk::Outcome outcome = db::bulk::run(
-        database, kRegroupKind, ranges,
-        [&writer](QSqlDatabase &db, const db::bulk::Row &row, QString *why) { return writer(db, row, why); }, {},
-        &error, writer.changed.stepEnded());
+        database,
+        {kRegroupKind, signin::currentUser().CurrentUserName(),
+         QStringLiteral("«%1» grubundaki %2 ürünü «%3» grubuna taşıma")
+             .arg(oldName, trtext::formatNumber(moved.size(), QStringLiteral("#,##0")), target)},
+        moved,
+        [&writer](QSqlDatabase &db, const db::bulk::StagedRange &range, QString *why) {
+            return writer(db, range, why);
+        },
+        progress, &error, writer.changed.stepEnded());
     result.changed = writer.changed.committed();
     return answer(db::bulk::resultOf(outcome, error, {}, kNotSaved, kRegroupUnfinished));
 }

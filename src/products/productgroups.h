@@ -71,10 +71,14 @@ inline const QString kRegroupUnfinished =
 
 // Moves every product whose group is exactly `oldName` to `target` with the
 // VAT given. Whole or nothing, yet a sale never waits long for it: the
-// products are staged, then moved in short steps (core/bulkchange.h); a
-// change cut short after staging is completed by finishPending. Purchase
-// lines keep their group.
-Regrouped regroup(QSqlDatabase database, const QString &oldName, const QString &target, const QString &vatText);
+// products are staged, then moved in short steps (core/bulkchange.h) that
+// `progress` follows; a change cut short after staging is completed by
+// finishPending. Purchase lines keep their group.
+Regrouped regroup(QSqlDatabase database, const QString &oldName, const QString &target, const QString &vatText,
+                  const db::bulk::Progress &progress = {});
+// The screen of the group change, where its user is told what became of a
+// change whose program ended midway (core/db/writenotices.h).
+inline const QString kRegroupKind = QStringLiteral("toplu-grup");
 
 // What completes, on any running till, the changes of this kind that a run
 // staged but did not finish.

@@ -1,6 +1,9 @@
 #include "products/stockcount.h"
 
+#include "core/currentuser.h"
 #include "core/db/database.h"
+#include "platform/turkishtext.h"
+#include "products/countwriter.h"
 #include "products/productrecord.h"
 #include "products/writerules.h"
 
@@ -295,45 +298,51 @@ QString resultLine(const Summary &summary)
            + QStringLiteral(" Sayım sonunda ürünlerinizin maliyeti ") + summary.countedValue.text();
 }
 
-WriteAnswer writeCounts(QSqlDatabase database, const QList<CountRow> &rows, FindBy findBy)
+const QString &kindOf(FindBy findBy)
 {
-    const auto failed = [](const QString &reason) {
-        return WriteAnswer{core::Result::failed(reason, kNotSaved + QStringLiteral("\nHiçbir stok değişmedi."))};
-    };
+    return findBy == FindBy::Key ? kListCountKind : kScanCountKind;
+}
+
+WriteAnswer writeCounts(QSqlDatabase database, const QList<CountRow> &rows, FindBy findBy,
+                        const db::bulk::Progress &progress)
+{
     if (!mayChangeProducts())
         return {core::Result::refused(kNoProductPermission)};
-    int written = 0;
-    QStringList skipped;
-    db::Transaction transaction(database);
-    if (!transaction.isActive())
-        return failed(database.lastError().text());
-    QSqlQuery update(database);
-    const QString where = findBy == FindBy::Key ? QStringLiteral(" WHERE no = ?")
-                                                : QStringLiteral(" WHERE no = (SELECT MIN(no) FROM urunler WHERE barkod = ?)");
-    if (!update.prepare(QStringLiteral("UPDATE urunler SET stok = ?, STOK2 = ?") + where))
-        return failed(update.lastError().text());
+    QList<db::bulk::Row> staged;
     for (const CountRow &row : rows) {
         if (!row.counted || (findBy == FindBy::Barcode && row.barkod.isEmpty()))
             continue;
-        const double counted = row.counted->toDouble();
-        update.addBindValue(counted);
-        update.addBindValue(counted);
-        update.addBindValue(findBy == FindBy::Key ? QVariant(row.no) : QVariant(row.barkod));
-        if (!update.exec())
-            return failed(update.lastError().text());
-        if (update.numRowsAffected() > 0)
-            ++written;
-        else
-            skipped << row.barkod;
+        staged.append(CountWriter::row(row.barkod, row.counted->toDouble(),
+                                       findBy == FindBy::Key ? QVariant(row.no) : QVariant()));
     }
-    if (!transaction.commit())
-        return failed(transaction.error());
+    CountWriter writer(database);
+    QString error;
+    const db::bulk::Outcome outcome = db::bulk::run(
+        database,
+        {kindOf(findBy), signin::currentUser().CurrentUserName(),
+         QStringLiteral("%1 ürünlük stok sayımı").arg(trtext::formatNumber(staged.size(), QStringLiteral("#,##0")))},
+        staged,
+        [&writer](QSqlDatabase &db, const db::bulk::StagedRange &range, QString *why) {
+            return writer(db, range, why);
+        },
+        progress, &error, writer.tally.stepEnded());
+    const int written = writer.tally.committed().updated;
+    const QStringList skipped = writer.tally.committed().unknown;
+    if (outcome != db::bulk::Outcome::Done)
+        return {db::bulk::resultOf(outcome, error, {}, kNotSaved + QStringLiteral("\nHiçbir stok değişmedi."),
+                                   kCountUnfinished),
+                written, skipped};
     QString message = kOverwritten + QStringLiteral("\nGüncellenen ürün sayısı: %1").arg(written);
     if (!skipped.isEmpty())
         message += QStringLiteral("\nArtık kayıtlı olmadığı için yazılmayan ürün: %1 (%2)")
                        .arg(skipped.size())
                        .arg(skipped.join(QStringLiteral(", ")));
     return {core::Result::done(message), written, skipped};
+}
+
+QList<db::bulk::Finisher> finishers()
+{
+    return {db::bulk::finisherOf<CountWriter>(kListCountKind), db::bulk::finisherOf<CountWriter>(kScanCountKind)};
 }
 
 spreadsheet::Table exportTable(const QList<CountRow> &rows, Layout layout, const Summary &summary)

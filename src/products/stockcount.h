@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/bulkchange.h"
 #include "core/grid/gridmodel.h"
 #include "core/result.h"
 #include "platform/money.h"
@@ -96,17 +97,33 @@ Summary summarize(const QList<CountRow> &rows);
 QString productsLine(const Summary &summary);  // sonuc2
 QString resultLine(const Summary &summary);    // sonuc
 
-// The counted rows written over `stok` and `STOK2` in one transaction. The
-// list count finds each product by its key, the scanning count by its code
-// (the first product with it). A product deleted since it was listed is
-// skipped and named in the message; nothing else is written for it.
+// The counted rows written over `stok` and `STOK2`. The list count finds
+// each product by its key, the scanning count by its code (the first
+// product with it). A product deleted since it was listed is skipped and
+// named in the message; nothing else is written for it. Whole or nothing,
+// yet a sale never waits long for it: the counts are staged, then written
+// in short steps (core/bulkchange.h) that `progress` follows; a write cut
+// short once staged fails with kCountUnfinished, and any running till
+// writes the rest (finishers). Failed with nothing written when it could
+// not be staged.
 enum class FindBy { Key, Barcode };
 struct WriteAnswer {
     core::Result result;
     int written = 0;
     QStringList skipped{};  // codes of the products no longer there
 };
-WriteAnswer writeCounts(QSqlDatabase database, const QList<CountRow> &rows, FindBy findBy);
+inline const QString kCountUnfinished =
+    QStringLiteral("Sayımın yazımı yarıda kaldı; kalan ürünler birkaç saniye içinde kendiliğinden yazılacak: ");
+WriteAnswer writeCounts(QSqlDatabase database, const QList<CountRow> &rows, FindBy findBy,
+                        const db::bulk::Progress &progress = {});
+// The kinds of the two counts' writes: each count screen tells its user
+// what became of a write whose program ended midway (core/db/writenotices.h).
+inline const QString kListCountKind = QStringLiteral("stok-sayimi");
+inline const QString kScanCountKind = QStringLiteral("hizli-sayim");
+const QString &kindOf(FindBy findBy);
+// What completes, on any running till, the count writes that a run staged
+// but did not finish.
+QList<db::bulk::Finisher> finishers();
 
 // The sheet of an export: the headings from column C on, the rows, then the
 // two summary lines in column A.

@@ -1,7 +1,9 @@
 #include "products/stockreports.h"
 
 #include "core/db/bulkchange.h"
+#include "core/currentuser.h"
 #include "core/db/database.h"
+#include "core/db/statements.h"
 #include "platform/turkishtext.h"
 
 #include <QSqlError>
@@ -38,39 +40,30 @@ QString priceText(Money amount)
     return trtext::formatScaled(amount.kurus(), 2, kPriceFormat);
 }
 
-const QString kStockValuesKind = QStringLiteral("stok-degeri");
-
-QVariant numberOrNull(const QVariant &staged)
-{
-    return staged.isNull() ? QVariant(QMetaType(QMetaType::Double)) : QVariant(staged.toDouble());
-}
-
-// Writes one staged product's values (key, sale value, cost value; a value
-// left out keeps the stored one); the statement is prepared once for the
-// connection.
+// Writes a range of staged products' values (key, sale value, cost value; a
+// value left out keeps the stored one) in one statement, the products'
+// rows locked in the order of their keys.
 class ValueWriter {
 public:
-    explicit ValueWriter(QSqlDatabase &database) : m_update(database) {}
+    explicit ValueWriter(QSqlDatabase &database) : m_database(database) {}
 
-    bool operator()(QSqlDatabase &, const db::bulk::Row &row, QString *error)
+    bool operator()(QSqlDatabase &, const db::bulk::StagedRange &range, QString *error)
     {
-        if (!m_prepared)
-            m_prepared = m_update.prepare(QStringLiteral("UPDATE urunler SET satistoplami = COALESCE(?, satistoplami),"
-                                                         " gelistoplami = COALESCE(?, gelistoplami) WHERE no = ?"));
-        if (m_prepared) {
-            for (const QVariant &value :
-                 {numberOrNull(row.value(1)), numberOrNull(row.value(2)), QVariant(row.value(0).toLongLong())})
-                m_update.addBindValue(value);
-            if (m_update.exec())
-                return true;
-        }
-        *error = m_update.lastError().text();
-        return false;
+        const db::Bound staged = db::bulk::stagedRows(
+            m_database, range,
+            {QStringLiteral("INTEGER"), QStringLiteral("DOUBLE PRECISION"), QStringLiteral("DOUBLE PRECISION")});
+        db::Statement update(
+            m_database,
+            QStringLiteral("WITH s AS (%1), t AS (SELECT u.no, s.c2 AS sale, s.c3 AS cost FROM s JOIN urunler u"
+                           " ON u.no = s.c1 ORDER BY u.no%2)"
+                           " UPDATE urunler SET satistoplami = COALESCE(t.sale, urunler.satistoplami),"
+                           " gelistoplami = COALESCE(t.cost, urunler.gelistoplami) FROM t WHERE urunler.no = t.no")
+                .arg(staged.sql, db::bulk::lockedInKeyOrder(m_database, range, QStringLiteral("u"))));
+        return update.exec(staged.values, error);
     }
 
 private:
-    QSqlQuery m_update;
-    bool m_prepared = false;
+    QSqlDatabase &m_database;
 };
 
 }  // namespace
@@ -144,7 +137,8 @@ QString printText(const QList<ListRow> &rows, const QString &totalsLine, PrintFo
     return text + QStringLiteral("\n\t\n\t") + totalsLine;
 }
 
-StoredValues storeStockValues(QSqlDatabase database, const std::optional<QString> &group)
+StoredValues storeStockValues(QSqlDatabase database, const std::optional<QString> &group,
+                               const db::bulk::Progress &progress)
 {
     QSqlQuery read(database);
     read.setForwardOnly(true);
@@ -177,9 +171,14 @@ StoredValues storeStockValues(QSqlDatabase database, const std::optional<QString
     ValueWriter writer(database);
     QString why;
     const db::bulk::Outcome outcome = db::bulk::run(
-        database, kStockValuesKind, stored,
-        [&writer](QSqlDatabase &db, const db::bulk::Row &row, QString *failure) { return writer(db, row, failure); },
-        {}, &why);
+        database,
+        {kStockValuesKind, signin::currentUser().CurrentUserName(),
+         QStringLiteral("%1 ürünlük stok değeri hesabı").arg(trtext::formatNumber(totals.products, QStringLiteral("#,##0")))},
+        stored,
+        [&writer](QSqlDatabase &db, const db::bulk::StagedRange &range, QString *failure) {
+            return writer(db, range, failure);
+        },
+        progress, &why);
     totals.profit = totals.sale - totals.cost;
     return {db::bulk::resultOf(outcome, why, {}, kValuesNotStaged, kValuesUnfinished), totals};
 }

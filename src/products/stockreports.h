@@ -79,7 +79,7 @@ inline const QString kValuesUnfinished =
 // a stock or a price keeps its stored value, which the sum then takes.
 // Products counts every product, or those of the group. The values are
 // staged and written in short steps (core/bulkchange.h), so a sale never
-// waits long for them. Failed when the products could not be read or the
+// waits long for them; `progress` follows them. Failed when the products could not be read or the
 // values staged (nothing is then changed), or when the writing was cut
 // short (kValuesUnfinished: finishPending completes it).
 inline const QString kValuesNotRead = QStringLiteral("Ürünler okunamadı; stok değerleri hesaplanamadı.");
@@ -89,7 +89,11 @@ struct StoredValues {
     core::Result result = core::Result::done();
     Totals totals;  // what was stored, when done
 };
-StoredValues storeStockValues(QSqlDatabase database, const std::optional<QString> &group);
+StoredValues storeStockValues(QSqlDatabase database, const std::optional<QString> &group,
+                               const db::bulk::Progress &progress = {});
+// The screen of the stored values, where their user is told what became of
+// a run whose program ended midway (core/db/writenotices.h).
+inline const QString kStockValuesKind = QStringLiteral("stok-degeri");
 
 // What completes, on any running till, the changes of this kind that a run
 // staged but did not finish.

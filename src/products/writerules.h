@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/db/bulkchange.h"
+
+#include <QList>
 #include <QString>
 
 // What every write of the product screens shares.
@@ -14,6 +17,11 @@ inline const QString kNoProductPermission = QStringLiteral("ÜRÜN İŞLEMLERİ 
 // The lead of a write the database refused, above its reason: the lead of
 // core::Result::failed for the product writes.
 inline const QString kNotSaved = QStringLiteral("Kayıt yapılamadı:");
+
+// What completes, on any running till, every kind of long change of the
+// products (imports, group changes, stock values, counts) that a run staged
+// but did not finish (db::UnfinishedWrites).
+QList<db::bulk::Finisher> longChangeFinishers();
 
 // The refusal of a box whose text is no number the field can hold:
 // "<box> alanına geçerli bir sayı girin".

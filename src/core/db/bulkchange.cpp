@@ -3,6 +3,7 @@
 #include "core/db/database.h"
 #include "core/db/statements.h"
 #include "core/db/writejournal.h"
+#include "core/db/writenotices.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -17,12 +18,12 @@ namespace {
 const QString kStaging = QStringLiteral("HAZIRLANIYOR");
 const QString kReady = QStringLiteral("HAZIR");
 const QString kApplied = QStringLiteral("BITTI");
-// Rows read for one step; a step ends sooner when its time is up.
+// Staged rows one step applies, or removes.
 constexpr int kRowsPerRead = 1000;
 constexpr int kRowsPerInsert = 1000;
 constexpr int kStepAttempts = 2;
 
-// Whether a step that started `clock` ago has used up its time.
+// Whether a staging step that started `clock` ago has used up its time.
 bool timeIsUp(const QElapsedTimer &clock)
 {
     return clock.elapsed() >= LockPacer::kHold.count();
@@ -44,8 +45,32 @@ QVariant now()
     return toDb(QDateTime::currentDateTime());
 }
 
-// Removes the change's rows in short steps, then the change.
-bool discard(QSqlDatabase &database, qint64 change, LockPacer &pacer, QString *error)
+// What the user of a change that another till made whole is told: its
+// kind names the screen, its lead says when it started and what it does.
+struct Told {
+    QString user;
+    QString kind;
+    QString lead;
+    bool applied;  // completed, or dropped while staged
+
+    QString text() const
+    {
+        // Completed also where its own run gave up on a step, not only
+        // where its program ended.
+        return applied ? QStringLiteral("%1 yarıda kaldı; kalanını «%2» bilgisayarındaki kasa yazdı: işlem "
+                                        "tamamlandı. İşlemi yeniden yapmayın.")
+                             .arg(lead, notices::kTakingTill)
+                       : QStringLiteral("%1 program yarıda kapandığı için tamamlanamadı. «%2» bilgisayarındaki "
+                                        "kasa hazırlananları sildi: hiçbir ürün değişmedi. İşlemi yeniden "
+                                        "yapabilirsiniz.")
+                             .arg(lead, notices::kTakingTill);
+    }
+};
+
+// Removes the change's rows in short steps, then the change, and with it
+// leaves its user the notice `told`, when given.
+bool discard(QSqlDatabase &database, qint64 change, LockPacer &pacer, QString *error,
+             const std::optional<Told> &told = std::nullopt)
 {
     const QString removeSome = QStringLiteral("DELETE FROM toplu_is_satir WHERE id IN (SELECT id FROM toplu_is_satir"
                                               " WHERE isno = ? ORDER BY id")
@@ -59,7 +84,13 @@ bool discard(QSqlDatabase &database, qint64 change, LockPacer &pacer, QString *e
             break;
     }
     return pacer.inStep(
-        database, [&](QString *why) { return run(database, QStringLiteral("DELETE FROM toplu_is WHERE id = ?"), {change}, why); },
+        database,
+        [&](QString *why) {
+            int removed = 0;
+            return run(database, QStringLiteral("DELETE FROM toplu_is WHERE id = ?"), {change}, why, &removed)
+                   && (!told || removed == 0 || told->user.isEmpty()
+                       || notices::leave(database, told->user, told->kind, told->text(), why));
+        },
         error);
 }
 
@@ -72,12 +103,6 @@ std::optional<qint64> count(QSqlDatabase &database, const QString &sql, const QV
 }
 
 enum class Step { Applied, Finished, Failed };
-
-// How a change's rows are applied: one row at a time, or a range at once.
-struct Applying {
-    Applier eachRow;
-    RangeApplier range;
-};
 
 // The rows of the change after `after` that one step applies: a step's
 // worth, or every row left.
@@ -95,47 +120,9 @@ std::optional<StagedRange> nextRange(QSqlDatabase &database, qint64 change, qint
     return StagedRange{change, after, query.value(1).toLongLong(), query.value(0).toLongLong(), whole};
 }
 
-// The rows after `*through` one at a time, for at most LockPacer::kHold
-// or, `whole`, every row left; *through gets the last one applied. False
-// with *error when a row failed; *finished tells that none is left.
-bool applyEachRow(QSqlDatabase &database, qint64 change, const Applier &applier, bool whole, qint64 *through,
-                  bool *finished, qint64 *applied, QString *error)
-{
-    QElapsedTimer clock;
-    clock.start();
-    const qint64 first = *through;
-    bool timeUp = false;
-    while (!*finished && !timeUp) {
-        // Each row is read from its text only when its turn comes.
-        QList<QPair<qint64, QString>> rows;
-        {
-            QSqlQuery read(database);
-            read.setForwardOnly(true);
-            if (!exec(read,
-                      QStringLiteral("SELECT id, veri FROM toplu_is_satir WHERE isno = ? AND id > ? ORDER BY id")
-                          + Dialect::of(database).limit(kRowsPerRead),
-                      {change, *through}, error))
-                return false;
-            while (read.next())
-                rows.append({read.value(0).toLongLong(), read.value(1).toString()});
-        }
-        *finished = rows.isEmpty();
-        for (const auto &[id, text] : std::as_const(rows)) {
-            if (!whole && *through != first && timeIsUp(clock))
-                break;
-            if (!applier(database, decodeRow(text), error))
-                return false;
-            *through = id;
-            ++*applied;
-        }
-        timeUp = !whole;
-    }
-    return true;
-}
-
 // One step: the rows after the last applied, a step's worth; or, `whole`,
 // every row left, in one transaction that removes the change with them.
-Step applyStep(QSqlDatabase &database, qint64 change, const Applying &applying, bool whole, qint64 *applied,
+Step applyStep(QSqlDatabase &database, qint64 change, const RangeApplier &applier, bool whole, qint64 *applied,
                QString *error)
 {
     Transaction transaction(database, Begin::ForWriting);
@@ -147,12 +134,12 @@ Step applyStep(QSqlDatabase &database, qint64 change, const Applying &applying, 
     // sale holds while it waits for one of those is not waited for long.
     // The transaction gives way, and is tried again, before the server
     // would end the sale to break the circle; its commit lets them go
-    // without waiting for the disk; a range is joined to the products in
+    // without waiting for the disk; the range is joined to the products in
     // key order (StagedRange::atOnce).
     const Dialect dialect = Dialect::of(database);
     if (whole
         && (!dialect.giveWayToSales(database, error) || !dialect.commitWithoutWaitingForDisk(database, error)
-            || (applying.range && !dialect.joinInKeyOrder(database, error))))
+            || !dialect.joinInKeyOrder(database, error)))
         return Step::Failed;
     // The change's row is locked first: two runs completing one change take
     // its steps in turn.
@@ -166,20 +153,12 @@ Step applyStep(QSqlDatabase &database, qint64 change, const Applying &applying, 
         count(database, QStringLiteral("SELECT uygulanan FROM toplu_is WHERE id = ?"), {change}, error);
     if (!last)
         return Step::Failed;
-    qint64 through = *last;
-    bool finished = false;
-    if (applying.range) {
-        const std::optional<StagedRange> range = nextRange(database, change, through, whole, error);
-        if (!range || (range->rows > 0 && !applying.range(database, *range, error)))
-            return Step::Failed;
-        if (range->rows > 0) {
-            through = range->through;
-            *applied += range->rows;
-        }
-        finished = whole || range->rows < kRowsPerRead;
-    } else if (!applyEachRow(database, change, applying.eachRow, whole, &through, &finished, applied, error)) {
+    const std::optional<StagedRange> range = nextRange(database, change, *last, whole, error);
+    if (!range || (range->rows > 0 && !applier(database, *range, error)))
         return Step::Failed;
-    }
+    const qint64 through = range->rows > 0 ? range->through : *last;
+    *applied += range->rows;
+    const bool finished = whole || range->rows < kRowsPerRead;
     // The staged rows of a change applied are removed after it, in short
     // steps: whole, they would keep the products it locked waiting too.
     if (!run(database, QStringLiteral("UPDATE toplu_is SET uygulanan = ?, durum = ? WHERE id = ?"),
@@ -193,21 +172,23 @@ Step applyStep(QSqlDatabase &database, qint64 change, const Applying &applying, 
 }
 
 
-// Stages the rows as a change of the kind, owned by the journal from its
-// first step on; nothing is left staged when it fails.
-std::optional<qint64> stage(QSqlDatabase &database, const QString &kind, const QList<Row> &rows,
+// Stages the rows as the change, owned by the journal from its first step
+// on; nothing is left staged when it fails.
+std::optional<qint64> stage(QSqlDatabase &database, const Change &started, const QList<Row> &rows,
                             const Progress &progress, QString *error, WriteJournal &journal)
 {
     if (!journal.prepare(error))
         return std::nullopt;
     LockPacer &pacer = journal.pacer();
     std::optional<qint64> change;
+    const QString lead =
+        QStringLiteral("%1 başlattığınız %2").arg(notices::moment(QDateTime::currentDateTime()), started.what);
     const bool opened = pacer.inStep(
         database,
         [&](QString *why) {
             change = journal.open({QStringLiteral("tur"), QStringLiteral("durum"), QStringLiteral("uygulanan"),
-                                   QStringLiteral("dokunma")},
-                                  {kind, kStaging, 0, now()}, why);
+                                   QStringLiteral("dokunma"), QStringLiteral("kullanici"), QStringLiteral("aciklama")},
+                                  {started.kind, kStaging, 0, now(), started.user, lead}, why);
             return change.has_value();
         },
         error);
@@ -263,11 +244,13 @@ std::optional<qint64> stage(QSqlDatabase &database, const QString &kind, const Q
 }
 
 // Applies a staged change from the row after the last one applied, then
-// removes it: in steps, or `whole` in one transaction. False with *error
-// when a step failed twice, or false when *stop was set between two steps:
-// the change stays staged, to be completed later.
-bool apply(QSqlDatabase &database, qint64 change, const Applying &applying, bool whole, const Progress &progress,
-           QString *error, const std::atomic_bool *stop, const StepEnded &stepEnded, LockPacer &pacer)
+// removes it, leaving its user `told`: in steps, or `whole` in one
+// transaction. False with *error when a step failed twice, or false when
+// *stop was set between two steps: the change stays staged, to be
+// completed later.
+bool apply(QSqlDatabase &database, qint64 change, const RangeApplier &applier, bool whole, const Progress &progress,
+           QString *error, const std::atomic_bool *stop, const StepEnded &stepEnded, LockPacer &pacer,
+           const std::optional<Told> &told = std::nullopt)
 {
     const std::optional<qint64> rows =
         count(database, QStringLiteral("SELECT COUNT(*) FROM toplu_is_satir WHERE isno = ?"), {change}, error);
@@ -285,7 +268,7 @@ bool apply(QSqlDatabase &database, qint64 change, const Applying &applying, bool
         qint64 stepped = 0;
         QElapsedTimer held;
         held.start();
-        const Step step = applyStep(database, change, applying, whole, &stepped, error);
+        const Step step = applyStep(database, change, applier, whole, &stepped, error);
         if (stepEnded)
             stepEnded(step != Step::Failed);
         switch (step) {
@@ -304,23 +287,11 @@ bool apply(QSqlDatabase &database, qint64 change, const Applying &applying, bool
             if (progress && stepped > 0)
                 progress(*rows + applied, 2 * *rows);
             if (step == Step::Finished)
-                return discard(database, change, pacer, error);
+                return discard(database, change, pacer, error, told);
             pacer.stepEnded(held.elapsed());
             continue;
         }
     }
-}
-
-Outcome runChange(QSqlDatabase &database, const QString &kind, const QList<Row> &rows, const Applying &applying,
-                  const Progress &progress, QString *error, const StepEnded &stepEnded)
-{
-    WriteJournal journal(database, WriteOwner::Of::BulkChange);
-    const std::optional<qint64> change = stage(database, kind, rows, progress, error, journal);
-    if (!change)
-        return Outcome::NotStaged;
-    return apply(database, *change, applying, false, progress, error, nullptr, stepEnded, journal.pacer())
-               ? Outcome::Done
-               : Outcome::Unfinished;
 }
 
 }  // namespace
@@ -339,16 +310,21 @@ Bound stagedRows(const QSqlDatabase &database, const StagedRange &range, const Q
             {range.change, range.after, range.through}};
 }
 
-Outcome run(QSqlDatabase &database, const QString &kind, const QList<Row> &rows, const Applier &applier,
-            const Progress &progress, QString *error, const StepEnded &stepEnded)
+QString lockedInKeyOrder(const QSqlDatabase &database, const StagedRange &range, const QString &alias)
 {
-    return runChange(database, kind, rows, {applier, {}}, progress, error, stepEnded);
+    return range.atOnce ? QString() : Dialect::of(database).forUpdate(alias);
 }
 
-Outcome run(QSqlDatabase &database, const QString &kind, const QList<Row> &rows, const RangeApplier &applier,
+Outcome run(QSqlDatabase &database, const Change &change, const QList<Row> &rows, const RangeApplier &applier,
             const Progress &progress, QString *error, const StepEnded &stepEnded)
 {
-    return runChange(database, kind, rows, {{}, applier}, progress, error, stepEnded);
+    WriteJournal journal(database, WriteOwner::Of::BulkChange);
+    const std::optional<qint64> staged = stage(database, change, rows, progress, error, journal);
+    if (!staged)
+        return Outcome::NotStaged;
+    return apply(database, *staged, applier, false, progress, error, nullptr, stepEnded, journal.pacer())
+               ? Outcome::Done
+               : Outcome::Unfinished;
 }
 
 bool finishLeft(QSqlDatabase &database, const LeftWrite &left, const QList<Finisher> &finishers, QString *error,
@@ -366,18 +342,24 @@ bool finishLeft(QSqlDatabase &database, const LeftWrite &left, const QList<Finis
     WriteOwner owner(database, WriteOwner::Of::BulkChange, left.id);
     if (!owner.take())
         return true;
+    QSqlQuery started(database);
+    if (!exec(started, QStringLiteral("SELECT kullanici, aciklama FROM toplu_is WHERE id = ?"), {left.id}, error))
+        return false;
+    const std::optional<Told> told =
+        started.next() ? std::optional<Told>(Told{started.value(0).toString(), left.type, started.value(1).toString(),
+                                                  !staging})
+                       : std::nullopt;
+    started.finish();
     LockPacer pacer(database);
     if (staging)
-        return discard(database, left.id, pacer, error);
+        return discard(database, left.id, pacer, error, told);
     // On the server the other tills read the rows as they were until the
     // rest is committed: applied in one transaction, it is seen at once,
     // planned by the statistics of the rows another program staged.
-    if (!staging && Dialect::of(database).plansByStatistics()
-        && !analyze(database, {QStringLiteral("toplu_is_satir")}, error))
+    if (Dialect::of(database).plansByStatistics() && !analyze(database, {QStringLiteral("toplu_is_satir")}, error))
         return false;
-    const Applying applying = finisher->rangeApplierFor ? Applying{{}, finisher->rangeApplierFor(database)}
-                                                         : Applying{finisher->applierFor(database), {}};
-    return apply(database, left.id, applying, engineOf(database) == Engine::Postgres, {}, error, stop, {}, pacer);
+    return apply(database, left.id, finisher->applierFor(database), engineOf(database) == Engine::Postgres, {}, error,
+                 stop, {}, pacer, told);
 }
 
 bool finishPending(QSqlDatabase &database, const QList<Finisher> &finishers, QString *error,

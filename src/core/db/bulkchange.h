@@ -20,7 +20,7 @@
 // same way, their tables, journal row and owner (core/writejournal.h).
 // - db::bulk (here): a change staged first and bound to happen once staged,
 //   then completed forward from the last row applied: the spreadsheet
-//   imports, regrouping products, storing stock values.
+//   imports, regrouping products, storing stock values, writing a count.
 // - db::LongWrite (core/longwrite.h): a change written step by step beside
 //   what takes each step back, taken back whole when a step fails or its
 //   program ends: the price writes of the bulk price screen, the simple
@@ -40,11 +40,18 @@ struct LeftWrite;
 
 namespace db::bulk {
 
+// A change as its user started it: its kind (whose finisher completes it,
+// and whose screen tells the user what became of it should its program end
+// midway: core/db/writenotices.h), the user, and what it does, in words
+// that follow "… başlattığınız" ("2.500 satırlık Excel ürün aktarımı").
+struct Change {
+    QString kind;
+    QString user;
+    QString what;
+};
+
 // The values of one staged row: text, numbers, nulls, days and moments.
 using Row = QVariantList;
-// Applies one row in the step's transaction; false and *error roll the
-// step back.
-using Applier = std::function<bool(QSqlDatabase &database, const Row &row, QString *error)>;
 // The staged rows of a change after the key `after` up to `through`: `rows`
 // of them. `atOnce`: every row left, in the one transaction that completes
 // a change on the server, whose joins read a table in the order of its keys
@@ -60,14 +67,22 @@ struct StagedRange {
 };
 // Applies a range of staged rows at once in the step's transaction, by
 // statements over the staging (stagedRows): a few statements for the whole
-// range rather than some for each row, which on the server costs a round
-// trip a row. False and *error roll the step back.
+// range, never some for each row, which on the server would cost a round
+// trip a row and, completing a change in one transaction, hold the rows
+// written first for all of them. False and *error roll the step back.
 using RangeApplier = std::function<bool(QSqlDatabase &database, const StagedRange &range, QString *error)>;
 // The query of the staged rows of the range, with the column `id` (their
 // order) and c1, c2…: the values of each row in order, as the SQL types
-// given ("TEXT", "DOUBLE PRECISION", "DATE"). Put `sql` where a query goes
-// ("WITH s AS (…)") and bind `values` there.
+// given ("TEXT", "DOUBLE PRECISION", "INTEGER", "DATE"); a value a row
+// lacks is null. Put `sql` where a query goes ("WITH s AS (…)") and bind
+// `values` there.
 Bound stagedRows(const QSqlDatabase &database, const StagedRange &range, const QStringList &types);
+// What makes the UPDATE of a range take the rows of the table read as
+// `alias` in the order of their keys, as a sale takes them: put after the
+// ORDER BY of the read that the UPDATE joins. In a step its few rows are
+// read FOR UPDATE first; a range written at once joins them in that order
+// already and locks each only as it writes it.
+QString lockedInKeyOrder(const QSqlDatabase &database, const StagedRange &range, const QString &alias);
 // Told after each step whether its rows were committed (true) or rolled
 // back, to be applied again (false): what an applier counts of a step holds
 // only once the step is committed.
@@ -99,13 +114,11 @@ private:
     Counts m_committed{};
 };
 
-// Stages the rows as a change of the kind and applies it: the whole of a
-// long change. NotStaged wrote nothing; Unfinished is bound to happen and
-// is completed by finishPending on any running till.
+// Stages the rows as the change and applies it: the whole of a long
+// change. NotStaged wrote nothing; Unfinished is bound to happen and is
+// completed by finishPending on any running till.
 enum class Outcome { Done, NotStaged, Unfinished };
-Outcome run(QSqlDatabase &database, const QString &kind, const QList<Row> &rows, const Applier &applier,
-            const Progress &progress, QString *error, const StepEnded &stepEnded = {});
-Outcome run(QSqlDatabase &database, const QString &kind, const QList<Row> &rows, const RangeApplier &applier,
+Outcome run(QSqlDatabase &database, const Change &change, const QList<Row> &rows, const RangeApplier &applier,
             const Progress &progress, QString *error, const StepEnded &stepEnded = {});
 
 // A run's outcome as its screen reports it: done with `doneMessage`; failed
@@ -115,13 +128,11 @@ Outcome run(QSqlDatabase &database, const QString &kind, const QList<Row> &rows,
 core::Result resultOf(Outcome outcome, const QString &reason, const QString &doneMessage, const QString &lead,
                       const QString &unfinishedLead);
 
-// How a till completes the changes of one kind that another run staged.
+// How a till completes the changes of one kind that another run staged:
+// the kind's applier, made for the connection that completes a change.
 struct Finisher {
     QString kind;
-    // The kind's applier, made for the connection that completes a change:
-    // a row at a time, or a range at once where the kind has one.
-    std::function<Applier(QSqlDatabase &database)> applierFor;
-    std::function<RangeApplier(QSqlDatabase &database)> rangeApplierFor;
+    std::function<RangeApplier(QSqlDatabase &database)> applierFor;
 };
 
 // The finisher whose applier is a Writer(database, arguments…) made for
@@ -129,20 +140,7 @@ struct Finisher {
 template <typename Writer, typename... Arguments>
 Finisher finisherOf(const QString &kind, Arguments... arguments)
 {
-    return {kind, [arguments...](QSqlDatabase &database) -> Applier {
-                auto writer = std::make_shared<Writer>(database, arguments...);
-                return [writer](QSqlDatabase &connection, const Row &row, QString *error) {
-                    return (*writer)(connection, row, error);
-                };
-            }};
-}
-
-// The finisher whose range applier is a Writer(database, arguments…) made
-// for each change, called as the applier.
-template <typename Writer, typename... Arguments>
-Finisher rangeFinisherOf(const QString &kind, Arguments... arguments)
-{
-    return {kind, {}, [arguments...](QSqlDatabase &database) -> RangeApplier {
+    return {kind, [arguments...](QSqlDatabase &database) -> RangeApplier {
                 auto writer = std::make_shared<Writer>(database, arguments...);
                 return [writer](QSqlDatabase &connection, const StagedRange &range, QString *error) {
                     return (*writer)(connection, range, error);
@@ -152,15 +150,16 @@ Finisher rangeFinisherOf(const QString &kind, Arguments... arguments)
 
 // Completes a change that leftWrites found, left ready but not applied by
 // a run whose owner is gone, with the applier of its kind; drops one left
-// while staged. One that another till took meanwhile, or of a kind none of
-// `finishers` completes, is left. On the server the rows left are applied
-// in one transaction: the other tills see the change whole at once, and a
-// kind with a range applier holds the rows it changes for as long as the
-// statement that changes them takes; it gives way to a sale that would wait
-// for it in a circle (Dialect::giveWayToSales) and is tried again. The
-// staged rows go after it in short steps. On SQLite in paced steps,
-// stopping between two once *stop is set (the rest is left for the next
-// time). Other left writes are not for it: true.
+// while staged. Either way its user is left a notice of it, in the
+// transaction that removes it (core/db/writenotices.h). One that another
+// till took meanwhile, or of a kind none of `finishers` completes, is left.
+// On the server the rows left are applied in one transaction: the other
+// tills see the change whole at once, and it holds the rows it changes for
+// as long as the statement that changes them takes; it gives way to a sale
+// that would wait for it in a circle (Dialect::giveWayToSales) and is tried
+// again. The staged rows go after it in short steps. On SQLite in paced
+// steps, stopping between two once *stop is set (the rest is left for the
+// next time). Other left writes are not for it: true.
 bool finishLeft(QSqlDatabase &database, const LeftWrite &left, const QList<Finisher> &finishers, QString *error,
                 const std::atomic_bool *stop = nullptr);
 // finishLeft for every change left.

@@ -7,6 +7,7 @@
 #include "core/ui/namedwidgets.h"
 #include "core/ui/readingprogress.h"
 #include "core/ui/screens.h"
+#include "core/ui/writenotices.h"
 #include "products/excelimport.h"
 #include "products/ports.h"
 #include "products/ui/touchkeys.h"
@@ -53,7 +54,8 @@ QLabel *counter(const QString &name, const QString &caption, QGridLayout *grid, 
 
 }  // namespace
 
-WorkbookImportScreen::WorkbookImportScreen(const QString &name, const QStringList &headings, QWidget *parent)
+WorkbookImportScreen::WorkbookImportScreen(const QString &name, const QString &kind, const QStringList &headings,
+                                           QWidget *parent)
     : QWidget(parent)
     , fg(new grid::ui::ListGrid(name + QStringLiteral(".fg"), textColumns(headings), this))
     , progress(new QProgressBar(this))
@@ -73,6 +75,7 @@ WorkbookImportScreen::WorkbookImportScreen(const QString &name, const QStringLis
     connect(btnLoad, &QAbstractButton::clicked, this, &WorkbookImportScreen::chooseFile);
     connect(kaydet, &QAbstractButton::clicked, this, &WorkbookImportScreen::save);
     connect(kapat, &QAbstractButton::clicked, this, &QWidget::close);
+    writenotices::tellOnOpen(this, kind);
 }
 
 QWidget *WorkbookImportScreen::buttonRow(QWidget *extra)
@@ -167,7 +170,7 @@ void WorkbookImportScreen::closeEvent(QCloseEvent *event)
 }
 
 excellverial2::excellverial2(QWidget *parent)
-    : WorkbookImportScreen(QStringLiteral("excellverial2"),
+    : WorkbookImportScreen(QStringLiteral("excellverial2"), excelimport::kProductSheet,
                            {QStringLiteral("BARKOD"), QStringLiteral("ÜRÜN ADI"), QStringLiteral("ALIŞ FİYATI"),
                             QStringLiteral("SATIŞ FİYATI"), QStringLiteral("STOK"), QStringLiteral("BİRİM"),
                             QStringLiteral("GRUP")},
@@ -230,7 +233,7 @@ void excellverial2::startImport(const spreadsheet::Sheet &loaded)
 }
 
 excellverial::excellverial(QWidget *parent)
-    : WorkbookImportScreen(QStringLiteral("excellverial"),
+    : WorkbookImportScreen(QStringLiteral("excellverial"), excelimport::kStoreSheet,
                            {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
                             QStringLiteral("E"), QStringLiteral("F"), QStringLiteral("G"), QStringLiteral("H")},
                            parent)
@@ -276,7 +279,8 @@ void excellverial::startImport(const spreadsheet::Sheet &loaded)
 }
 
 excelsayimdanal::excelsayimdanal(QWidget *parent)
-    : WorkbookImportScreen(QStringLiteral("excelsayimdanal"), {QStringLiteral("BARKOD"), QStringLiteral("STOK")}, parent)
+    : WorkbookImportScreen(QStringLiteral("excelsayimdanal"), excelimport::kCountSheet,
+                           {QStringLiteral("BARKOD"), QStringLiteral("STOK")}, parent)
     , List1(new QListWidget(this))
 {
     setWindowTitle(QStringLiteral("SAYIMLARI GÜNCELLE"));

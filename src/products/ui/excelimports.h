@@ -41,7 +41,8 @@ public:
     grid::ui::ListGrid *grid() const { return fg; }
 
 protected:
-    WorkbookImportScreen(const QString &name, const QStringList &headings, QWidget *parent);
+    // `kind`: the imports it runs, whose notices it tells as it opens.
+    WorkbookImportScreen(const QString &name, const QString &kind, const QStringList &headings, QWidget *parent);
 
     virtual void sheetLoaded() {}
     // Starts the import of the loaded sheet through m_runner.

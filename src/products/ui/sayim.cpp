@@ -7,6 +7,7 @@
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
+#include "core/ui/writenotices.h"
 #include "platform/programfolder.h"
 #include "platform/report/plaintext.h"
 #include "platform/report/ui/queueprint.h"
@@ -72,6 +73,7 @@ CountScreen::CountScreen(const QString &name, Layout layout, QWidget *parent)
     , m_layout(layout)
 {
     setObjectName(name);
+    writenotices::tellOnOpen(this, stockcount::kindOf(findBy()));
     setAttribute(Qt::WA_StyledBackground);
     satisekrani1->setObjectName(QStringLiteral("satisekrani1"));
     satisekrani1->setFilterRowVisible(false);
@@ -90,6 +92,11 @@ CountScreen::CountScreen(const QString &name, Layout layout, QWidget *parent)
         stockcount::setCounted(*rows, row, counted);
         return counted ? QVariant::fromValue(*counted) : QVariant();
     });
+}
+
+stockcount::FindBy CountScreen::findBy() const
+{
+    return m_layout == Layout::List ? stockcount::FindBy::Key : stockcount::FindBy::Barcode;
 }
 
 int CountScreen::countedColumn() const
@@ -180,10 +187,7 @@ bool CountScreen::overwrite()
 {
     if (!wholeCount() || !msgbox::ask(this, QMessageBox::Warning, QString(), stockcount::kOverwriteQuestion))
         return false;
-    const core::Result result =
-        stockcount::writeCounts(connection::Db(), countRows(),
-                                m_layout == Layout::List ? stockcount::FindBy::Key : stockcount::FindBy::Barcode)
-            .result;
+    const core::Result result = stockcount::writeCounts(connection::Db(), countRows(), findBy()).result;
     msgbox::show(this, result.ok() ? QMessageBox::NoIcon : QMessageBox::Warning, QString(), result.message());
     if (result.ok())
         afterOverwrite();

@@ -48,6 +48,8 @@ protected:
     // After a successful overwrite.
     virtual void afterOverwrite() = 0;
     int countedColumn() const;
+    // How its count finds the products it writes.
+    products::stockcount::FindBy findBy() const;
 
     QLabel *sonuc2;
     QLabel *sonuc;

@@ -8,6 +8,7 @@
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
+#include "core/ui/writenotices.h"
 #include "products/productgroups.h"
 #include "products/stockreports.h"
 #include "products/ui/stoklistesi.h"
@@ -50,6 +51,7 @@ stokhesaplar::stokhesaplar(QWidget *parent)
 {
     setObjectName(QStringLiteral("stokhesaplar"));
     setWindowTitle(QStringLiteral("STOK RAPORLARI"));
+    writenotices::tellOnOpen(this, stockreports::kStockValuesKind);
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
     look::use(this, QStringLiteral("page"));

@@ -8,6 +8,7 @@
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
+#include "core/ui/writenotices.h"
 #include "products/productgroups.h"
 
 #include <QComboBox>
@@ -33,6 +34,7 @@ topligrubdegistirme::topligrubdegistirme(QWidget *parent)
 {
     setObjectName(QStringLiteral("toplıgrubdegistirme"));
     setWindowTitle(QStringLiteral("Toplu grub adı değiştirme"));
+    writenotices::tellOnOpen(this, groups::kRegroupKind);
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
     look::use(this, QStringLiteral("page"));
