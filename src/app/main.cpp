@@ -175,13 +175,19 @@ int main(int argc, char *argv[])
     platform::EndRequests endRequests;
     QObject::connect(&endRequests, &platform::EndRequests::endRequested, &app, endProgram);
 
-    if (!startup::prepareProgramFolder(platform::programFolder().absolutePath()))
+    QStringList told;
+    if (!startup::prepareProgramFolder(platform::programFolder().absolutePath(), &told))
         return 1;
     products::catalogue::removeLeftovers(products::readyCatalogueFile());
     servicetools::removeUploadLeftovers();
-    if (!startup::openMainDatabase())
+    if (!startup::openMainDatabase(&told)) {
+        startup::tell(told);
         return 1;
+    }
+    // Before anything waits for the user: a write another till left is made
+    // whole meanwhile.
     const std::unique_ptr<db::UnfinishedWrites> unfinishedWrites = startup::watchUnfinishedWrites();
+    startup::tell(told);
 
     // The devices are in place before the sales screen that uses them is made.
     checkout::installDevices(std::make_unique<devices::ui::TillDevices>());

@@ -5,9 +5,7 @@
 #include "core/ui/databaseproblem.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/warning.h"
-#include "products/excelimport.h"
-#include "products/productgroups.h"
-#include "products/stockreports.h"
+#include "products/writerules.h"
 
 #include <QMessageBox>
 #include <QTextStream>
@@ -20,23 +18,16 @@ void showError(const QString &text)
     msgbox::show(nullptr, QMessageBox::Critical, modulegeneral::ProgramTitle(), text);
 }
 
-// Shown once, and printed for a start without anyone at the screen.
-void tellOnce(const QString &text)
+QString firstManagerPassword(const QString &what, const QString &password)
 {
-    QTextStream(stdout) << text << Qt::endl;
-    msgbox::show(nullptr, QMessageBox::Information, modulegeneral::ProgramTitle(), text);
-}
-
-void tellFirstManagerPassword(const QString &what, const QString &password)
-{
-    tellOnce(what
-             + QStringLiteral("\n\nİlk yönetici şifresi: %1\n"
-                              "Bu şifreyi not edin ve kullanıcı ekranından değiştirin.")
-                   .arg(password));
+    return what
+           + QStringLiteral("\n\nİlk yönetici şifresi: %1\n"
+                            "Bu şifreyi not edin ve kullanıcı ekranından değiştirin.")
+                 .arg(password);
 }
 }  // namespace
 
-bool prepareProgramFolder(const QString &folder)
+bool prepareProgramFolder(const QString &folder, QStringList *told)
 {
     const programsetup::Setup setup = programsetup::ensureProgramFolder(folder);
     if (!setup.result.ok()) {
@@ -44,17 +35,17 @@ bool prepareProgramFolder(const QString &folder)
         return false;
     }
     if (setup.created)
-        tellFirstManagerPassword(QStringLiteral("Program klasörü oluşturuldu:\n%1").arg(folder),
-                                 setup.firstManagerPassword);
+        told->append(firstManagerPassword(QStringLiteral("Program klasörü oluşturuldu:\n%1").arg(folder),
+                                          setup.firstManagerPassword));
     if (!setup.made.isEmpty())
-        tellOnce(QStringLiteral("Program klasöründe eksik olanlar oluşturuldu:\n%1\n\n%2")
-                     .arg(folder, setup.made.join(QStringLiteral(", "))));
+        told->append(QStringLiteral("Program klasöründe eksik olanlar oluşturuldu:\n%1\n\n%2")
+                         .arg(folder, setup.made.join(QStringLiteral(", "))));
     return true;
 }
 
 // A database that does not open is told with where the settings point,
 // and the user may mend the settings and try again until it opens.
-bool openMainDatabase()
+bool openMainDatabase(QStringList *told)
 {
     for (;;) {
         connection::OpenDatabase();
@@ -71,16 +62,24 @@ bool openMainDatabase()
         return false;
     }
     if (prepared.created)
-        tellFirstManagerPassword(QStringLiteral("Veritabanında tablolar oluşturuldu:\n%1").arg(database.databaseName()),
-                                 prepared.firstManagerPassword);
+        told->append(
+            firstManagerPassword(QStringLiteral("Veritabanında tablolar oluşturuldu:\n%1").arg(database.databaseName()),
+                                 prepared.firstManagerPassword));
     return true;
 }
 
 std::unique_ptr<db::UnfinishedWrites> watchUnfinishedWrites()
 {
-    return std::make_unique<db::UnfinishedWrites>(connection::Db().connectionName(),
-                                                  products::excelimport::finishers() + products::groups::finishers()
-                                                      + products::stockreports::finishers());
+    return std::make_unique<db::UnfinishedWrites>(connection::Db().connectionName(), products::longChangeFinishers());
+}
+
+void tell(const QStringList &told)
+{
+    for (const QString &text : told) {
+        // Printed too, for a start without anyone at the screen.
+        QTextStream(stdout) << text << Qt::endl;
+        msgbox::show(nullptr, QMessageBox::Information, modulegeneral::ProgramTitle(), text);
+    }
 }
 
 }  // namespace startup

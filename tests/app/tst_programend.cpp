@@ -144,6 +144,9 @@ void sceneOnceRunning()
     if (!runsAsTheProgram())
         return;
     const QString scene = qEnvironmentVariable(kScene);
+    // The start's own boxes stay up, unanswered.
+    if (scene == QLatin1String("new database"))
+        return;
     if (scene == QLatin1String("start")) {
         testsupport::onceRunning(
             [] {
@@ -401,6 +404,65 @@ private slots:
                                           .arg(kNewPrice.toDouble()));
             QVERIFY2(changed == 0 || changed == kProducts, qPrintable(QString::number(changed)));
         }
+    }
+
+    // A program that has just made its database completes writes that
+    // tills left unfinished while its first manager's password is still
+    // shown, unanswered: the watcher starts with the program.
+    void aNewDatabaseCompletesWritesBeforeItsPasswordIsAnswered_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::newRow("sqlite: a new program folder") << QStringLiteral("sqlite");
+        QTest::newRow("postgres: an empty server database") << QStringLiteral("postgres");
+    }
+
+    void aNewDatabaseCompletesWritesBeforeItsPasswordIsAnswered()
+    {
+        QFETCH(QString, engine);
+        QTemporaryDir outside;
+        QVERIFY(outside.isValid());
+        qputenv("XDG_CONFIG_HOME", outside.filePath(QStringLiteral("config")).toUtf8());
+        QString folder = outside.filePath(QStringLiteral("DALVEXPOS"));
+        std::unique_ptr<testsupport::TempProgramFolder> serverFolder;
+        std::unique_ptr<testsupport::PgDatabase> server;
+        if (engine == QLatin1String("postgres")) {
+            server = std::make_unique<testsupport::PgDatabase>();
+            DALVEX_REQUIRE_SERVICE(server->isAvailable(), server->error());
+            serverFolder = std::make_unique<testsupport::TempProgramFolder>();
+            QVERIFY(serverFolder->isValid());
+            testsupport::pointAtServer(*serverFolder, *server);
+            folder = serverFolder->path();
+        }
+
+        QProcess program;
+        startProgram(program, folder, QStringLiteral("new database"));
+        QVERIFY(program.waitForStarted());
+        QByteArray said;
+        const QDeadlineTimer started(120000);
+        while (!said.contains("İlk yönetici şifresi") && program.state() == QProcess::Running && !started.hasExpired())
+            said = nextLine(program);
+        QVERIFY2(said.contains("İlk yönetici şifresi"), said.constData());
+
+        // A change whose till died while staging it: the watcher drops it,
+        // and leaves its user the word.
+        const platform::ScopedConnection shop =
+            server ? server->connect()
+                   : platform::ScopedConnection::sqliteFile(
+                         QDir(folder).filePath(programsetup::mainDatabaseName()));
+        QSqlDatabase database = shop.database();
+        QVERIFY(testsupport::run(
+            QStringLiteral("INSERT INTO toplu_is (tur, durum, uygulanan, kullanici, aciklama) VALUES (?, ?, 0, ?, ?)"),
+            {products::excelimport::kProductSheet, QStringLiteral("HAZIRLANIYOR"), QStringLiteral("KASA"),
+             QStringLiteral("deneme")},
+            database));
+        const auto left = [&database] {
+            return testsupport::rows(QStringLiteral("SELECT COUNT(*) FROM toplu_is"), {}, database).value(0).value(0).toInt();
+        };
+        QVERIFY(waitFor([&left] { return left() == 0; }, 15000));
+        QCOMPARE(testsupport::rows(QStringLiteral("SELECT kullanici, ekran FROM uzunyazimbildirim"), {}, database),
+                 (QList<QVariantList>{{QStringLiteral("KASA"), products::excelimport::kProductSheet}}));
+        program.kill();
+        QVERIFY(program.waitForFinished());
     }
 };
 
