@@ -13,6 +13,7 @@
 #include "platform/spreadsheet/spreadsheet.h"
 #include "products/excelimport.h"
 #include "products/productgroups.h"
+#include "products/stockcount.h"
 #include "products/stockreports.h"
 #include "support/testsupport.h"
 
@@ -692,9 +693,10 @@ private slots:
     }
 
     // A long change of the products on one till (an import, a group change,
-    // the stock values) while another posts sale after sale of a product
-    // the change touches: no sale is refused, though each gives up after
-    // one second of waiting, and the change is whole.
+    // the stock values, a count of the products not sold) while another
+    // posts sale after sale of a product the change touches: no sale is
+    // refused, though each gives up after one second of waiting, and the
+    // change is whole.
     void aSaleDuringALongChangeIsNeverRefused_data()
     {
         QTest::addColumn<QString>("engine");
@@ -708,6 +710,8 @@ private slots:
         QTest::newRow("postgres group change") << "postgres" << "regroup" << 100000;
         QTest::newRow("sqlite stock values") << "sqlite" << "values" << 200000;
         QTest::newRow("postgres stock values") << "postgres" << "values" << 20000;
+        QTest::newRow("sqlite stock count") << "sqlite" << "count" << 200000;
+        QTest::newRow("postgres stock count") << "postgres" << "count" << 20000;
     }
 
     void aSaleDuringALongChangeIsNeverRefused()
@@ -758,6 +762,15 @@ private slots:
                     if (change == "import") {
                         imported = products::excelimport::importProducts(connection, sheet);
                         failure = imported.result.ok() ? QString() : imported.result.message();
+                    } else if (change == "count") {
+                        QList<products::stockcount::CountRow> counted;
+                        for (const QVariantList &row :
+                             rows("SELECT no, barkod FROM urunler WHERE barkod NOT IN ('111', '222')", {}, connection))
+                            counted.append({row[0].toLongLong(), row[1].toString(), QString(), Quantity(), Money(),
+                                            Quantity::units(5)});
+                        const products::stockcount::WriteAnswer written = products::stockcount::writeCounts(
+                            connection, counted, products::stockcount::FindBy::Key);
+                        failure = written.result.ok() ? QString() : written.result.message();
                     } else if (change == "regroup") {
                         const products::groups::Regrouped regrouped =
                             products::groups::regroup(connection, "GIDA", "MEYVE", "18");
@@ -788,6 +801,8 @@ private slots:
         QCOMPARE(scalar("SELECT COUNT(*) FROM toplu_is_satir", {}, database).toInt(), 0);
         if (change == "import") {
             QCOMPARE((QList<int>{imported.added, imported.updated}), (QList<int>{count, 1}));
+        } else if (change == "count") {
+            QCOMPARE(scalar("SELECT COUNT(*) FROM urunler WHERE stok = 5 AND STOK2 = 5", {}, database).toInt(), count);
         } else if (change == "regroup") {
             QCOMPARE(scalar("SELECT COUNT(*) FROM urunler WHERE grub = 'MEYVE' AND kdv = 18", {}, database).toInt(),
                      count + 1);
