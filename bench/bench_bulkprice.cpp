@@ -5,7 +5,12 @@
 #include "core/db/statements.h"
 #include "pricing/bulkprice.h"
 #include "pricing/history.h"
+#include "core/db/unfinishedwrites.h"
 #include "products/excelimport.h"
+#include "products/productgroups.h"
+#include "products/stockcount.h"
+#include "products/stockreports.h"
+#include "products/writerules.h"
 #include "support/testsupport.h"
 
 #include <QCoreApplication>
@@ -25,23 +30,30 @@
 
 // A bulk price change of 10 % over 100,000 products with its history, and
 // its undo (the history pushed back and written again), on SQLite and on
-// PostgreSQL; the same change cut off by the end of its program before its
-// last step, as a running till takes it back; and on PostgreSQL an import
-// of the 100,000 products cut off at half, as a running till completes it.
-// Beside each a till sells all the time on a connection of its own:
-// sale_wait_ms is the longest any of its sales took, sale_alone_ms the
-// longest with nothing beside it.
+// PostgreSQL. And every kind of long write over 50,000 products cut off
+// midway by the end of its program (kill -9), as a running till makes it
+// whole: a price change and its undo before their last step, taken back; a
+// product import, the stored stock values, a group change and a stock count
+// with half of their rows applied, completed. Beside each a till sells all
+// the time on a connection of its own: sale_wait_ms is the longest any of
+// its sales took, sale_alone_ms the longest with nothing beside it.
 namespace {
+
+// The products of the cut-off writes, all of one group.
+constexpr int kCutOffProducts = 50000;
+const QString kCutOffGroup = QStringLiteral("GIDA");
 
 struct Shop {
     std::unique_ptr<testsupport::EngineDatabase> database;
+    int products;
     QList<pricing::bulk::Row> tenPercent;
     bool ready = false;
 
-    explicit Shop(const QString &engine)
+    Shop(const QString &engine, int count) : products(count)
     {
         testsupport::signInUser({}, signin::Role::Manager);
-        database = std::make_unique<testsupport::EngineDatabase>(engine, QStringLiteral("bulk_") + engine);
+        database = std::make_unique<testsupport::EngineDatabase>(
+            engine, QStringLiteral("bulk_%1_%2").arg(engine).arg(count));
         if (!database->isOpen())
             return;
         // As the program opens its file.
@@ -49,7 +61,11 @@ struct Shop {
             for (const QString pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"})
                 QSqlQuery(database->database()).exec(pragma);
         // Statistics as a shop's server keeps them: its lookups go through the indexes.
-        if (!benchrows::writeProducts(database->database()) || !db::analyze(database->database(), {QStringLiteral("urunler")}))
+        if (!benchrows::writeProducts(database->database(), count)
+            || (count == kCutOffProducts
+                && !QSqlQuery(database->database())
+                        .exec(QStringLiteral("UPDATE urunler SET grub = '%1'").arg(kCutOffGroup)))
+            || !db::analyze(database->database(), {QStringLiteral("urunler")}))
             return;
         QSqlQuery read(database->database());
         if (!read.exec(QStringLiteral("SELECT barkod, urun, grub, satis FROM urunler ORDER BY no")))
@@ -59,7 +75,7 @@ struct Shop {
             tenPercent.append({read.value(0).toString(), read.value(1).toString(), read.value(2).toString(), price,
                                pricing::Repricing::by(Quantity::units(10), true)});
         }
-        ready = tenPercent.size() == benchrows::kProducts;
+        ready = tenPercent.size() == count;
     }
 };
 
@@ -72,11 +88,11 @@ std::map<QString, std::unique_ptr<Shop>> &shops()
     return made;
 }
 
-Shop &shop(const QString &engine)
+Shop &shop(const QString &engine, int products = benchrows::kProducts)
 {
-    auto &made = shops()[engine];
+    auto &made = shops()[engine + QString::number(products)];
     if (!made)
-        made = std::make_unique<Shop>(engine);
+        made = std::make_unique<Shop>(engine, products);
     return *made;
 }
 
@@ -104,9 +120,11 @@ QList<pricing::bulk::Row> undoRows(const QSqlDatabase &database, const QString &
 // the change holds), in the order of their numbers as the posting does.
 class Till {
 public:
-    explicit Till(const testsupport::EngineDatabase &database)
+    explicit Till(const Shop &shop)
     {
-        m_thread.reset(QThread::create([this, &database] {
+        const int stride = shop.products / kLines;
+        const testsupport::EngineDatabase &database = *shop.database;
+        m_thread.reset(QThread::create([this, &database, stride] {
             const platform::ScopedConnection till = database.openAnother();
             QSqlDatabase own = till.database();
             QSqlQuery sell(own);
@@ -117,7 +135,7 @@ public:
                 waited.start();
                 own.transaction();
                 for (int line = 0; line < kLines; ++line)
-                    sell.addBindValue(line * kStride + (sale * 7919) % kStride + 1);
+                    sell.addBindValue(line * stride + (sale * 7919) % stride + 1);
                 const bool sold = sell.exec() && own.commit();
                 if (!sold) {
                     own.rollback();
@@ -139,7 +157,6 @@ public:
 
 private:
     static constexpr int kLines = 10;
-    static constexpr int kStride = benchrows::kProducts / kLines;
     std::unique_ptr<QThread> m_thread;
     std::atomic<bool> m_stop = false;
     std::atomic<qint64> m_longest = 0;
@@ -157,7 +174,7 @@ void changeAndUndo(benchmark::State &state, const QString &engine, bool timeTheU
     // The longest sale with no change beside it, for comparison.
     qint64 alone = 0;
     {
-        Till till(*data.database);
+        Till till(data);
         QThread::sleep(1);
         alone = till.longest();
     }
@@ -170,7 +187,7 @@ void changeAndUndo(benchmark::State &state, const QString &engine, bool timeTheU
         pricing::WriteAnswer change;
         QElapsedTimer clock;
         {
-            std::unique_ptr<Till> till(timeTheUndo ? nullptr : new Till(*data.database));
+            std::unique_ptr<Till> till(timeTheUndo ? nullptr : new Till(data));
             clock.start();
             change = pricing::bulk::run(database, request(data.tenPercent), [](int, int) {});
             if (!timeTheUndo)
@@ -186,7 +203,7 @@ void changeAndUndo(benchmark::State &state, const QString &engine, bool timeTheU
             state.PauseTiming();
         pricing::WriteAnswer undo;
         {
-            std::unique_ptr<Till> till(timeTheUndo ? new Till(*data.database) : nullptr);
+            std::unique_ptr<Till> till(timeTheUndo ? new Till(data) : nullptr);
             const QList<pricing::bulk::Row> rows = undoRows(database, change.number);
             clock.start();
             undo = pricing::bulk::run(database, request(rows), [](int, int) {});
@@ -211,12 +228,26 @@ void changeAndUndo(benchmark::State &state, const QString &engine, bool timeTheU
     state.counters["load_average"] = benchfloors::loadAverage();
 }
 
-// What the program started again as another till's runs and is killed in
-// (testsupport::startAnotherProgram): the change, killed once all but its
-// last step are in; or a product import of every product at 99,00, killed
-// once half of its rows are applied.
+// The kinds of long write cut off, as the program started again as another
+// till's runs them and is killed in (testsupport::startAnotherProgram): a
+// price change, killed once all but its last step are in; its undo (the
+// change written whole first), killed alike; an import of every product at
+// 99,00, the stored stock values, the move of every product to another
+// group, a count of every product one more than its stock, each killed
+// once half of its rows are applied (its staging is the first half of its
+// progress).
 const QString kCutOffKind = QStringLiteral("DALVEX_BENCH_KESILEN");
+const QString kCutOffChange = QStringLiteral("degisiklik");
+const QString kCutOffUndo = QStringLiteral("geri");
 const QString kCutOffImport = QStringLiteral("aktarim");
+const QString kCutOffValues = QStringLiteral("stok-degeri");
+const QString kCutOffRegroup = QStringLiteral("grup");
+const QString kCutOffCount = QStringLiteral("sayim");
+
+bool takenBack(const QString &kind)
+{
+    return kind == kCutOffChange || kind == kCutOffUndo;
+}
 
 int runCutOffChange()
 {
@@ -225,34 +256,52 @@ int runCutOffChange()
         return 2;
     QSqlDatabase database = connection.database();
     testsupport::signInUser({}, signin::Role::Manager);
+    const QString kind = qEnvironmentVariable(qPrintable(kCutOffKind));
+    const auto halfApplied = [](qint64 done, qint64 total) {
+        if (done < total && done * 4 >= total * 3)
+            testsupport::sayAndWait("KESIN");
+    };
+    const auto beforeLastStep = [](int done, int total) {
+        if (done + db::LongWrite::kRowsPerStep >= total)
+            testsupport::sayAndWait("KESIN");
+    };
     QList<pricing::bulk::Row> rows;
     spreadsheet::Sheet sheet;
+    QList<products::stockcount::CountRow> counted;
+    QString group;
     QSqlQuery read(database);
-    if (!read.exec(QStringLiteral("SELECT barkod, urun, grub, satis FROM urunler ORDER BY no")))
+    if (!read.exec(QStringLiteral("SELECT barkod, urun, grub, satis, no, stok FROM urunler ORDER BY no")))
         return 2;
     while (read.next()) {
         const Money price = Money::fromStored(read.value(3).toDouble());
         rows.append({read.value(0).toString(), read.value(1).toString(), read.value(2).toString(), price,
                      pricing::Repricing::by(Quantity::units(10), true)});
         sheet.rows.append({read.value(0).toString(), read.value(1).toString(), 1.0, 99.0, 0.0});
+        counted.append({read.value(4).toLongLong(), read.value(0).toString(), read.value(1).toString(), Quantity(),
+                        Money(), Quantity::fromDouble(read.value(5).toDouble()).value_or(Quantity()) + Quantity::units(1)});
+        group = read.value(2).toString();
     }
-    if (qEnvironmentVariable(qPrintable(kCutOffKind)) == kCutOffImport) {
-        // Staging counts for the first half of the progress.
-        products::excelimport::importProducts(database, sheet, [](int done, int total) {
-            if (done < total && done * 4 >= total * 3)
-                testsupport::sayAndWait("KESIN");
-        });
-        return 3;
+    if (kind == kCutOffImport) {
+        products::excelimport::importProducts(database, sheet, halfApplied);
+    } else if (kind == kCutOffValues) {
+        products::stockreports::storeStockValues(database, std::nullopt, halfApplied);
+    } else if (kind == kCutOffRegroup) {
+        // Every product goes to the other group and, the next time, back.
+        products::groups::regroup(database, group, group == kCutOffGroup ? QStringLiteral("MARKET") : kCutOffGroup,
+                                  QStringLiteral("8"), halfApplied);
+    } else if (kind == kCutOffCount) {
+        products::stockcount::writeCounts(database, counted, products::stockcount::FindBy::Key, halfApplied);
+    } else if (kind == kCutOffUndo) {
+        const pricing::WriteAnswer change = pricing::bulk::run(database, request(rows));
+        pricing::bulk::run(database, request(undoRows(database, change.number)), beforeLastStep);
+    } else {
+        pricing::bulk::run(database, request(rows), beforeLastStep);
     }
-    pricing::bulk::run(database, request(rows), [](int done, int total) {
-        if (done + db::LongWrite::kRowsPerStep >= total)
-            testsupport::sayAndWait("KESIN");
-    });
     return 3;
 }
 
 // The rows a cut-off write left for a running till: the change's journal
-// row, or the import's staged change.
+// row, or the staged change.
 int leftOver(const QSqlDatabase &database)
 {
     QSqlQuery count(database);
@@ -262,36 +311,58 @@ int leftOver(const QSqlDatabase &database)
                : -1;
 }
 
-// The floor of a recovery on the server: one bare UPDATE, in a transaction
-// rolled back, of the product rows it writes (all but the change's last
-// step; the half of the import left), setting its columns to themselves.
-// Whatever a transaction does, each of those rows stays locked from its
-// write to the commit: a sale may wait that long for the first one.
-double bareUpdateMs(QSqlDatabase &database, const QString &kind)
+// The products whose rows the completion of a cut-off write writes: those
+// its staged rows not yet applied name, the last ones by key; for a price
+// write taken back, all but its last step's.
+int rowsLeft(const QSqlDatabase &database, const QString &kind, int products)
 {
-    const QString sql =
-        kind == kCutOffImport
-            ? QStringLiteral("UPDATE urunler SET gelis = gelis, satis = satis, satis2 = satis2, satis3 = satis3,"
-                             " stok = stok, STOK2 = STOK2 WHERE no > %1")
-                  .arg(benchrows::kProducts / 2)
-            : QStringLiteral("UPDATE urunler SET satis = satis WHERE no <= %1")
-                  .arg(benchrows::kProducts - db::LongWrite::kRowsPerStep);
+    if (takenBack(kind))
+        return products - db::LongWrite::kRowsPerStep;
+    QSqlQuery count(database);
+    return count.exec(QStringLiteral("SELECT COUNT(*) FROM toplu_is_satir s JOIN toplu_is t ON s.isno = t.id"
+                                     " WHERE s.id > t.uygulanan"))
+                   && count.next()
+               ? count.value(0).toInt()
+               : 0;
+}
+
+// The floor of a completion: the statement that writes the product rows it
+// writes, bare, in a transaction rolled back, setting the columns it writes
+// to themselves. On the server a completion writes the rows left at once,
+// and each of them stays locked from its write to the commit, whatever the
+// transaction does; on SQLite it writes a step's rows at a time.
+double bareUpdateMs(QSqlDatabase &database, const QString &kind, int products, int left)
+{
+    static const std::map<QString, QString> columns{
+        {kCutOffChange, QStringLiteral("satis = satis")},
+        {kCutOffUndo, QStringLiteral("satis = satis")},
+        {kCutOffImport, QStringLiteral("gelis = gelis, satis = satis, satis2 = satis2, satis3 = satis3, stok = stok,"
+                                       " STOK2 = STOK2")},
+        {kCutOffValues, QStringLiteral("satistoplami = satistoplami, gelistoplami = gelistoplami")},
+        {kCutOffRegroup, QStringLiteral("grub = grub, kdv = kdv")},
+        {kCutOffCount, QStringLiteral("stok = stok, STOK2 = STOK2")}};
+    const int written = db::engineOf(database) == db::Engine::Postgres ? left : db::LongWrite::kRowsPerStep;
+    // A price write takes back its first steps; a change completes its last rows.
+    const QString rows = takenBack(kind) ? QStringLiteral("no <= %1").arg(written)
+                                         : QStringLiteral("no > %1").arg(products - written);
     db::Transaction transaction(database);
     QSqlQuery update(database);
     QElapsedTimer clock;
     clock.start();
-    return update.exec(sql) ? double(clock.nsecsElapsed()) / 1e6 : 0;
+    return update.exec(QStringLiteral("UPDATE urunler SET %1 WHERE %2").arg(columns.at(kind), rows))
+               ? double(clock.nsecsElapsed()) / 1e6
+               : 0;
 }
 
-// The change cut off before its last step and taken back whole by a running
-// till, or the import cut off at half and completed, while a till sells
-// beside it: what the others meanwhile see of it is told by the tests; here
-// how long it lasts and the longest sale (sale_wait_ms), against the longest
-// sale with nothing beside it (sale_alone_ms) and, on the server, against
-// the floor of the recovery (floor_ms: bareUpdateMs, median; ratio).
+// The write cut off midway and made whole by a running till while a till
+// sells beside it: what the others meanwhile see of it is told by the
+// tests; here how long it lasts and the longest sale (sale_wait_ms), against
+// the longest sale with nothing beside it (sale_alone_ms) and against the
+// floor of the completion, measured right after it (floor_ms: bareUpdateMs,
+// median; ratio).
 void cutOffAndMadeWhole(benchmark::State &state, const QString &engine, const QString &kind)
 {
-    Shop &data = shop(engine);
+    Shop &data = shop(engine, kCutOffProducts);
     if (!data.ready) {
         state.SkipWithError(qPrintable(QStringLiteral("no database: ") + data.database->error()));
         return;
@@ -299,10 +370,11 @@ void cutOffAndMadeWhole(benchmark::State &state, const QString &engine, const QS
     QSqlDatabase database = data.database->database();
     qint64 alone = 0;
     {
-        Till till(*data.database);
+        Till till(data);
         QThread::sleep(1);
         alone = till.longest();
     }
+    const QList<db::bulk::Finisher> finishers = products::longChangeFinishers();
     qint64 longestWait = 0;
     bool refused = false;
     std::vector<double> floor;
@@ -310,23 +382,18 @@ void cutOffAndMadeWhole(benchmark::State &state, const QString &engine, const QS
         state.PauseTiming();
         const std::unique_ptr<QProcess> writer =
             testsupport::startAnotherProgram(database, {{kCutOffKind, kind}}, "KESIN");
-        if (!writer) {
+        if (!writer || !testsupport::kill(*writer, database)) {
             state.SkipWithError("the write to cut off did not run");
             return;
         }
-        writer->kill();
-        writer->waitForFinished();
+        const int left = rowsLeft(database, kind, data.products);
         state.ResumeTiming();
         QString error;
         {
-            const Till till(*data.database);
-            // The killed program's connection may take a moment to end on
-            // the server: the round that finds it gone makes the write whole.
+            const Till till(data);
             const QDeadlineTimer deadline(30000);
             while (error.isEmpty() && leftOver(database) > 0 && !deadline.hasExpired()) {
-                const bool done = kind == kCutOffImport ? products::excelimport::finishPending(database, &error)
-                                                        : db::LongWrite::recover(database, &error);
-                if (!done && error.isEmpty())
+                if (!db::UnfinishedWrites::makeWhole(database, finishers, &error) && error.isEmpty())
                     error = QStringLiteral("not made whole");
                 if (leftOver(database) > 0)
                     QThread::msleep(20);
@@ -338,19 +405,15 @@ void cutOffAndMadeWhole(benchmark::State &state, const QString &engine, const QS
             state.SkipWithError(qPrintable(QStringLiteral("not made whole: ") + error));
             return;
         }
-        if (engine == QLatin1String("postgres")) {
-            state.PauseTiming();
-            floor.push_back(bareUpdateMs(database, kind));
-            state.ResumeTiming();
-        }
+        state.PauseTiming();
+        floor.push_back(bareUpdateMs(database, kind, data.products, left));
+        state.ResumeTiming();
     }
     state.counters["sale_wait_ms"] = double(longestWait);
     state.counters["sale_alone_ms"] = double(alone);
     state.counters["sale_refused"] = refused ? 1 : 0;
-    if (!floor.empty()) {
-        state.counters["floor_ms"] = benchfloors::median(floor);
-        state.counters["ratio"] = double(longestWait) / benchfloors::median(floor);
-    }
+    state.counters["floor_ms"] = benchfloors::median(floor);
+    state.counters["ratio"] = double(longestWait) / benchfloors::median(floor);
     state.counters["load_average"] = benchfloors::loadAverage();
 }
 
@@ -358,28 +421,25 @@ void BM_TenPercent_Sqlite(benchmark::State &state) { changeAndUndo(state, QStrin
 void BM_Undo_Sqlite(benchmark::State &state) { changeAndUndo(state, QStringLiteral("sqlite"), true); }
 void BM_TenPercent_Postgres(benchmark::State &state) { changeAndUndo(state, QStringLiteral("postgres"), false); }
 void BM_Undo_Postgres(benchmark::State &state) { changeAndUndo(state, QStringLiteral("postgres"), true); }
-void BM_CutOffTakenBack_Sqlite(benchmark::State &state)
-{
-    cutOffAndMadeWhole(state, QStringLiteral("sqlite"), QString());
-}
-void BM_CutOffTakenBack_Postgres(benchmark::State &state)
-{
-    cutOffAndMadeWhole(state, QStringLiteral("postgres"), QString());
-}
-void BM_CutOffImportCompleted_Postgres(benchmark::State &state)
-{
-    cutOffAndMadeWhole(state, QStringLiteral("postgres"), kCutOffImport);
-}
-
 }  // namespace
 
 BENCHMARK(BM_TenPercent_Sqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Undo_Sqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TenPercent_Postgres)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Undo_Postgres)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CutOffTakenBack_Sqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CutOffTakenBack_Postgres)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CutOffImportCompleted_Postgres)->Unit(benchmark::kMillisecond)->Iterations(3);
+#define DALVEX_CUT_OFF(name, kind)                                                                             \
+    BENCHMARK_CAPTURE(cutOffAndMadeWhole, name##_Sqlite, QStringLiteral("sqlite"), kind)                           \
+        ->Unit(benchmark::kMillisecond)                                                                             \
+        ->Iterations(3);                                                                                           \
+    BENCHMARK_CAPTURE(cutOffAndMadeWhole, name##_Postgres, QStringLiteral("postgres"), kind)                       \
+        ->Unit(benchmark::kMillisecond)                                                                             \
+        ->Iterations(3)
+DALVEX_CUT_OFF(CutOffChangeTakenBack, kCutOffChange);
+DALVEX_CUT_OFF(CutOffUndoTakenBack, kCutOffUndo);
+DALVEX_CUT_OFF(CutOffImportCompleted, kCutOffImport);
+DALVEX_CUT_OFF(CutOffStockValuesCompleted, kCutOffValues);
+DALVEX_CUT_OFF(CutOffRegroupCompleted, kCutOffRegroup);
+DALVEX_CUT_OFF(CutOffCountCompleted, kCutOffCount);
 
 int main(int argc, char **argv)
 {
