@@ -327,10 +327,12 @@ int rowsLeft(const QSqlDatabase &database, const QString &kind, int products)
 }
 
 // The floor of a completion: the statement that writes the product rows it
-// writes, bare, in a transaction rolled back, setting the columns it writes
-// to themselves. On the server a completion writes the rows left at once,
-// and each of them stays locked from its write to the commit, whatever the
-// transaction does; on SQLite it writes a step's rows at a time.
+// writes, bare, setting the columns it writes to themselves. On the server
+// a completion writes the rows left at once, and each of them stays locked
+// from its write to the commit, whatever the transaction does: the
+// statement alone, rolled back. On SQLite it writes a step's rows at a
+// time, holding the one write lock through the step's commit, which waits
+// for the disk: the statement and its commit.
 double bareUpdateMs(QSqlDatabase &database, const QString &kind, int products, int left)
 {
     static const std::map<QString, QString> columns{
@@ -341,7 +343,8 @@ double bareUpdateMs(QSqlDatabase &database, const QString &kind, int products, i
         {kCutOffValues, QStringLiteral("satistoplami = satistoplami, gelistoplami = gelistoplami")},
         {kCutOffRegroup, QStringLiteral("grub = grub, kdv = kdv")},
         {kCutOffCount, QStringLiteral("stok = stok, STOK2 = STOK2")}};
-    const int written = db::engineOf(database) == db::Engine::Postgres ? left : db::LongWrite::kRowsPerStep;
+    const bool server = db::engineOf(database) == db::Engine::Postgres;
+    const int written = server ? left : db::LongWrite::kRowsPerStep;
     // A price write takes back its first steps; a change completes its last rows.
     const QString rows = takenBack(kind) ? QStringLiteral("no <= %1").arg(written)
                                          : QStringLiteral("no > %1").arg(products - written);
@@ -349,9 +352,10 @@ double bareUpdateMs(QSqlDatabase &database, const QString &kind, int products, i
     QSqlQuery update(database);
     QElapsedTimer clock;
     clock.start();
-    return update.exec(QStringLiteral("UPDATE urunler SET %1 WHERE %2").arg(columns.at(kind), rows))
-               ? double(clock.nsecsElapsed()) / 1e6
-               : 0;
+    if (!update.exec(QStringLiteral("UPDATE urunler SET %1 WHERE %2").arg(columns.at(kind), rows))
+        || (!server && !transaction.commit()))
+        return 0;
+    return double(clock.nsecsElapsed()) / 1e6;
 }
 
 // The write cut off midway and made whole by a running till while a till

@@ -72,14 +72,18 @@ public:
                                  {QStringLiteral("INTEGER"), QStringLiteral("TEXT"), QStringLiteral("DOUBLE PRECISION"),
                                   QStringLiteral("TEXT")});
         // The old group is asked again as each row is written: a product
-        // moved meanwhile stays where it was put.
+        // moved meanwhile stays where it was put. It is one for the whole
+        // change, read from the first row: a value to the server, not a
+        // column it could join the products on.
+        const QString old = QStringLiteral("(SELECT o.c4 FROM s o ORDER BY o.id%1)")
+                                .arg(db::Dialect::of(m_database).limit(1));
         db::Statement update(
             m_database,
-            QStringLiteral("WITH s AS (%1), t AS (SELECT u.no, s.c2 AS target, s.c3 AS vat, s.c4 AS old FROM s"
-                           " JOIN urunler u ON u.no = s.c1 WHERE u.grub = s.c4 ORDER BY u.no%2)"
+            QStringLiteral("WITH s AS (%1), t AS (SELECT u.no, s.c2 AS target, s.c3 AS vat FROM s"
+                           " JOIN urunler u ON u.no = s.c1 WHERE u.grub = %2 ORDER BY u.no%3)"
                            " UPDATE urunler SET grub = t.target, kdv = t.vat FROM t"
-                           " WHERE urunler.no = t.no AND urunler.grub = t.old")
-                .arg(staged.sql, db::bulk::lockedInKeyOrder(m_database, range, QStringLiteral("u"))));
+                           " WHERE urunler.no = t.no AND urunler.grub = %2")
+                .arg(staged.sql, old, db::bulk::lockedInKeyOrder(m_database, range, QStringLiteral("u"))));
         if (!update.exec(staged.values, error))
             return false;
         changed.now() += std::max(0, update.query().numRowsAffected());
