@@ -65,8 +65,9 @@ bool ready(benchmark::State &state)
 
 spreadsheet::Sheet read(const QString &path)
 {
+    testsupport::useTheBuildsReader();
     QString error;
-    return spreadsheet::readSheet(path, 0, &error).value_or(spreadsheet::Sheet{});
+    return spreadsheet::readSheet(platform::shopfiles::toRead(path), 0, &error).value_or(spreadsheet::Sheet{});
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include "checkout/ui/satis.h"
 #include "core/db/connection.h"
 #include "core/currentuser.h"
-#include "core/servicetools.h"
 #include "core/ui/anamenu.h"
 #include "core/ui/escapeclose.h"
 #include "core/ui/frmlogin.h"
@@ -28,11 +27,9 @@
 #include "platform/report/ui/systemprinter.h"
 #include "platform/singleinstance.h"
 #include "platform/turkishlocale.h"
-#include "products/cataloguedownload.h"
 #include "products/picktargets.h"
 #include "products/ports.h"
 #include "products/productsearch.h"
-#include "products/readycatalogue.h"
 #include "products/ui/manuelsat.h"
 #include "products/ui/productsahead.h"
 
@@ -178,8 +175,6 @@ int main(int argc, char *argv[])
     QStringList told;
     if (!startup::prepareProgramFolder(platform::programFolder().absolutePath(), &told))
         return 1;
-    products::catalogue::removeLeftovers(products::readyCatalogueFile());
-    servicetools::removeUploadLeftovers();
     if (!startup::openMainDatabase(&told)) {
         startup::tell(told);
         return 1;

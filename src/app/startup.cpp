@@ -40,6 +40,8 @@ bool prepareProgramFolder(const QString &folder, QStringList *told)
     if (!setup.made.isEmpty())
         told->append(QStringLiteral("Program klasöründe eksik olanlar oluşturuldu:\n%1\n\n%2")
                          .arg(folder, setup.made.join(QStringLiteral(", "))));
+    if (!setup.settingsNote.isEmpty())
+        told->append(setup.settingsNote);
     return true;
 }
 

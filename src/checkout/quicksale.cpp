@@ -2,6 +2,7 @@
 
 #include "checkout/saleentry.h"
 #include "core/db/database.h"
+#include "core/picturefile.h"
 #include "products/productpictures.h"
 #include "products/writerules.h"
 
@@ -205,7 +206,7 @@ QImage PictureCache::read(const QString &picture)
     ++m_filesRead;
     // In full colour before it is scaled: a picture of a few palette
     // colours scaled in its own format keeps its dither dots as a checker.
-    const QImage read(path);
+    const QImage read = picturefile::read(platform::shopfiles::toRead(path));
     return read.convertToFormat(read.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
 }
 

@@ -216,7 +216,7 @@ core::Result deleteAll(QSqlDatabase database, const QString &user, const QDateTi
 {
     if (!isManager())
         return core::Result::refused(kManagerOnly);
-    const core::Result copied = backup::copyMainDatabase(backup::deletionCopyPath(at));
+    const core::Result copied = backup::copyBeforeDeletion(at);
     if (!copied.ok())
         return core::Result::failedAs(copied.message() + QStringLiteral("\n\nSatışlar silinmedi."));
     // The lines summed are the lines deleted: no till posts in between.

@@ -194,9 +194,24 @@ QString installationKeyFile()
         .filePath(QStringLiteral("dalvexpos/anahtar-%1").arg(name));
 }
 
+namespace {
+QString &standIn()
+{
+    static QString file;
+    return file;
+}
+}  // namespace
+
 QString SettingsFile()
 {
+    if (!standIn().isEmpty())
+        return standIn();
     return platform::programFolder().filePath(platform::SettingsFileName);
+}
+
+void UseStandIn(const QString &file)
+{
+    standIn() = file;
 }
 
 }  // namespace ayarmodul

@@ -44,7 +44,11 @@ QString SecretNotStored();
 // configuration folder, named after the program folder.
 QString installationKeyFile();
 
-// ZELTO.dll in the current program folder.
+// ZELTO.dll in the current program folder, or the stand-in of the run.
 QString SettingsFile();
+// For the rest of the run the settings are read from and written to `file`
+// in place of the program folder's ZELTO.dll, which cannot serve (empty, a
+// folder, a link to nothing) and is not to be replaced; empty: ZELTO.dll again.
+void UseStandIn(const QString &file);
 
 }  // namespace ayarmodul

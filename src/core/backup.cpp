@@ -7,17 +7,16 @@
 #include "core/db/sqlitefile.h"
 #include "platform/programfolder.h"
 #include "platform/shopfiles.h"
+#include "platform/spreadsheet/spreadsheet.h"
 #include "platform/turkishtext.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStorageInfo>
-#include <QUuid>
 
 #include <optional>
 
@@ -44,44 +43,11 @@ std::optional<qsizetype> tableCount(const QSqlDatabase &database, QString *error
     return names ? std::optional(names->size()) : std::nullopt;
 }
 
-// An empty file readable by the owner only, so no byte of a copy is ever
-// readable by others.
-bool createPrivateFile(const QString &path, QString *error)
-{
-    QFile::remove(path);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(kOwnerOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
-}
-
-// Puts a checked copy in place of an older one in one step, unless the
-// target is one of the shop's own files.
-bool replaceFile(const QString &from, const QString &to, QString *error)
-{
-    *error = platform::shopfiles::replaceWith(from, to);
-    return error->isEmpty();
-}
-
-// Beside the file the target reaches, links followed: the copy is renamed
-// onto it.
-QString partialPath(const QString &target)
-{
-    return platform::shopfiles::resolved(target) + QStringLiteral(".part");
-}
-
-QString targetRefusal(const QString &target)
-{
-    return platform::shopfiles::refusal(target, platform::shopfiles::Use::Write);
-}
-
 QString checkSqliteCopy(const QString &path, qsizetype expectedTables)
 {
     db::SqliteFile copy(path);
     if (!copy.isOpen())
-        return QStringLiteral("Kopya açılamadı: ") + copy.error();
+        return QStringLiteral("Kopya açılamadı: ") + core::readableReason(copy.error(), QStringLiteral("veritabanı hatası."));
     if (!copy.isSound())
         return QStringLiteral("Kopya bozuk.");
     if (tableCount(copy.database()) != expectedTables)
@@ -89,67 +55,15 @@ QString checkSqliteCopy(const QString &path, qsizetype expectedTables)
     return {};
 }
 
-QByteArray sha256Of(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(&file);
-    return hash.result();
-}
-
-QString copyBytes(const QString &source, const QString &partial, const std::function<bool()> &stopped)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return in.errorString();
-    QFile out(partial);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return out.errorString();
-    while (!in.atEnd()) {
-        if (stopped && stopped())
-            return QStringLiteral("Kopyalama yarıda bırakıldı.");
-        const QByteArray chunk = in.read(1 << 20);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-            return in.errorString();
-        if (out.write(chunk) != chunk.size())
-            return out.errorString();
-    }
-    if (!out.flush())
-        return out.errorString();
-    return {};
-}
-
-}  // namespace
-
-QString copyChecked(const QString &source, const QString &target, QFileDevice::Permissions permissions,
-                    const std::function<bool()> &stopped)
-{
-    if (!QFileInfo(source).isFile())
-        return QStringLiteral("Dosya bulunamadı.");
-    if (const QString refused = targetRefusal(target); !refused.isEmpty())
-        return refused;
-    const QString partial = partialPath(target);
-    QString error;
-    if (!createPrivateFile(partial, &error))
-        return error;
-    error = copyBytes(source, partial, stopped);
-    if (error.isEmpty() && sha256Of(partial) != sha256Of(source))
-        error = QStringLiteral("Kopya kaynakla aynı değil.");
-    if (error.isEmpty() && !QFile::setPermissions(partial, permissions))
-        error = QStringLiteral("Dosya izinleri ayarlanamadı.");
-    if (error.isEmpty() && replaceFile(partial, target, &error))
-        return {};
-    QFile::remove(partial);
-    return error.isEmpty() ? QStringLiteral("Dosya yerine konamadı.") : error;
-}
-
-namespace {
-
+// One of the program's own files into the backup.
 core::Result copyFile(const QString &source, const QString &target, QFileDevice::Permissions permissions)
 {
-    const QString error = copyChecked(source, target, permissions);
+    using namespace platform::shopfiles;
+    const Checked from = toCopyOwn(source);
+    const Checked to = toWrite(target);
+    QString error = !from ? from.refusal() : !to ? to.refusal() : QString();
+    if (error.isEmpty())
+        error = platform::shopfiles::copyFile(from.path(), to.path(), permissions);
     return error.isEmpty() ? core::Result::done() : notCopied(source, target, error);
 }
 
@@ -176,11 +90,13 @@ std::optional<qsizetype> serverTableCount()
     return tableCount(connection::Db());
 }
 
+// The dump as pg_dump wrote it: it is ours, read in its folder before it
+// takes the target's place.
 QString checkDump(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return file.errorString();
+        return QStringLiteral("Döküm okunamadı.");
     int tables = 0;
     bool complete = false;
     while (!file.atEnd()) {
@@ -275,61 +191,66 @@ core::Result copyItem(const Item &item)
 
 }  // namespace
 
-core::Result copySqlite(const QString &source, const QString &target)
+core::Result copySqlite(const QString &source, const QString &target, const platform::shopfiles::Place &place)
 {
     // Opening a missing file would create an empty database.
     if (!QFileInfo(source).isFile())
         return notCopied(source, target, QStringLiteral("Veritabanı dosyası bulunamadı."));
-    if (const QString refused = targetRefusal(target); !refused.isEmpty())
-        return core::Result::refused(refused);
-    const QString partial = partialPath(target);
-    QString error;
-    if (!createPrivateFile(partial, &error))
-        return notCopied(source, target, error);
-    std::optional<qsizetype> tables;
-    {
-        db::SqliteFile live(source);
-        if (!live.isOpen()) {
-            error = live.error();
-        } else {
-            tables = tableCount(live.database(), &error);
-            if (tables)
-                error = live.copyTo(partial);
-        }
-    }
-    if (error.isEmpty())
-        error = checkSqliteCopy(partial, *tables);
-    if (error.isEmpty() && replaceFile(partial, target, &error))
-        return core::Result::done();
-    QFile::remove(partial);
-    return notCopied(source, target, error);
+    const platform::shopfiles::Checked to = platform::shopfiles::toWrite(target, place);
+    if (!to)
+        return core::Result::refused(to.refusal());
+    const QString error = platform::shopfiles::writeWith(
+        to.path(),
+        [&source](const QString &copy) {
+            QString why;
+            std::optional<qsizetype> tables;
+            {
+                db::SqliteFile live(source);
+                if (!live.isOpen()) {
+                    why = live.error();
+                } else {
+                    tables = tableCount(live.database(), &why);
+                    if (tables)
+                        why = live.copyTo(copy);
+                }
+            }
+            if (!why.isEmpty())
+                return core::readableReason(why, QStringLiteral("Veritabanı okunamadı."));
+            return checkSqliteCopy(copy, *tables);
+        },
+        kOwnerOnly);
+    return error.isEmpty() ? core::Result::done() : notCopied(source, target, error);
 }
 
-core::Result dumpServer(const QString &target)
+core::Result dumpServer(const QString &target, const platform::shopfiles::Place &place)
 {
     const QString source = serverName();
     if (target.isEmpty())
         return notCopied(source, target, QStringLiteral("Yedek dosyasının adı geçersiz."));
-    if (const QString refused = targetRefusal(target); !refused.isEmpty())
-        return core::Result::refused(refused);
-    const QString partial = partialPath(target);
-    QString error;
-    if (!createPrivateFile(partial, &error))
-        return notCopied(source, target, error);
-    error = runDump(partial);
-    if (error.isEmpty())
-        error = checkDump(partial);
-    if (error.isEmpty() && replaceFile(partial, target, &error))
-        return core::Result::done();
-    QFile::remove(partial);
-    return notCopied(source, target, error);
+    const platform::shopfiles::Checked to = platform::shopfiles::toWrite(target, place);
+    if (!to)
+        return core::Result::refused(to.refusal());
+    const QString error = platform::shopfiles::writeWith(
+        to.path(),
+        [](const QString &dump) {
+            const QString failed = runDump(dump);
+            return failed.isEmpty() ? checkDump(dump) : failed;
+        },
+        kOwnerOnly);
+    return error.isEmpty() ? core::Result::done() : notCopied(source, target, error);
 }
 
-core::Result copyMainDatabase(const QString &target)
+core::Result copyMainDatabase(const QString &target, const platform::shopfiles::Place &place)
 {
     if (connection::ServerEngineChosen())
-        return dumpServer(target);
-    return copySqlite(connection::DatabaseFilePath(), target);
+        return dumpServer(target, place);
+    return copySqlite(connection::DatabaseFilePath(), target, place);
+}
+
+core::Result copyBeforeDeletion(const QDateTime &moment)
+{
+    const QString target = deletionCopyPath(moment);
+    return copyMainDatabase(target, platform::shopfiles::Place::ownFile(QFileInfo(target).fileName()));
 }
 
 QString deletionCopyPath(const QDateTime &moment)
@@ -344,6 +265,7 @@ QList<Item> plan(const QString &location)
     const QString folder = QDir(location).filePath(FolderName);
     const QDir program = platform::programFolder();
     const QString programFile = QCoreApplication::applicationFilePath();
+    const QString reader = spreadsheet::readerProgram();
     const QString mainName = mainDatabaseCopyName();
     const QString mainSource = connection::ServerEngineChosen()
                                    ? serverName()
@@ -352,6 +274,9 @@ QList<Item> plan(const QString &location)
         {Item::Kind::Database, program.filePath(platform::PrintDatabaseFileName),
          QDir(folder).filePath(platform::PrintDatabaseFileName)},
         {Item::Kind::File, programFile, QDir(folder).filePath(QFileInfo(programFile).fileName())},
+        // The program's sheet reader, which it starts from beside itself.
+        {Item::Kind::File, reader.isEmpty() ? spreadsheet::kReaderName : reader,
+         QDir(folder).filePath(spreadsheet::kReaderName)},
         {Item::Kind::SettingsFile, ayarmodul::SettingsFile(), QDir(folder).filePath(platform::SettingsFileName)},
         // The server's database name comes from the settings: keep it inside the folder.
         {Item::Kind::MainDatabase, mainSource, mainName.isEmpty() ? QString() : platform::pathInside(folder, mainName)},
@@ -382,7 +307,7 @@ core::Result run(const QString &location, const std::function<void(const Item &)
     QString refused = platform::shopfiles::folderRefusal(folder);
     for (const Item &item : items) {
         if (refused.isEmpty())
-            refused = targetRefusal(item.target);
+            refused = platform::shopfiles::toWrite(item.target).refusal();
     }
     if (!refused.isEmpty())
         return core::Result::refused(kNotFinished + QLatin1Char('\n') + refused);

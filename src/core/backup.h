@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/result.h"
+#include "platform/shopfiles.h"
 
 #include <QDateTime>
 #include <QFileDevice>
@@ -21,31 +22,29 @@ namespace backup {
 // inside the chosen folder.
 inline constexpr QLatin1String FolderName("DUVEVEROZ-Eraro");
 
-// Copies a file byte for byte under a temporary name beside the target,
-// checks the copy against the source and only then puts it in the target's
-// place, so a failure leaves the older file as it was. Empty on success,
-// else the reason in Turkish. A copy that `stopped` ends halfway leaves
-// nothing behind.
-QString copyChecked(const QString &source, const QString &target, QFileDevice::Permissions permissions,
-                    const std::function<bool()> &stopped = {});
-
-// A copy that cannot be made fails, naming the file and why in Turkish.
+// A copy that cannot be made fails, naming the file and why in Turkish; the
+// target passes the gate for writing with `place` (platform/shopfiles.h), and
+// an older target is replaced only by a copy that passed its check.
 
 // Copies a live SQLite database: committed rows still in its write-ahead log
-// are included, a write transaction still open elsewhere is not. An older
-// target is replaced only by a copy that passed its check.
-core::Result copySqlite(const QString &source, const QString &target);
+// are included, a write transaction still open elsewhere is not.
+core::Result copySqlite(const QString &source, const QString &target,
+                        const platform::shopfiles::Place &place = platform::shopfiles::Place::userChosen());
 
 // Dumps the server database the settings name (veritabani = 2) with pg_dump.
-core::Result dumpServer(const QString &target);
+core::Result dumpServer(const QString &target,
+                        const platform::shopfiles::Place &place = platform::shopfiles::Place::userChosen());
 
 // The main database as the settings name it: the SQLite file at `ip`, or the
 // server database.
-core::Result copyMainDatabase(const QString &target);
+core::Result copyMainDatabase(const QString &target,
+                              const platform::shopfiles::Place &place = platform::shopfiles::Place::userChosen());
 
 // The copy made before bulk deletions, in the program folder:
-// "zelto" + ddMMyyyyHHmmss + ".ocx" (".sql" for a server dump).
+// "zelto" + ddMMyyyyHHmmss + ".ocx" (".sql" for a server dump), a new file
+// of its own there.
 QString deletionCopyPath(const QDateTime &moment);
+core::Result copyBeforeDeletion(const QDateTime &moment);
 
 struct Item {
     enum class Kind { Database, MainDatabase, File, SettingsFile };
@@ -55,7 +54,8 @@ struct Item {
 };
 
 // The files a backup into location copies, in order: the print database,
-// the program file, the settings file, the main database.
+// the program file and its sheet reader, the settings file, the main
+// database.
 QList<Item> plan(const QString &location);
 
 // Copies every item of the plan; progress is told each item before it is

@@ -12,6 +12,8 @@ namespace notes {
 
 namespace {
 
+const QString kUnknown = QStringLiteral("veritabanı hatası.");
+
 QString notesFile()
 {
     return platform::programFolder().filePath(FileName);
@@ -41,24 +43,24 @@ std::optional<QString> read()
     return row->second;
 }
 
-// The reasons keep the driver's text on the lead's line, as the note screen
-// has always shown them.
+// The reasons keep a Turkish reason on the lead's line; the driver's text
+// goes to the log.
 core::Result save(const QString &text)
 {
     const bool existed = QFileInfo(notesFile()).isFile();
     db::SqliteFile file(notesFile());
     if (!file.isOpen())
-        return core::Result::failedAs(QStringLiteral("Not dosyası açılamadı: ") + file.error());
+        return core::Result::failedAs(QStringLiteral("Not dosyası açılamadı: ") + core::readableReason(file.error(), kUnknown));
     QSqlDatabase database = file.database();
     QString reason;
     if (!existed && !db::schema::create(database, db::schema::Target::Notes, &reason))
-        return core::Result::failedAs(QStringLiteral("Not dosyası oluşturulamadı: ") + reason);
+        return core::Result::failedAs(QStringLiteral("Not dosyası oluşturulamadı: ") + core::readableReason(reason, kUnknown));
     const auto row = firstRow(database);
     if (!row)
         return core::Result::failedAs(QStringLiteral("Not dosyasında not satırı yok: %1").arg(notesFile()));
     QSqlQuery query(database);
     if (!db::exec(query, QStringLiteral("UPDATE notlar SET notlar = ? WHERE rowid = ?"), {text, row->first}, &reason))
-        return core::Result::failedAs(QStringLiteral("Not kaydedilemedi: ") + reason);
+        return core::Result::failedAs(QStringLiteral("Not kaydedilemedi: ") + core::readableReason(reason, kUnknown));
     return core::Result::done();
 }
 

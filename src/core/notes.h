@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/result.h"
+#include "platform/programfolder.h"
 
 #include <QString>
 
@@ -10,7 +11,7 @@
 // folder: the first row of table `notlar`.
 namespace notes {
 
-inline const QString FileName = QStringLiteral("ZELTO.mdb");
+inline const QString FileName = platform::NotesFileName;
 
 // The note; nothing when the file is missing or unreadable or the table has
 // no row.

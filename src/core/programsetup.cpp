@@ -1,13 +1,13 @@
 #include "core/programsetup.h"
 
 #include "core/ayarmodul.h"
-#include "core/backup.h"
 #include "core/db/database.h"
 #include "core/passwordhash.h"
 #include "core/db/schema.h"
 #include "core/settingskeys.h"
 #include "platform/programfolder.h"
 #include "platform/scopedconnection.h"
+#include "platform/shopfiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
+#include <QTemporaryFile>
 
 #include <functional>
 #include <optional>
@@ -25,6 +26,7 @@ namespace programsetup {
 namespace {
 
 constexpr int kPasswordDigits = 6;
+const QString kShippedFolder = QStringLiteral(":/programfolder");
 
 const QStringList &mediaFolders()
 {
@@ -33,17 +35,57 @@ const QStringList &mediaFolders()
     return folders;
 }
 
+// Whether anything is at `path`: a link to nothing counts.
+bool entryExists(const QString &path)
+{
+    const QFileInfo entry(path);
+    return entry.exists() || entry.isSymLink();
+}
+
+// The files a start itself makes beside the media folders.
+QStringList partNames()
+{
+    QStringList names{platform::shopfiles::kRecordName};
+    for (const QString &database : {platform::PrintDatabaseFileName, platform::CatalogueFileName}) {
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+            names << database + suffix;
+    }
+    for (QDirIterator files(kShippedFolder, QDir::Files); files.hasNext();)
+        names << QFileInfo(files.next()).fileName();
+    return names;
+}
+
+// Missing, or holding only what a start makes: no file of a shop.
+bool isNewFolder(const QDir &dir)
+{
+    const QDir::Filters everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    const QStringList parts = partNames();
+    for (const QFileInfo &entry : dir.entryInfoList(everything)) {
+        if (entry.isSymLink())
+            return false;
+        const QString name = entry.fileName();
+        const bool emptyMedia = mediaFolders().contains(name) && entry.isDir() && QDir(entry.filePath()).isEmpty(everything);
+        if (!emptyMedia && !(parts.contains(name) && entry.isFile()))
+            return false;
+    }
+    return true;
+}
+
 // The files shipped for the program folder (the staff card's photo
-// placeholder) that the folder lacks; a file of the folder stays as the
-// user left it.
+// placeholder) that the folder lacks, each a new file; what is there stays
+// as the user left it.
 bool putShippedFiles(const QDir &dir, QString *failedFile, QString *error)
 {
-    for (QDirIterator files(QStringLiteral(":/programfolder"), QDir::Files); files.hasNext();) {
+    using namespace platform::shopfiles;
+    for (QDirIterator files(kShippedFolder, QDir::Files); files.hasNext();) {
         const QString source = files.next();
-        const QString target = dir.filePath(QFileInfo(source).fileName());
-        if (QFileInfo::exists(target))
+        const QString name = QFileInfo(source).fileName();
+        const QString target = dir.filePath(name);
+        if (entryExists(target))
             continue;
-        *error = backup::copyChecked(source, target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const Checked to = toWrite(target, Place::ownFile(name));
+        *error = to ? copyFile(shipped(source).path(), to.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+                    : to.refusal();
         if (!error->isEmpty()) {
             *failedFile = target;
             return false;
@@ -60,17 +102,22 @@ QString randomDigits(int count)
     return digits;
 }
 
-// Creates one SQLite file from the shipped schema; a half-made file is removed.
+// Creates one SQLite file from the shipped schema where nothing is; a
+// half-made file (this one made it) is removed.
 bool createDatabaseFile(const QString &path, db::schema::Target target, QString *error,
                         const std::function<bool(QSqlDatabase &, QString *)> &fill = {})
 {
     // The program's data is for the program's user only: the file is made
     // private while still empty, and SQLite keeps that mode for its journals.
-    QFile::remove(path);
     {
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-            *error = file.errorString();
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+            || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            qWarning("%s: %s", qPrintable(path), qPrintable(file.errorString()));
+            *error = entryExists(path) && !file.isOpen() ? QStringLiteral("Bu adda bir dosya var.")
+                                                         : QStringLiteral("Dosya oluşturulamadı.");
+            if (file.isOpen())
+                QFile::remove(path);
             return false;
         }
     }
@@ -103,31 +150,28 @@ bool addFirstManager(QSqlDatabase &database, const QString &password, QString *e
 // What could not be made and where, then the reason a line apart.
 Setup failure(const QString &what, const QString &path, const QString &detail)
 {
-    return {core::Result::failedAs(what + QLatin1Char('\n') + path
-                                   + (detail.isEmpty() ? QString() : QStringLiteral("\n\n") + detail)),
-            false,
-            {},
-            {}};
-}
-
-Setup existing(const QStringList &made = {})
-{
-    return {core::Result::done(), false, {}, made};
+    Setup setup;
+    setup.result = core::Result::failedAs(what + QLatin1Char('\n') + path
+                                          + (detail.isEmpty() ? QString() : QStringLiteral("\n\n") + detail));
+    return setup;
 }
 
 Setup created(const QString &password)
 {
-    return {core::Result::done(), true, password, {}};
+    Setup setup;
+    setup.created = true;
+    setup.firstManagerPassword = password;
+    return setup;
 }
 
 // What a program folder holds besides its settings file and main database:
 // the media folders (every one made the user's alone), the print database
-// and the catalogue. Each that is missing is made, and named in *made; on a
-// first start every database is made afresh. Empty when all is there.
-std::optional<Setup> makeParts(const QDir &dir, bool firstStart, QStringList *made)
+// and the catalogue. Each that is missing is made, and named in *made.
+// Empty when all is there.
+std::optional<Setup> makeParts(const QDir &dir, QStringList *made)
 {
     for (const QString &media : mediaFolders()) {
-        const bool missing = !dir.exists(media);
+        const bool missing = !entryExists(dir.filePath(media));
         if (!platform::makePrivateFolder(dir.filePath(media)))
             return failure(QStringLiteral("Program klasörü oluşturulamadı:"), dir.filePath(media), {});
         if (missing)
@@ -140,7 +184,7 @@ std::optional<Setup> makeParts(const QDir &dir, bool firstStart, QStringList *ma
          QStringLiteral("Hazır ürün kataloğu oluşturulamadı:")}};
     for (const auto &[name, target, what] : databases) {
         const QString path = dir.filePath(name);
-        if (!firstStart && QFile::exists(path))
+        if (entryExists(path))
             continue;
         QString error;
         if (!createDatabaseFile(path, target, &error))
@@ -150,12 +194,77 @@ std::optional<Setup> makeParts(const QDir &dir, bool firstStart, QStringList *ma
     return std::nullopt;
 }
 
+// The settings a new folder starts with, written into `file`.
+bool writeDefaultSettings(const QString &file)
+{
+    using namespace settings;
+    ayarmodul::WriteSetting(section::Ayar, key::Engine, QStringLiteral("1"), file);
+    // Named inside the folder: a copy of the folder uses its own database.
+    ayarmodul::WriteSetting(section::Ayar, key::DatabaseFile, mainDatabaseName(), file);
+    return ayarmodul::ReadSetting(section::Ayar, key::DatabaseFile, file) == mainDatabaseName();
+}
+
+// Why the settings file at `path` cannot serve; empty when it can or is
+// missing.
+QString unusableSettings(const QString &path)
+{
+    const QFileInfo entry(path);
+    if (entry.isSymLink() && !entry.exists())
+        return QStringLiteral("Bulunamayan bir yeri gösteren bir bağlantı: %1")
+            .arg(QDir::toNativeSeparators(entry.symLinkTarget()));
+    if (entry.isDir())
+        return QStringLiteral("Bu bir klasör, ayar dosyası değil.");
+    if (entry.exists() && !entry.isFile())
+        return QStringLiteral("Bu bir dosya değil.");
+    if (entry.exists() && entry.size() == 0)
+        return QStringLiteral("Dosya boş.");
+    return {};
+}
+
+// The stand-in of a run whose settings file cannot serve: a file of the
+// run's own outside the program folder, gone at the program's end.
+QString standInWithDefaults()
+{
+    static QTemporaryFile standIn(QDir(QDir::tempPath()).filePath(QStringLiteral("dalvexpos-ayar-XXXXXX.dll")));
+    if (!standIn.isOpen() && !standIn.open())
+        return {};
+    standIn.resize(0);
+    return writeDefaultSettings(standIn.fileName()) ? standIn.fileName() : QString();
+}
+
+// A folder of the shop's whose settings file is missing or cannot serve:
+// the note for the owner; the file itself is never written over.
+QString settingsOfAnExistingShop(const QString &settingsFile)
+{
+    const QString shown = QDir::toNativeSeparators(settingsFile);
+    const QString defaults = QStringLiteral("veritabanı %1, diğer ayarlar boş").arg(mainDatabaseName());
+    if (!entryExists(settingsFile)) {
+        if (!writeDefaultSettings(settingsFile))
+            return QStringLiteral("Ayar dosyası yok ve yazılamadı:\n%1\n\nProgram klasörüne yazma izni olmayabilir.")
+                .arg(shown);
+        return QStringLiteral("Ayar dosyası bulunamadı; varsayılan ayarlarla yeniden yazıldı (%1):\n%2\n\n"
+                              "Programın klasöründeki hiçbir dosyaya dokunulmadı. Yazıcı, terazi, yazarkasa ve öteki "
+                              "ayarlarınızı AYARLAR ekranından yeniden girin.")
+            .arg(defaults, shown);
+    }
+    const QString why = unusableSettings(settingsFile);
+    if (why.isEmpty())
+        return {};
+    const QString standIn = standInWithDefaults();
+    if (!standIn.isEmpty())
+        ayarmodul::UseStandIn(standIn);
+    return QStringLiteral("Ayar dosyası kullanılamıyor:\n%1\n%2\n\nDosyaya dokunulmadı. Program bu açılışta "
+                          "varsayılan ayarlarla çalışıyor (%3); bu açılışta değiştirilen ayarlar saklanmaz. Ayar "
+                          "dosyasını düzeltip programı yeniden başlatın.")
+        .arg(shown, why, defaults);
+}
+
 }  // namespace
 
 Setup prepareEmptyDatabase(QSqlDatabase &database)
 {
     if (!database.tables().isEmpty())
-        return existing();
+        return {};
     QString error;
     const QString password = randomDigits(kPasswordDigits);
     if (!db::schema::create(database, db::schema::Target::Main, &error)
@@ -171,23 +280,27 @@ QString mainDatabaseName()
 
 Setup ensureProgramFolder(const QString &folder)
 {
+    ayarmodul::UseStandIn({});
     const QDir dir(folder);
     const QString settingsFile = dir.filePath(platform::SettingsFileName);
-    const bool firstStart = !QFile::exists(settingsFile);
+    const bool newFolder = isNewFolder(dir);
     // Folders made before under a looser umask become the user's alone.
-    if (!platform::makePrivateFolder(folder) && firstStart)
+    if (!platform::makePrivateFolder(folder) && newFolder)
         return failure(QStringLiteral("Program klasörü oluşturulamadı:"), folder, {});
     QStringList made;
-    if (const std::optional<Setup> failed = makeParts(dir, firstStart, &made))
+    if (const std::optional<Setup> failed = makeParts(dir, &made))
         return *failed;
     QString error;
     QString failedFile;
-    if (!firstStart) {
+    if (!newFolder) {
         // A folder made by an earlier version gets what was shipped since;
         // one that cannot take it still opens, and the card print says
         // what is missing.
         putShippedFiles(dir, &failedFile, &error);
-        return existing(made);
+        Setup existing;
+        existing.made = made;
+        existing.settingsNote = settingsOfAnExistingShop(settingsFile);
+        return existing;
     }
     if (!putShippedFiles(dir, &failedFile, &error))
         return failure(QStringLiteral("Program klasörü oluşturulamadı:"), failedFile, error);
@@ -198,12 +311,7 @@ Setup ensureProgramFolder(const QString &folder)
     };
     if (!createDatabaseFile(mainPath, db::schema::Target::Main, &error, fillMain))
         return failure(QStringLiteral("Veritabanı oluşturulamadı:"), mainPath, error);
-
-    using namespace settings;
-    ayarmodul::WriteSetting(section::Ayar, key::Engine, QStringLiteral("1"), settingsFile);
-    // Named inside the folder: a copy of the folder uses its own database.
-    ayarmodul::WriteSetting(section::Ayar, key::DatabaseFile, mainDatabaseName(), settingsFile);
-    if (ayarmodul::ReadSetting(section::Ayar, key::DatabaseFile, settingsFile) != mainDatabaseName())
+    if (!writeDefaultSettings(settingsFile))
         return failure(QStringLiteral("Ayar dosyası yazılamadı:"), settingsFile, {});
     return created(password);
 }

@@ -1,5 +1,7 @@
 #include "core/result.h"
 
+#include "core/db/openfailure.h"
+
 #include <QSqlError>
 #include <QStringList>
 
@@ -22,6 +24,15 @@ QString reasonIn(const QString &driverText)
 }
 
 }  // namespace
+
+QString readableReason(const QString &driverText, const QString &otherwise)
+{
+    if (driverText.trimmed().isEmpty())
+        return otherwise;
+    qWarning("%s", qUtf8Printable(driverText.trimmed()));
+    const QString reason = db::openFailureReason(driverText);
+    return reason.isEmpty() ? otherwise : reason;
+}
 
 Result Result::done(const QString &message, const QString &title)
 {

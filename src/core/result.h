@@ -15,6 +15,11 @@ namespace core {
 inline const QString kNothingWritten = QStringLiteral("Kayıt yapılamadı, hiçbir satır yazılmadı.");
 // Said under the lead when the driver's text tells of the disk.
 inline const QString kDiskFull = QStringLiteral("Disk dolu ya da yazılamıyor.");
+// What a cashier reads of a driver's text: the Turkish words of what it
+// tells (db::openFailureReason: the disk, a lock held elsewhere, a file that
+// is no database or is damaged, one that may not be written, a server that
+// does not answer), or `otherwise`. The driver's text goes to the log.
+QString readableReason(const QString &driverText, const QString &otherwise);
 // Said to the later of two tills changing one record: it is no longer as
 // the screen listed it, and the screen lists it afresh.
 inline const QString kChangedElsewhere = QStringLiteral("Bu kayıt başka bir kasada değişti; liste yenilendi.");

@@ -195,30 +195,27 @@ QString mediaFileName(const MediaTarget &target)
 
 WrittenFile uploadMedia(const QString &chosenFile, const MediaTarget &target, const std::function<bool()> &stopped)
 {
+    using namespace platform::shopfiles;
     if (chosenFile.isEmpty())
         return {core::Result::done(), {}};
     const QString name = mediaFileName(target);
-    const QString path = name.isEmpty() ? QString() : QDir(mediaFolder()).filePath(name);
-    if (path.isEmpty())
+    if (name.isEmpty())
         return {core::Result::refused(QStringLiteral("Geçersiz slayt numarası.")), {}};
-    if (const QString refused = platform::shopfiles::refusal(chosenFile, platform::shopfiles::Use::Read);
-        !refused.isEmpty())
-        return {core::Result::refused(refused), {}};
-    if (!platform::makePrivateFolder(mediaFolder()))
-        return {core::Result::failedAs(QStringLiteral("Klasör oluşturulamadı: %1").arg(mediaFolder())), {}};
-    const QString error =
-        backup::copyChecked(chosenFile, path, QFileDevice::ReadOwner | QFileDevice::WriteOwner, stopped);
+    const QString own = kMediaFolder + QLatin1Char('/') + name;
+    const Checked source = toRead(chosenFile);
+    if (!source)
+        return {core::Result::refused(source.refusal()), {}};
+    const Checked copy = toWrite(QDir(mediaFolder()).filePath(name), Place::ownFile(own));
+    if (!copy)
+        return {core::Result::refused(copy.refusal()), {}};
+    QString error = makeFolderFor(copy.path());
+    if (error.isEmpty())
+        error = copyFile(source.path(), copy.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner, stopped);
     if (!error.isEmpty())
-        return {core::Result::failedAs(QStringLiteral("Dosya kopyalanamadı: %1\nHedef: %2\n%3").arg(chosenFile, path, error)),
+        return {core::Result::failedAs(QStringLiteral("Dosya kopyalanamadı: %1\nHedef: %2\n%3")
+                                           .arg(source.path().shown(), copy.path().shown(), error)),
                 {}};
-    return {core::Result::done(), path};
-}
-
-void removeUploadLeftovers()
-{
-    const QDir media(mediaFolder());
-    for (const QString &part : media.entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden))
-        QFile::remove(media.filePath(part));
+    return {core::Result::done(), copy.path().path()};
 }
 
 spreadsheet::Table listTable(ListKind kind, QSqlDatabase database, QString *error)

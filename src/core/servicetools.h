@@ -66,16 +66,14 @@ struct WrittenFile {
     QString path;  // empty when nothing was written
 };
 
-// Copies the chosen file byte for byte over the target in `slayt`, made when
-// missing. An empty choice (the dialog cancelled) is done with nothing
-// written; a slide out of range is refused; a failed copy, or one that
-// `stopped` ends halfway, leaves the older file as it was and no part of
-// the new one.
+// Copies the chosen file byte for byte to the target in `slayt`, made when
+// missing, over an older one only where an upload put it there (a slide the
+// owner placed by hand is the shop's, and is refused). An empty choice (the
+// dialog cancelled) is done with nothing written; a slide out of range is
+// refused; a failed copy, or one that `stopped` ends halfway, leaves the
+// older file as it was and no part of the new one.
 WrittenFile uploadMedia(const QString &chosenFile, const MediaTarget &target,
                         const std::function<bool()> &stopped = {});
-// Parts of uploads that an end of the program without its close left
-// behind (a power cut, a kill): removed at start.
-void removeUploadLeftovers();
 
 // --- Lists as spreadsheets --------------------------------------------------------
 

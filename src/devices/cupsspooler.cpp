@@ -7,11 +7,8 @@
 
 #include "platform/shopfiles.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QTemporaryFile>
-
 #include <memory>
+#include <optional>
 
 #include <cups/cups.h>
 
@@ -58,18 +55,13 @@ public:
         m_documentName = documentName.toUtf8();
         m_streaming = false;
         if (!outputFile.isEmpty()) {
-            // Written new beside the file, which it replaces at the end;
-            // never one of the shop's own files.
-            if (!platform::shopfiles::refusal(outputFile, platform::shopfiles::Use::Write).isEmpty())
+            // Gathered and written whole through the gate at the end: never
+            // one of the shop's own files, never a file half written.
+            const platform::shopfiles::Checked target = platform::shopfiles::toWrite(outputFile);
+            if (!target)
                 return 0;
-            const QFileInfo target(platform::shopfiles::resolved(outputFile));
-            m_file = std::make_unique<QTemporaryFile>(
-                target.dir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
-            if (!m_file->open()) {
-                m_file.reset();
-                return 0;
-            }
-            m_target = outputFile;
+            m_file = target.path();
+            m_fileBytes.clear();
             return kFileJob;
         }
         m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectTimeoutMs,
@@ -93,8 +85,8 @@ public:
     std::optional<qint64> write(const QByteArray &bytes) override
     {
         if (m_file) {
-            const qint64 written = m_file->write(bytes);
-            return written < 0 ? std::nullopt : std::optional<qint64>(written);
+            m_fileBytes += bytes;
+            return bytes.size();
         }
         if (!m_streaming || cupsWriteRequestData(m_http, bytes.constData(), size_t(bytes.size())) != HTTP_STATUS_CONTINUE)
             return std::nullopt;
@@ -106,11 +98,12 @@ public:
     bool endDocument() override
     {
         if (m_file) {
-            const std::unique_ptr<QTemporaryFile> file = std::move(m_file);
-            const bool flushed = file->flush();
-            file->close();
-            const bool placed = flushed && platform::shopfiles::replaceWith(file->fileName(), m_target).isEmpty();
-            file->setAutoRemove(!placed);
+            const platform::shopfiles::CheckedPath target = *m_file;
+            m_file.reset();
+            const bool placed =
+                platform::shopfiles::writeFile(target, m_fileBytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+                    .isEmpty();
+            m_fileBytes.clear();
             return placed;
         }
         if (!m_streaming)
@@ -197,8 +190,8 @@ private:
     http_t *m_http = nullptr;
     int m_job = 0;
     bool m_streaming = false;
-    std::unique_ptr<QTemporaryFile> m_file;  // a job into a file: the new file, until it replaces m_target
-    QString m_target;
+    std::optional<platform::shopfiles::CheckedPath> m_file;  // a job into a file: its target
+    QByteArray m_fileBytes;                                  // and what it holds so far
 };
 
 }  // namespace

@@ -178,16 +178,16 @@ bool RAWPrinter::PrintFile(const QString &path)
 {
     if (!m_printing && !NewDoc())
         return false;
-    QFile file(path);
     // One of the shop's own files is never opened.
-    if (!platform::shopfiles::refusal(path, platform::shopfiles::Use::Read).isEmpty()
-        || !file.open(QIODevice::ReadOnly)) {
+    const platform::shopfiles::Checked checked = platform::shopfiles::toRead(path);
+    const std::unique_ptr<QFileDevice> file = checked ? platform::shopfiles::openFile(checked.path()) : nullptr;
+    if (!file) {
         abandon();
         return fail(2007);
     }
-    while (!file.atEnd()) {
-        const QByteArray chunk = file.read(kFileChunk);
-        if (chunk.isEmpty() && file.error() != QFileDevice::NoError) {
+    while (!file->atEnd()) {
+        const QByteArray chunk = file->read(kFileChunk);
+        if (chunk.isEmpty() && file->error() != QFileDevice::NoError) {
             abandon();
             return fail(2007);
         }

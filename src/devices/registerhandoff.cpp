@@ -10,7 +10,6 @@
 #include "platform/programfolder.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace devices::cashregister {
 
@@ -30,6 +29,7 @@ core::Result RegisterHandOff::handOff(const Sale &sale, const HandOffSettings &s
 {
     m_pending = false;
     m_drawerAfterPosting = false;
+    m_file.reset();
     if (sale.lines.isEmpty() || !settings.registerOn)
         return core::Result::refused({});
     m_model = static_cast<Model>(settings.model);
@@ -40,8 +40,14 @@ core::Result RegisterHandOff::handOff(const Sale &sale, const HandOffSettings &s
     case Model::HuginT300: {
         m_path = folder.filePath(kRegisterFolder + QLatin1Char('/')
                                  + fileName(m_model, sale.tab, now, sale.todaysReceiptCount));
-        if (!scalefields::writeFileText(m_path, fileText(m_model, sale, settings.vatRates), &error))
+        // A file of its own name for each sale: made, never written over.
+        const platform::shopfiles::Checked file = platform::shopfiles::toWrite(
+            m_path, platform::shopfiles::Place::ownFolder(kRegisterFolder).unrecorded());
+        if (!file)
+            return core::Result::failedAs(QStringLiteral("Yazarkasa dosyası yazılamadı: ") + file.refusal());
+        if (!scalefields::writeFileText(file.path(), fileText(m_model, sale, settings.vatRates), &error))
             return core::Result::failedAs(QStringLiteral("Yazarkasa dosyası yazılamadı: ") + error);
+        m_file = file.path();
         m_drawerAfterPosting = m_model == Model::Perkon && sale.tab == Tab::Cash;
         break;
     }
@@ -82,7 +88,7 @@ core::Result RegisterHandOff::finish(bool posted)
         else if (m_model == Model::EArchive)
             withdrawn = withdrawEArchiveOutbox(m_path, m_invoiceId, &error);
         else
-            withdrawn = QFile::remove(m_path) || !QFile::exists(m_path);
+            withdrawn = m_file && platform::shopfiles::removeWritten(*m_file);
         if (withdrawn)
             return core::Result::done();
         return core::Result::failedAs(QStringLiteral("Kaydedilemeyen satış aktarımdan geri alınamadı: %1")

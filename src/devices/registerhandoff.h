@@ -2,9 +2,12 @@
 
 #include "core/result.h"
 #include "devices/registersale.h"
+#include "platform/shopfiles.h"
 
 #include <QDateTime>
 #include <QString>
+
+#include <optional>
 
 // The register key of the sales screen: the sale goes to the register model
 // chosen in the settings before it is posted. The file-driven registers
@@ -49,6 +52,7 @@ public:
 private:
     Model m_model = Model::Teknokasa;
     QString m_path;        // the register file or the outbox
+    std::optional<platform::shopfiles::CheckedPath> m_file;  // the register file, as written
     QString m_orderCode;   // payment terminal
     qint64 m_invoiceId = 0;
     bool m_pending = false;

@@ -3,6 +3,7 @@
 #include "core/db/database.h"
 #include "core/db/schema.h"
 #include "core/db/sqlitefile.h"
+#include "core/result.h"
 #include "devices/scalenumbers.h"
 
 #include <QSqlError>
@@ -91,9 +92,11 @@ bool insertRow(QSqlDatabase &database, const QString &table, const db::Fields &f
     return false;
 }
 
+// The driver's words go to the log.
 bool failed(QString *error, const QString &path, const QString &reason)
 {
-    *error = QStringLiteral("%1 yazılamadı: %2").arg(path, reason);
+    *error = QStringLiteral("%1 yazılamadı: %2")
+                 .arg(path, core::readableReason(reason, QStringLiteral("veritabanı hatası.")));
     return false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devices/registersale.h"
+#include "platform/programfolder.h"
 
 #include <QDateTime>
 #include <QString>
@@ -14,8 +15,8 @@
 // missing. A sale's header and lines are written in one transaction.
 namespace devices::cashregister {
 
-inline const QString kTerminalOutboxFile = QStringLiteral("Paycell.mdb");
-inline const QString kEArchiveOutboxFile = QStringLiteral("fatura.mdb");
+inline const QString kTerminalOutboxFile = platform::TerminalOutboxFileName;
+inline const QString kEArchiveOutboxFile = platform::EArchiveOutboxFileName;
 
 // Writes the sale for the payment terminal. Its order code is the time
 // `now` as yyyyMMddHHmmss, moved on by a second while the outbox holds it

@@ -2,13 +2,11 @@
 
 #include "platform/codepage1254.h"
 #include "platform/money.h"
-#include "platform/programfolder.h"
 #include "platform/shopfiles.h"
 #include "platform/turkishtext.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFile>
 
 namespace devices::scalefields {
 
@@ -102,38 +100,15 @@ QString folderProblem(const QString &folder)
     return QStringLiteral("%1 klasörü oluşturulamadı.").arg(QDir::toNativeSeparators(folder));
 }
 
-// The file's folder, each one made for the owner alone; one that is there
-// already becomes the owner's alone inside the program folder, and keeps its
-// rights elsewhere (a folder the scale's own program reads).
-bool makeFolder(const QString &folder)
-{
-    const QString program = platform::shopfiles::resolved(platform::programFolder().absolutePath());
-    const QString resolved = platform::shopfiles::resolved(folder);
-    const bool inside = resolved == program || resolved.startsWith(program + QLatin1Char('/'));
-    if (inside || !QFileInfo::exists(folder))
-        return platform::makePrivateFolder(folder);
-    return QFileInfo(folder).isDir();
-}
-
 }  // namespace
 
-bool writeFileText(const QString &path, const QString &text, QString *reason)
+bool writeFileText(const platform::shopfiles::CheckedPath &target, const QString &text, QString *reason)
 {
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!makeFolder(folder)) {
-        *reason = folderProblem(folder);
+    if (!platform::shopfiles::makeFolderFor(target).isEmpty()) {
+        *reason = folderProblem(QFileInfo(target.path()).absolutePath());
         return false;
     }
-    const QByteArray bytes = fileBytes(text);
-    *reason = platform::shopfiles::writeReplacing(
-        path,
-        [&path, &bytes](const QString &newFile) {
-            QFile file(newFile);
-            if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush())
-                return QString();
-            return QStringLiteral("%1 yazılamadı: %2").arg(QDir::toNativeSeparators(path), file.errorString());
-        },
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    *reason = platform::shopfiles::writeFile(target, fileBytes(text), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return reason->isEmpty();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/shopfiles.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
@@ -48,11 +50,11 @@ QString plainNumber(double value);
 // character.
 QByteArray fileBytes(const QString &text);
 
-// Writes a device's file whole, as fileBytes, for its owner alone, making its
-// folder first (for the owner alone). One of the shop's own files is
-// refused, and the file is written new beside the target and then put in
-// its place. False, with the reason in Turkish (a folder that is a file, one
-// that may not be written, a file of the shop), when it was not written.
-bool writeFileText(const QString &path, const QString &text, QString *reason);
+// Writes a device's file whole, as fileBytes, for its owner alone, to a path
+// the gate passed, making its folder first (for the owner alone). The file
+// is written new beside the target and then put in its place. False, with
+// the reason in Turkish (a folder that is a file, one that may not be
+// written), when it was not written.
+bool writeFileText(const platform::shopfiles::CheckedPath &target, const QString &text, QString *reason);
 
 }  // namespace devices::scalefields

@@ -1,6 +1,7 @@
 #include "devices/scalefiles.h"
 
 #include "devices/scalefields.h"
+#include "platform/shopfiles.h"
 #include "devices/scalenumbers.h"
 #include "platform/programfolder.h"
 #include "platform/turkishtext.h"
@@ -219,18 +220,32 @@ QString fileText(Format format, const QList<ScaleProduct> &products, const QStri
     return text + kLineEnd;
 }
 
+QString folderOf(const QString &typed)
+{
+    return platform::driveCFolder(typed, platform::programFolder().filePath(kScaleFolder));
+}
+
 QString filePath(const QString &folder, const QString &name)
 {
-    return platform::pathInside(platform::driveCFolder(folder), name.trimmed());
+    const QString plain = name.trimmed();
+    if (plain.isEmpty() || platform::fileNameFrom(plain) != plain)
+        return {};
+    return platform::pathInside(folderOf(folder), plain);
 }
 
 bool writeFile(const QString &path, const QString &text, QString *error)
 {
     if (path.isEmpty()) {
-        *error = QStringLiteral("Dosya adı geçersiz: klasörün içinde bir ad yazın.");
+        *error = QStringLiteral("Dosya adı geçersiz: Plu adı yalnız bir dosya adı olabilir, klasör içeremez.");
         return false;
     }
-    return scalefields::writeFileText(path, text, error);
+    const platform::shopfiles::Checked target =
+        platform::shopfiles::toWrite(path, platform::shopfiles::Place::ownFolder(kScaleFolder));
+    if (!target) {
+        *error = target.refusal();
+        return false;
+    }
+    return scalefields::writeFileText(target.path(), text, error);
 }
 
 Prepared prepare(const QSqlDatabase &database, Format format, const QString &folder, const QString &name,
@@ -253,6 +268,14 @@ Prepared prepare(const QSqlDatabase &database, Format format, const QString &fol
     }
     prepared.text = fileText(format, prepared.products, weighedFlag);
     prepared.path = filePath(folder, name);
+    if (prepared.path.isEmpty()) {
+        prepared.result = core::Result::failedAs(
+            failureLead + QLatin1Char('\n')
+            + QStringLiteral("Dosya adı geçersiz: %1\nPlu adı yalnız bir dosya adı olabilir: klasör içeremez, nokta "
+                             "ile başlayamaz.")
+                  .arg(QDir::toNativeSeparators(QDir::cleanPath(QDir(folderOf(folder)).filePath(name.trimmed())))));
+        return prepared;
+    }
     if (!writeFile(prepared.path, prepared.text, &error)) {
         prepared.result = core::Result::failedAs(failureLead + QLatin1Char('\n') + error);
         return prepared;

@@ -36,8 +36,16 @@ bool takes(Format format, const ScaleProduct &product);
 // flag code that CAS.PLU carries (settings key TERAZİ).
 QString fileText(Format format, const QList<ScaleProduct> &products, const QString &weighedFlag = {});
 
-// The path of a file named `name` in `folder` (a Windows folder maps as
-// platform::driveCFolder says); empty when the name would leave the folder.
+// The label-scale files' own folder in the program folder: the drive C: of
+// the Windows folders the screens show ("C:\\aktar" is its "aktar"). A file
+// is made there or in a folder outside the program folder, never elsewhere
+// in it, and written over only where a scale screen wrote it.
+inline const QString kScaleFolder = QStringLiteral("terazi");
+// Where a folder typed on a scale screen lies.
+QString folderOf(const QString &typed);
+
+// The path of a file named `name` in `folder`; empty when the name is no
+// plain file name (a folder part, "." or "..").
 QString filePath(const QString &folder, const QString &name);
 
 // Writes the text in the Turkish code page, replacing the file only once

@@ -101,9 +101,10 @@ bool SerialLink::open(const QString &path, const SerialSettings &settings)
         return false;
     }
     // The port's folder is a setting: it may name one of the shop's files.
-    m_errorText = platform::shopfiles::refusal(path, platform::shopfiles::Use::Write);
-    if (!m_errorText.isEmpty())
+    if (const platform::shopfiles::Checked port = platform::shopfiles::toWrite(path); !port) {
+        m_errorText = port.refusal();
         return false;
+    }
     m_port.setPortName(path);
     m_port.setBaudRate(settings.baudRate);
     m_port.setParity(settings.parity);

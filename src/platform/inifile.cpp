@@ -1,6 +1,7 @@
 #include "platform/inifile.h"
 
 #include "platform/codepage1254.h"
+#include "platform/shopfiles.h"
 
 #include <QFile>
 #include <QHash>
@@ -26,10 +27,14 @@ QString foldName(const QString &name)
     return folded.toLower();
 }
 
+constexpr qint64 kLargestSettingsFile = 4 * 1024 * 1024;
+
+// Through the gate: a settings file that is a folder, a pipe or another name
+// of a database the program holds open reads as empty.
 QByteArray readBytes(const QString &path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const shopfiles::Checked file = shopfiles::toCopyOwn(path);
+    return file ? shopfiles::readFile(file.path(), kLargestSettingsFile).value_or(QByteArray()) : QByteArray();
 }
 
 QStringList linesOf(const QByteArray &bytes)

@@ -1,5 +1,6 @@
 #include "platform/programfolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -61,7 +62,18 @@ QString desktopFolder()
     return QDir::homePath();
 }
 
-QString driveCFolder(const QString &folder)
+QString exportMessage(const QString &message, const QString &writtenPath)
+{
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    const QString folder = QFileInfo(writtenPath).absolutePath();
+    const bool onDesktop = !desktop.isEmpty() && QFileInfo(desktop).isDir() && QDir(desktop).absolutePath() == folder;
+    if (onDesktop || !message.contains(QStringLiteral("masaüstü"), Qt::CaseInsensitive))
+        return message;
+    return message
+           + QStringLiteral("\n\nMasaüstü klasörü yok: dosya şu klasöre yazıldı:\n%1").arg(QDir::toNativeSeparators(folder));
+}
+
+QString driveCFolder(const QString &folder, const QString &driveC)
 {
     const QString trimmed = folder.trimmed();
 #ifdef Q_OS_WIN
@@ -74,7 +86,7 @@ QString driveCFolder(const QString &folder)
         return trimmed;
     QString rest = trimmed.mid(2);
     rest.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return QDir::cleanPath(programFolder().absolutePath() + QLatin1Char('/') + rest);
+    return QDir::cleanPath(driveC + QLatin1Char('/') + rest);
 #endif
 }
 

@@ -2,19 +2,27 @@
 
 #include "platform/programfolder.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QList>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <optional>
 #include <system_error>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace platform::shopfiles {
@@ -27,42 +35,61 @@ QString &liveDatabase()
     return path;
 }
 
-struct ShopFile {
-    QString path;
-    QString what;       // in the reason: "programın veritabanı" …
-    bool live = false;  // the main database itself
+// What a name in a folder is, not following a link at its end.
+struct Entry {
+    bool exists = false;
+    bool isLink = false;
+    bool isFile = false;  // an ordinary file (for a link: what it reaches)
+    quint64 links = 1;    // hard links of the file
+    Identity identity;
 };
 
-// Device and inode, links followed; none for a file that is not there.
-struct Identity {
-    quint64 device = 0;
-    quint64 inode = 0;
-    bool operator==(const Identity &) const = default;
-};
-
-// A pipe, a device or a folder read as a picture or a sheet would wait for
-// ever or fail half-way: only ordinary files are read.
-bool isOrdinaryFile(const QString &path)
+#ifdef Q_OS_UNIX
+Identity identityFrom(const struct stat &status)
 {
+    return {quint64(status.st_dev), quint64(status.st_ino), qint64(status.st_size),
+            qint64(status.st_mtim.tv_sec) * 1000000000 + qint64(status.st_mtim.tv_nsec)};
+}
+#endif
+
+// `follow`: what the name reaches through links.
+Entry entryAt(const QString &path, bool follow)
+{
+    Entry entry;
 #ifdef Q_OS_UNIX
     struct stat status {};
-    return ::stat(QFile::encodeName(path).constData(), &status) != 0 || S_ISREG(status.st_mode);
+    const QByteArray name = QFile::encodeName(path);
+    if (::lstat(name.constData(), &status) != 0)
+        return entry;
+    entry.exists = true;
+    entry.isLink = S_ISLNK(status.st_mode);
+    if (follow && entry.isLink && ::stat(name.constData(), &status) != 0)
+        return entry;  // a dangling link: there, reaching nothing
+    entry.isFile = S_ISREG(status.st_mode);
+    entry.links = quint64(status.st_nlink);
+    entry.identity = identityFrom(status);
 #else
-    return !QFileInfo(path).isDir();
+    const QFileInfo info(path);
+    entry.exists = info.exists() || info.isSymLink();
+    entry.isLink = info.isSymLink();
+    entry.isFile = info.isFile();
+    entry.identity.size = info.size();
+    entry.identity.changedNs = info.lastModified().toMSecsSinceEpoch() * 1000000;
+    Q_UNUSED(follow);
 #endif
+    return entry;
 }
 
-std::optional<Identity> identityOf(const QString &path)
+// Device and inode only: one file by any name.
+bool sameFile(const Entry &one, const Entry &other)
 {
 #ifdef Q_OS_UNIX
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return std::nullopt;
-    return Identity{quint64(status.st_dev), quint64(status.st_ino)};
+    return one.exists && other.exists && one.identity.device == other.identity.device
+           && one.identity.inode == other.identity.inode;
 #else
-    // No inode here: the resolved names are compared.
-    Q_UNUSED(path);
-    return std::nullopt;
+    Q_UNUSED(one);
+    Q_UNUSED(other);
+    return false;  // no inode here: the resolved names are compared
 #endif
 }
 
@@ -75,10 +102,40 @@ bool sameName(const QString &one, const QString &other)
 #endif
 }
 
+// Whether `path` is `folder` or lies below it (both resolved).
+bool within(const QString &folder, const QString &path)
+{
+    if (folder.isEmpty())
+        return false;
+    const QString root = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+#ifdef Q_OS_WIN
+    return sameName(path, folder) || path.startsWith(root, Qt::CaseInsensitive);
+#else
+    return path == folder || path.startsWith(root);
+#endif
+}
+
+// The program folder with every link followed; empty when none is set.
+QString programRoot()
+{
+    const QString folder = programFolder().path();
+    if (folder.isEmpty() || folder == QLatin1String("."))
+        return {};
+    return resolved(programFolder().absolutePath());
+}
+
+// A file of the shop that roads may not use, and what it is in a reason.
+struct ShopFile {
+    QString path;
+    QString what;       // "programın veritabanı" …
+    bool live = false;  // the main database itself
+    bool settings = false;
+};
+
 // An SQLite file of the shop with the files SQLite keeps beside it.
 // `whose` is `what` as the owner of the others: "programın veritabanının".
 void addWithJournals(QList<ShopFile> &files, const QString &path, const QString &what, const QString &whose,
-                     bool live)
+                     bool live = false)
 {
     files.append({path, what, live});
     for (const QString &suffix : {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
@@ -94,27 +151,54 @@ QRegularExpression lockFileName(const QString &database)
 
 const QString kLockFile = QStringLiteral("programın uzun bir yazımının kilit dosyası");
 
-QList<ShopFile> shopFiles()
+// The program folder's databases: what they are in a reason.
+struct FolderDatabase {
+    QString name;
+    QString what;
+    QString whose;
+};
+
+const QList<FolderDatabase> &folderDatabases()
+{
+    static const QList<FolderDatabase> all{
+        {PrintDatabaseFileName, QStringLiteral("programın yazdırma veritabanı"),
+         QStringLiteral("programın yazdırma veritabanının")},
+        {CatalogueFileName, QStringLiteral("programın hazır ürün kataloğu"),
+         QStringLiteral("programın hazır ürün kataloğunun")},
+        {NotesFileName, QStringLiteral("programın not veritabanı"), QStringLiteral("programın not veritabanının")},
+        {TerminalOutboxFileName, QStringLiteral("programın ödeme cihazına giden satışları"),
+         QStringLiteral("programın ödeme cihazı kutusunun")},
+        {EArchiveOutboxFileName, QStringLiteral("programın e-arşive giden faturaları"),
+         QStringLiteral("programın e-arşiv kutusunun")},
+    };
+    return all;
+}
+
+// The shop's files known by name: its databases with their journals and
+// the settings file; the lock files beside the database when asked (they
+// are listed from the folder, which costs a listing).
+QList<ShopFile> shopFiles(bool withLockFiles)
 {
     QList<ShopFile> files;
     const QString database = liveDatabase();
     if (!database.isEmpty()) {
         addWithJournals(files, database, QStringLiteral("programın veritabanı"), QStringLiteral("programın veritabanının"),
                         true);
-        const QDir beside = QFileInfo(database).absoluteDir();
-        const QRegularExpression lock = lockFileName(database);
-        for (const QString &name : beside.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-            if (lock.match(name).hasMatch())
-                files.append({beside.filePath(name), kLockFile});
+        if (withLockFiles) {
+            const QDir beside = QFileInfo(database).absoluteDir();
+            const QRegularExpression lock = lockFileName(database);
+            for (const QString &name : beside.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+                if (lock.match(name).hasMatch())
+                    files.append({beside.filePath(name), kLockFile});
+            }
         }
     }
-    const QDir folder = programFolder();
-    if (!folder.path().isEmpty() && folder.path() != QLatin1String(".")) {
-        addWithJournals(files, folder.filePath(PrintDatabaseFileName), QStringLiteral("programın yazdırma veritabanı"),
-                        QStringLiteral("programın yazdırma veritabanının"), false);
-        addWithJournals(files, folder.filePath(CatalogueFileName), QStringLiteral("programın hazır ürün kataloğu"),
-                        QStringLiteral("programın hazır ürün kataloğunun"), false);
-        files.append({folder.filePath(SettingsFileName), QStringLiteral("programın ayar dosyası")});
+    const QString root = programRoot();
+    if (!root.isEmpty()) {
+        const QDir folder(root);
+        for (const FolderDatabase &base : folderDatabases())
+            addWithJournals(files, folder.filePath(base.name), base.what, base.whose);
+        files.append({folder.filePath(SettingsFileName), QStringLiteral("programın ayar dosyası"), false, true});
     }
     return files;
 }
@@ -123,13 +207,11 @@ QList<ShopFile> shopFiles()
 bool namesALockFile(const QString &target)
 {
     const QString database = liveDatabase();
-    return !database.isEmpty()
-           && sameName(QFileInfo(target).absolutePath(), QFileInfo(resolved(database)).absolutePath())
+    return !database.isEmpty() && sameName(QFileInfo(target).absolutePath(), QFileInfo(database).absolutePath())
            && lockFileName(database).match(QFileInfo(target).fileName()).hasMatch();
 }
 
-// The path as given, and the shop's file it reaches where that has
-// another name (a link).
+// The path as given, and the file it reaches where that has another name.
 QString shownPath(const QString &given, const QString &target)
 {
     const QString shown = QDir::toNativeSeparators(given);
@@ -153,9 +235,204 @@ QString reason(const QString &given, const QString &target, const QString &what,
     return {};
 }
 
-std::filesystem::path fileSystemPath(const QString &path)
+// Why `target` (what `given` reaches) is one of the shop's files by name or
+// identity; empty when it is none. The live database may be taken again;
+// the settings file may be copied by its own backup.
+QString shopFileReason(const QString &given, const QString &target, const Entry &reached, Use use,
+                       bool settingsFileToo = true)
 {
-    return std::filesystem::path(path.toStdU16String());
+    // The lock files are listed only for a file of more than one name.
+    const bool linked = reached.exists && reached.links > 1;
+    for (const ShopFile &file : shopFiles(linked)) {
+        if (!settingsFileToo && file.settings)
+            continue;
+        // By name (the list's are resolved), and by identity: a link of
+        // its own at the shop file's name, or another name of it.
+        if (!sameName(target, file.path) && !sameFile(reached, entryAt(file.path, true)))
+            continue;
+        if (use == Use::Database && file.live)
+            return {};
+        return reason(given, file.path, file.what, use);
+    }
+    if (namesALockFile(target))
+        return reason(given, target, kLockFile, use);
+    return {};
+}
+
+// A file outside the program folder that is another name (a hard link) of a
+// file in it: that file, or empty.
+QString folderFileLinkedAs(const Entry &reached)
+{
+    const QString root = programRoot();
+    if (root.isEmpty() || !reached.exists || reached.links < 2)
+        return {};
+    for (QDirIterator files(root, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks,
+                            QDirIterator::Subdirectories);
+         files.hasNext();) {
+        const QString path = files.next();
+        if (sameFile(reached, entryAt(path, false)))
+            return path;
+    }
+    return {};
+}
+
+// The folder of `path` resolved, with its own name kept: the entry a write
+// makes or replaces.
+QString entryOf(const QString &path)
+{
+    const QFileInfo absolute(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    return QDir(resolved(absolute.absolutePath())).filePath(absolute.fileName());
+}
+
+QString relativeTo(const QString &root, const QString &path)
+{
+    return path.mid(root.size() + 1);
+}
+
+// --- The record of what roads wrote in the program folder ------------------
+
+QMutex &recordLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+constexpr qint64 kLargestRecord = 4 * 1024 * 1024;
+
+QHash<QString, Identity> readRecord(const QString &root)
+{
+    QHash<QString, Identity> made;
+    const QString path = QDir(root).filePath(kRecordName);
+    const Entry entry = entryAt(path, false);
+    // Only the file the gate wrote: one name, no link.
+    if (!entry.exists || entry.isLink || !entry.isFile || entry.links != 1 || entry.identity.size > kLargestRecord)
+        return made;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return made;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() != 5)
+            continue;
+        made.insert(QString::fromUtf8(fields.at(0)), {fields.at(1).toULongLong(), fields.at(2).toULongLong(),
+                                                      fields.at(3).toLongLong(), fields.at(4).toLongLong()});
+    }
+    return made;
+}
+
+// The system's reason for a failed file call, in Turkish; its own words go
+// to the log.
+QString systemReason(int code)
+{
+    qWarning("%s", std::strerror(code));
+    switch (code) {
+    case EISDIR:
+        return QStringLiteral("bu adda bir klasör var");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("yazma izni yok");
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return QStringLiteral("diskte yer yok");
+    case EROFS:
+        return QStringLiteral("disk salt okunur");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("klasör yok");
+    case EEXIST:
+        return QStringLiteral("bu adda bir dosya var");
+    case ENAMETOOLONG:
+        return QStringLiteral("ad çok uzun");
+    case EIO:
+        return QStringLiteral("disk okunamıyor ya da yazılamıyor");
+    default:
+        return QStringLiteral("sistem hatası %1").arg(code);
+    }
+}
+
+// Puts `fresh` in the place of the entry `target` in one step; with
+// `noReplace` it fails where something is there.
+bool putInPlace(const QString &fresh, const QString &target, bool noReplace, QString *error)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray from = QFile::encodeName(fresh);
+    const QByteArray to = QFile::encodeName(target);
+    int moved = -1;
+    if (!noReplace) {
+        moved = ::rename(from.constData(), to.constData());
+    } else {
+#ifdef Q_OS_LINUX
+        moved = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+        if (moved != 0 && (errno == EINVAL || errno == ENOSYS))
+#endif
+        {
+            // A second name fails where one is there; then the first goes.
+            moved = ::link(from.constData(), to.constData());
+            if (moved == 0)
+                ::unlink(from.constData());
+        }
+    }
+    if (moved == 0)
+        return true;
+    *error = systemReason(errno);
+    return false;
+#else
+    if (noReplace && QFileInfo::exists(target)) {
+        *error = QStringLiteral("aynı adda bir dosya var");
+        return false;
+    }
+    std::error_code code;
+    std::filesystem::rename(std::filesystem::path(fresh.toStdU16String()),
+                            std::filesystem::path(target.toStdU16String()), code);
+    if (!code)
+        return true;
+    *error = QString::fromLocal8Bit(code.message().c_str());
+    return false;
+#endif
+}
+
+void writeRecord(const QString &root, const QHash<QString, Identity> &made)
+{
+    const QString path = QDir(root).filePath(kRecordName);
+    const Entry entry = entryAt(path, false);
+    // Something else by its name is not replaced: roads then replace nothing.
+    if (entry.exists && (entry.isLink || !entry.isFile || entry.links != 1))
+        return;
+    QByteArray text;
+    for (auto it = made.cbegin(); it != made.cend(); ++it) {
+        text += it.key().toUtf8() + '\t' + QByteArray::number(it->device) + '\t' + QByteArray::number(it->inode) + '\t'
+                + QByteArray::number(it->size) + '\t' + QByteArray::number(it->changedNs) + '\n';
+    }
+    QTemporaryFile fresh(QDir(root).filePath(kRecordName + QStringLiteral(".XXXXXX")));
+    QString ignored;
+    if (fresh.open() && fresh.write(text) == text.size() && fresh.flush() && putInPlace(fresh.fileName(), path, false, &ignored))
+        fresh.setAutoRemove(false);
+}
+
+// Notes what the entry now is; files no longer as recorded are let go.
+void record(const QString &root, const QString &relative, const Entry &written)
+{
+    const QMutexLocker locked(&recordLock());
+    QHash<QString, Identity> made = readRecord(root);
+    for (auto it = made.begin(); it != made.end();) {
+        const Entry now = entryAt(QDir(root).filePath(it.key()), false);
+        if (!now.exists || now.isLink || now.identity != *it)
+            it = made.erase(it);
+        else
+            ++it;
+    }
+    made.insert(relative, written.identity);
+    writeRecord(root, made);
+}
+
+bool wasMade(const QString &root, const QString &relative, const Identity &now)
+{
+    const QMutexLocker locked(&recordLock());
+    const QHash<QString, Identity> made = readRecord(root);
+    const auto found = made.constFind(relative);
+    return found != made.cend() && *found == now;
 }
 
 QString notWritten(const QString &path, const QString &why)
@@ -163,11 +440,212 @@ QString notWritten(const QString &path, const QString &why)
     return QStringLiteral("Dosya yazılamadı: %1 (%2)").arg(QDir::toNativeSeparators(path), why);
 }
 
+// The place a new file is made in before it takes the target's place.
+QString newFilePattern(const QString &target)
+{
+    const QFileInfo file(target);
+    return file.dir().filePath(QStringLiteral(".%1.XXXXXX").arg(file.fileName()));
+}
+
+QByteArray sha256Of(const QString &path, const std::function<bool()> &stopped = {})
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    while (!file.atEnd()) {
+        if (stopped && stopped())
+            return {};
+        const QByteArray chunk = file.read(1 << 20);
+        if (chunk.isEmpty() && file.error() != QFileDevice::NoError)
+            return {};
+        hash.addData(chunk);
+    }
+    return hash.result();
+}
+
+QString copyBytes(const QString &source, const QString &copy, const std::function<bool()> &stopped)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return QStringLiteral("Kaynak dosya açılamadı: ") + systemReason(errno);
+    QFile out(copy);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QStringLiteral("Kopya açılamadı: ") + systemReason(errno);
+    while (!in.atEnd()) {
+        if (stopped && stopped())
+            return QStringLiteral("Kopyalama yarıda bırakıldı.");
+        const QByteArray chunk = in.read(1 << 20);
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
+            return QStringLiteral("Kaynak dosya okunamadı: ") + systemReason(errno);
+        if (out.write(chunk) != chunk.size())
+            return QStringLiteral("Kopya yazılamadı: ") + systemReason(errno);
+    }
+    if (!out.flush())
+        return QStringLiteral("Kopya yazılamadı: ") + systemReason(errno);
+    return {};
+}
+
 }  // namespace
+
+// The only maker of checked paths.
+class Gate {
+public:
+    static Checked refused(const QString &why)
+    {
+        Checked checked;
+        checked.m_refusal = why;
+        return checked;
+    }
+
+    static Checked passed(CheckedPath path)
+    {
+        Checked checked;
+        checked.m_path = std::move(path);
+        return checked;
+    }
+
+    static Checked shipped(const QString &resource) { return passed(CheckedPath(resource, resource, Use::Read)); }
+
+    static Checked read(const QString &given, Use use, bool settingsFileToo = true)
+    {
+        if (given.trimmed().isEmpty())
+            return refused(QStringLiteral("Dosya seçilmedi."));
+        const QString target = resolved(given);
+        const Entry reached = entryAt(target, true);
+        if (const QString why = shopFileReason(given, target, reached, use, settingsFileToo); !why.isEmpty())
+            return refused(why);
+        if (use == Use::Read && reached.exists && !reached.isFile)
+            return refused(reason(given, target, QStringLiteral("bir dosya değil: bir klasör, aygıt ya da boru"), use));
+        return passed(CheckedPath(given, target, use));
+    }
+
+    static Checked write(const QString &given, const Place &place)
+    {
+        if (given.trimmed().isEmpty())
+            return refused(QStringLiteral("Dosyanın adı yok."));
+        const QString entry = entryOf(given);
+        const Entry at = entryAt(entry, false);
+        const QString target = at.isLink ? resolved(entry) : entry;
+        const Entry reached = at.isLink ? entryAt(target, true) : at;
+        if (const QString why = shopFileReason(given, target, reached, Use::Write); !why.isEmpty())
+            return refused(why);
+        const QString root = programRoot();
+        if (within(root, entry) || within(root, target))
+            return inside(given, root, entry, at, target, place);
+        if (reached.exists && QFileInfo(target).isDir())
+            return refused(notWritten(given, QStringLiteral("bu adda bir klasör var")));
+        if (const QString linked = folderFileLinkedAs(reached); !linked.isEmpty())
+            return refused(QStringLiteral("Bu dosyanın üzerine yazılamaz:\n%1\n\nBu, programın klasöründeki %2 "
+                                          "dosyasının bir başka adı. Başka bir ad ya da klasör seçin.")
+                               .arg(shownPath(given, target), QDir::toNativeSeparators(linked)));
+        return passed(CheckedPath(given, target, Use::Write));
+    }
+
+private:
+    // A write in the program folder: only in the road's place, never
+    // through a link, and over a file only where the road made it.
+    static Checked inside(const QString &given, const QString &root, const QString &entry, const Entry &at,
+                          const QString &target, const Place &place)
+    {
+        const QString shown = shownPath(given, target);
+        if (at.isLink)
+            return refused(QStringLiteral("Bu dosyanın üzerine yazılamaz:\n%1\n\nBu bir bağlantı ve programın "
+                                          "klasöründeki bir yere gidiyor: oradaki her dosya dükkânın.")
+                               .arg(shown));
+        const QString relative = within(root, entry) && entry != root ? relativeTo(root, entry) : QString();
+        if (relative.isEmpty() || !place.covers(relative))
+            return refused(QStringLiteral("Buraya yazılamaz:\n%1\n\nBurası programın klasörü (%2): içindeki her "
+                                          "dosya dükkânın. Başka bir klasör seçin.")
+                               .arg(shown, QDir::toNativeSeparators(root)));
+        if (at.exists) {
+            const bool ownWork = at.isFile && at.links == 1
+                                 && ((place.loaded() && *place.loaded() == at.identity)
+                                     || wasMade(root, relative, at.identity));
+            if (!ownWork)
+                return refused(QStringLiteral("Bu dosyanın üzerine yazılamaz:\n%1\n\nDosya programın klasöründe "
+                                              "ve bu iş tarafından yazılmadı: dükkânın bir dosyası. Onu başka bir "
+                                              "yere taşıyın ya da silin, sonra yeniden deneyin.")
+                                   .arg(shown));
+        }
+        CheckedPath path(given, entry, Use::Write);
+        path.m_inside = true;
+        path.m_recordAs = place.recorded() ? relative : QString();
+        if (at.exists)
+            path.m_replacing = at.identity;
+        return passed(std::move(path));
+    }
+};
+
+// --- Place ---------------------------------------------------------------------
+
+namespace {
+// A relative path that stays where it is put: no root, no drive, no "..".
+QString cleanRelative(const QString &path)
+{
+    QString text = path.trimmed();
+    text.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (text.isEmpty() || QDir::isAbsolutePath(text) || text.contains(QLatin1Char(':'))
+        || text.split(QLatin1Char('/')).contains(QStringLiteral("..")))
+        return {};
+    const QString clean = QDir::cleanPath(text);
+    return clean == QLatin1String(".") ? QString() : clean;
+}
+}  // namespace
+
+Place Place::ownFolder(const QString &folder)
+{
+    Place place;
+    place.m_path = cleanRelative(folder);
+    place.m_kind = place.m_path.isEmpty() ? Kind::None : Kind::Folder;
+    return place;
+}
+
+Place Place::ownFile(const QString &path)
+{
+    Place place;
+    place.m_path = cleanRelative(path);
+    place.m_kind = place.m_path.isEmpty() ? Kind::None : Kind::File;
+    return place;
+}
+
+Place Place::replacing(const Identity &loaded) const
+{
+    Place place = *this;
+    place.m_loaded = loaded;
+    return place;
+}
+
+Place Place::unrecorded() const
+{
+    Place place = *this;
+    place.m_recorded = false;
+    return place;
+}
+
+bool Place::covers(const QString &relative) const
+{
+    switch (m_kind) {
+    case Kind::None:
+        return false;
+    case Kind::File:
+        return sameName(relative, m_path);
+    case Kind::Folder:
+        return within(m_path, relative) && !sameName(relative, m_path);
+    }
+    return false;
+}
+
+// --- Checked paths -------------------------------------------------------------
+
+QString CheckedPath::shown() const
+{
+    return shownPath(m_given, m_path);
+}
 
 void setMainDatabase(const QString &path)
 {
-    liveDatabase() = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+    liveDatabase() = path.isEmpty() ? QString() : resolved(path);
 }
 
 QString mainDatabase()
@@ -180,8 +658,7 @@ bool isMainDatabase(const QString &path)
     if (liveDatabase().isEmpty() || path.trimmed().isEmpty())
         return false;
     const QString target = resolved(path);
-    const std::optional<Identity> identity = identityOf(target);
-    return (identity && identity == identityOf(liveDatabase())) || sameName(target, resolved(liveDatabase()));
+    return sameName(target, liveDatabase()) || sameFile(entryAt(target, true), entryAt(liveDatabase(), true));
 }
 
 QString resolved(const QString &path)
@@ -199,76 +676,189 @@ QString resolved(const QString &path)
     const QString whole = file.canonicalFilePath();
     if (!whole.isEmpty())
         return whole;
-    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
-    return folder.isEmpty() ? at : QDir(folder).filePath(file.fileName());
+    // A folder that is not there yet: the nearest one that is, then the rest.
+    QString missing = file.fileName();
+    for (QFileInfo above(file.absolutePath());; above = QFileInfo(above.absolutePath())) {
+        const QString folder = above.canonicalFilePath();
+        if (!folder.isEmpty())
+            return QDir::cleanPath(folder + QLatin1Char('/') + missing);
+        if (above.absoluteFilePath() == above.absolutePath())
+            return at;
+        missing = above.fileName() + QLatin1Char('/') + missing;
+    }
 }
 
-QString refusal(const QString &path, Use use)
+Checked toRead(const QString &path)
 {
-    if (path.trimmed().isEmpty())
-        return {};
-    const QString target = resolved(path);
-    const std::optional<Identity> identity = identityOf(target);
-    for (const ShopFile &file : shopFiles()) {
-        const bool same = (identity && identity == identityOf(file.path)) || sameName(target, resolved(file.path));
-        if (!same)
-            continue;
-        if (use == Use::Database && file.live)
-            return {};
-        return reason(path, resolved(file.path), file.what, use);
-    }
-    if (namesALockFile(target))
-        return reason(path, target, kLockFile, use);
-    if (use == Use::Read && !isOrdinaryFile(target))
-        return reason(path, target, QStringLiteral("bir dosya değil: bir klasör, aygıt ya da boru"), use);
-    return {};
+    return Gate::read(path, Use::Read);
+}
+
+Checked programFileToRead(const QString &relative)
+{
+    const QString path = pathInside(programFolder().absolutePath(), relative);
+    if (path.isEmpty())
+        return Gate::refused(QStringLiteral("Programın klasörü dışında bir dosya: %1").arg(relative));
+    return toRead(path);
+}
+
+Checked toCopyOwn(const QString &path)
+{
+    return Gate::read(path, Use::Read, false);
+}
+
+Checked shipped(const QString &resource)
+{
+    if (!resource.startsWith(QLatin1String(":/")))
+        return Gate::refused(QStringLiteral("Programın içinde olmayan bir dosya: %1").arg(resource));
+    return Gate::shipped(resource);
+}
+
+Checked toWrite(const QString &path, const Place &place)
+{
+    return Gate::write(path, place);
+}
+
+Checked asDatabase(const QString &path)
+{
+    return Gate::read(path, Use::Database);
 }
 
 QString folderRefusal(const QString &folder)
 {
-    const QString program = programFolder().path();
-    if (folder.trimmed().isEmpty() || program.isEmpty())
+    const QString root = programRoot();
+    if (folder.trimmed().isEmpty() || root.isEmpty())
         return {};
     const QString target = resolved(folder);
-    const std::optional<Identity> identity = identityOf(target);
-    if ((identity && identity == identityOf(program)) || sameName(target, resolved(program)))
-        return QStringLiteral("Buraya yedek alınamaz:\n%1\n\nBu, programın kendi klasörü: yedek, programın "
-                              "dosyalarının üzerine yazılırdı. Başka bir yer seçin.")
+    if (within(root, target) || within(target, root))
+        return QStringLiteral("Buraya yedek alınamaz:\n%1\n\nBurası programın klasörü ya da onu içeren bir klasör: "
+                              "yedek, dükkânın dosyalarının yanına ya da üzerine yazılırdı. Başka bir yer seçin.")
             .arg(shownPath(folder, target));
     return {};
 }
 
-QString replaceWith(const QString &newFile, const QString &target)
+// --- The file layer --------------------------------------------------------
+
+QString makeFolderFor(const CheckedPath &target)
 {
-    if (const QString refused = refusal(target, Use::Write); !refused.isEmpty())
-        return refused;
-    std::error_code code;
-    std::filesystem::rename(fileSystemPath(newFile), fileSystemPath(resolved(target)), code);
-    if (code)
-        return notWritten(target, QString::fromLocal8Bit(code.message().c_str()));
+    const QString folder = QFileInfo(target.path()).absolutePath();
+    if (QFileInfo(folder).isDir())
+        return {};
+    if (target.use() != Use::Write || !makePrivateFolder(folder))
+        return notWritten(target.given(), QStringLiteral("klasör oluşturulamadı"));
     return {};
 }
 
-QString writeReplacing(const QString &path, const std::function<QString(const QString &newFile)> &write,
-                       QFileDevice::Permissions permissions)
+QString writeWith(const CheckedPath &target, const std::function<QString(const QString &newFile)> &fill,
+                  QFileDevice::Permissions permissions)
 {
-    if (const QString refused = refusal(path, Use::Write); !refused.isEmpty())
-        return refused;
-    const QFileInfo target(resolved(path));
-    if (!QFileInfo(target.absolutePath()).isDir())
-        return notWritten(path, QStringLiteral("klasör yok"));
-    QTemporaryFile file(target.dir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
+    if (target.use() != Use::Write)
+        return notWritten(target.given(), QStringLiteral("yazmak için denetlenmedi"));
+    const QString &path = target.path();
+    if (!QFileInfo(QFileInfo(path).absolutePath()).isDir())
+        return notWritten(target.given(), QStringLiteral("klasör yok"));
+    QTemporaryFile file(newFilePattern(path));
     if (!file.open())
-        return notWritten(path, file.errorString());
+        return notWritten(target.given(), systemReason(errno));
     file.close();
-    if (const QString failed = write(file.fileName()); !failed.isEmpty())
+    if (const QString failed = fill(file.fileName()); !failed.isEmpty())
         return failed;
-    if (!QFile::setPermissions(file.fileName(), permissions))
-        return notWritten(path, QStringLiteral("dosya izinleri ayarlanamadı"));
-    if (const QString failed = replaceWith(file.fileName(), path); !failed.isEmpty())
-        return failed;
+    // Every file of the program folder is its owner's alone.
+    const QFileDevice::Permissions rights =
+        target.insideProgramFolder() ? permissions & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                         | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser)
+                        : permissions;
+    if (!QFile::setPermissions(file.fileName(), rights))
+        return notWritten(target.given(), QStringLiteral("dosya izinleri ayarlanamadı"));
+    QString why;
+    if (target.insideProgramFolder()) {
+        // What was there when checked is still there, or still nothing.
+        const Entry now = entryAt(path, false);
+        if (now.exists != target.replacing().has_value() || (now.exists && now.identity != *target.replacing()))
+            return notWritten(target.given(), QStringLiteral("dosya bu arada değişti"));
+    }
+    if (!putInPlace(file.fileName(), path, target.insideProgramFolder() && !target.replacing(), &why))
+        return notWritten(target.given(), why);
     file.setAutoRemove(false);
+    if (!target.recordedAs().isEmpty())
+        record(programRoot(), target.recordedAs(), entryAt(path, false));
     return {};
+}
+
+QString writeFile(const CheckedPath &target, const QByteArray &bytes, QFileDevice::Permissions permissions)
+{
+    return writeWith(
+        target,
+        [&](const QString &newFile) {
+            QFile file(newFile);
+            if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush())
+                return QString();
+            return notWritten(target.given(), systemReason(errno));
+        },
+        permissions);
+}
+
+QString copyFile(const CheckedPath &source, const CheckedPath &target, QFileDevice::Permissions permissions,
+                 const std::function<bool()> &stopped)
+{
+    if (source.use() != Use::Read)
+        return QStringLiteral("Kaynak dosya okumak için denetlenmedi.");
+    if (!QFileInfo(source.path()).isFile())
+        return QStringLiteral("Dosya bulunamadı.");
+    return writeWith(
+        target,
+        [&](const QString &copy) {
+            QString error = copyBytes(source.path(), copy, stopped);
+            if (error.isEmpty() && sha256Of(copy) != sha256Of(source.path(), stopped))
+                error = QStringLiteral("Kopya kaynakla aynı değil.");
+            return error;
+        },
+        permissions);
+}
+
+std::unique_ptr<QFileDevice> openFile(const CheckedPath &source)
+{
+    if (source.use() != Use::Read)
+        return nullptr;
+    auto file = std::make_unique<QFile>(source.path());
+    return file->open(QIODevice::ReadOnly) ? std::move(file) : nullptr;
+}
+
+std::optional<QByteArray> readFile(const CheckedPath &source, qint64 largest, QString *error)
+{
+    const auto fail = [&](const QString &why) -> std::optional<QByteArray> {
+        if (error)
+            *error = QStringLiteral("Dosya okunamadı: %1 (%2)").arg(source.shown(), why);
+        return std::nullopt;
+    };
+    if (source.use() != Use::Read)
+        return fail(QStringLiteral("okumak için denetlenmedi"));
+    QFile file(source.path());
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(QFileInfo::exists(source.path()) ? QStringLiteral("açılamadı") : QStringLiteral("bulunamadı"));
+    const QByteArray bytes = file.read(largest + 1);
+    if (bytes.size() > largest)
+        return fail(QStringLiteral("çok büyük"));
+    return bytes;
+}
+
+std::optional<Identity> identityOf(const CheckedPath &path)
+{
+    const Entry entry = entryAt(path.path(), false);
+    return entry.exists ? std::optional(entry.identity) : std::nullopt;
+}
+
+bool removeWritten(const CheckedPath &written)
+{
+    if (written.use() != Use::Write)
+        return false;
+    const Entry entry = entryAt(written.path(), false);
+    if (!entry.exists)
+        return true;
+    if (entry.isLink || !entry.isFile)
+        return false;
+    if (written.insideProgramFolder() && !written.recordedAs().isEmpty() && !wasMade(programRoot(), written.recordedAs(), entry.identity))
+        return false;
+    return QFile::remove(written.path());
 }
 
 }  // namespace platform::shopfiles

@@ -1,6 +1,7 @@
 #include "products/cataloguedownload.h"
 
 #include "core/db/database.h"
+#include "core/result.h"
 #include "core/db/schema.h"
 #include "core/sifreleme.h"
 #include "core/db/sqlitefile.h"
@@ -13,6 +14,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTemporaryFile>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -25,8 +27,8 @@ namespace products::catalogue {
 namespace {
 
 const QString kServicePath = QStringLiteral("/hazir_urunler/");
-const QString kCompactedName = QStringLiteral("narma.mdb");
-const QString kDownloadSuffix = QStringLiteral(".indirilen");
+// A database's own words go to the log; the cashier reads these.
+const QString kDatabaseError = QStringLiteral("veritabanı hatası.");
 constexpr int kBarcodeLength = 30;
 constexpr int kNameLength = 200;
 constexpr int kConnectTimeoutSeconds = 10;
@@ -47,17 +49,21 @@ bool replaceFile(const QString &from, const QString &to, QString *error)
     return !failure;
 }
 
-// An empty file readable by its owner only, for SQLite to write into: the
-// catalogue put in place keeps the first file's 0600.
-bool createOwnerOnly(const QString &path, QString *error)
+// A new file beside the catalogue, readable by its owner only, for SQLite
+// to write into: the catalogue put in place keeps its 0600. Its name is
+// its own, so no file of the folder is ever taken for it; it goes when
+// the object does, unless it was put in place.
+std::unique_ptr<QTemporaryFile> newFileBeside(const QString &catalogueFile, QString *error)
 {
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return true;
+    auto file = std::make_unique<QTemporaryFile>(
+        QFileInfo(catalogueFile).dir().filePath(QStringLiteral(".%1.XXXXXX").arg(QFileInfo(catalogueFile).fileName())));
+    if (file->open()) {
+        file->close();
+        return file;
+    }
     if (error)
-        *error = QStringLiteral("%1 yazılamadı: %2").arg(QDir::toNativeSeparators(path), file.errorString());
-    return false;
+        *error = QStringLiteral("%1 klasörüne yazılamadı.").arg(QDir::toNativeSeparators(QFileInfo(catalogueFile).absolutePath()));
+    return nullptr;
 }
 
 // The rows of a finished catalogue file, or nothing when it is damaged.
@@ -74,7 +80,7 @@ std::optional<qint64> checkedRowCount(const QString &file, QString *error)
     }
     QSqlQuery query(checked.database());
     if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM urunler_hazir")) || !query.next()) {
-        *error = query.lastError().text();
+        *error = core::readableReason(query.lastError().text(), kDatabaseError);
         return std::nullopt;
     }
     return query.value(0).toLongLong();
@@ -88,7 +94,7 @@ CopyOutcome copyRows(const QSqlDatabase &remote, const QString &file, const Prog
     QSqlQuery remoteRows(remote);
     remoteRows.setForwardOnly(true);
     if (!remoteRows.exec(QStringLiteral("SELECT COUNT(*) FROM urunler")) || !remoteRows.next()) {
-        outcome.error = QStringLiteral("Uzak ürün listesi okunamadı: ") + remoteRows.lastError().text();
+        outcome.error = QStringLiteral("Uzak ürün listesi okunamadı: ") + core::readableReason(remoteRows.lastError().text(), kDatabaseError);
         return outcome;
     }
     outcome.offered = remoteRows.value(0).toLongLong();
@@ -106,12 +112,12 @@ CopyOutcome copyRows(const QSqlDatabase &remote, const QString &file, const Prog
     db::Transaction transaction(database);
     QSqlQuery insert(database);
     if (!db::prepareInsert(insert, QStringLiteral("urunler_hazir"), {QStringLiteral("barkod"), QStringLiteral("urun")})) {
-        outcome.error = insert.lastError().text();
+        outcome.error = core::readableReason(insert.lastError().text(), kDatabaseError);
         return outcome;
     }
     remoteRows.setForwardOnly(true);
     if (!remoteRows.exec(QStringLiteral("SELECT barkod, urun FROM urunler"))) {
-        outcome.error = QStringLiteral("Uzak ürün listesi okunamadı: ") + remoteRows.lastError().text();
+        outcome.error = QStringLiteral("Uzak ürün listesi okunamadı: ") + core::readableReason(remoteRows.lastError().text(), kDatabaseError);
         return outcome;
     }
     while (remoteRows.next()) {
@@ -122,7 +128,7 @@ CopyOutcome copyRows(const QSqlDatabase &remote, const QString &file, const Prog
         insert.bindValue(0, remoteRows.value(0).toString().trimmed().left(kBarcodeLength));
         insert.bindValue(1, remoteRows.value(1).toString().left(kNameLength));
         if (!insert.exec()) {
-            outcome.error = insert.lastError().text();
+            outcome.error = core::readableReason(insert.lastError().text(), kDatabaseError);
             return outcome;
         }
         ++outcome.copied;
@@ -131,7 +137,7 @@ CopyOutcome copyRows(const QSqlDatabase &remote, const QString &file, const Prog
     }
     // A connection lost midway ends next() as well: only a clean end counts.
     if (remoteRows.lastError().isValid()) {
-        outcome.error = QStringLiteral("Uzak ürün listesi yarıda kesildi: ") + remoteRows.lastError().text();
+        outcome.error = QStringLiteral("Uzak ürün listesi yarıda kesildi: ") + core::readableReason(remoteRows.lastError().text(), kDatabaseError);
         return outcome;
     }
     if (!transaction.commit(&outcome.error))
@@ -233,7 +239,7 @@ platform::ScopedConnection openRemote(const RemoteLogin &login, QString *error)
     QSqlQuery readOnly(database);
     if (!readOnly.exec(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"))) {
         if (error)
-            *error = readOnly.lastError().text();
+            *error = core::readableReason(readOnly.lastError().text(), kDatabaseError);
         database.close();
     }
     return remote;
@@ -242,14 +248,13 @@ platform::ScopedConnection openRemote(const RemoteLogin &login, QString *error)
 CopyOutcome replaceFromRemote(const QSqlDatabase &remote, const QString &catalogueFile, const Progress &progress,
                               const std::atomic_bool *stop)
 {
-    const QString download = catalogueFile + kDownloadSuffix;
-    QFile::remove(download);
     CopyOutcome outcome;
-    if (!createOwnerOnly(download, &outcome.error))
+    const std::unique_ptr<QTemporaryFile> download = newFileBeside(catalogueFile, &outcome.error);
+    if (!download)
         return outcome;
-    outcome = copyRows(remote, download, progress, stop);
+    outcome = copyRows(remote, download->fileName(), progress, stop);
     if (outcome.ok) {
-        const std::optional<qint64> written = checkedRowCount(download, &outcome.error);
+        const std::optional<qint64> written = checkedRowCount(download->fileName(), &outcome.error);
         if (!written || *written != outcome.copied) {
             outcome.ok = false;
             if (written)
@@ -257,29 +262,18 @@ CopyOutcome replaceFromRemote(const QSqlDatabase &remote, const QString &catalog
         }
     }
     if (outcome.ok)
-        outcome.ok = replaceFile(download, catalogueFile, &outcome.error);
-    if (!outcome.ok)
-        QFile::remove(download);
+        outcome.ok = replaceFile(download->fileName(), catalogueFile, &outcome.error);
+    if (outcome.ok)
+        download->setAutoRemove(false);
     return outcome;
-}
-
-void removeLeftovers(const QString &catalogueFile)
-{
-    QFile::remove(catalogueFile + kDownloadSuffix);
-    QFile::remove(QFileInfo(catalogueFile).dir().filePath(kCompactedName));
 }
 
 bool compact(const QString &catalogueFile, QString *error)
 {
     QString failure;
-    const QString compacted = QFileInfo(catalogueFile).dir().filePath(kCompactedName);
-    if (QFileInfo::exists(compacted) && !QFile::remove(compacted)) {
-        if (error)
-            *error = QStringLiteral("%1 silinemedi.").arg(kCompactedName);
-        return false;
-    }
     std::optional<qint64> before;
-    if (!createOwnerOnly(compacted, &failure)) {
+    const std::unique_ptr<QTemporaryFile> compacted = newFileBeside(catalogueFile, &failure);
+    if (!compacted) {
         if (error)
             *error = QStringLiteral("Hazır ürün dosyası sıkıştırılamadı: ") + failure;
         return false;
@@ -290,23 +284,24 @@ bool compact(const QString &catalogueFile, QString *error)
         if (!source.isOpen())
             failure = source.error();
         else if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM urunler_hazir")) || !query.next())
-            failure = query.lastError().text();
+            failure = core::readableReason(query.lastError().text(), kDatabaseError);
         else
             before = query.value(0).toLongLong();
         query.finish();
         if (before)
-            failure = source.copyTo(compacted);
+            failure = source.copyTo(compacted->fileName());
         if (!failure.isEmpty())
             before.reset();
     }
     if (before) {
-        const std::optional<qint64> after = checkedRowCount(compacted, &failure);
-        if (after && *after == *before && replaceFile(compacted, catalogueFile, &failure))
+        const std::optional<qint64> after = checkedRowCount(compacted->fileName(), &failure);
+        if (after && *after == *before && replaceFile(compacted->fileName(), catalogueFile, &failure)) {
+            compacted->setAutoRemove(false);
             return true;
+        }
         if (after && *after != *before)
             failure = QStringLiteral("Sıkıştırılan dosyada eksik ürün var.");
     }
-    QFile::remove(compacted);
     if (error)
         *error = QStringLiteral("Hazır ürün dosyası sıkıştırılamadı: ") + failure;
     return false;

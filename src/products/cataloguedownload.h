@@ -67,16 +67,13 @@ using Progress = std::function<void(qint64, qint64)>;
 // Writes every row of the remote `urunler` (barcode trimmed, cut to 30
 // characters; the enciphered name as stored, cut to 200) into a new file
 // beside catalogueFile, checks it, and only then puts it in the place of
-// catalogueFile. Any failure leaves catalogueFile as it was.
-// What a download or compaction that the program's end cut short left
-// beside the catalogue; the program removes it when it starts.
-void removeLeftovers(const QString &catalogueFile);
-
+// catalogueFile. Any failure leaves catalogueFile as it was. The new file
+// has a hidden name of its own: no other file of the folder is touched.
 CopyOutcome replaceFromRemote(const QSqlDatabase &remote, const QString &catalogueFile, const Progress &progress = {},
                               const std::atomic_bool *stop = nullptr);
 
-// Compacts the file into "narma.mdb" beside it, checks the copy, and puts it
-// in the file's place. False, with the file unchanged, on any failure.
+// Compacts the file into a new file beside it, checks the copy, and puts
+// it in the file's place. False, with the file unchanged, on any failure.
 bool compact(const QString &catalogueFile, QString *error);
 
 // The message of a refresh whose connection details did not arrive.

@@ -1,6 +1,7 @@
 #include "products/producteditor.h"
 
 #include "core/db/database.h"
+#include "core/picturefile.h"
 #include "core/weighing.h"
 #include "platform/programfolder.h"
 #include "platform/shopfiles.h"
@@ -12,7 +13,6 @@
 #include "products/writerules.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -241,69 +241,73 @@ bool logOpeningStock(QSqlDatabase &database, const Form &form, const QString &co
     return db::appendRow(database, QStringLiteral("alislar"), fields, error);
 }
 
-// The chosen picture is copied beside its final name first and put in place
-// only after the commit, so a failed save leaves the stored picture as it was.
+// The chosen picture is read and its place checked before the commit, and
+// written only after it, so a failed save leaves the stored picture as it
+// was. It replaces an older picture of the code only where the program put
+// that one there.
 class PictureCopy {
 public:
     PictureCopy(const Form &form, const QString &code)
     {
+        using namespace platform::shopfiles;
         if (form.yol1.isEmpty() || form.yol1 == kNoPicture)
             return;
         if (!pictures::isSafeCode(code)) {
             m_problem = pictures::kUnsafeCodeMessage;
             return;
         }
-        if (const QString refused = platform::shopfiles::refusal(form.yol1, platform::shopfiles::Use::Read);
-            !refused.isEmpty()) {
-            m_problem = refused + QStringLiteral("\nÜrün resimsiz kaydedildi.");
+        const QString name = pictures::fileNameFor(code);
+        const QString destination = QDir(pictures::folder()).filePath(name);
+        const Checked source = toRead(form.yol1);
+        if (!source) {
+            m_problem = source.refusal() + kSavedWithout;
             return;
         }
-        platform::makePrivateFolder(pictures::folder());
-        m_destination = QDir(pictures::folder()).filePath(pictures::fileNameFor(code));
-        const QString source = QFileInfo(form.yol1).canonicalFilePath();
-        if (!source.isEmpty() && source == QFileInfo(m_destination).canonicalFilePath()) {
-            m_resimyolu = pictures::fileNameFor(code);
+        // The code's own picture chosen again: nothing to copy.
+        if (source.path().path() == resolved(destination)) {
+            m_resimyolu = name;
             return;
         }
-        m_staged = m_destination + QStringLiteral(".yeni");
-        QFile::remove(m_staged);
-        if (!QFile::copy(form.yol1, m_staged)) {
-            m_problem = QStringLiteral("Ürün resmi kopyalanamadı:\n%1\nÜrün resimsiz kaydedildi.").arg(form.yol1);
-            m_staged.clear();
+        const Checked target = toWrite(destination, Place::ownFile(pictures::kFolderName + QLatin1Char('/') + name));
+        if (!target) {
+            m_problem = target.refusal() + kSavedWithout;
             return;
         }
-        m_resimyolu = pictures::fileNameFor(code);
+        QString error;
+        std::optional<QByteArray> bytes = readFile(source.path(), picturefile::kLargestPicture, &error);
+        if (!bytes) {
+            m_problem = QStringLiteral("Ürün resmi kopyalanamadı:\n%1").arg(error) + kSavedWithout;
+            return;
+        }
+        m_bytes = std::move(*bytes);
+        m_target = target.path();
+        m_resimyolu = name;
     }
-
-    ~PictureCopy()
-    {
-        if (!m_staged.isEmpty())
-            QFile::remove(m_staged);
-    }
-
-    PictureCopy(const PictureCopy &) = delete;
-    PictureCopy &operator=(const PictureCopy &) = delete;
 
     // What the row's resimyolu holds.
     QString resimyolu() const { return m_resimyolu; }
     QString problem() const { return m_problem; }
 
-    // After the commit: the copy replaces an older picture of the code.
+    // After the commit: the copy is written.
     void putInPlace()
     {
-        if (m_staged.isEmpty())
+        using namespace platform::shopfiles;
+        if (!m_target)
             return;
-        QFile::remove(m_destination);
-        if (!QFile::rename(m_staged, m_destination))
-            m_problem = QStringLiteral("Ürün resmi kopyalanamadı:\n%1").arg(m_destination);
-        m_staged.clear();
+        QString error = makeFolderFor(*m_target);
+        if (error.isEmpty())
+            error = writeFile(*m_target, m_bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (!error.isEmpty())
+            m_problem = QStringLiteral("Ürün resmi kopyalanamadı:\n%1").arg(error);
+        m_target.reset();
     }
 
 private:
+    inline static const QString kSavedWithout = QStringLiteral("\nÜrün resimsiz kaydedildi.");
     QString m_resimyolu = kNoPicture;
     QString m_problem;
-    QString m_destination;
-    QString m_staged;
+    std::optional<platform::shopfiles::CheckedPath> m_target;
+    QByteArray m_bytes;
 };
 
 SaveAnswer failed(const QString &reason)

@@ -21,7 +21,7 @@ QString fileNamePart(const QString &path)
 
 QString folder()
 {
-    return platform::programFolder().filePath(QStringLiteral("resim"));
+    return platform::programFolder().filePath(kFolderName);
 }
 
 bool isSafeCode(const QString &code)

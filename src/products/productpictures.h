@@ -10,6 +10,7 @@
 namespace products::pictures {
 
 // The folder "resim" of the program folder.
+inline const QString kFolderName = QStringLiteral("resim");
 QString folder();
 
 // Whether a code can name a picture file: letters, digits, "-" and "_",

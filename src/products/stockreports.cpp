@@ -122,6 +122,22 @@ QString totalsLine(const ListTotals &totals)
            + QStringLiteral(" Hedeflenen Kazanç ") + priceText(totals.profit);
 }
 
+spreadsheet::Table listSheet(spreadsheet::Table shown, const QString &totalsLine)
+{
+    // Columns A and B stay empty above the totals line.
+    constexpr int kFirstColumn = 2;
+    for (int column = 0; column < kFirstColumn; ++column) {
+        shown.header.prepend(QString());
+        for (spreadsheet::Row &row : shown.rows)
+            row.prepend(QVariant());
+        if (!shown.columnWidths.isEmpty())
+            shown.columnWidths.prepend(shown.columnWidths.constFirst());
+    }
+    shown.rows.append(spreadsheet::Row{});
+    shown.footer = {totalsLine + QLatin1Char(' ')};
+    return shown;
+}
+
 QString printText(const QList<ListRow> &rows, const QString &totalsLine, PrintForm form)
 {
     const bool a4 = form == PrintForm::A4;

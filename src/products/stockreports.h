@@ -3,6 +3,7 @@
 #include "core/db/bulkchange.h"
 #include "core/result.h"
 #include "platform/money.h"
+#include "platform/spreadsheet/spreadsheet.h"
 
 #include <QDate>
 #include <QList>
@@ -60,6 +61,11 @@ QString totalsLine(const ListTotals &totals);
 // The printed list: the A4 form or the receipt-printer form.
 enum class PrintForm { A4, Receipt };
 QString printText(const QList<ListRow> &rows, const QString &totalsLine, PrintForm form);
+
+// The list's sheet ("EXCELE AKTAR"): the shown columns' headings in row 1 and
+// the rows below, from column C on; the totals line and a blank in column A
+// two rows below the last.
+spreadsheet::Table listSheet(spreadsheet::Table shown, const QString &totalsLine);
 
 // ---- Stock value totals ---------------------------------------------------
 

@@ -1,6 +1,5 @@
 #include "staff/staffcard.h"
 
-#include "core/backup.h"
 #include "core/db/database.h"
 #include "platform/programfolder.h"
 #include "platform/shopfiles.h"
@@ -39,11 +38,14 @@ core::Result handOver(QSqlDatabase &database, const Card &card, const QString &p
         return core::Result::failed(reason,
                                     QStringLiteral("Personel kartı yazdırılamadı: kart bilgileri kaydedilemedi."));
     }
+    using namespace platform::shopfiles;
     const QDir folder = platform::programFolder();
-    const QString source = photoFile.isEmpty() ? folder.filePath(kPlaceholder) : photoFile;
-    QString problem = platform::shopfiles::refusal(source, platform::shopfiles::Use::Read);
+    const Checked source = toRead(photoFile.isEmpty() ? folder.filePath(kPlaceholder) : photoFile);
+    // The card program reads the photo under its one name: the card's own file.
+    const Checked photo = toWrite(folder.filePath(kPhoto), Place::ownFile(kPhoto));
+    QString problem = !source ? source.refusal() : !photo ? photo.refusal() : QString();
     if (problem.isEmpty())
-        problem = backup::copyChecked(source, folder.filePath(kPhoto), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        problem = copyFile(source.path(), photo.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!problem.isEmpty())
         return core::Result::done(QStringLiteral("Personel resmi karta aktarılamadı: ") + problem);
     return core::Result::done();

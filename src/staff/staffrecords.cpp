@@ -1,6 +1,5 @@
 #include "staff/staffrecords.h"
 
-#include "core/backup.h"
 #include "core/db/database.h"
 #include "platform/programfolder.h"
 #include "platform/shopfiles.h"
@@ -81,15 +80,16 @@ PhotoResult placePhoto(int no, const PhotoChoice &photo, bool newCard)
     case PhotoChoice::Kind::File:
         break;
     }
-    const QFileInfo source(photo.file);
+    using namespace platform::shopfiles;
+    const Checked source = toRead(photo.file);
     // The card's own photo chosen again: nothing to copy, and nothing may
     // be deleted.
-    if (source.exists() && source.canonicalFilePath() == QFileInfo(target).canonicalFilePath())
+    if (source && QFileInfo::exists(target) && source.path().path() == resolved(target))
         return {target, {}};
-    platform::makePrivateFolder(QFileInfo(target).absolutePath());
-    QString problem = platform::shopfiles::refusal(photo.file, platform::shopfiles::Use::Read);
+    const Checked copy = toWrite(target, Place::ownFile(photoName(no)));
+    QString problem = !source ? source.refusal() : !copy ? copy.refusal() : makeFolderFor(copy.path());
     if (problem.isEmpty())
-        problem = backup::copyChecked(photo.file, target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        problem = copyFile(source.path(), copy.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!problem.isEmpty())
         return {newCard ? std::optional<QString>(kNoPhoto) : std::nullopt, kPhotoNotCopied + QStringLiteral(": ") + problem};
     return {target, {}};
@@ -114,9 +114,14 @@ bool mayManageStaff()
     return screenrights::mayOpen(kStaffScreen);
 }
 
+QString photoName(int no)
+{
+    return QStringLiteral("resim/personel-%1.jpg").arg(no);
+}
+
 QString photoPath(int no)
 {
-    return platform::programFolder().filePath(QStringLiteral("resim/personel-%1.jpg").arg(no));
+    return platform::programFolder().filePath(photoName(no));
 }
 
 core::Result addCard(QSqlDatabase &database, const Card &card, const PhotoChoice &photo, const QDate &today)

@@ -65,7 +65,9 @@ struct Card {
 inline constexpr int kTextLimit = 100;
 inline constexpr int kNoteLimit = 1000;
 
-// A card's photo file: `resim/personel-<no>.jpg` in the program folder.
+// A card's photo file: `resim/personel-<no>.jpg` in the program folder, the
+// cards' own file there.
+QString photoName(int no);
 QString photoPath(int no);
 
 // The photo chosen in the editor: nothing chosen (the card keeps what it

@@ -296,7 +296,8 @@ private slots:
 
     void importingASheet()
     {
-        const QString path = folder().filePath(QStringLiteral("fatura.xlsx"));
+        // Beside the program folder: nothing a user writes lands in it.
+        const QString path = QDir::cleanPath(folder().filePath(QStringLiteral("../fatura.xlsx")));
         spreadsheet::Table table;
         table.header = {QStringLiteral("BARKOD"), QStringLiteral("ADET")};
         table.rows = {{QStringLiteral("111"), 3}, {QStringLiteral("999"), 1}, {QStringLiteral("222"), QStringLiteral("çok")},

@@ -69,17 +69,20 @@ private:
     QByteArray m_body;
 };
 
-// Takes every request and hangs up without an answer.
+// Takes every request and hangs up without an answer, or with the start of
+// one (`begun`) that never comes to its end.
 class SilentGateway : public QTcpServer {
 public:
-    SilentGateway()
+    explicit SilentGateway(QByteArray begun = {})
     {
         listen(QHostAddress::LocalHost);
-        connect(this, &QTcpServer::newConnection, this, [this] {
+        connect(this, &QTcpServer::newConnection, this, [this, begun] {
             QTcpSocket *socket = nextPendingConnection();
-            connect(socket, &QTcpSocket::readyRead, socket, [socket] {
-                if (socket->readAll().contains("\r\n\r\n"))
-                    socket->disconnectFromHost();
+            connect(socket, &QTcpSocket::readyRead, socket, [socket, begun] {
+                if (!socket->readAll().contains("\r\n\r\n"))
+                    return;
+                socket->write(begun);
+                socket->disconnectFromHost();
             });
         });
     }
@@ -257,13 +260,23 @@ private slots:
         QCOMPARE(catcher.lastText(), devices::sms::kNumberMissing);
     }
 
-    // A provider that took the request and never answered may have sent
-    // the messages: the user is told so, not asked to try again.
+    // A provider that took the request and never answered, or whose answer
+    // broke off, may have sent the messages: the user is told so, not asked
+    // to try again.
+    void smsTakenWithoutAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("begun");
+        QTest::newRow("no answer") << QByteArray();
+        QTest::newRow("an answer broken off")
+            << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n<code>2");
+    }
+
     void smsTakenWithoutAnswer()
     {
+        QFETCH(QByteArray, begun);
         const QString settings = ayarmodul::SettingsFile();
         ayarmodul::WriteSetting("ayar", "smsadi", "dukkan", settings);
-        SilentGateway silent;
+        SilentGateway silent(begun);
         ayarmodul::WriteSetting("ayar", "smssunucu", silent.host(), settings);
         smstekligonder &screen = smstekligonder::openForAll({"5321234567"});
         screen.mesaj->setPlainText(QStringLiteral("Kampanya"));

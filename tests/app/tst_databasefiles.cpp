@@ -3,6 +3,7 @@
 // opened the till's database, its -wal or -shm to tell their kind took the
 // till's locks; the next program to open and close the database then
 // deleted the journal the till went on writing to, and saved work was lost.
+#include "cash/dayend/reportmail.h"
 #include "checkout/checkoutfixture.h"
 #include "checkout/saleposting.h"
 #include "core/ayarmodul.h"
@@ -35,10 +36,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QImage>
 #include <QLabel>
+#include <QMap>
 #include <QTextDocument>
 #include <QToolTip>
 #include <QPointer>
@@ -316,6 +320,20 @@ struct PathRoad {
     bool savesFirst = false;        // a record is saved, then its picture refused
 };
 
+// The statement's "ÖN İZLEME + PDF" as its screen writes it, after its
+// save dialog.
+QString writeStatementPdf(const QString &path)
+{
+    const platform::shopfiles::Checked target = platform::shopfiles::toWrite(path);
+    QString error = target.refusal();
+    if (target) {
+        report::PreparedReport pages;
+        pages.pages.append(report::Page{QSizeF(210, 297), {}});
+        report::writePdf(pages, target.path(), QStringLiteral("EKSTRE"), &error);
+    }
+    return error;
+}
+
 QList<PathRoad> pathRoads()
 {
     const auto upload = [](servicetools::MediaKind kind) {
@@ -330,18 +348,13 @@ QList<PathRoad> pathRoads()
                                             file.fileName())
                  .result.message();
          }},
-        {QStringLiteral("statement PDF"),
-         [](const QString &path) {
-             report::PreparedReport pages;
-             pages.pages.append(report::Page{QSizeF(210, 297), {}});
-             QString error;
-             report::writePdf(pages, path, QStringLiteral("EKSTRE"), &error);
-             return error;
-         }},
+        {QStringLiteral("statement PDF"), writeStatementPdf},
         {QStringLiteral("report as HTML"),
          [](const QString &path) {
-             QString error;
-             report::writeHtml(QStringLiteral("<p>KASA</p>"), path, &error);
+             const platform::shopfiles::Checked target = platform::shopfiles::toWrite(path);
+             QString error = target.refusal();
+             if (target)
+                 report::writeHtml(QStringLiteral("<p>KASA</p>"), target.path(), &error);
              return error;
          }},
         {QStringLiteral("list export"),
@@ -351,7 +364,7 @@ QList<PathRoad> pathRoads()
         {QStringLiteral("sheet import"),
          [](const QString &path) {
              QString error;
-             spreadsheet::readSheet(path, 0, &error);
+             spreadsheet::readSheet(platform::shopfiles::toRead(path), 0, &error);
              return error;
          }},
         {QStringLiteral("slide upload"), upload(servicetools::MediaKind::Slide)},
@@ -396,6 +409,176 @@ QList<PathRoad> pathRoads()
          }},
         {QStringLiteral("main database (start, pickers, typed path)"),
          [](const QString &path) { return maindatabase::refusal(path); }, true},
+    };
+}
+
+// ---- Every file of the program folder, every road that writes -------------
+
+// What a shop's folder holds after a while, besides what a start makes: the
+// outboxes and the note database, a template, pictures, slides and a video,
+// an export and a kasa.html of the owner's, the lock file of a long write.
+bool fillTheShopsFolder(const QString &database, QString *error)
+{
+    const QDir folder = platform::programFolder();
+    const QStringList files{platform::NotesFileName, platform::TerminalOutboxFileName, platform::EArchiveOutboxFileName,
+                            QStringLiteral("templates/my.fr3"), QStringLiteral("templates/fis.fr3"),
+                            QStringLiteral("resim/elma.jpg"), QStringLiteral("resim/personel-1.jpg"),
+                            QStringLiteral("slayt/1.jpg"), QStringLiteral("slayt/0.jpg"), QStringLiteral("slayt/a.mp4"),
+                            QStringLiteral("grafik/ciro.png"), QStringLiteral("logo.jpg"), QStringLiteral("1.jpg"),
+                            QStringLiteral("kasa.html"), QStringLiteral("Kritik stok.doc"),
+                            QStringLiteral("terazi/aktar/TERAZI.txt"), QStringLiteral("yazarkasa/fis/eski.ftr")};
+    for (const QString &name : files) {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !file.open(QIODevice::WriteOnly)
+            || file.write("dükkanın " + name.toUtf8()) <= 0) {
+            *error = path;
+            return false;
+        }
+    }
+    QFile lock(database + QStringLiteral(".toplu-7.lock"));
+    return lock.open(QIODevice::WriteOnly) || (*error = lock.fileName()).isEmpty();
+}
+
+// Each regular file of the folder, links not followed, and which it is.
+QMap<QString, QString> folderFiles()
+{
+    QMap<QString, QString> files;
+    const QString root = platform::programFolder().absolutePath();
+    for (QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString path = it.next();
+        struct stat status {};
+        ::lstat(QFile::encodeName(path).constData(), &status);
+        files.insert(path, QStringLiteral("%1:%2 %3 bytes %4.%5")
+                               .arg(status.st_dev)
+                               .arg(status.st_ino)
+                               .arg(status.st_size)
+                               .arg(status.st_mtim.tv_sec)
+                               .arg(status.st_mtim.tv_nsec, 9, 10, QLatin1Char('0')));
+    }
+    return files;
+}
+
+// A road that writes where a user says: a file, or a folder it writes into.
+struct UserWriteRoad {
+    QString name;
+    std::function<QString(const QString &path)> use;
+    bool takesAFolder = false;
+};
+
+QList<UserWriteRoad> userWriteRoads()
+{
+    const auto scaleFile = [](const QString &path) {
+        const QFileInfo file(path);
+        return devices::scale::prepare(connection::Db(), devices::scale::Format::Aclas, file.absolutePath(),
+                                       file.fileName())
+            .result.message();
+    };
+    return {
+        {QStringLiteral("statement PDF"), writeStatementPdf},
+        {QStringLiteral("list export"),
+         [](const QString &path) {
+             return spreadsheet::writeTable(path, {QStringLiteral("LİSTE"), {QStringLiteral("A")}, {{1}}, {}, {}}).error;
+         }},
+        {QStringLiteral("label-scale file"), scaleFile},
+        {QStringLiteral("label-scale file named with a folder"),
+         [](const QString &path) {
+             const QDir own(platform::programFolder().filePath(devices::scale::kScaleFolder));
+             return devices::scale::prepare(connection::Db(), devices::scale::Format::Aclas, own.path(),
+                                            own.relativeFilePath(path))
+                 .result.message();
+         }},
+        {QStringLiteral("database copy"), [](const QString &path) { return backup::copyMainDatabase(path).message(); }},
+        {QStringLiteral("serial port"),
+         [](const QString &path) {
+             devices::SerialLink port;
+             port.open(path, {});
+             return port.errorText();
+         }},
+        {QStringLiteral("backup"), [](const QString &folder) { return backup::run(folder).message(); }, true},
+    };
+}
+
+// A road that writes a file of a name of its own in the program folder.
+struct OwnWriteRoad {
+    QString name;
+    QString target;  // in the program folder
+    std::function<QString()> use;
+    bool savesFirst = false;  // a record is saved, then its file refused
+};
+
+// Whether two names reach one file (a hard link).
+bool sameFile(const QString &one, const QString &other)
+{
+    struct stat a;
+    struct stat b;
+    return ::stat(QFile::encodeName(one).constData(), &a) == 0 && ::stat(QFile::encodeName(other).constData(), &b) == 0
+           && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+QList<OwnWriteRoad> ownWriteRoads(const QString &outsidePicture)
+{
+    static int products = 0;
+    const auto upload = [outsidePicture](servicetools::MediaKind kind, int slide) {
+        return [=] { return servicetools::uploadMedia(outsidePicture, {kind, slide}).result.message(); };
+    };
+    return {
+        {QStringLiteral("day-end mail's kasa.html"), QStringLiteral("kasa.html"),
+         [] {
+             QString error;
+             cash::dayend::exportAttachment(connection::Db(), &error);
+             return error;
+         }},
+        {QStringLiteral("slide upload"), QStringLiteral("slayt/1.jpg"), upload(servicetools::MediaKind::Slide, 1)},
+        {QStringLiteral("sales screen picture"), QStringLiteral("slayt/0.jpg"),
+         upload(servicetools::MediaKind::SalesScreenPicture, 0)},
+        {QStringLiteral("video upload"), QStringLiteral("slayt/a.mp4"), upload(servicetools::MediaKind::Video, 0)},
+        {QStringLiteral("product picture"), QStringLiteral("resim/8690000099999.jpg"),
+         [outsidePicture] {
+             products::editor::Form product;
+             product.barkod = QStringLiteral("8690000099999");
+             product.urun = QStringLiteral("RESİMLİ %1").arg(++products);
+             product.satisf = QStringLiteral("10,00");
+             product.gelis = QStringLiteral("5,00");
+             product.yol1 = outsidePicture;
+             QSqlQuery(QStringLiteral("DELETE FROM urunler WHERE barkod = '8690000099999'"), connection::Db());
+             return products::editor::save(connection::Db(), product).pictureProblem;
+         },
+         true},
+        {QStringLiteral("staff photo"), staff::photoName(1),
+         [outsidePicture] {
+             staff::Card card;
+             card.ad = QStringLiteral("ALİ");
+             card.soyadi = QStringLiteral("YILMAZ");
+             card.salary = QStringLiteral("900");
+             QSqlDatabase database = connection::Db();
+             return staff::editCard(database, 1, card, {staff::PhotoChoice::Kind::File, outsidePicture}).message();
+         },
+         true},
+        {QStringLiteral("staff card print"), staff::card::kPhoto,
+         [outsidePicture] {
+             staff::Card card;
+             card.ad = QStringLiteral("VELİ");
+             QSqlDatabase database = connection::Db();
+             return staff::card::handOver(database, card, outsidePicture, QString()).message();
+         },
+         true},
+        {QStringLiteral("list export to the program folder"), QStringLiteral("Kritik stok.doc"),
+         [] {
+             return spreadsheet::writeTable(platform::programFolder().filePath(QStringLiteral("Kritik stok.doc")),
+                                            {QStringLiteral("LİSTE"), {QStringLiteral("A")}, {{1}}, {}, {}},
+                                            platform::shopfiles::Place::ownFile(QStringLiteral("Kritik stok.doc")))
+                 .error;
+         }},
+        {QStringLiteral("label-scale file at its default place"), QStringLiteral("terazi/aktar/TERAZI.txt"),
+         [] {
+             return devices::scale::prepare(connection::Db(), devices::scale::Format::Aclas, QStringLiteral("c:\\aktar\\"),
+                                            QStringLiteral("TERAZI.txt"))
+                 .result.message();
+         }},
+        {QStringLiteral("copy before a bulk deletion"), QStringLiteral("zelto01012030000000.ocx"),
+         [] { return backup::copyBeforeDeletion(QDateTime(QDate(2030, 1, 1), QTime(0, 0))).message(); }},
     };
 }
 
@@ -627,6 +810,104 @@ private slots:
         QCOMPARE(shopFilesState(database, used.savesFirst), before);
     }
 
+    // Every road that writes where a user says, or a file of a name of its
+    // own, against every file of a shop's program folder (its databases and
+    // their journals, the outboxes, the settings, templates, pictures,
+    // slides, exports, the lock file of a long write), reached directly,
+    // through a symbolic link, a hard link or a linked folder: refused with
+    // the reason, every file as it was, the till's locks held.
+    void noRoadWritesOverAFileOfTheFolder()
+    {
+        QString error;
+        const QString database = connection::Db().databaseName();
+        QVERIFY2(fillTheShopsFolder(database, &error), qPrintable(error));
+        const QTemporaryDir scratch;
+        const QString picture = QDir(scratch.path()).filePath(QStringLiteral("resim.jpg"));
+        QImage(4, 4, QImage::Format_RGB32).save(picture, "JPG");
+        const QMap<QString, QString> files = folderFiles();
+        QVERIFY(files.size() > 20);
+        const TillLocks locks;
+        QVERIFY2(!locks.before.isEmpty(), "the till holds no lock on its database");
+        QStringList failures;
+        const auto check = [&](const QString &what, const QString &told, const QString &named,
+                               const QMap<QString, QString> &before, bool savesFirst) {
+            QMap<QString, QString> now = folderFiles();
+            QMap<QString, QString> was = before;
+            if (savesFirst) {
+                // The road's save writes the database and its journals, and
+                // with them every name of theirs (a hard link made for the test).
+                for (const QString &own : {database, database + "-wal", database + "-shm"}) {
+                    for (const QString &entry : before.keys()) {
+                        if (entry == own || sameFile(entry, own)) {
+                            now.remove(entry);
+                            was.remove(entry);
+                        }
+                    }
+                }
+            }
+            if (told.isEmpty() || !told.contains(QDir::toNativeSeparators(named)))
+                failures << QStringLiteral("%1: not refused with its name (%2)").arg(what, told);
+            if (now != was)
+                failures << QStringLiteral("%1: a file of the folder changed").arg(what);
+            if (!keepsEvery(locks.now(), locks.before))
+                failures << QStringLiteral("%1: the till's locks changed").arg(what);
+        };
+        const QString linkedFolder = QDir(scratch.path()).filePath(QStringLiteral("klasor"));
+        for (const QString &file : files.keys()) {
+            const QString name = QDir(platform::programFolder().absolutePath()).relativeFilePath(file);
+            const QString symbolic = linked(file, QDir(scratch.path()).filePath(QStringLiteral("bag.pdf")), false);
+            const QString hard = linked(file, QDir(scratch.path()).filePath(QStringLiteral("sert.pdf")), true);
+            QFile::remove(linkedFolder);
+            QVERIFY(QFile::link(QFileInfo(file).absolutePath(), linkedFolder));
+            const QString throughFolder = QDir(linkedFolder).filePath(QFileInfo(file).fileName());
+            for (const UserWriteRoad &road : userWriteRoads()) {
+                const QStringList ways = road.takesAFolder
+                                             ? QStringList{QFileInfo(file).absolutePath(), linkedFolder}
+                                             : QStringList{file, symbolic, hard, throughFolder};
+                for (const QString &way : ways) {
+                    const QMap<QString, QString> before = folderFiles();
+                    const QString told = road.use(way);
+                    check(QStringLiteral("%1 → %2 by %3").arg(road.name, name, way), told, way, before, false);
+                }
+            }
+            for (const OwnWriteRoad &road : ownWriteRoads(picture)) {
+                const QString target = platform::programFolder().filePath(road.target);
+                if (target == file)
+                    continue;
+                QVERIFY(QDir().mkpath(QFileInfo(target).absolutePath()));
+                const QFileInfo there(target);
+                const bool hadOne = there.exists() || there.isSymLink();
+                const QString kept = target + QStringLiteral(".yok");
+                if (hadOne)
+                    QVERIFY(QFile::rename(target, kept));
+                for (const bool hardLink : {false, true}) {
+                    QVERIFY(!linked(file, target, hardLink).isEmpty());
+                    const QMap<QString, QString> before = folderFiles();
+                    const QString told = road.use();
+                    check(QStringLiteral("%1 → %2 by a %3 link").arg(road.name, name, hardLink ? "hard" : "symbolic"),
+                          told, target, before, road.savesFirst);
+                    QFile::remove(target);
+                }
+                if (hadOne)
+                    QVERIFY(QFile::rename(kept, target));
+            }
+        }
+        // Each road's own name holding a file of the shop's.
+        for (const OwnWriteRoad &road : ownWriteRoads(picture)) {
+            const QString target = platform::programFolder().filePath(road.target);
+            if (!QFileInfo::exists(target)) {
+                QFile own(target);
+                QVERIFY(own.open(QIODevice::WriteOnly) && own.write("sahibin") == 7);
+            }
+            const QMap<QString, QString> before = folderFiles();
+            check(road.name + QStringLiteral(" → its name, the shop's file"), road.use(), target, before,
+                  road.savesFirst);
+        }
+        for (const QString &failure : std::as_const(failures))
+            qWarning("%s", qPrintable(failure));
+        QVERIFY2(failures.isEmpty(), qPrintable(QStringLiteral("%1 failures").arg(failures.size())));
+    }
+
     // A chooser of a file to read (picture, photo, slide, video, sheet)
     // refuses the shop's files as it closes, with the reason.
     void choosersRefuseTheShopsFiles_data()
@@ -658,9 +939,9 @@ private slots:
             }
         });
         chooser.start();
-        const QString chosen = filedialogs::openFileToRead(nullptr, QStringLiteral("Personel resmi"),
-                                                           QFileInfo(path).absolutePath());
-        QCOMPARE(chosen, QString());
+        const auto chosen = filedialogs::openFileToRead(nullptr, QStringLiteral("Personel resmi"),
+                                                        QFileInfo(path).absolutePath());
+        QVERIFY(!chosen);
         QCOMPARE(messages.messages.size(), 1);
         QVERIFY2(messages.lastText().contains(QDir::toNativeSeparators(path)), qPrintable(messages.lastText()));
         QVERIFY2(keepsEvery(locks.now(), locks.before), qPrintable(locks.now().join(QStringLiteral("; "))));

@@ -242,6 +242,7 @@ private slots:
         const programsetup::Setup setup = programsetup::ensureProgramFolder(folder.path());
         QVERIFY2(setup.result.ok(), qPrintable(setup.result.message()));
         const QDir slayt(folder.filePath(QStringLiteral("slayt")));
+        // A file of the shop's whose name an upload once used: a start leaves it.
         QFile leftover(slayt.filePath(QStringLiteral("3.jpg.part")));
         QVERIFY(leftover.open(QIODevice::WriteOnly) && leftover.write("yarım") > 0);
         leftover.close();
@@ -261,10 +262,17 @@ private slots:
         QVERIFY(program.waitForStarted());
         QCOMPARE(nextLine(program), kCopying);
 
-        QVERIFY(!leftover.exists());
+        QVERIFY(leftover.exists());
         QVERIFY(kept.exists());
-        const QString part = slayt.filePath(QStringLiteral("a.mp4.part"));
-        QVERIFY(waitFor([&part] { return QFileInfo(part).size() > 0; }, 30000));
+        // The copy is written as a new file of a hidden name beside its target.
+        QString part;
+        QVERIFY(waitFor(
+            [&] {
+                const QFileInfoList parts = slayt.entryInfoList({QStringLiteral(".a.mp4.*")}, QDir::Files | QDir::Hidden);
+                part = parts.isEmpty() ? QString() : parts.first().absoluteFilePath();
+                return !part.isEmpty() && QFileInfo(part).size() > 0;
+            },
+            30000));
         const QString database = folder.filePath(programsetup::mainDatabaseName());
         QVERIFY(QFile::exists(database + QStringLiteral("-wal")));
 

@@ -131,7 +131,7 @@ private slots:
         for (const auto &cancel : cancels) {
             qputenv("DALVEX_XLS_READER", QFile::encodeName(reader));
             road.read(screen, path);
-            qunsetenv("DALVEX_XLS_READER");
+            testsupport::useTheBuildsReader();
             QProgressDialog *window = readingWindow(screen);
             QVERIFY(window);
             QVERIFY(window->isVisible());

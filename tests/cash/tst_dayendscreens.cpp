@@ -169,8 +169,11 @@ private slots:
                  (QList<QVariantList>{{QStringLiteral("ELMA"), QStringLiteral("2"), QStringLiteral("100,00")}}));
         QCOMPARE(testsupport::rows(QStringLiteral("SELECT geneltoplam, fisalti1 FROM zgecicifisbilgileri")),
                  (QList<QVariantList>{{QStringLiteral("140,00"), QStringLiteral("2")}}));
-        QVERIFY(QFileInfo::exists(m_folder->filePath(QStringLiteral("kasa.html"))));
-        QVERIFY(testsupport::readTextFile(m_folder->filePath(QStringLiteral("kasa.html"))).contains(QStringLiteral("ELMA")));
+        const QString attachment = m_folder->filePath(QStringLiteral("kasa.html"));
+        QVERIFY(testsupport::readTextFile(attachment).contains(QStringLiteral("ELMA")));
+        // Like every file of the program folder, its owner's alone.
+        QCOMPARE(QFile::permissions(attachment) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                 QFileDevice::Permissions());
 
         bool received = false;
         const QDir sink(qEnvironmentVariable("DALVEX_TEST_MAIL_DIR") + QStringLiteral("/new"));

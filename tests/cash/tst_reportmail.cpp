@@ -6,9 +6,11 @@
 #include "support/testsupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 
 #include <memory>
@@ -16,6 +18,34 @@
 namespace dayend = cash::dayend;
 
 namespace {
+
+// An SMTP server on the loopback that answers until a given command and
+// then says nothing more, not even to the closing QUIT.
+class FallsSilent : public QTcpServer {
+public:
+    explicit FallsSilent(QByteArray after) : m_after(std::move(after))
+    {
+        listen(QHostAddress::LocalHost);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket *socket = nextPendingConnection();
+            socket->write("220 sessiz ESMTP\r\n");
+            auto received = std::make_shared<QByteArray>();
+            auto silent = std::make_shared<bool>(false);
+            connect(socket, &QTcpSocket::readyRead, socket, [this, socket, received, silent] {
+                *received += socket->readAll();
+                for (qsizetype end = received->indexOf("\r\n"); !*silent && end >= 0; end = received->indexOf("\r\n")) {
+                    const QByteArray command = received->left(end).toUpper();
+                    received->remove(0, end + 2);
+                    socket->write(command.startsWith("DATA") ? "354 devam\r\n" : "250 tamam\r\n");
+                    *silent = command.startsWith(m_after);
+                }
+            });
+        });
+    }
+
+private:
+    QByteArray m_after;
+};
 
 QString sinkHost()
 {
@@ -225,6 +255,40 @@ private slots:
         }
         rcpt.sort();
         QCOMPARE(rcpt, (QStringList{"mudur@ornek.com", "ortak@ornek.com"}));
+    }
+
+    // A server that falls silent ends the exchange within its deadline, the
+    // closing QUIT included: after it took the whole message ("354"), the
+    // mail may have gone and the words say so; before, it did not.
+    void aSilentServerEndsWithinTheDeadline_data()
+    {
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<bool>("maybeSent");
+        QTest::newRow("after the message") << QByteArray("DATA") << true;
+        QTest::newRow("after the recipient") << QByteArray("RCPT") << false;
+    }
+
+    void aSilentServerEndsWithinTheDeadline()
+    {
+        QFETCH(QByteArray, after);
+        QFETCH(bool, maybeSent);
+        FallsSilent server(after);
+        mail::Server settings{QStringLiteral("127.0.0.1"), server.serverPort(), mail::Security::None, {}, {}, 2};
+        settings.deadlineSeconds = 2;
+        const mail::Message message{{{}, QStringLiteral("a@ornek.com")}, {{}, QStringLiteral("b@ornek.com")},
+                                    QStringLiteral("x"), QStringLiteral("y"), {}};
+        dayend::MailBatch batch;
+        QSignalSpy done(&batch, &dayend::MailBatch::finished);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(batch.start(settings, {{1, message}}, 0));
+        QVERIFY(done.wait(20000));
+        QVERIFY2(clock.elapsed() < 3500, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(done.first().at(0).toBool(), false);
+        const QString told = done.first().at(1).toString();
+        QCOMPARE(told.contains(QStringLiteral("gitmiş olabilir")), maybeSent);
+        QCOMPARE(told.contains(dayend::kMailFailed), !maybeSent);
+        QVERIFY2(!told.contains(QStringLiteral("timed out"), Qt::CaseInsensitive), qPrintable(told));
     }
 
     // A server that cannot be reached: the first message fails, no further

@@ -272,7 +272,7 @@ private slots:
         // The picture of the receipt, to be looked at.
         QTemporaryDir exported;
         const QString pdf = exported.filePath(QStringLiteral("fis.pdf"));
-        QVERIFY2(walkIn.exportPdf(pdf), qPrintable(walkIn.errorString()));
+        QVERIFY2(walkIn.exportPdf(platform::shopfiles::toWrite(pdf).path()), qPrintable(walkIn.errorString()));
         if (!testsupport::screenshotsWanted())
             return;
         const QString picture = QDir(testsupport::screenshotFolder()).filePath(QStringLiteral("fis"));

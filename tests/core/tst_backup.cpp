@@ -6,6 +6,7 @@
 #include "platform/programfolder.h"
 #include "core/settingskeys.h"
 #include "platform/codepage1254.h"
+#include "platform/spreadsheet/spreadsheet.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -134,7 +135,10 @@ private slots:
         QVERIFY2(folder.message().contains("/dev/null/x"), qPrintable(folder.message()));
     }
 
-    void backupCopiesTheFourFiles()
+    // The print database, the program and its sheet reader (which the
+    // program starts from beside itself: the backup runs on another
+    // machine), the settings file and the main database.
+    void backupCopiesEveryFile()
     {
         // An older installation left a password in the clear.
         ayarmodul::WriteSetting(section::Ayar, key::MailPassword, "açık-şifre", ayarmodul::SettingsFile());
@@ -154,9 +158,12 @@ private slots:
                  QFileDevice::Permissions());
         const QString programName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
         QCOMPARE(told, QStringList({folder.filePath("ZELTO.ocx"), folder.filePath(programName),
-                                    folder.filePath("ZELTO.dll"), folder.filePath("DALVEXPOS.db")}));
+                                    folder.filePath(spreadsheet::kReaderName), folder.filePath("ZELTO.dll"),
+                                    folder.filePath("DALVEXPOS.db")}));
         for (const QString &copy : told)
             QVERIFY2(QFile::exists(copy), qPrintable(copy));
+        for (const QString &program : {programName, spreadsheet::kReaderName})
+            QVERIFY(QFileInfo(folder.filePath(program)).isExecutable());
         QCOMPARE(rowsIn(folder.filePath("DALVEXPOS.db"), "yetki"), 1);
         QVERIFY(isOwnerOnly(folder.filePath("ZELTO.dll")));
         QVERIFY(isOwnerOnly(folder.filePath("DALVEXPOS.db")));
@@ -224,9 +231,10 @@ private slots:
         connection::OpenDatabase();
         QVERIFY2(connection::IsOpen(), qPrintable(connection::LastOpenError()));
 
-        const QString target = backup::deletionCopyPath(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+        const QDateTime moment(QDate(2024, 3, 5), QTime(14, 7, 9));
+        const QString target = backup::deletionCopyPath(moment);
         QVERIFY(target.endsWith("zelto05032024140709.sql"));
-        const core::Result outcome = backup::copyMainDatabase(target);
+        const core::Result outcome = backup::copyBeforeDeletion(moment);
         QVERIFY2(outcome.ok(), qPrintable(outcome.message()));
         QVERIFY(isOwnerOnly(target));
         QFile dump(target);

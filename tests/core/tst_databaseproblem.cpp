@@ -274,7 +274,7 @@ private slots:
     }
 
     // The drivers' reasons are English: the dialog says each in Turkish,
-    // the driver's own words under it.
+    // and the driver's own words go to the log.
     void reasonsAreSaidInTurkish_data()
     {
         QTest::addColumn<QString>("engine");
@@ -304,7 +304,9 @@ private slots:
 
         DatabaseProblemDialog problem(driverText);
         const QString text = problem.message->text();
-        QVERIFY2(text.contains(reason + u'\n' + driverText), qPrintable(text));
+        QVERIFY2(text.contains(reason), qPrintable(text));
+        for (const char *english : {"file is not a database", "Connection refused", "failed"})
+            QVERIFY2(!text.contains(QLatin1String(english), Qt::CaseInsensitive), qPrintable(text));
     }
 
     // The server engine: the server and its database are named (not the

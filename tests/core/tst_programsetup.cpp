@@ -5,7 +5,10 @@
 #include "platform/programfolder.h"
 #include "support/testsupport.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
+#include <QMap>
 #include <QFileInfo>
 #include <QSet>
 #include <QFile>
@@ -20,6 +23,40 @@ class tst_programsetup : public QObject {
     Q_OBJECT
 
 private:
+    static bool writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
+
+    static QByteArray readFile(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(yok)");
+    }
+
+    // Every entry of the folder, links not followed: which file it is
+    // (inode), and its bytes, so that a file put in its place shows.
+    static QMap<QString, QString> filesOf(const QString &folder)
+    {
+        QMap<QString, QString> files;
+        for (QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDirIterator::Subdirectories);
+             entries.hasNext();) {
+            const QString path = entries.next();
+            const QFileInfo entry(path);
+            struct stat status {};
+            ::lstat(QFile::encodeName(path).constData(), &status);
+            QString state = QString::number(status.st_ino);
+            if (entry.isSymLink())
+                state += " -> " + entry.symLinkTarget();
+            else if (entry.isFile())
+                state += " " + QCryptographicHash::hash(readFile(path), QCryptographicHash::Sha256).toHex();
+            files.insert(QDir(folder).relativeFilePath(path), state);
+        }
+        return files;
+    }
+
     static QStringList tablesOf(const QString &file)
     {
         QStringList tables;
@@ -176,6 +213,88 @@ private slots:
 
         const programsetup::Setup again = programsetup::ensureProgramFolder(folder.path());
         QVERIFY(again.result.ok() && again.made.isEmpty());
+    }
+
+    // A folder holding the shop's files whatever became of its settings
+    // file (a copy that skipped it, settings on a stick that is not in):
+    // start after start, every file stays as it was, none made anew, the
+    // products are there and the owner is told.
+    void aStartKeepsEveryFileOfTheShop_data()
+    {
+        QTest::addColumn<QString>("settings");
+        QTest::newRow("missing") << "missing";
+        QTest::newRow("empty") << "empty";
+        QTest::newRow("a link to nothing") << "dangling";
+        QTest::newRow("a folder") << "folder";
+    }
+
+    void aStartKeepsEveryFileOfTheShop()
+    {
+        QFETCH(QString, settings);
+        testsupport::TempProgramFolder folder;
+        QVERIFY2(folder.isValid(), qPrintable(folder.error()));
+        {
+            const platform::ScopedConnection database =
+                platform::ScopedConnection::sqliteFile(folder.filePath(programsetup::mainDatabaseName()));
+            QSqlQuery insert(database.database());
+            QVERIFY(insert.exec("INSERT INTO urunler (barkod, urun) VALUES ('8690000000017', 'ÇAY')"));
+        }
+        QVERIFY(QDir(folder.path()).mkpath("templates"));
+        QVERIFY(writeFile(folder.filePath("templates/my.fr3"), "şablon"));
+        QVERIFY(writeFile(folder.filePath("fatura.mdb"), "bekleyen fatura"));
+        QVERIFY(QFile::remove(folder.settingsFile()));
+        if (settings == "empty")
+            QVERIFY(writeFile(folder.settingsFile(), {}));
+        else if (settings == "dangling")
+            QVERIFY(QFile::link(folder.filePath("takili-olmayan-bellek/ZELTO.dll"), folder.settingsFile()));
+        else if (settings == "folder")
+            QVERIFY(QDir(folder.path()).mkdir("ZELTO.dll"));
+
+        for (int start = 0; start < 3; ++start) {
+            const QMap<QString, QString> before = filesOf(folder.path());
+            const programsetup::Setup started = programsetup::ensureProgramFolder(folder.path());
+            QVERIFY2(started.result.ok(), qPrintable(started.result.message()));
+            QVERIFY(!started.created);
+            QVERIFY(started.firstManagerPassword.isEmpty());
+            QVERIFY(started.made.isEmpty());
+            QMap<QString, QString> after = filesOf(folder.path());
+            // The one file a start may make: a missing settings file, anew.
+            const bool madeSettings = settings == "missing" && start == 0;
+            if (madeSettings)
+                QVERIFY(after.remove(QStringLiteral("ZELTO.dll")) == 1);
+            QCOMPARE(after, before);
+            if (madeSettings || settings != "missing")
+                QVERIFY2(started.settingsNote.contains("Ayar dosyası"), qPrintable(started.settingsNote));
+            else
+                QCOMPARE(started.settingsNote, QString());
+
+            connection::OpenDatabase();
+            QVERIFY2(connection::IsOpen(), qPrintable(connection::LastOpenError()));
+            QCOMPARE(connection::Db().databaseName(), folder.filePath(programsetup::mainDatabaseName()));
+            QSqlQuery products("SELECT urun FROM urunler", connection::Db());
+            QVERIFY(products.next());
+            QCOMPARE(products.value(0).toString(), QStringLiteral("ÇAY"));
+            products.finish();
+            connection::CloseDatabase();
+        }
+        ayarmodul::UseStandIn({});
+    }
+
+    // A folder that holds nothing of a shop's but what a start makes (a
+    // first start cut short) is set up as a new one, keeping what is there.
+    void anInterruptedFirstStartIsRepeated()
+    {
+        QTemporaryDir parent;
+        const QString folder = parent.filePath("DALVEXPOS");
+        QVERIFY(programsetup::ensureProgramFolder(folder).created);
+        for (const char *name : {"ZELTO.dll", "DALVEXPOS.db", "1bos.jpg"})
+            QVERIFY(QFile::remove(folder + "/" + name));
+        const QByteArray printDatabase = readFile(folder + "/ZELTO.ocx");
+        const programsetup::Setup again = programsetup::ensureProgramFolder(folder);
+        QVERIFY2(again.result.ok(), qPrintable(again.result.message()));
+        QVERIFY(again.created);
+        QVERIFY(tablesOf(folder + "/DALVEXPOS.db").contains("yetki"));
+        QCOMPARE(readFile(folder + "/ZELTO.ocx"), printDatabase);
     }
 
     // The program folder and its folders are the user's alone whatever the

@@ -160,13 +160,17 @@ private slots:
         QTest::newRow("sales screen picture") << int(MediaKind::SalesScreenPicture) << 0 << QStringLiteral("0.jpg");
     }
 
+    // An upload replaces the file an upload put there before; one the owner
+    // put there by hand is the shop's and stays as it is.
     void mediaCopiesAreByteIdentical()
     {
         QFETCH(int, kind);
         QFETCH(int, slide);
         QFETCH(QString, fileName);
         const MediaTarget target{MediaKind(kind), slide};
-        QVERIFY(writeBytes(slayt(fileName), QByteArrayLiteral("old")));
+        const QString older = m_outside.filePath(QStringLiteral("eski.jpg"));
+        QVERIFY(writeBytes(older, QByteArrayLiteral("old")));
+        QVERIFY(uploadMedia(older, target).result.ok());
         const QString chosen = m_outside.filePath(QStringLiteral("seçilen resim.jpg"));
         QVERIFY(writeBytes(chosen, binaryPicture(char(slide))));
 
@@ -177,7 +181,7 @@ private slots:
         QCOMPARE(readBytes(slayt(fileName)), QByteArrayLiteral("old"));
 
         const WrittenFile result = uploadMedia(chosen, target);
-        QVERIFY(result.result.ok());
+        QVERIFY2(result.result.ok(), qPrintable(result.result.message()));
         QCOMPARE(result.path, slayt(fileName));
         QCOMPARE(readBytes(slayt(fileName)), binaryPicture(char(slide)));
         QCOMPARE(readBytes(chosen), binaryPicture(char(slide)));
@@ -185,13 +189,24 @@ private slots:
         // Like every file of the program folder: the owner's alone.
         QCOMPARE(QFile::permissions(result.path),
                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+
+        QVERIFY(QFile::remove(slayt(fileName)));
+        QVERIFY(writeBytes(slayt(fileName), QByteArrayLiteral("elle konan")));
+        const WrittenFile refused = uploadMedia(chosen, target);
+        QVERIFY(refused.result.wasRefused());
+        QVERIFY2(refused.result.message().contains(QDir::toNativeSeparators(slayt(fileName))),
+                 qPrintable(refused.result.message()));
+        QCOMPARE(readBytes(slayt(fileName)), QByteArrayLiteral("elle konan"));
     }
 
     // A failed or stopped copy says why and leaves the older file as it
     // was, with no part of the new one beside it.
     void failedCopyKeepsTheOldFile()
     {
-        QVERIFY(writeBytes(slayt(QStringLiteral("3.jpg")), QByteArrayLiteral("old")));
+        const QString older = m_outside.filePath(QStringLiteral("eski.jpg"));
+        QVERIFY(writeBytes(older, QByteArrayLiteral("old")));
+        QVERIFY(uploadMedia(older, {MediaKind::Slide, 3}).result.ok());
+        QVERIFY(uploadMedia(older, {MediaKind::Video}).result.ok());
         const WrittenFile missing = uploadMedia(m_outside.filePath(QStringLiteral("yok.jpg")), {MediaKind::Slide, 3});
         QVERIFY(missing.result.hasFailed());
         QVERIFY(missing.result.message().contains(QStringLiteral("bulunamadı")));
@@ -203,7 +218,7 @@ private slots:
         QVERIFY(QDir().mkdir(slayt(QStringLiteral("5.jpg"))));
         QVERIFY(writeBytes(slayt(QStringLiteral("5.jpg/inside")), QByteArrayLiteral("x")));
         const WrittenFile blocked = uploadMedia(chosen, {MediaKind::Slide, 5});
-        QVERIFY(blocked.result.hasFailed());
+        QVERIFY(!blocked.result.ok());
         QVERIFY(!blocked.result.message().isEmpty());
         QVERIFY(!QFile::exists(slayt(QStringLiteral("5.jpg.part"))));
 
@@ -213,14 +228,13 @@ private slots:
         // Stopped after its first megabyte of three: no part of it stays.
         const QString video = m_outside.filePath(QStringLiteral("video.mp4"));
         QVERIFY(writeBytes(video, QByteArray(3 << 20, 'v')));
-        QVERIFY(writeBytes(slayt(QStringLiteral("a.mp4")), QByteArrayLiteral("old")));
         int asked = 0;
         const WrittenFile stopped = uploadMedia(video, {MediaKind::Video}, [&asked] { return ++asked > 1; });
         QVERIFY(stopped.result.hasFailed());
         QVERIFY(stopped.path.isEmpty());
         QCOMPARE(asked, 2);
         QCOMPARE(readBytes(slayt(QStringLiteral("a.mp4"))), QByteArrayLiteral("old"));
-        QVERIFY(!QFile::exists(slayt(QStringLiteral("a.mp4.part"))));
+        QCOMPARE(QDir(slayt(QString())).entryList(QDir::Files | QDir::Hidden), (QStringList{"3.jpg", "a.mp4"}));
     }
 
     void productListColumnsAndRows()
@@ -313,7 +327,7 @@ private slots:
         QVERIFY(done.result.ok());
         QCOMPARE(done.path, QDir(desktop).filePath(QStringLiteral("ÜRÜN LİSTESİ.xlsx")));
         QString error;
-        const auto sheet = spreadsheet::readSheet(done.path, 0, &error);
+        const auto sheet = spreadsheet::readSheet(platform::shopfiles::toRead(done.path), 0, &error);
         QVERIFY2(sheet, qPrintable(error));
         QCOMPARE(sheet->rowCount(), 4);
         QCOMPARE(sheet->text(0, 0), QStringLiteral("VUDUZAVORA ZODAZE VOZODIRE ÜRÜN LİSTESİ"));
@@ -337,7 +351,7 @@ private slots:
         QVERIFY(result.result.ok());
         QCOMPARE(result.path, target);
         QString error;
-        const auto sheet = spreadsheet::readSheet(target, 0, &error);
+        const auto sheet = spreadsheet::readSheet(platform::shopfiles::toRead(target), 0, &error);
         QVERIFY2(sheet, qPrintable(error));
         QCOMPARE(sheet->rowCount(), 3);
         QCOMPARE(sheet->rows.at(0), (spreadsheet::Row{QStringLiteral("barkod"), QStringLiteral("satis")}));

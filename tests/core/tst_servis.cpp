@@ -198,16 +198,19 @@ private slots:
         QVERIFY(video.open(QIODevice::WriteOnly) && video.resize(qint64(256) << 20));
         video.close();
         const QString copied = slayt(QStringLiteral("a.mp4"));
-        const QString part = copied + QStringLiteral(".part");
+        // The copy is written as a new file of a hidden name beside it.
+        const auto partWritten = [this] {
+            return !QDir(slayt(QString())).entryList({QStringLiteral(".a.mp4.*")}, QDir::Files | QDir::Hidden).isEmpty();
+        };
         // Spins, without the event loop, until the copy has begun writing.
-        const auto underWay = [&part] {
+        const auto underWay = [&partWritten] {
             const QDeadlineTimer deadline(10000);
-            while (!QFile::exists(part) && !deadline.hasExpired())
+            while (!partWritten() && !deadline.hasExpired())
                 QThread::yieldCurrentThread();
-            return QFile::exists(part);
+            return partWritten();
         };
         const auto nothingHalfway = [&] {
-            return !QFile::exists(part) && (!QFile::exists(copied) || QFileInfo(copied).size() == video.size());
+            return !partWritten() && (!QFile::exists(copied) || QFileInfo(copied).size() == video.size());
         };
 
         buttonOf(m_screen, QStringLiteral("resim10"))->click();

@@ -11,6 +11,7 @@
 #include "core/ui/screenopeners.h"
 #include "core/ui/screens.h"
 #include "core/ui/servis.h"
+#include "devices/scalefiles.h"
 #include "devices/scalefixture.h"
 #include "devices/ui/designexports.h"
 #include "devices/ui/frmprint.h"
@@ -22,6 +23,7 @@
 #include "support/screensupport.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -65,7 +67,12 @@ private:
     QTemporaryDir m_home;
     QPointer<servis> m_design;
 
-    QString inProgramFolder(const QString &path) const { return platform::programFolder().filePath(path); }
+    // Where the scale screens' Windows folders lie: the scale files' own
+    // folder of the program folder.
+    QString inScaleFolder(const QString &path) const
+    {
+        return QDir(platform::programFolder().filePath(devices::scale::kScaleFolder)).filePath(path);
+    }
 
 private slots:
     void initTestCase()
@@ -132,9 +139,9 @@ private slots:
         QVERIFY(addProducts());
         testsupport::MessageCatcher catcher;
         ScaleFileScreen &digi = ScaleFileScreen::open(ScaleFileScreen::Kind::Digi);
-        QCOMPARE(digi.terazikonumu->text(), inProgramFolder("Vorlak/terazi/Digi"));
+        QCOMPARE(digi.terazikonumu->text(), inScaleFolder("Vorlak/terazi/Digi"));
         buttonOf(&digi, "Command1")->click();
-        const QString path = inProgramFolder("Vorlak/terazi/Digi/PLUDAT");
+        const QString path = inScaleFolder("Vorlak/terazi/Digi/PLUDAT");
         QCOMPARE(catcher.lastText(), "Ürün listeniz " + path + " konumunda hazırlandı");
         QCOMPARE(digi.Text1->text(), path);
         QVERIFY(digi.txtMain->toPlainText().startsWith("WHHA00001\tB12550"));
@@ -147,21 +154,21 @@ private slots:
         QCOMPARE(ScaleFileScreen::loaded(ScaleFileScreen::Kind::Digi), &digi);
 
         QPointer<ScaleFileScreen> aclas = &ScaleFileScreen::open(ScaleFileScreen::Kind::Aclas);
-        aclas->terazikonumu->setText(inProgramFolder("baska"));
+        aclas->terazikonumu->setText(inScaleFolder("baska"));
         aclas->pluadi->setText("A.TXT");
         buttonOf(aclas, "Command3")->click();
-        QCOMPARE(ayarmodul::ReadProgramSetting(settings::key::ScaleFileFolder), inProgramFolder("baska"));
+        QCOMPARE(ayarmodul::ReadProgramSetting(settings::key::ScaleFileFolder), inScaleFolder("baska"));
         QCOMPARE(ayarmodul::ReadProgramSetting(settings::key::LastScaleFileName), QString("A.TXT"));
         buttonOf(aclas, "Command1")->click();
-        QVERIFY(QFile::exists(inProgramFolder("baska/A.TXT")));
+        QVERIFY(QFile::exists(inScaleFolder("baska/A.TXT")));
         QTRY_VERIFY(!aclas);
 
         // The Mettler screen starts from the settings' folder.
-        QVERIFY(settings::Store::instance().setText(settings::key::ScaleFileFolder, inProgramFolder("mettler")));
+        QVERIFY(settings::Store::instance().setText(settings::key::ScaleFileFolder, inScaleFolder("mettler")));
         ScaleFileScreen &mettler = ScaleFileScreen::open(ScaleFileScreen::Kind::Mettler);
-        QCOMPARE(mettler.terazikonumu->text(), inProgramFolder("mettler"));
+        QCOMPARE(mettler.terazikonumu->text(), inScaleFolder("mettler"));
         buttonOf(&mettler, "uygula")->click();
-        QCOMPARE(mettler.terazikonumu->text(), platform::programFolder().absolutePath());
+        QCOMPARE(mettler.terazikonumu->text(), platform::programFolder().filePath(devices::scale::kScaleFolder));
     }
 
     // "AKTAR" restarts the maker's program that this run started; without
@@ -191,11 +198,11 @@ private slots:
         m_design->show();
         testsupport::MessageCatcher catcher;
         buttonOf(m_design, "vkCommand14")->click();
-        const QString ndp = inProgramFolder("Program Files/ACOM/Turkey/NDP_FG_3.2_Turkey/DATA/plu.txt");
+        const QString ndp = inScaleFolder("Program Files/ACOM/Turkey/NDP_FG_3.2_Turkey/DATA/plu.txt");
         QCOMPARE(catcher.lastText(), "Ürün listeniz " + ndp + " konumunda hazırlandı");
         QVERIFY(scalefixture::fileBytes(ndp).startsWith("2745  *DANA KIYMA"));
         buttonOf(m_design, "vkCommand13")->click();
-        QVERIFY(QFile::exists(inProgramFolder("aktar/PLU LİSTE.txp")));
+        QVERIFY(QFile::exists(inScaleFolder("aktar/PLU LİSTE.txp")));
 
         OpenedPages opened;
         QDesktopServices::setUrlHandler("https", &opened, "open");

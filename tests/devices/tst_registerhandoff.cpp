@@ -196,7 +196,9 @@ private slots:
         QVERIFY(cr::writeTerminalOutbox(path, breadAndApples(cr::Tab::Cash), kNow, "", &error));
         QVERIFY(execOn(path, "DROP TABLE fisdetayi"));
         QVERIFY(!cr::writeTerminalOutbox(path, breadAndApples(cr::Tab::Cash), kNow.addSecs(60), "", &error));
-        QVERIFY(error.contains("fisdetayi"));
+        // Said in Turkish; the driver's words go to the log.
+        QVERIFY2(error.startsWith(path + " yazılamadı: "), qPrintable(error));
+        QVERIFY2(!error.contains("no such table"), qPrintable(error));
         QCOMPARE(rowsOf(path, "SELECT COUNT(*) FROM fis"), (QList<QVariantList>{{1}}));
     }
 

@@ -152,11 +152,11 @@ private slots:
         QVERIFY(scalefixture::fileBytes(prepared.path).contains('\xdd'));
     }
 
-    // "TERAZİYE AKTAR": both files in C:\aktar of the program folder, or
-    // neither without a product sold by weight.
+    // "TERAZİYE AKTAR": both files in C:\aktar of the scale files' folder,
+    // or neither without a product sold by weight.
     void theProductScreenWritesBothFilesOrNone()
     {
-        const QString folder = platform::programFolder().filePath("aktar");
+        const QString folder = platform::programFolder().filePath("terazi/aktar");
         QVERIFY(devices::scale::writeProductScreenFiles(connection::Db()).result.wasRefused());
         QVERIFY(!QDir(folder).exists());
         QVERIFY(addProducts());
@@ -288,13 +288,45 @@ private slots:
         QVERIFY(!QFile::exists(QDir(m_out.path()).filePath("../plu.txt")));
     }
 
-    // Folders written the Windows way live under the program folder.
-    void windowsFoldersMapIntoTheProgramFolder()
+    // Folders written the Windows way live in the scale files' own folder
+    // of the program folder.
+    void windowsFoldersMapIntoTheScaleFolder()
     {
-        const QString root = platform::programFolder().absolutePath();
-        QCOMPARE(platform::driveCFolder("C:\\aktar\\"), root + "/aktar");
-        QCOMPARE(platform::driveCFolder("c:\\Program Files\\Orvesk"), root + "/Program Files/Orvesk");
-        QCOMPARE(platform::driveCFolder("/srv/terazi"), QString("/srv/terazi"));
+        const QString root = platform::programFolder().filePath("terazi");
+        QCOMPARE(devices::scale::folderOf("C:\\aktar\\"), root + "/aktar");
+        QCOMPARE(devices::scale::folderOf("c:\\Program Files\\Orvesk"), root + "/Program Files/Orvesk");
+        QCOMPARE(devices::scale::folderOf("C:\\"), root);
+        QCOMPARE(devices::scale::folderOf("/srv/terazi"), QString("/srv/terazi"));
+    }
+
+    // The scale files' own folder is theirs: a file is made there and
+    // written over only where a scale screen wrote it; a name with a folder
+    // part, or a folder elsewhere in the program folder, writes nothing.
+    void scaleFilesStayInTheirOwnFolder()
+    {
+        QVERIFY(addProducts());
+        const QDir program = platform::programFolder();
+        const auto prepareAt = [](const QString &folder, const QString &name) {
+            return devices::scale::prepare(connection::Db(), Format::Aclas, folder, name).result;
+        };
+        QVERIFY(prepareAt("C:\\", "TERAZI.txt").ok());
+        QVERIFY(prepareAt("C:\\", "TERAZI.txt").ok());
+        QVERIFY(QFileInfo::exists(program.filePath("terazi/TERAZI.txt")));
+        QVERIFY(QDir().mkpath(program.filePath("templates")));
+        QFile own(program.filePath("templates/my.fr3"));
+        QVERIFY(own.open(QIODevice::WriteOnly) && own.write("şablon") > 0);
+        own.close();
+        for (const auto &[folder, name] : QList<QPair<QString, QString>>{{"C:\\", "../templates/my.fr3"},
+                                                                          {"C:\\", "alt/TERAZI.txt"},
+                                                                          {program.filePath("templates"), "my.fr3"},
+                                                                          {program.path(), "TERAZI.txt"}}) {
+            const core::Result refused = prepareAt(folder, name);
+            QVERIFY2(refused.hasFailed(), qPrintable(folder + " " + name));
+        }
+        QVERIFY(own.open(QIODevice::ReadOnly));
+        QCOMPARE(own.readAll(), QByteArray("şablon"));
+        QVERIFY(!QFileInfo::exists(program.filePath("TERAZI.txt")));
+        QVERIFY(!QFileInfo::exists(program.filePath("terazi/alt")));
     }
 
     void sheets()
@@ -306,7 +338,7 @@ private slots:
         QVERIFY(produce.result.ok());
         QCOMPARE(produce.path, m_out.filePath("CAS MANAV.xlsx"));
         QString error;
-        auto sheet = spreadsheet::readSheet(produce.path, 0, &error);
+        auto sheet = spreadsheet::readSheet(platform::shopfiles::toRead(produce.path), 0, &error);
         QVERIFY2(sheet, qPrintable(error));
         QCOMPARE(sheet->rowCount(), 2);
         QCOMPARE(sheet->text(0, 0), QString("PLUNo"));
@@ -317,13 +349,13 @@ private slots:
         QCOMPARE(xml.count("customWidth=\"1\""), 9);
 
         const SheetWritten butcher = devices::scale::writeSheet(connection::Db(), Sheet::CasButcher, m_out.path(), today);
-        sheet = spreadsheet::readSheet(butcher.path, 0, &error);
+        sheet = spreadsheet::readSheet(platform::shopfiles::toRead(butcher.path), 0, &error);
         QCOMPARE(sheet->rowCount(), 2);
         QCOMPARE(sheet->text(1, 1), QString("2001"));
         QCOMPARE(sheet->text(1, 2), QString("KUZU PİRZOLA"));
 
         const SheetWritten lp2 = devices::scale::writeSheet(connection::Db(), Sheet::CasLp2, m_out.path(), today);
-        sheet = spreadsheet::readSheet(lp2.path, 0, &error);
+        sheet = spreadsheet::readSheet(platform::shopfiles::toRead(lp2.path), 0, &error);
         QCOMPARE(sheet->rowCount(), 5);
         QCOMPARE(sheet->rows.at(0).size(), 28);
         QCOMPARE(sheet->text(0, 27), QString("DisContent"));
@@ -336,7 +368,7 @@ private slots:
         QCOMPARE(sheet->text(4, 13), QString("12550"));
 
         const SheetWritten hugin = devices::scale::writeSheet(connection::Db(), Sheet::Hugin, m_out.path(), today);
-        sheet = spreadsheet::readSheet(hugin.path, 0, &error);
+        sheet = spreadsheet::readSheet(platform::shopfiles::toRead(hugin.path), 0, &error);
         const QString flags = ",Y,Y,N,N,N,N,N,N,N,N,N,N,Y,N,N,N,N,N,Y,Y,Y,Y,Y,N,N,N,Y,N,N,N,0,0,";
         QStringList lines;
         for (int row = 0; row < sheet->rowCount(); ++row)

@@ -264,9 +264,10 @@ private slots:
             << "<code>110</code>" << answered;
         QTest::newRow("an error status") << QByteArrayList{"HTTP/1.1 503 Service Unavailable\r\n\r\nbusy"} << true
                                          << "busy" << answered;
+        // Cut off halfway: whatever it was to say is not known.
         QTest::newRow("chunk larger than sent") << QByteArrayList{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
                                                                   "7fffffffffffffff\r\n<code>1"}
-                                                << true << "<code>1" << answered;
+                                                << true << "" << sms::Gateway::Outcome::NoAnswer;
         QTest::newRow("unreadable length")
             << QByteArrayList{"HTTP/1.1 200 OK\r\nContent-Length: x\r\n\r\n<code>200</code>"} << true << ""
             << sms::Gateway::Outcome::NoAnswer;
@@ -361,6 +362,8 @@ private slots:
         QTest::newRow("https, hangs up") << true << Then::HangUp << QByteArrayList{};
         QTest::newRow("a byte at a time, for ever")
             << false << Then::AnswerEndlessly << QByteArrayList{head + "X-Slow: ", "a"};
+        QTest::newRow("an answer cut off by the deadline")
+            << false << Then::Answer << QByteArrayList{head + "Content-Length: 100\r\n\r\n<code>2"};
         QTest::newRow("a 1 MB header") << false << Then::Answer
                                        << QByteArrayList{head + "X-Long: " + QByteArray(1024 * 1024, 'a') + "\r\n\r\n"
                                                          + "<code>200</code>"};

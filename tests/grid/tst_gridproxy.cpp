@@ -999,7 +999,7 @@ void tst_gridproxy::exportsWhatIsShown()
     const auto written = grid::exportShown(grid.rows, columns, QStringLiteral("Stok"), dir.filePath(QStringLiteral("stok.xls")));
     QVERIFY2(written.ok, qPrintable(written.error));
     QString error;
-    const auto sheet = spreadsheet::readSheet(written.path, 0, &error);
+    const auto sheet = spreadsheet::readSheet(platform::shopfiles::toRead(written.path), 0, &error);
     QVERIFY2(sheet, qPrintable(error));
     QCOMPARE(sheet->rowCount(), 5);
     QCOMPARE(sheet->text(0, 0), QStringLiteral("Ürün adı"));
@@ -1052,7 +1052,7 @@ void tst_gridproxy::footerTextsUnderFiguresAreExportedAsFigures()
                                            dir.filePath(QStringLiteral("liste.xlsx")));
     QVERIFY2(written.ok, qPrintable(written.error));
     QString error;
-    const auto sheet = spreadsheet::readSheet(written.path, 0, &error);
+    const auto sheet = spreadsheet::readSheet(platform::shopfiles::toRead(written.path), 0, &error);
     QVERIFY2(sheet, qPrintable(error));
     const QVariant cell = sheet->cell(sheet->rowCount() - 1, column);
     QCOMPARE(cell.typeId(), exported.typeId());

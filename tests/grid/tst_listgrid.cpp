@@ -655,7 +655,7 @@ void tst_listgrid::exportsTheVisibleColumns()
     const auto written = list->exportTo(dir.filePath(QStringLiteral("Stok LİSTESİ.xls")));
     QVERIFY2(written.ok, qPrintable(written.error));
     QString error;
-    const auto sheet = spreadsheet::readSheet(written.path, 0, &error);
+    const auto sheet = spreadsheet::readSheet(platform::shopfiles::toRead(written.path), 0, &error);
     QVERIFY2(sheet, qPrintable(error));
     QCOMPARE(sheet->name, QStringLiteral("ÜRÜN LİSTESİ"));
     QCOMPARE(sheet->text(0, 2), QStringLiteral("Birim"));

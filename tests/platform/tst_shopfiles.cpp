@@ -6,16 +6,45 @@
 #include "platform/singleinstance.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
+using platform::shopfiles::Checked;
+using platform::shopfiles::Place;
 using platform::shopfiles::Use;
 
 namespace {
+
+// What the gate says of a path for a use: empty when it passes.
+QString refusal(const QString &path, Use use)
+{
+    switch (use) {
+    case Use::Read:
+        return platform::shopfiles::toRead(path).refusal();
+    case Use::Write:
+        return platform::shopfiles::toWrite(path).refusal();
+    case Use::Database:
+        return platform::shopfiles::asDatabase(path).refusal();
+    }
+    return {};
+}
+
+// Writes through the gate for the user, as a save dialog's road does.
+QString writeThrough(const QString &path, const std::function<QString(const QString &)> &fill,
+                     const Place &place = Place::userChosen())
+{
+    const Checked target = platform::shopfiles::toWrite(path, place);
+    if (!target)
+        return target.refusal();
+    return platform::shopfiles::writeWith(target.path(), fill, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
 
 bool writeBytes(const QString &path, const QByteArray &bytes)
 {
@@ -103,11 +132,11 @@ private slots:
         QFETCH(QString, path);
         QFETCH(bool, database);
         for (const Use use : {Use::Read, Use::Write}) {
-            const QString refused = platform::shopfiles::refusal(path, use);
+            const QString refused = refusal(path, use);
             QVERIFY2(refused.contains(QDir::toNativeSeparators(path)), qPrintable(refused));
             QVERIFY2(refused.contains(QStringLiteral("programın")), qPrintable(refused));
         }
-        QCOMPARE(platform::shopfiles::refusal(path, Use::Database).isEmpty(), database);
+        QCOMPARE(refusal(path, Use::Database).isEmpty(), database);
     }
 
     void takesTheUsersOwnFiles_data()
@@ -117,14 +146,13 @@ private slots:
         QTest::newRow("a new file") << outside(QStringLiteral("yeni.pdf"));
         QTest::newRow("another database beside the live one") << m_database + ".yedek";
         QTest::newRow("a lock file of another database") << outside(QStringLiteral("DALVEXPOS.db.yazim-7.lock"));
-        QTest::newRow("nothing given") << QString();
     }
 
     void takesTheUsersOwnFiles()
     {
         QFETCH(QString, path);
         for (const Use use : {Use::Read, Use::Write, Use::Database})
-            QCOMPARE(platform::shopfiles::refusal(path, use), QString());
+            QCOMPARE(refusal(path, use), QString());
     }
 
     // What is no ordinary file (a pipe waits for a writer for ever, a
@@ -142,9 +170,9 @@ private slots:
     void readsOnlyOrdinaryFiles()
     {
         QFETCH(QString, path);
-        QVERIFY2(platform::shopfiles::refusal(path, Use::Read).contains(QStringLiteral("bir dosya değil")),
-                 qPrintable(path));
-        QCOMPARE(platform::shopfiles::refusal(path, Use::Write), QString());
+        QVERIFY2(refusal(path, Use::Read).contains(QStringLiteral("bir dosya değil")), qPrintable(path));
+        // A port is opened to be written; a folder is written over by nothing.
+        QCOMPARE(refusal(path, Use::Write).contains(QStringLiteral("bu adda bir klasör var")), QFileInfo(path).isDir());
     }
 
     // A file written for the user replaces what the path reaches through a
@@ -160,9 +188,8 @@ private slots:
         QVERIFY(::link(QFile::encodeName(target).constData(), QFile::encodeName(kept).constData()) == 0);
         const QStringList before = QDir(m_outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 
-        const QString error = platform::shopfiles::writeReplacing(
-            link, [](const QString &newFile) { return writeBytes(newFile, "yeni") ? QString() : QStringLiteral("?"); },
-            QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const QString error = writeThrough(
+            link, [](const QString &newFile) { return writeBytes(newFile, "yeni") ? QString() : QStringLiteral("?"); });
         QCOMPARE(error, QString());
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(bytesOf(target), QByteArray("yeni"));
@@ -195,13 +222,10 @@ private slots:
         const QString folder = QFileInfo(path).absolutePath();
         const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         bool written = false;
-        const QString error = platform::shopfiles::writeReplacing(
-            path,
-            [&written](const QString &newFile) {
-                written = writeBytes(newFile, "yarım");
-                return QStringLiteral("yazılamadı");
-            },
-            QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const QString error = writeThrough(path, [&written](const QString &newFile) {
+            written = writeBytes(newFile, "yarım");
+            return QStringLiteral("yazılamadı");
+        });
         QVERIFY(!error.isEmpty());
         QCOMPARE(written, fails);
         QCOMPARE(bytesOf(reached), bytes);
@@ -215,7 +239,8 @@ private slots:
         QTest::newRow("the program folder") << m_shop << true;
         QTest::newRow("through a link") << m_root.filePath(QStringLiteral("kisayol")) << true;
         QTest::newRow("written with a slash") << m_shop + "/" << true;
-        QTest::newRow("a folder inside it") << shop(QStringLiteral("DUVEVEROZ-Eraro")) << false;
+        QTest::newRow("a folder inside it") << shop(QStringLiteral("DUVEVEROZ-Eraro")) << true;
+        QTest::newRow("a folder that holds it") << m_root.path() << true;
         QTest::newRow("another folder") << m_outside << false;
     }
 
@@ -237,6 +262,121 @@ private slots:
         QVERIFY(!throughALink.claim());
         platform::SingleInstance elsewhere(m_outside);
         QVERIFY(elsewhere.claim());
+    }
+
+    // Every file of the program folder is the shop's: a path a user gives
+    // writes nothing there, neither over a file nor beside one, whatever
+    // name reaches it; reading its pictures stays as it was.
+    void aUsersPathWritesNothingInTheProgramFolder_data()
+    {
+        QTest::addColumn<QString>("path");
+        QVERIFY(QDir().mkpath(shop(QStringLiteral("templates"))));
+        QVERIFY(writeBytes(shop(QStringLiteral("templates/my.fr3")), "şablon"));
+        QVERIFY(writeBytes(shop(QStringLiteral("fatura.mdb")), "fatura"));
+        QVERIFY(::link(QFile::encodeName(shop("fatura.mdb")).constData(),
+                       QFile::encodeName(outside("fatura-kopya.pdf")).constData())
+                == 0);
+        QVERIFY(QFile::link(shop(QStringLiteral("templates/my.fr3")), outside(QStringLiteral("sablon.pdf"))));
+        QTest::newRow("a template") << shop(QStringLiteral("templates/my.fr3"));
+        QTest::newRow("the e-archive outbox") << shop(QStringLiteral("fatura.mdb"));
+        QTest::newRow("a new name in it") << shop(QStringLiteral("ekstre.pdf"));
+        QTest::newRow("a new name in a folder of it") << shop(QStringLiteral("resim/ekstre.pdf"));
+        QTest::newRow("climbing out of a folder of it") << shop(QStringLiteral("resim/../ZELTO.mdb"));
+        QTest::newRow("through a linked folder") << m_root.filePath(QStringLiteral("kisayol/templates/my.fr3"));
+        QTest::newRow("a symbolic link to a template") << outside(QStringLiteral("sablon.pdf"));
+        QTest::newRow("a hard link to the outbox") << outside(QStringLiteral("fatura-kopya.pdf"));
+        QTest::newRow("the program folder itself") << m_shop;
+    }
+
+    void aUsersPathWritesNothingInTheProgramFolder()
+    {
+        QFETCH(QString, path);
+        const QString refused = refusal(path, Use::Write);
+        QVERIFY2(refused.contains(QDir::toNativeSeparators(path)), qPrintable(refused));
+        QVERIFY2(refused.contains(QStringLiteral("programın")), qPrintable(refused));
+        QCOMPARE(refusal(shop(QStringLiteral("templates/my.fr3")), Use::Read), QString());
+    }
+
+    // A road makes its own files in its own place, and writes over one
+    // only while it is the file the road wrote: not one put there by hand,
+    // not one that took its place afterwards, never through a link.
+    void aRoadWritesOverOnlyWhatItMade()
+    {
+        const Place kasa = Place::ownFile(QStringLiteral("kasa.html"));
+        const QString file = shop(QStringLiteral("kasa.html"));
+        const auto fill = [](const QByteArray &bytes) {
+            return [bytes](const QString &newFile) { return writeBytes(newFile, bytes) ? QString() : QStringLiteral("?"); };
+        };
+        QCOMPARE(writeThrough(file, fill("bir"), kasa), QString());
+        QCOMPARE(writeThrough(file, fill("iki"), kasa), QString());
+        QCOMPARE(bytesOf(file), QByteArray("iki"));
+        QCOMPARE(QFile::permissions(file) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+        // Another road's place, and a name beside it, are not this road's.
+        QVERIFY(!writeThrough(shop(QStringLiteral("kasa2.html")), fill("x"), kasa).isEmpty());
+        QVERIFY(!writeThrough(file, fill("x"), Place::ownFile(QStringLiteral("slayt/1.jpg"))).isEmpty());
+
+        // The owner's own kasa.html in its place.
+        QVERIFY(QFile::remove(file));
+        QVERIFY(writeBytes(file, "sahibin"));
+        QVERIFY(writeThrough(file, fill("üç"), kasa).contains(QStringLiteral("bu iş tarafından yazılmadı")));
+        QCOMPARE(bytesOf(file), QByteArray("sahibin"));
+        // A link in its place, to the shop's note database.
+        QVERIFY(QFile::remove(file));
+        QVERIFY(writeBytes(shop(QStringLiteral("ZELTO.mdb")), "notlar"));
+        QVERIFY(QFile::link(shop(QStringLiteral("ZELTO.mdb")), file));
+        QVERIFY(!writeThrough(file, fill("dört"), kasa).isEmpty());
+        QCOMPARE(bytesOf(shop(QStringLiteral("ZELTO.mdb"))), QByteArray("notlar"));
+        QVERIFY(QFileInfo(file).isSymLink());
+        QVERIFY(QFile::remove(file));
+
+        // A file that appeared between the check and the write stays.
+        const Checked target = platform::shopfiles::toWrite(file, kasa);
+        QVERIFY(target);
+        QVERIFY(writeBytes(file, "arada"));
+        QVERIFY(!platform::shopfiles::writeWith(target.path(), fill("beş"), QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+                     .isEmpty());
+        QCOMPARE(bytesOf(file), QByteArray("arada"));
+        QVERIFY(QFile::remove(file));
+    }
+
+    // A road's own folder: files in it and in folders below it, none with a
+    // name that climbs out, none elsewhere; an edited file replaces only
+    // the one that was loaded.
+    void placesCoverTheirOwnOnly_data()
+    {
+        QTest::addColumn<QString>("relative");
+        QTest::addColumn<bool>("covered");
+        QTest::newRow("in the folder") << "terazi/CAS.PLU" << true;
+        QTest::newRow("below it") << "terazi/aktar/TERAZI.txt" << true;
+        QTest::newRow("the folder itself") << "terazi" << false;
+        QTest::newRow("a folder of a like name") << "terazi2/CAS.PLU" << false;
+        QTest::newRow("elsewhere") << "templates/my.fr3" << false;
+    }
+
+    void placesCoverTheirOwnOnly()
+    {
+        QFETCH(QString, relative);
+        QFETCH(bool, covered);
+        QCOMPARE(Place::ownFolder(QStringLiteral("terazi")).covers(relative), covered);
+        QVERIFY(!Place::ownFolder(QStringLiteral("../x")).covers(QStringLiteral("x/a")));
+        QVERIFY(!Place::ownFile(QStringLiteral("resim/../ZELTO.mdb")).covers(QStringLiteral("ZELTO.mdb")));
+        QVERIFY(!Place::userChosen().covers(relative));
+    }
+
+    void anEditReplacesTheFileItLoaded()
+    {
+        const QString file = shop(QStringLiteral("templates/my.fr3"));
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+        QVERIFY(writeBytes(file, "eski"));
+        const Checked loaded = platform::shopfiles::toRead(file);
+        QVERIFY(loaded);
+        const auto identity = platform::shopfiles::identityOf(loaded.path());
+        QVERIFY(identity);
+        const Place editor = Place::ownFile(QStringLiteral("templates/my.fr3"));
+        const auto fill = [](const QString &newFile) { return writeBytes(newFile, "yeni") ? QString() : QStringLiteral("?"); };
+        QVERIFY(!writeThrough(file, fill, editor).isEmpty());
+        QCOMPARE(writeThrough(file, fill, editor.replacing(*identity)), QString());
+        QCOMPARE(bytesOf(file), QByteArray("yeni"));
     }
 
     // A file name made from a person's name keeps the name's own characters.

@@ -1,6 +1,7 @@
 #include "platform/money.h"
 #include "platform/spreadsheet/spreadsheet.h"
 #include "platform/spreadsheet/xlsreading.h"
+#include "support/testsupport.h"
 #include "xlsfixture.h"
 
 #include <QDir>
@@ -177,7 +178,7 @@ MeasuredRead readMeasured(const QString &path)
     peakMegabytesSinceLast();
     const qint64 before = peakMegabytesSinceLast();
     MeasuredRead measured;
-    measured.read = spreadsheet::readSheet(path, 0, &measured.error).has_value();
+    measured.read = spreadsheet::readSheet(platform::shopfiles::toRead(path), 0, &measured.error).has_value();
     measured.growthMegabytes = peakMegabytesSinceLast() - before;
     qInfo("peak grew by %lld MB, %lld MB before", measured.growthMegabytes, before);
     return measured;
@@ -198,6 +199,7 @@ private slots:
     void refusesWhatIsNoWorkbook();
     void aReaderThatDiesIsARefusal_data();
     void aReaderThatDiesIsARefusal();
+    void aMissingReaderIsNamed();
     void aReaderPastItsTimeIsStopped_data();
     void aReaderPastItsTimeIsStopped();
     void aReadingTellsItsProgress_data();
@@ -238,7 +240,7 @@ void tst_spreadsheet::xlsxRoundTrip()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("liste.xlsx")});
 
     QString error;
-    const auto sheet = spreadsheet::readSheet(path, 0, &error);
+    const auto sheet = spreadsheet::readSheet(platform::shopfiles::toRead(path), 0, &error);
     QVERIFY2(sheet, qPrintable(error));
     QCOMPARE(sheet->name, QStringLiteral("Stok  LİSTESİ  1"));
     QCOMPARE(sheet->rowCount(), 4);
@@ -261,7 +263,7 @@ void tst_spreadsheet::xlsxRoundTrip()
     // Writing again replaces the file.
     table.rows.removeLast();
     QVERIFY(spreadsheet::writeTable(path, table).ok);
-    QCOMPARE(spreadsheet::readSheet(path, 0, &error)->rowCount(), 3);
+    QCOMPARE(spreadsheet::readSheet(platform::shopfiles::toRead(path), 0, &error)->rowCount(), 3);
 }
 
 void tst_spreadsheet::xlsNameWritesXlsx()
@@ -276,7 +278,7 @@ void tst_spreadsheet::xlsNameWritesXlsx()
     QCOMPARE(spreadsheet::writtenPath(QStringLiteral("/a/Rapor.doc")), QStringLiteral("/a/Rapor.doc"));
     QVERIFY(!QFile::exists(asked));
     QString error;
-    QCOMPARE(spreadsheet::readSheet(written.path, 0, &error)->text(1, 0), QStringLiteral("x"));
+    QCOMPARE(spreadsheet::readSheet(platform::shopfiles::toRead(written.path), 0, &error)->text(1, 0), QStringLiteral("x"));
 }
 
 void tst_spreadsheet::readsHandMadeXlsx()
@@ -310,12 +312,12 @@ void tst_spreadsheet::readsHandMadeXlsx()
                                 {QStringLiteral("xl/worksheets/bos.xml"), QByteArray("<worksheet><sheetData/></worksheet>")},
                                 {QStringLiteral("xl/worksheets/veri.xml"), data}}));
     QString error;
-    const auto empty = spreadsheet::readSheet(path, 0, &error);
+    const auto empty = spreadsheet::readSheet(platform::shopfiles::toRead(path), 0, &error);
     QVERIFY2(empty, qPrintable(error));
     QCOMPARE(empty->name, QStringLiteral("Boş"));
     QCOMPARE(empty->rowCount(), 0);
 
-    const auto sheet = spreadsheet::readSheet(path, 1, &error);
+    const auto sheet = spreadsheet::readSheet(platform::shopfiles::toRead(path), 1, &error);
     QVERIFY2(sheet, qPrintable(error));
     QCOMPARE(sheet->name, QStringLiteral("Veri"));
     QCOMPARE(sheet->cell(0, 0), QVariant(QStringLiteral("ÇAY 1 KG")));
@@ -332,7 +334,7 @@ void tst_spreadsheet::readsHandMadeXlsx()
     QVERIFY(!sheet->cell(2, 5).isValid());
     QCOMPARE(sheet->cell(3, 0), QVariant(QStringLiteral("İğne")));
 
-    QVERIFY(!spreadsheet::readSheet(path, 2, &error));
+    QVERIFY(!spreadsheet::readSheet(platform::shopfiles::toRead(path), 2, &error));
     QCOMPARE(error, QStringLiteral("Excel dosyasında 3. sayfa yok."));
 
     // A cell two billion rows down, or a row of cells far to the right on
@@ -346,7 +348,7 @@ void tst_spreadsheet::readsHandMadeXlsx()
                                        {QStringLiteral("xl/_rels/workbook.xml.rels"), rels},
                                        {QStringLiteral("xl/worksheets/bos.xml"), "<worksheet><sheetData>" + far + "</sheetData></worksheet>"},
                                        {QStringLiteral("xl/worksheets/veri.xml"), data}}));
-        QVERIFY(!spreadsheet::readSheet(farPath, 0, &error));
+        QVERIFY(!spreadsheet::readSheet(platform::shopfiles::toRead(farPath), 0, &error));
         QCOMPARE(error, spreadsheet::xls::tooLarge(farPath));
     }
 }
@@ -375,7 +377,7 @@ void tst_spreadsheet::readsExcel97()
     QVERIFY(writeBytes(path, xlsfixture::workbook(sheets)));
 
     QString error;
-    const auto sheet = spreadsheet::readSheet(path, index, &error);
+    const auto sheet = spreadsheet::readSheet(platform::shopfiles::toRead(path), index, &error);
     QVERIFY2(sheet, qPrintable(error));
     QCOMPARE(sheet->name, name);
     if (index == 1) {
@@ -395,7 +397,7 @@ void tst_spreadsheet::readsExcel97()
     QVERIFY(!sheet->cell(2, 2).isValid());
     QCOMPARE(sheet->cell(2, 3), QVariant(-2.0));
 
-    QVERIFY(!spreadsheet::readSheet(path, 2, &error));
+    QVERIFY(!spreadsheet::readSheet(platform::shopfiles::toRead(path), 2, &error));
     QCOMPARE(error, QStringLiteral("Excel dosyasında 3. sayfa yok."));
 }
 
@@ -424,6 +426,26 @@ void tst_spreadsheet::aReaderThatDiesIsARefusal_data()
     QTest::newRow("answers nonsense") << QStringLiteral("echo DALVEX-XLS-1");
 }
 
+// The program starts its reader from beside itself, never from where it was
+// built: without one there, the reader is named as missing, and the file is
+// not blamed.
+void tst_spreadsheet::aMissingReaderIsNamed()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("liste.xls"));
+    QVERIFY(writeBytes(path, xlsfixture::workbook({{QStringLiteral("Sayfa1"), {{QStringLiteral("ELMA")}}}})));
+    qunsetenv("DALVEX_XLS_READER");
+    QCOMPARE(spreadsheet::readerProgram(), QString());
+    QString error;
+    const std::optional<Sheet> sheet = spreadsheet::readSheet(platform::shopfiles::toRead(path), 0, &error);
+    testsupport::useTheBuildsReader();
+    QVERIFY(!sheet);
+    QVERIFY2(error.startsWith(QStringLiteral("Excel okuyucusu bulunamadı: dalvex-xls programın yanında olmalı")),
+             qPrintable(error));
+    QVERIFY2(!error.contains(QStringLiteral("okunamadı")), qPrintable(error));
+    QVERIFY(spreadsheet::readSheet(platform::shopfiles::toRead(path), 0, &error));
+}
+
 void tst_spreadsheet::aReaderThatDiesIsARefusal()
 {
     QFETCH(QString, script);
@@ -435,12 +457,12 @@ void tst_spreadsheet::aReaderThatDiesIsARefusal()
     QVERIFY(writeBytes(path, xlsfixture::workbook({{QStringLiteral("Sayfa1"), {{QStringLiteral("ELMA")}}}})));
     qputenv("DALVEX_XLS_READER", QFile::encodeName(reader));
     QString error;
-    const std::optional<Sheet> sheet = spreadsheet::readSheet(path, 0, &error);
-    qunsetenv("DALVEX_XLS_READER");
+    const std::optional<Sheet> sheet = spreadsheet::readSheet(platform::shopfiles::toRead(path), 0, &error);
+    testsupport::useTheBuildsReader();
     QVERIFY(!sheet);
     QCOMPARE(error, QStringLiteral("Excel dosyası okunamadı: %1").arg(QDir::toNativeSeparators(path)));
     // The program's own reader still reads it.
-    QVERIFY(spreadsheet::readSheet(path, 0, &error));
+    QVERIFY(spreadsheet::readSheet(platform::shopfiles::toRead(path), 0, &error));
 }
 
 // A reader that writes its process number to `pidFile`, then runs `script`.
@@ -484,8 +506,8 @@ void tst_spreadsheet::aReaderPastItsTimeIsStopped()
     QVERIFY(writeBytes(path, "PK"));
     qputenv("DALVEX_XLS_READER", QFile::encodeName(reader));
     QString error;
-    const std::optional<Sheet> sheet = spreadsheet::readSheet(path, 0, &error, std::chrono::milliseconds(700));
-    qunsetenv("DALVEX_XLS_READER");
+    const std::optional<Sheet> sheet = spreadsheet::readSheet(platform::shopfiles::toRead(path), 0, &error, std::chrono::milliseconds(700));
+    testsupport::useTheBuildsReader();
     QVERIFY(!sheet);
     QCOMPARE(error, spreadsheet::xls::tookTooLong(path));
     QVERIFY(QFile::exists(pidFile));
@@ -529,7 +551,7 @@ void tst_spreadsheet::aReadingTellsItsProgress()
                 read = sheet;
                 finished = true;
             });
-    reading.start(path, 0);
+    reading.start(platform::shopfiles::toRead(path), 0);
     QVERIFY(reading.isReading());
     QTRY_VERIFY(finished);
     QVERIFY(!reading.isReading());
@@ -554,8 +576,8 @@ void tst_spreadsheet::aCancelledReadingEndsItsReader()
     spreadsheet::SheetReading reading;
     int finished = 0;
     connect(&reading, &spreadsheet::SheetReading::finished, this, [&finished] { ++finished; });
-    reading.start(path, 0, std::chrono::milliseconds(500));
-    qunsetenv("DALVEX_XLS_READER");
+    reading.start(platform::shopfiles::toRead(path), 0, std::chrono::milliseconds(500));
+    testsupport::useTheBuildsReader();
     QTRY_VERIFY(stillRuns(pidFile));
     reading.cancel();
     QVERIFY(!reading.isReading());
@@ -685,7 +707,7 @@ void tst_spreadsheet::largeAnswersKeepThePeakLow()
     QVERIFY(writeBytes(path, xlsfixture::workbook({{QStringLiteral("Sayfa1"), {{QStringLiteral("ELMA")}}}})));
     qputenv("DALVEX_XLS_READER", QFile::encodeName(reader));
     const MeasuredRead measured = readMeasured(path);
-    qunsetenv("DALVEX_XLS_READER");
+    testsupport::useTheBuildsReader();
     QCOMPARE(measured.read, read);
     if (!read)
         QCOMPARE(measured.error, spreadsheet::xls::tooLarge(path));
@@ -780,9 +802,9 @@ void tst_spreadsheet::refusesWhatIsNoWorkbook()
     const QString path = dir.filePath(QStringLiteral("liste.xlsx"));
     QVERIFY(writeBytes(path, content));
     QString error;
-    QVERIFY(!spreadsheet::readSheet(path, 0, &error));
+    QVERIFY(!spreadsheet::readSheet(platform::shopfiles::toRead(path), 0, &error));
     QVERIFY2(error.startsWith(message), qPrintable(error));
-    QVERIFY(!spreadsheet::readSheet(dir.filePath(QStringLiteral("yok.xls")), 0, &error));
+    QVERIFY(!spreadsheet::readSheet(platform::shopfiles::toRead(dir.filePath(QStringLiteral("yok.xls"))), 0, &error));
     QVERIFY2(error.startsWith(QStringLiteral("Dosya açılamadı")), qPrintable(error));
 }
 
@@ -807,6 +829,9 @@ void tst_spreadsheet::failedWriteSaysSoAndLeavesNothing()
         dir.filePath(name), Table{QStringLiteral("Liste"), {QStringLiteral("A")}, {{QStringLiteral("x")}}, {}});
     QVERIFY(!written.ok);
     QVERIFY2(written.error.startsWith(QStringLiteral("Dosya yazılamadı: ")), qPrintable(written.error));
+    // The reason is the cashier's: the system's words go to the log.
+    for (const char *english : {"directory", "No such", "denied", "Error"})
+        QVERIFY2(!written.error.contains(QLatin1String(english)), qPrintable(written.error));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("klasor.xlsx"))).isDir());
 }

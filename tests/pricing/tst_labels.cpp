@@ -561,7 +561,7 @@ private slots:
         label.setDatabase(print.database());
         QVERIFY(label.loadFromFile(job.templateName) && label.prepare());
         const QString pdf = QDir(testsupport::screenshotFolder()).filePath(file + ".pdf");
-        QVERIFY2(label.exportPdf(pdf), qPrintable(label.errorString()));
+        QVERIFY2(label.exportPdf(platform::shopfiles::toWrite(pdf).path()), qPrintable(label.errorString()));
         QProcess render;
         render.start("pdftoppm", {"-png", "-r", "200", "-singlefile", pdf, pdf.chopped(4)});
         if (!render.waitForFinished(30000) || render.exitCode() != 0)

@@ -271,17 +271,22 @@ private slots:
                  QFile::Permissions());
     }
 
-    // What a download or compaction cut short by the program's end left
-    // beside the catalogue goes at the next start.
-    void leftoversGoAtTheNextStart()
+    // The folder's files whose names a download or a compaction once used
+    // are the shop's: a refresh and a start leave them as they are.
+    void filesBesideTheCatalogueStay()
     {
-        for (const QString &leftover : {file() + ".indirilen", folder().filePath("narma.mdb")}) {
-            QFile left(leftover);
-            QVERIFY(left.open(QIODevice::WriteOnly));
+        const QStringList names{file() + ".indirilen", folder().filePath("narma.mdb")};
+        for (const QString &name : names) {
+            QFile left(name);
+            QVERIFY(left.open(QIODevice::WriteOnly) && left.write("dükkan") == 7);
         }
-        catalogue::removeLeftovers(file());
-        QVERIFY(!QFile::exists(file() + ".indirilen"));
-        QVERIFY(!QFile::exists(folder().filePath("narma.mdb")));
+        QString error;
+        QVERIFY2(catalogue::compact(file(), &error), qPrintable(error));
+        for (const QString &name : names) {
+            QFile left(name);
+            QVERIFY(left.open(QIODevice::ReadOnly));
+            QCOMPARE(left.readAll(), QByteArray("dükkan"));
+        }
         QCOMPARE(catalogueRows(file()), 1);
     }
 
@@ -327,13 +332,9 @@ private slots:
         QVERIFY2(catalogue::compact(file(), &error), qPrintable(error));
         QCOMPARE(catalogueRows(file()), 51);
         QCOMPARE(products::lookUpReadyProduct("111", file()), QString("ESKİ ÜRÜN"));
-        QVERIFY(!QFile::exists(folder().filePath("narma.mdb")));
-
-        // A left-over narma.mdb that cannot be removed stops the compaction.
-        QVERIFY(QDir(folder().path()).mkpath("narma.mdb/icinde"));
-        QVERIFY(!catalogue::compact(file(), &error));
-        QVERIFY(!error.isEmpty());
-        QCOMPARE(catalogueRows(file()), 51);
+        // Nothing of the compaction is left beside the catalogue.
+        QCOMPARE(QDir(folder().path()).entryList({"*barcode*", "narma*"}, QDir::Files | QDir::Hidden),
+                 QStringList{QFileInfo(file()).fileName()});
     }
 };
 

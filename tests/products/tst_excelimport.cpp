@@ -71,7 +71,7 @@ private:
                 qWarning("cannot write the workbook");
         }
         QString error;
-        const std::optional<spreadsheet::Sheet> sheet = spreadsheet::readSheet(path, 0, &error);
+        const std::optional<spreadsheet::Sheet> sheet = spreadsheet::readSheet(platform::shopfiles::toRead(path), 0, &error);
         if (!sheet)
             qWarning("%s", qPrintable(error));
         return sheet.value_or(spreadsheet::Sheet{});

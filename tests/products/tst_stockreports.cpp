@@ -7,6 +7,7 @@
 #include "productsfixture.h"
 #include "support/testsupport.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace stockreports = products::stockreports;
@@ -88,6 +89,34 @@ private slots:
                  QString("\n\n 8690 ÜRÜN 8690 Stok 1234,5 Alış 2,50 Satış 3,10\n\n\t\n\tSONUÇ"));
         QCOMPARE(stockreports::printText(list.rows, "SONUÇ", stockreports::PrintForm::Receipt),
                  QString("\n\n 8690 ÜRÜN 8690 STK 1234,5 AL. 2,50 SATIŞ 3,10\n\n\t\n\tSONUÇ"));
+    }
+
+    // "EXCELE AKTAR" lays the list out from column C, the totals line in
+    // column A two rows below the last product.
+    void stockListSheetStartsInColumnC()
+    {
+        spreadsheet::Table shown;
+        shown.header = {"BARKOD", "ÜRÜN ADI", "MEVCUT STOK", "ALIŞ FİYATI", "SATIŞ FİYATI", "ALIŞTAN TOPLAM",
+                        "SATIŞTAN TOPLAM", "BEKLENEN KAR"};
+        shown.rows = {{"8690", "MEYVE", 2.0, 2.5, 3.1, 5.0, 6.2, 1.2}};
+        QTemporaryDir desktop;
+        const QString path = desktop.filePath("STOK LİSTESİ.xls");
+        const spreadsheet::WriteResult written =
+            spreadsheet::writeTable(path, stockreports::listSheet(shown, "SONUÇ"));
+        QVERIFY2(written.ok, qPrintable(written.error));
+        QString error;
+        const std::optional<spreadsheet::Sheet> sheet =
+            spreadsheet::readSheet(platform::shopfiles::toRead(written.path), 0, &error);
+        QVERIFY2(sheet, qPrintable(error));
+        QCOMPARE(sheet->rowCount(), 4);
+        QCOMPARE(sheet->text(0, 0), QString());
+        QCOMPARE(sheet->text(0, 1), QString());
+        QCOMPARE(sheet->text(0, 2), QString("BARKOD"));
+        QCOMPARE(sheet->text(0, 9), QString("BEKLENEN KAR"));
+        QCOMPARE(sheet->text(1, 2), QString("8690"));
+        QCOMPARE(sheet->text(1, 3), QString("MEYVE"));
+        QCOMPARE(sheet->rows.at(1).value(9).toDouble(), 1.2);
+        QCOMPARE(sheet->text(3, 0).trimmed(), QString("SONUÇ"));
     }
 
     void storedStockValues()

@@ -513,7 +513,7 @@ private slots:
                                     QStringLiteral(".."), QString()}) {
             QVERIFY2(!job.loadFromFile(name), qPrintable(name));
             QVERIFY(job.errorString().startsWith(QStringLiteral("Şablon adı klasör içeremez")));
-            QVERIFY(report::templates::userPath(name).isEmpty());
+            QVERIFY(!report::templates::toSave(name, std::nullopt));
         }
         QVERIFY(!job.loadFromFile(QStringLiteral("yok.fr3")));
         QCOMPARE(job.errorString(), QStringLiteral("Şablon bulunamadı: yok.fr3"));
@@ -523,7 +523,7 @@ private slots:
         QVERIFY(job.loadFromFile(QStringLiteral("fis.fr3")));
         QCOMPARE(job.layoutTemplate().page.width, 80.0);
         QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("templates")));
-        QFile own(report::templates::userPath(QStringLiteral("fis.fr3")));
+        QFile own(QDir(folder.path()).filePath(QStringLiteral("templates/fis.fr3")));
         QVERIFY(own.open(QIODevice::WriteOnly));
         own.write("page size=receipt58\n");
         own.close();
@@ -733,7 +733,8 @@ private slots:
         QVERIFY(report::toHtml(printed, QStringLiteral("GRAFİK")).contains(QStringLiteral("href=\"data:image/png;base64,")));
         QTemporaryDir dir;
         QString error;
-        QVERIFY2(report::writePdf(printed, dir.filePath(QStringLiteral("grafik.pdf")), QStringLiteral("GRAFİK"), &error),
+        QVERIFY2(report::writePdf(printed, platform::shopfiles::toWrite(dir.filePath(QStringLiteral("grafik.pdf"))).path(),
+                                  QStringLiteral("GRAFİK"), &error),
                  qPrintable(error));
     }
 
@@ -743,7 +744,7 @@ private slots:
         QVERIFY(job.prepare());
         QTemporaryDir dir;
         const QString html = dir.filePath(QStringLiteral("liste.html"));
-        QVERIFY(job.exportHtml(html));
+        QVERIFY(job.exportHtml(platform::shopfiles::toWrite(html).path()));
         QFile file(html);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString written = QString::fromUtf8(file.readAll());
@@ -751,11 +752,11 @@ private slots:
         QVERIFY(written.contains(QStringLiteral("class=\"page\" style=\"width:210.00mm;height:297.00mm\"")));
         QVERIFY(written.contains(QStringLiteral("left:30.00mm;top:26.00mm")));
         const QString pdf = dir.filePath(QStringLiteral("liste.pdf"));
-        QVERIFY(job.exportPdf(pdf));
+        QVERIFY(job.exportPdf(platform::shopfiles::toWrite(pdf).path()));
         QFile pdfFile(pdf);
         QVERIFY(pdfFile.open(QIODevice::ReadOnly));
         QVERIFY(pdfFile.read(4) == "%PDF");
-        QVERIFY(!job.exportPdf(dir.filePath(QStringLiteral("yok/klasor/liste.pdf"))));
+        QVERIFY(!job.exportPdf(platform::shopfiles::toWrite(dir.filePath(QStringLiteral("yok/klasor/liste.pdf"))).path()));
     }
 
     void unknownPrinterPrintsNowhere()

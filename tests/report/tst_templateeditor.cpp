@@ -51,7 +51,7 @@ private slots:
                                           " text x=0 y=0 w=50 h=5 \"[zgecicifisbilgileri.fisalti9]\"\nend\n"));
         QTRY_VERIFY(editor.status().startsWith(QStringLiteral("Önizleme: 1 sayfa")));
         QVERIFY(editor.save());
-        QFile saved(report::templates::userPath(QStringLiteral("fis.fr3")));
+        QFile saved(platform::programFolder().filePath(QStringLiteral("templates/fis.fr3")));
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QVERIFY(saved.readAll().contains("receipt58"));
 

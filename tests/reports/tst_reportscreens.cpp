@@ -167,8 +167,9 @@ private slots:
     void init()
     {
         m_folder = std::make_unique<testsupport::TempProgramFolder>();
-        // The Desktop of these tests is a folder of the program folder.
-        m_desktop = m_folder->filePath(QStringLiteral("Masaüstü"));
+        // The Desktop of these tests is a folder beside the program folder:
+        // nothing a user's export writes may land in the program folder.
+        m_desktop = QDir::cleanPath(m_folder->filePath(QStringLiteral("../Masaüstü")));
         QDir().mkpath(m_desktop);
         const QString config = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"));
         QDir().mkpath(config);
@@ -393,7 +394,7 @@ private slots:
         key(report, QStringLiteral("excelekaydet"))->click();
         QCOMPARE(catcher.lastText(), reports::salelines::kExported);
         QString error;
-        const auto sheet = spreadsheet::readSheet(QDir(m_desktop).filePath(QStringLiteral(" Satış Raporu.xlsx")), 0, &error);
+        const auto sheet = spreadsheet::readSheet(platform::shopfiles::toRead(QDir(m_desktop).filePath(QStringLiteral(" Satış Raporu.xlsx"))), 0, &error);
         QVERIFY2(sheet, qPrintable(error));
         QCOMPARE(sheet->rowCount(), 13);
     }
@@ -510,7 +511,7 @@ private slots:
         QCOMPARE(catcher.lastText(), reports::receipts::kExported);
         QString error;
         const auto sheet =
-            spreadsheet::readSheet(QDir(m_desktop).filePath(QStringLiteral(" genel Raporu.xlsx")), 0, &error);
+            spreadsheet::readSheet(platform::shopfiles::toRead(QDir(m_desktop).filePath(QStringLiteral(" genel Raporu.xlsx"))), 0, &error);
         QVERIFY2(sheet, qPrintable(error));
         const int footer = sheet->rowCount() - 1;
         const auto footerUnder = [&sheet, footer](const QString &caption) {

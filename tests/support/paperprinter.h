@@ -76,7 +76,12 @@ protected:
         QString pdf;
         if (!pdfFolder.isEmpty()) {
             pdf = QDir(pdfFolder).filePath(QStringLiteral("job%1.pdf").arg(jobs.size() + 1));
-            if (!report::writePdf(pages, pdf, title, error))
+            const platform::shopfiles::Checked target = platform::shopfiles::toWrite(pdf);
+            if (!target) {
+                *error = target.refusal();
+                return report::PrintOutcome::Failed;
+            }
+            if (!report::writePdf(pages, target.path(), title, error))
                 return report::PrintOutcome::Failed;
         }
         if (whilePrinting)

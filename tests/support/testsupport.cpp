@@ -480,4 +480,9 @@ bool run(const QString &sql, const QVariantList &values, QSqlDatabase database)
     return false;
 }
 
+void useTheBuildsReader()
+{
+    qputenv("DALVEX_XLS_READER", QByteArrayLiteral(DALVEX_TEST_XLS_READER));
+}
+
 }  // namespace testsupport

@@ -233,6 +233,12 @@ ToolRun runTool(const QString &program, const QStringList &arguments);
 // be written.
 QString writeArgumentLogger(const QString &scriptPath, const QString &logPath);
 
+// The program finds its sheet reader beside itself; a test program or a
+// benchmark, elsewhere in the build, is pointed at the build's own reader
+// (DALVEX_XLS_READER). Every test program starts so; a test that stood
+// another reader in calls it again.
+void useTheBuildsReader();
+
 // Signs a user in as the program's current user, as the sign-in does: the
 // permissions granted (1 to 10), the role and the display name; nothing of
 // the previous user stays.

@@ -374,7 +374,8 @@ void alisraporu::exportList()
         return;
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(written.path)))
-        msgbox::show(this, QMessageBox::Information, QStringLiteral("  "), kExported + written.path);
+        msgbox::show(this, QMessageBox::Information, QStringLiteral("  "),
+                     platform::exportMessage(kExported + written.path, written.path));
 }
 
 QString alisraporu::printout(purchases::PrintLayout layout)

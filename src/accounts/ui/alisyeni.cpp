@@ -799,10 +799,10 @@ void alisyeni::openBulkPicker()
 void alisyeni::importSheet()
 {
     msgbox::show(this, QMessageBox::NoIcon, QString(), purchases::kImportNotice);
-    const QString path = filedialogs::openFileToRead(this, QStringLiteral("Excel dosyası seçin"), platform::desktopFolder(),
-                                               QStringLiteral("Excel dosyaları (*.xls *.xlsx)"));
-    if (!path.isEmpty())
-        importSheetFile(path);
+    const auto chosen = filedialogs::openFileToRead(this, QStringLiteral("Excel dosyası seçin"),
+                                                    platform::desktopFolder(), QStringLiteral("Excel dosyaları (*.xls *.xlsx)"));
+    if (chosen)
+        importSheetFile(chosen->path());
 }
 
 void alisyeni::importSheetFile(const QString &path)

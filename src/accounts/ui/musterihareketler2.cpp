@@ -375,15 +375,15 @@ void musterihareketler2::printWithChoice()
 
 void musterihareketler2::savePdf()
 {
-    const QString path = filedialogs::saveFile(
+    const auto path = filedialogs::saveFileToWrite(
         this, QStringLiteral("PDF OLARAK KAYDET"),
         QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/ekstre.pdf"),
         QStringLiteral("PDF (*.pdf)"));
-    if (path.isEmpty())
+    if (!path)
         return;
     report::Report printed;
     handStatement(printed, m_statement, m_name, period());
-    if (!printed.loadFromFile(kTemplate) || !printed.prepare() || !printed.exportPdf(path)) {
+    if (!printed.loadFromFile(kTemplate) || !printed.prepare() || !printed.exportPdf(*path)) {
         modulegeneral::ShowWarning(printed.errorString(), this);
         return;
     }

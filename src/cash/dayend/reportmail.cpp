@@ -4,10 +4,11 @@
 #include "core/ayarmodul.h"
 #include "core/db/database.h"
 #include "core/settingskeys.h"
+#include "platform/programfolder.h"
 #include "platform/report/report.h"
+#include "platform/shopfiles.h"
 
 #include <QDir>
-#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -111,23 +112,23 @@ bool writeScratchRows(QSqlDatabase &database, const Report &report, QString *err
     return transaction.commit(error);
 }
 
-std::optional<QByteArray> exportAttachment(const QSqlDatabase &database, const QString &folder, QString *error)
+std::optional<QByteArray> exportAttachment(const QSqlDatabase &database, QString *error)
 {
+    using namespace platform::shopfiles;
     report::Report layout;
     layout.setDatabase(database);
-    const QString path = QDir(folder).filePath(QStringLiteral("kasa.html"));
-    if (!layout.loadFromFile(QStringLiteral("kasa.fr3")) || !layout.prepare() || !layout.exportHtml(path)) {
+    const Checked target = toWrite(platform::programFolder().filePath(kAttachmentName), Place::ownFile(kAttachmentName));
+    if (!target) {
+        if (error)
+            *error = target.refusal();
+        return std::nullopt;
+    }
+    if (!layout.loadFromFile(QStringLiteral("kasa.fr3")) || !layout.prepare() || !layout.exportHtml(target.path())) {
         if (error)
             *error = layout.errorString();
         return std::nullopt;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
-        return std::nullopt;
-    }
-    return file.readAll();
+    return layout.html().toUtf8();
 }
 
 mail::Message managerMessage(const QString &sender, const QString &businessName, const QString &address,
@@ -135,13 +136,14 @@ mail::Message managerMessage(const QString &sender, const QString &businessName,
 {
     mail::Message message{{QString(), sender}, {businessName, address}, subject, body, {}};
     if (html)
-        message.attachments.append({QStringLiteral("kasa.html"), QStringLiteral("text/html; charset=UTF-8"), *html});
+        message.attachments.append({kAttachmentName, QStringLiteral("text/html; charset=UTF-8"), *html});
     return message;
 }
 
 MailBatch::MailBatch(QObject *parent) : QObject(parent)
 {
-    // A message being sent as the program ends is let finish; none after it.
+    // A message being sent as the program ends is let finish, within a few
+    // seconds; none after it.
     m_runner.stopAtProgramEnd();
 }
 
@@ -160,9 +162,10 @@ bool MailBatch::start(const mail::Server &server, const QList<Outgoing> &message
                 m_runner.handBack(run, [this, place = outgoing.place, to = outgoing.message.to.address] {
                     emit sending(place, to);
                 });
-                const mail::Sent sent = mail::send(server, outgoing.message);
+                const mail::Sent sent = mail::send(server, outgoing.message, stopped);
                 if (!sent.ok) {
-                    *failure = sent.error.isEmpty() ? QStringLiteral("?") : sent.error;
+                    // A message that may have gone is not called unsent.
+                    *failure = sent.maybeSent ? sent.error : sent.error + QStringLiteral("\n\n") + kMailFailed;
                     break;
                 }
                 m_runner.handBack(run, [this, place = outgoing.place] { emit placeDone(place); });

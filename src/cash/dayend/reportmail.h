@@ -44,9 +44,11 @@ QList<Recipient> recipients(const QStringList &places);
 // zgecicifisbas row per product sold and the one zgecicifisbilgileri row.
 bool writeScratchRows(QSqlDatabase &database, const Report &report, QString *error = nullptr);
 // kasa.fr3 laid out from the scratch rows and written as kasa.html into
-// `folder`; its content, or empty with *error.
-std::optional<QByteArray> exportAttachment(const QSqlDatabase &database, const QString &folder,
-                                           QString *error = nullptr);
+// the program folder (the mail's own file there, written over by the next
+// mail, but never over a kasa.html the mail did not write); its content,
+// or empty with *error.
+inline const QString kAttachmentName = QStringLiteral("kasa.html");
+std::optional<QByteArray> exportAttachment(const QSqlDatabase &database, QString *error = nullptr);
 
 // The report's message to one manager.
 mail::Message managerMessage(const QString &sender, const QString &businessName, const QString &address,

@@ -250,22 +250,22 @@ QVBoxLayout *LedgerScreen::buildCommands()
         TDBGrid1->enableWithEveryRow(sum);
         command(QStringLiteral("vkCommand2"), QStringLiteral("GRUP  EKLE"), [] { screens::show<gidergrub>(); });
         command(QStringLiteral("excelekaydet"), QStringLiteral("EXCEL'E KAYDET"), [this] {
-            exportTo(platform::desktopFolder() + QStringLiteral("/Gider.xls"),
-                     QStringLiteral(" Gider MASAÜSTÜNE başarıyla aktarılmıştır."), false);
+            tellExported(TDBGrid1->exportTo(platform::desktopFolder() + QStringLiteral("/Gider.xls")),
+                         QStringLiteral(" Gider MASAÜSTÜNE başarıyla aktarılmıştır."), false);
         });
         command(QStringLiteral("yazdir"), QStringLiteral("FİŞ YAZICI YAZDIR"), [this] { print(); });
     } else {
         const QString folder = platform::programFolder().absolutePath();
         const QString saved = QStringLiteral("EK GELİR hesabı   %1 klasörüne başarıyla aktarılmıştır.").arg(folder);
         command(QStringLiteral("yazdir"), QStringLiteral("YAZDIR"), [this] { print(); });
-        command(QStringLiteral("excelekaydet"), QStringLiteral("EXCEL'E KAYDET"), [this, folder, saved] {
-            exportTo(folder + QStringLiteral("/EK GELİR hesabı.xls"), saved, false);
+        command(QStringLiteral("excelekaydet"), QStringLiteral("EXCEL'E KAYDET"), [this, saved] {
+            tellExported(TDBGrid1->exportToProgramFolder(QStringLiteral("EK GELİR hesabı.xls")), saved, false);
         });
-        command(QStringLiteral("htmlkaydet"), QStringLiteral("HTML  KAYDET"), [this, folder] {
-            exportTo(folder + QStringLiteral("/EK GELİR hesabı.html"), QString(), true);
+        command(QStringLiteral("htmlkaydet"), QStringLiteral("HTML  KAYDET"), [this] {
+            tellExported(TDBGrid1->exportToProgramFolder(QStringLiteral("EK GELİR hesabı.html")), QString(), true);
         });
-        command(QStringLiteral("vkCommand1"), QStringLiteral("WORD 'A KAYDET"), [this, folder, saved] {
-            exportTo(folder + QStringLiteral("/EK GELİR hesabı.doc"), saved, false);
+        command(QStringLiteral("vkCommand1"), QStringLiteral("WORD 'A KAYDET"), [this, saved] {
+            tellExported(TDBGrid1->exportToProgramFolder(QStringLiteral("EK GELİR hesabı.doc")), saved, false);
         });
     }
     commands->addStretch(1);
@@ -582,9 +582,8 @@ void LedgerScreen::print()
     report::ui::printOnQueue(this, report::plainTextReport(text), windowTitle());
 }
 
-void LedgerScreen::exportTo(const QString &path, const QString &message, bool open)
+void LedgerScreen::tellExported(const spreadsheet::WriteResult &written, const QString &message, bool open)
 {
-    const spreadsheet::WriteResult written = TDBGrid1->exportTo(path);
     if (!written.ok) {
         msgbox::show(this, QMessageBox::Warning, QStringLiteral("Dikkat"), written.error);
         return;
@@ -592,5 +591,6 @@ void LedgerScreen::exportTo(const QString &path, const QString &message, bool op
     if (open)
         QDesktopServices::openUrl(QUrl::fromLocalFile(written.path));
     else
-        msgbox::show(this, QMessageBox::Information, QStringLiteral("  "), message);
+        msgbox::show(this, QMessageBox::Information, QStringLiteral("  "),
+                     platform::exportMessage(message, written.path));
 }

@@ -19,6 +19,10 @@ namespace grid::ui {
 class ListGrid;
 }
 
+namespace spreadsheet {
+struct WriteResult;
+}
+
 // The expense ledger "GİDER HESABI" and the income ledger "EK GELİR HESABI":
 // the list with its period buttons, filters and total, the entry panel that
 // adds, edits and deletes, printing and exports. Closing deletes the screen.
@@ -45,7 +49,8 @@ public:
     void remove();
     void print();
     // Exports the rows shown under that file name; the message names the folder.
-    void exportTo(const QString &path, const QString &message, bool open);
+    // What an export wrote: the file opened, or the message; or why not.
+    void tellExported(const spreadsheet::WriteResult &written, const QString &message, bool open);
 
     PeriodSelector *period;
     grid::ui::ListGrid *TDBGrid1;

@@ -24,6 +24,7 @@
 #include "core/db/connection.h"
 #include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
+#include "core/picturefile.h"
 #include "core/settingschoices.h"
 #include "core/settingsstore.h"
 #include "core/ui/elidedbox.h"
@@ -38,7 +39,6 @@
 #include "devices/poledisplay.h"
 #include "devices/salesfeed.h"
 #include "devices/scalepanel.h"
-#include "platform/programfolder.h"
 #include "platform/turkishtext.h"
 #include "printing/printjob.h"
 
@@ -681,7 +681,8 @@ void satis::load()
     });
     uyarikapat->start(700);
 
-    m_defaultPicture.load(platform::programFolder().filePath(QStringLiteral("slayt/0.jpg")));
+    m_defaultPicture = QPixmap::fromImage(
+        picturefile::read(platform::shopfiles::programFileToRead(QStringLiteral("slayt/0.jpg"))));
 
     if (settings::port(settings::key::CashRegisterPort).isClosed()) {
         kaydetveyazarkasa->hide();

@@ -18,6 +18,7 @@
 #include "core/db/connection.h"
 #include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
+#include "core/picturefile.h"
 #include "core/screenrights.h"
 #include "core/settingschoices.h"
 #include "core/ui/elidedlabel.h"
@@ -300,8 +301,8 @@ void satis::takePickedProduct(const QString &picked)
     if (product) {
         const QString picture = platform::pathInside(platform::programFolder().filePath(QStringLiteral("resim")),
                                                      product->resimyolu);
-        const QPixmap pixmap(picture);
-        if (!picture.isEmpty() && !pixmap.isNull())
+        const QPixmap pixmap = QPixmap::fromImage(picturefile::read(platform::shopfiles::toRead(picture)));
+        if (!pixmap.isNull())
             satilanresim->setPixmap(pixmap);
     }
     if (product && (product->a == products::kUnitKilogram || product->a == products::kUnitCountedByWeight)) {
@@ -347,7 +348,7 @@ void satis::SellQuickKey(int page, int key)
         break;
     }
     m_session.setEntryCode(press->code);
-    const QPixmap picture(press->picturePath);
+    const QPixmap picture = QPixmap::fromImage(picturefile::read(platform::shopfiles::toRead(press->picturePath)));
     if (!picture.isNull())
         satilanresim->setPixmap(picture);
     // The panel's pick sends the scale model's weigh request.

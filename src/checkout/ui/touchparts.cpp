@@ -7,7 +7,7 @@
 #include "core/ui/elidedlabel.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
-#include "platform/programfolder.h"
+#include "platform/shopfiles.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -127,15 +127,15 @@ ElidedLabel *dataLabel(const QString &text, const QString &name, QWidget *parent
 
 void playSound(const QString &fileName, QObject *owner)
 {
-    const QString sound = platform::programFolder().filePath(fileName);
-    if (!QFileInfo::exists(sound))
+    const platform::shopfiles::Checked sound = platform::shopfiles::programFileToRead(fileName);
+    if (!sound || !QFileInfo::exists(sound.path().path()))
         return;
     auto *effect = new QSoundEffect(owner);
     QObject::connect(effect, &QSoundEffect::playingChanged, effect, [effect] {
         if (!effect->isPlaying())
             effect->deleteLater();
     });
-    effect->setSource(QUrl::fromLocalFile(sound));
+    effect->setSource(sound.path().localUrl());
     effect->play();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/controls/facecache.h"
 #include "core/controls/xpbuttonrules.h"
+#include "platform/shopfiles.h"
 
 #include <QAudioDevice>
 #include <QDesktopServices>
@@ -386,13 +387,13 @@ void Button_XP::updateAccessKey()
 void Button_XP::playClickSound()
 {
     // Sound paths may be relative Windows paths (".\\resources\\click.wav").
-    const QFileInfo file(QString(m_soundClick).replace(QLatin1Char('\\'), QLatin1Char('/')));
-    if (m_soundClick.isEmpty() || !file.isFile() || QMediaDevices::audioOutputs().isEmpty())
+    const platform::shopfiles::Checked file =
+        platform::shopfiles::toRead(QString(m_soundClick).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    if (!file || !QFileInfo(file.path().path()).isFile() || QMediaDevices::audioOutputs().isEmpty())
         return;
     if (!m_clickSound)
         m_clickSound = new QSoundEffect(this);
-    const QUrl source = QUrl::fromLocalFile(file.absoluteFilePath());
-    if (m_clickSound->source() != source)
-        m_clickSound->setSource(source);
+    if (m_clickSound->source() != file.path().localUrl())
+        m_clickSound->setSource(file.path().localUrl());
     m_clickSound->play();
 }

@@ -1,6 +1,7 @@
 #include "core/db/maindatabasefile.h"
 
 #include "core/db/database.h"
+#include "core/result.h"
 #include "platform/scopedconnection.h"
 #include "platform/shopfiles.h"
 
@@ -13,6 +14,8 @@
 namespace maindatabase {
 
 namespace {
+
+const QString kUnreadable = QStringLiteral("Dosya SQLite ile açılamadı.");
 
 // The tables that make a file the program's database.
 const QStringList kMainTables{QStringLiteral("yetki"), QStringLiteral("urunler"), QStringLiteral("satislar")};
@@ -40,9 +43,8 @@ QString notOurs(const QString &shown, const QStringList &missing)
 QString refusal(const QString &path)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    if (const QString shopFile = platform::shopfiles::refusal(path, platform::shopfiles::Use::Database);
-        !shopFile.isEmpty())
-        return shopFile;
+    if (const platform::shopfiles::Checked file = platform::shopfiles::asDatabase(path); !file)
+        return file.refusal();
     // The database the program has open passed this door when it was taken;
     // it is not opened again, which by another name could cost its locks.
     if (platform::shopfiles::isMainDatabase(path))
@@ -58,7 +60,8 @@ QString refusal(const QString &path)
     const std::optional<QStringList> tables =
         opened.isOpen() ? db::tableNames(opened.database(), &reason) : std::nullopt;
     if (!tables)
-        return QStringLiteral("Bu dosya bir veritabanı değil ya da okunamıyor:\n%1\n\n%2").arg(shown, reason);
+        return QStringLiteral("Bu dosya bir veritabanı değil ya da okunamıyor:\n%1\n\n%2")
+            .arg(shown, core::readableReason(reason, kUnreadable));
     QStringList missing = kMainTables;
     for (const QString &table : *tables)
         missing.removeIf([&table](const QString &name) { return name.compare(table, Qt::CaseInsensitive) == 0; });
@@ -67,7 +70,7 @@ QString refusal(const QString &path)
     QSqlQuery users(opened.database());
     if (!db::exec(users, QStringLiteral("SELECT 1 FROM yetki LIMIT 1")))
         return QStringLiteral("Bu dosya bir veritabanı değil ya da okunamıyor:\n%1\n\n%2")
-            .arg(shown, users.lastError().text());
+            .arg(shown, core::readableReason(users.lastError().text(), kUnreadable));
     if (!users.next())
         return QStringLiteral("Bu veritabanında kayıtlı kullanıcı yok: bununla kimse giriş yapamaz.\n%1").arg(shown);
     return {};

@@ -343,9 +343,9 @@ spreadsheet::Table shownTable(const GridProxy &rows, const ShownColumns &shown, 
 }
 
 spreadsheet::WriteResult exportShown(const GridProxy &rows, const ShownColumns &shown, const QString &title,
-                                     const QString &path)
+                                     const QString &path, const platform::shopfiles::Place &place)
 {
-    return spreadsheet::writeTable(path, shownTable(rows, shown, title));
+    return spreadsheet::writeTable(path, shownTable(rows, shown, title), place);
 }
 
 std::optional<report::PreparedReport> printedList(const GridProxy &rows, const ShownColumns &shown,

@@ -29,9 +29,10 @@ ShownColumns allColumns(const GridModel &model);
 spreadsheet::Table shownTable(const GridProxy &rows, const ShownColumns &shown, const QString &title);
 
 // Writes the rows shown to a file as spreadsheet::writeTable does (".xlsx",
-// ".xls" as ".xlsx", ".html", ".htm", ".doc").
+// ".xls" as ".xlsx", ".html", ".htm", ".doc"), where `place` lets the road write.
 spreadsheet::WriteResult exportShown(const GridProxy &rows, const ShownColumns &shown, const QString &title,
-                                     const QString &path);
+                                     const QString &path,
+                                     const platform::shopfiles::Place &place = platform::shopfiles::Place::userChosen());
 
 // Most rows a printed list takes; more must be narrowed by a filter first.
 inline constexpr int kMostPrintedRows = 20000;

@@ -2,6 +2,7 @@
 
 #include "core/glossy/candybutton.h"
 #include "core/outsideprogram.h"
+#include "core/picturefile.h"
 #include "core/screenrights.h"
 #include "core/settingskeys.h"
 #include "core/ui/look.h"
@@ -12,7 +13,6 @@
 #include "core/ui/screens.h"
 #include "core/ui/userchange.h"
 #include "core/ui/warning.h"
-#include "platform/programfolder.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -262,7 +262,7 @@ bool anamenu::eventFilter(QObject *watched, QEvent *event)
 
 void anamenu::loadLogo()
 {
-    const QPixmap logo(platform::programFolder().filePath(QStringLiteral("logo.jpg")));
+    const QPixmap logo = QPixmap::fromImage(picturefile::logo());
     if (!logo.isNull())
         logo3->setPixmap(logo.scaledToHeight(logo3->height(), Qt::SmoothTransformation));
 }

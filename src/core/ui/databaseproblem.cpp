@@ -3,7 +3,7 @@
 #include "core/ayarmodul.h"
 #include "core/db/connection.h"
 #include "core/db/maindatabasefile.h"
-#include "core/db/openfailure.h"
+#include "core/result.h"
 #include "core/settingskeys.h"
 #include "core/ui/filedialogs.h"
 #include "core/ui/warning.h"
@@ -89,10 +89,9 @@ DatabaseProblemDialog::DatabaseProblemDialog(const QString &error, QWidget *pare
     message->setObjectName(QStringLiteral("message"));
     message->setWordWrap(true);
     message->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // The driver's words are English: the reason in Turkish above them.
-    const QString reason = db::openFailureReason(error);
-    QString text = QStringLiteral("Veritabanı açılamadı.\n%1\n\n%2")
-                       .arg(connection::TargetDescription(), reason.isEmpty() ? error : reason + u'\n' + error);
+    // The driver's words are English: the reason in Turkish, they to the log.
+    const QString reason = core::readableReason(error, error);
+    QString text = QStringLiteral("Veritabanı açılamadı.\n%1\n\n%2").arg(connection::TargetDescription(), reason);
     // A password that cannot be opened is sent as none: say which to type again.
     if (server && ayarmodul::SecretUnreadable(settings::section::Ayar, settings::key::ServerPassword))
         text += QStringLiteral("\n\n") + ayarmodul::UnreadableSecretsMessage();

@@ -121,22 +121,37 @@ QString openFile(QWidget *parent, const QString &title, const QString &folder, c
     return chosen(dialog);
 }
 
-QString openFileToRead(QWidget *parent, const QString &title, const QString &folder, const QString &filter)
+namespace {
+
+// The gate's answer for a chosen file; a refusal is told.
+std::optional<platform::shopfiles::CheckedPath> passed(const QString &chosenPath,
+                                                       const platform::shopfiles::Checked &checked, QWidget *parent)
 {
-    const QString path = openFile(parent, title, folder, filter);
-    const QString refused = platform::shopfiles::refusal(path, platform::shopfiles::Use::Read);
-    if (refused.isEmpty())
-        return path;
-    modulegeneral::ShowWarning(refused, parent);
-    return {};
+    if (chosenPath.isEmpty())
+        return std::nullopt;
+    if (checked)
+        return checked.path();
+    modulegeneral::ShowWarning(checked.refusal(), parent);
+    return std::nullopt;
 }
 
-QString saveFile(QWidget *parent, const QString &title, const QString &path, const QString &filter)
+}  // namespace
+
+std::optional<platform::shopfiles::CheckedPath> openFileToRead(QWidget *parent, const QString &title,
+                                                               const QString &folder, const QString &filter)
+{
+    const QString path = openFile(parent, title, folder, filter);
+    return passed(path, platform::shopfiles::toRead(path), parent);
+}
+
+std::optional<platform::shopfiles::CheckedPath> saveFileToWrite(QWidget *parent, const QString &title,
+                                                                const QString &path, const QString &filter)
 {
     QFileDialog dialog(parent, title, path, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    return chosen(dialog);
+    const QString chosenPath = chosen(dialog);
+    return passed(chosenPath, platform::shopfiles::toWrite(chosenPath), parent);
 }
 
 QString folder(QWidget *parent, const QString &title, const QString &start, bool readOnly)

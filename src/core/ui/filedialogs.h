@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/shopfiles.h"
+
 #include <QString>
+
+#include <optional>
 
 class QAbstractFileIconProvider;
 class QFileDialog;
@@ -13,15 +17,18 @@ class QWidget;
 // they show, sized within the display.
 namespace filedialogs {
 
-// Empty when the user cancelled.
+// Empty when the user cancelled. What is chosen is a name only: a file is
+// opened through the gate (platform/shopfiles.h), as the two below do.
 QString openFile(QWidget *parent, const QString &title, const QString &folder = {}, const QString &filter = {});
-QString saveFile(QWidget *parent, const QString &title, const QString &path = {}, const QString &filter = {});
 QString folder(QWidget *parent, const QString &title, const QString &start = {}, bool readOnly = false);
 
 // A file chosen to be read or copied (a picture, a photo, a video, a
-// sheet): one of the shop's own files is refused with its reason, told over
-// `parent`, and empty is returned as for a cancel.
-QString openFileToRead(QWidget *parent, const QString &title, const QString &folder = {}, const QString &filter = {});
+// sheet), or one to be written (a PDF): a file the gate refuses is told with
+// its reason over `parent`, and nothing is returned, as for a cancel.
+std::optional<platform::shopfiles::CheckedPath> openFileToRead(QWidget *parent, const QString &title,
+                                                               const QString &folder = {}, const QString &filter = {});
+std::optional<platform::shopfiles::CheckedPath> saveFileToWrite(QWidget *parent, const QString &title,
+                                                                const QString &path = {}, const QString &filter = {});
 
 // For a dialog built by its caller.
 void prepare(QFileDialog &dialog);

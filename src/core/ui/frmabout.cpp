@@ -3,12 +3,12 @@
 #include "core/ayarmodul.h"
 #include "core/glossy/candybutton.h"
 #include "core/outsideprogram.h"
+#include "core/picturefile.h"
 #include "core/settingskeys.h"
 #include "core/signin.h"
 #include "core/ui/look.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
-#include "platform/programfolder.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -86,7 +86,7 @@ void frmAbout::fill()
     const QString page = ayarmodul::ReadProgramSetting(settings::key::ProductInfoPage);
     site1->setText(page.startsWith(QLatin1String("https://")) ? page : QString());
     site1->setVisible(!site1->text().isEmpty());
-    const QPixmap logo(platform::programFolder().filePath(QStringLiteral("logo.jpg")));
+    const QPixmap logo = QPixmap::fromImage(picturefile::logo());
     if (!logo.isNull())
         logo3->setPixmap(logo.scaledToHeight(kLogoHeight, Qt::SmoothTransformation));
     logo3->setVisible(!logo3->pixmap().isNull());

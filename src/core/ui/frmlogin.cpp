@@ -5,13 +5,13 @@
 #include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
 #include "core/outsideprogram.h"
+#include "core/picturefile.h"
 #include "core/settingskeys.h"
 #include "core/ui/escapeclose.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/userchange.h"
 #include "core/ui/warning.h"
-#include "platform/programfolder.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -229,7 +229,7 @@ void frmlogin::startUpdater()
 
 void frmlogin::loadLogo()
 {
-    const QPixmap logo(platform::programFolder().filePath(QStringLiteral("logo.jpg")));
+    const QPixmap logo = QPixmap::fromImage(picturefile::logo());
     if (!logo.isNull())
         logo1->setPixmap(logo);
 }

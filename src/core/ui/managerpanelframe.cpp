@@ -174,8 +174,9 @@ void ManagerPanelFrame::changeBusinessName()
 // database that passed its check.
 void ManagerPanelFrame::copyDatabaseForDeletion()
 {
-    const QString target = backup::deletionCopyPath(QDateTime::currentDateTime());
-    const core::Result copied = backup::copyMainDatabase(target);
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString target = backup::deletionCopyPath(now);
+    const core::Result copied = backup::copyBeforeDeletion(now);
     if (!copied.ok()) {
         modulegeneral::ShowWarning(copied.message() + QStringLiteral("\n\nSilme ekranı açılmadı."), this);
         return;

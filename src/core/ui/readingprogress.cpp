@@ -38,7 +38,7 @@ void readFirstSheet(QWidget *screen, const QString &path, Done done)
                          end();
                          done(sheet, error);
                      });
-    reading->start(path, 0);
+    reading->start(platform::shopfiles::toRead(path), 0);
     if (reading->isReading())
         window->show();
 }

@@ -70,7 +70,8 @@ const QList<DeviceExport> &deviceExports()
 
 QString chooseWithDialog(QWidget *parent, const QString &caption)
 {
-    return filedialogs::openFileToRead(parent, caption);
+    const auto chosen = filedialogs::openFileToRead(parent, caption);
+    return chosen ? chosen->given() : QString();
 }
 
 servis::FileChooser &fileChooser()
@@ -390,7 +391,8 @@ void servis::exportList(ListKind kind)
     case core::Result::Status::Done:
         QDesktopServices::openUrl(QUrl::fromLocalFile(written.path));
         msgbox::show(this, QMessageBox::NoIcon, modulegeneral::ProgramTitle(),
-                     QStringLiteral("Liste masaüstüne yazıldı:\n%1\n\nPROGRAMA DÖN").arg(written.path));
+                     platform::exportMessage(
+                         QStringLiteral("Liste masaüstüne yazıldı:\n%1\n\nPROGRAMA DÖN").arg(written.path), written.path));
         return;
     }
 }
@@ -401,11 +403,11 @@ void servis::exportDeliveryPrices()
         modulegeneral::ShowWarning(QStringLiteral("Veritabanı açık değil: ürünler okunamadı."), this);
         return;
     }
-    if (!modulegeneral::WarnUnlessDone(
-            servicetools::exportDeliveryPrices(connection::Db(), platform::desktopFolder()).result, this))
+    const servicetools::WrittenFile written = servicetools::exportDeliveryPrices(connection::Db(), platform::desktopFolder());
+    if (!modulegeneral::WarnUnlessDone(written.result, this))
         return;
     msgbox::show(this, QMessageBox::Information, QStringLiteral("  "),
-                 QStringLiteral(" GETİR İÇİN EXCELL  MASAÜSTÜNE AKTARILDI."));
+                 platform::exportMessage(QStringLiteral(" GETİR İÇİN EXCELL  MASAÜSTÜNE AKTARILDI."), written.path));
 }
 
 void servis::startUpdater()

@@ -92,7 +92,9 @@ void fillSheet(QWidget *parent, scale::Sheet sheet)
         return;
     QDesktopServices::openUrl(QUrl::fromLocalFile(written.path));
     msgbox::show(parent, QMessageBox::NoIcon, modulegeneral::ProgramTitle(),
-                 QStringLiteral("Liste masaüstüne yazıldı:\n%1\n\nPROGRAMA DÖN").arg(QDir::toNativeSeparators(written.path)));
+                 platform::exportMessage(QStringLiteral("Liste masaüstüne yazıldı:\n%1\n\nPROGRAMA DÖN")
+                                             .arg(QDir::toNativeSeparators(written.path)),
+                                         written.path));
 }
 
 }  // namespace devices::ui::designexports

@@ -5,6 +5,7 @@
 #include "checkout/ui/touchparts.h"
 #include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
+#include "core/picturefile.h"
 #include "core/settingskeys.h"
 #include "core/settingsstore.h"
 #include "core/ui/namedwidgets.h"
@@ -295,7 +296,7 @@ void monitorarka::showWeighedProduct(const QString &picturePath, const QString &
 {
     if (!mirrorsSale())
         return;
-    const QPixmap picture(picturePath);
+    const QPixmap picture = QPixmap::fromImage(picturefile::read(platform::shopfiles::toRead(picturePath)));
     if (picture.isNull())
         resim->clear();
     else
@@ -337,7 +338,7 @@ void monitorarka::nextSlide()
 
 void monitorarka::loadSlide(const QString &path)
 {
-    const QPixmap picture(path);
+    const QPixmap picture = QPixmap::fromImage(picturefile::read(platform::shopfiles::toRead(path)));
     if (!picture.isNull())
         slaytresmi->setPixmap(picture.scaled(slaytresmi->size().expandedTo(QSize(640, 480)), Qt::KeepAspectRatio,
                                              Qt::SmoothTransformation));
@@ -361,7 +362,8 @@ void monitorarka::startSlideOrVideo()
         m_player->setAudioOutput(new QAudioOutput(m_player));
         m_player->setVideoOutput(video);
     }
-    m_player->setSource(QUrl::fromLocalFile(rules::videoPath()));
+    const platform::shopfiles::Checked film = platform::shopfiles::toRead(rules::videoPath());
+    m_player->setSource(film ? film.path().localUrl() : QUrl());
     m_player->setLoops(QMediaPlayer::Infinite);
     m_player->play();
     videoframe->show();

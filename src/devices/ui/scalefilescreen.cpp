@@ -10,7 +10,6 @@
 #include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
 #include "devices/ui/scalefilemessage.h"
-#include "platform/programfolder.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -67,7 +66,7 @@ QPointer<ScaleFileScreen> &instance(Kind kind)
 
 QString shownFolder(const QString &folder)
 {
-    return QDir::toNativeSeparators(platform::driveCFolder(folder));
+    return QDir::toNativeSeparators(scale::folderOf(folder));
 }
 
 bool isCas(Kind kind)

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QUuid>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
 
@@ -70,6 +72,45 @@ size_t readPayload(char *buffer, size_t size, size_t count, void *user)
     std::memcpy(buffer, upload->data.constData() + upload->sent, chunk);
     upload->sent += static_cast<qsizetype>(chunk);
     return chunk;
+}
+
+// What the cashier reads of a failed exchange; libcurl's words go to the log.
+QString failureText(CURLcode result, const Server &server, bool cut, bool maybeSent)
+{
+    const QString where = QStringLiteral("%1:%2").arg(server.host.trimmed()).arg(server.port);
+    if (maybeSent)
+        return QStringLiteral("Mail sunucusu (%1) maili aldıktan sonra %2 saniye içinde yanıt vermedi: mail gitmiş "
+                              "olabilir. Yöneticiye ulaşıp ulaşmadığına bakmadan yeniden göndermeyin.")
+            .arg(where)
+            .arg(server.deadlineSeconds);
+    if (cut || result == CURLE_OPERATION_TIMEDOUT)
+        return QStringLiteral("Mail sunucusu (%1) %2 saniye içinde yanıt vermedi; mail gönderilmedi.")
+            .arg(where)
+            .arg(server.deadlineSeconds);
+    switch (result) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral("Mail sunucusu bulunamadı: %1. Adı ve internet bağlantısını kontrol edin.").arg(where);
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("Mail sunucusuna bağlanılamadı: %1. Sunucu ve port ayarını kontrol edin.").arg(where);
+    case CURLE_LOGIN_DENIED:
+        return QStringLiteral("Mail sunucusu kullanıcı adını ya da şifreyi kabul etmedi.");
+    case CURLE_USE_SSL_FAILED:
+        return QStringLiteral("Mail sunucusu şifreli bağlantıyı (STARTTLS) kabul etmedi.");
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CACERT_BADFILE:
+        return QStringLiteral("Mail sunucusunun (%1) güvenli bağlantısı kurulamadı: sertifikası doğrulanamadı.")
+            .arg(where);
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+        return QStringLiteral("Mail sunucusuyla (%1) bağlantı koptu ya da sunucu maili kabul etmedi; mail "
+                              "gönderilmedi.")
+            .arg(where);
+    default:
+        return QStringLiteral("Mail gönderilemedi (sunucu %1, hata %2).").arg(where).arg(int(result));
+    }
 }
 
 QByteArray serverUrl(const Server &server)
@@ -163,15 +204,17 @@ QByteArray compose(const Message &message, const QDateTime &date)
     return wire;
 }
 
-Sent send(const Server &server, const Message &message)
+Sent send(const Server &server, const Message &message, const std::function<bool()> &stopped)
 {
     if (server.host.trimmed().isEmpty())
         return {false, QStringLiteral("Mail sunucusu ayarlanmamış.")};
     if (!isValidAddress(message.from.address) || !isValidAddress(message.to.address))
         return {false, QStringLiteral("Geçersiz mail adresi.")};
+    // Made before the handle: it outlives the QUIT the handle sends as it goes.
+    transfer::DeadlineCut deadline{std::chrono::seconds(std::max(server.deadlineSeconds, 1)), stopped};
     const transfer::EasyHandle curl = transfer::newEasyHandle();
     if (!curl)
-        return {false, QStringLiteral("Mail gönderimi başlatılamadı.")};
+        return {false, QStringLiteral("Mail gönderimi başlatılamadı."), false};
 
     Upload upload{compose(message, QDateTime::currentDateTime()), 0};
     const QByteArray url = serverUrl(server);
@@ -184,9 +227,14 @@ Sent send(const Server &server, const Message &message)
     char errorText[CURL_ERROR_SIZE] = {};
 
     CURL *handle = curl.get();
+    deadline.watch(handle);
     curl_easy_setopt(handle, CURLOPT_URL, url.constData());
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, static_cast<long>(server.connectTimeoutSeconds));
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT, static_cast<long>(server.connectTimeoutSeconds) * 3);
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT,
+                     static_cast<long>(std::min(server.connectTimeoutSeconds, server.deadlineSeconds)));
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT, static_cast<long>(server.deadlineSeconds));
+    curl_easy_setopt(handle, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(server.deadlineSeconds));
+    // Its own connection, closed when the message is through.
+    curl_easy_setopt(handle, CURLOPT_FORBID_REUSE, 1L);
     if (server.security == Security::StartTls)
         curl_easy_setopt(handle, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
     if (server.security != Security::None && !user.isEmpty()) {
@@ -202,10 +250,14 @@ Sent send(const Server &server, const Message &message)
 
     const CURLcode result = curl_easy_perform(handle);
     if (result != CURLE_OK) {
-        const QString reason = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(result));
-        return {false, reason};
+        qWarning("mail %s: %s", url.constData(), errorText[0] ? errorText : curl_easy_strerror(result));
+        // The whole message was handed over and the server's last word never came.
+        const bool maybeSent = upload.sent == upload.data.size()
+                               && (deadline.hasCut() || result == CURLE_OPERATION_TIMEDOUT || result == CURLE_RECV_ERROR
+                                   || result == CURLE_GOT_NOTHING);
+        return {false, failureText(result, server, deadline.hasCut(), maybeSent), maybeSent};
     }
-    return {true, {}};
+    return {true, {}, false};
 }
 
 }  // namespace mail

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // One mail message sent over SMTP. Sending blocks until the server answered,
 // so callers run it away from the screen's thread.
 namespace mail {
@@ -23,6 +25,9 @@ struct Server {
     QString user;
     QString password;
     int connectTimeoutSeconds = 40;
+    // For the whole exchange, the connection and the closing QUIT included:
+    // a server that goes silent holds the sender no longer.
+    int deadlineSeconds = 120;
 };
 
 struct Address {
@@ -57,10 +62,13 @@ QByteArray compose(const Message &message, const QDateTime &date);
 
 struct Sent {
     bool ok = false;
-    QString error;
+    QString error;           // in Turkish; libcurl's own words go to the log
+    bool maybeSent = false;  // the whole message went out and no answer came: it may have been taken
 };
 
 // Sends one message; the server's certificate and name are always checked.
-Sent send(const Server &server, const Message &message);
+// It ends within the server's deadline whatever the server does, and within
+// a few seconds once `stopped` (the program's end) says so.
+Sent send(const Server &server, const Message &message, const std::function<bool()> &stopped = {});
 
 }  // namespace mail

@@ -4,7 +4,6 @@
 #include "platform/shopfiles.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -253,37 +252,29 @@ QString toText(const PreparedReport &report)
     return pages.join(QStringLiteral("\n\f\n"));
 }
 
-bool writePdf(const PreparedReport &report, const QString &path, const QString &title, QString *error)
+bool writePdf(const PreparedReport &report, const platform::shopfiles::CheckedPath &path, const QString &title,
+              QString *error)
 {
     if (report.pages.isEmpty()) {
         *error = QStringLiteral("Rapor boş");
         return false;
     }
-    *error = platform::shopfiles::writeReplacing(
+    *error = platform::shopfiles::writeWith(
         path,
         [&](const QString &newFile) {
             QPdfWriter writer(newFile);
             writer.setResolution(kPdfDotsPerInch);
             writer.setTitle(title);
             writer.setCreator(QStringLiteral("DALVEXPOS TERAZİ"));
-            return paintPages(writer, report) ? QString() : QStringLiteral("PDF yazılamadı: %1").arg(path);
+            return paintPages(writer, report) ? QString() : QStringLiteral("PDF yazılamadı: %1").arg(path.shown());
         },
         kUserFileRights);
     return error->isEmpty();
 }
 
-bool writeHtml(const QString &html, const QString &path, QString *error)
+bool writeHtml(const QString &html, const platform::shopfiles::CheckedPath &path, QString *error)
 {
-    const QByteArray bytes = html.toUtf8();
-    *error = platform::shopfiles::writeReplacing(
-        path,
-        [&](const QString &newFile) {
-            QFile file(newFile);
-            if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush())
-                return QString();
-            return QStringLiteral("Dosya yazılamadı: %1").arg(path);
-        },
-        kUserFileRights);
+    *error = platform::shopfiles::writeFile(path, html.toUtf8(), kUserFileRights);
     return error->isEmpty();
 }
 

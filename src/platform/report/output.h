@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/prepared.h"
+#include "platform/shopfiles.h"
 
 #include <QImage>
 #include <QString>
@@ -28,10 +29,11 @@ QString toHtml(const PreparedReport &report, const QString &title);
 // from left to right; pages separated by a form feed line.
 QString toText(const PreparedReport &report);
 
-// Write the report as a PDF, or an HTML document, for the user: one of the
-// shop's own files is refused, and the file is written new beside the
-// target and then put in its place. False with *error when not written.
-bool writePdf(const PreparedReport &report, const QString &path, const QString &title, QString *error);
-bool writeHtml(const QString &html, const QString &path, QString *error);
+// Write the report as a PDF, or an HTML document, to a path the gate passed
+// for writing: written new beside the target and then put in its place.
+// False with *error when not written.
+bool writePdf(const PreparedReport &report, const platform::shopfiles::CheckedPath &path, const QString &title,
+              QString *error);
+bool writeHtml(const QString &html, const platform::shopfiles::CheckedPath &path, QString *error);
 
 }  // namespace report

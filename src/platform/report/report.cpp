@@ -97,12 +97,12 @@ PrintOutcome Report::print(const QString &queue)
     return printer().printOn(m_prepared, queue, m_name, &m_error);
 }
 
-bool Report::exportPdf(const QString &path)
+bool Report::exportPdf(const platform::shopfiles::CheckedPath &path)
 {
     return m_ready && writePdf(m_prepared, path, m_name, &m_error);
 }
 
-bool Report::exportHtml(const QString &path)
+bool Report::exportHtml(const platform::shopfiles::CheckedPath &path)
 {
     if (!m_ready)
         return false;

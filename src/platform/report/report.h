@@ -36,8 +36,9 @@ public:
     // On the queue's printer, through the installed printer
     // (report::printer().printOn).
     PrintOutcome print(const QString &queue);
-    bool exportPdf(const QString &path);
-    bool exportHtml(const QString &path);
+    // Written through the gate's layer (platform/shopfiles.h).
+    bool exportPdf(const platform::shopfiles::CheckedPath &path);
+    bool exportHtml(const platform::shopfiles::CheckedPath &path);
     QString html() const;
     QString text() const;
 

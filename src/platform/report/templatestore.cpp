@@ -3,16 +3,22 @@
 #include "platform/programfolder.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 
 namespace report::templates {
 
 namespace {
 const QString kShipped = QStringLiteral(":/templates");
+constexpr qint64 kLargestTemplate = 16 * 1024 * 1024;
 
 QString userFolder()
 {
     return platform::programFolder().filePath(platform::TemplatesFolderName);
+}
+
+QString userPath(const QString &fileName)
+{
+    return isPlainName(fileName) ? platform::pathInside(userFolder(), fileName) : QString();
 }
 }  // namespace
 
@@ -23,26 +29,42 @@ bool isPlainName(const QString &fileName)
            && fileName != QLatin1String(".") && fileName != QLatin1String("..");
 }
 
-QString userPath(const QString &fileName)
+std::optional<QString> read(const QString &fileName, QString *error,
+                            std::optional<platform::shopfiles::Identity> *userFile)
 {
-    if (!isPlainName(fileName))
-        return QString();
-    return platform::pathInside(userFolder(), fileName);
-}
-
-std::optional<QString> read(const QString &fileName, QString *error)
-{
+    using namespace platform::shopfiles;
+    if (userFile)
+        userFile->reset();
     if (!isPlainName(fileName)) {
         *error = QStringLiteral("Şablon adı klasör içeremez: %1").arg(fileName);
         return std::nullopt;
     }
-    for (const QString &path : {userPath(fileName), kShipped + QLatin1Char('/') + fileName}) {
-        QFile file(path);
-        if (!path.isEmpty() && file.open(QIODevice::ReadOnly))
-            return QString::fromUtf8(file.readAll());
+    // The program folder's own copy, whatever it is, before the shipped one.
+    const QFileInfo own(userPath(fileName));
+    const bool hasOwn = own.exists() || own.isSymLink();
+    const Checked file = hasOwn ? toRead(own.filePath()) : shipped(kShipped + QLatin1Char('/') + fileName);
+    if (!file) {
+        *error = file.refusal();
+        return std::nullopt;
     }
-    *error = QStringLiteral("Şablon bulunamadı: %1").arg(fileName);
-    return std::nullopt;
+    QString why;
+    const std::optional<QByteArray> bytes = readFile(file.path(), kLargestTemplate, &why);
+    if (!bytes) {
+        *error = hasOwn ? why : QStringLiteral("Şablon bulunamadı: %1").arg(fileName);
+        return std::nullopt;
+    }
+    if (hasOwn && userFile)
+        *userFile = identityOf(file.path());
+    return QString::fromUtf8(*bytes);
+}
+
+platform::shopfiles::Checked toSave(const QString &fileName, const std::optional<platform::shopfiles::Identity> &loaded)
+{
+    using platform::shopfiles::Place;
+    Place place = Place::ownFile(platform::TemplatesFolderName + QLatin1Char('/') + fileName);
+    if (loaded)
+        place = place.replacing(*loaded);
+    return platform::shopfiles::toWrite(userPath(fileName), place);
 }
 
 QStringList names()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/shopfiles.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,11 +15,15 @@ namespace report::templates {
 bool isPlainName(const QString &fileName);
 
 // The template's text; nothing, with a Turkish reason in *error, for a
-// refused or missing name.
-std::optional<QString> read(const QString &fileName, QString *error);
+// refused or missing name, or a file the gate refuses. `userFile` gets
+// which file of the program folder was read, none for the shipped copy.
+std::optional<QString> read(const QString &fileName, QString *error,
+                            std::optional<platform::shopfiles::Identity> *userFile = nullptr);
 
-// Where the template editor saves a template; empty for a refused name.
-QString userPath(const QString &fileName);
+// Where the template editor saves a template, as the gate passes it: the
+// editor's own file of that name, or the one it loaded (`loaded`) to change.
+platform::shopfiles::Checked toSave(const QString &fileName,
+                                    const std::optional<platform::shopfiles::Identity> &loaded);
 
 // The names of the report-engine templates (".fr3"), shipped and the program
 // folder's own, sorted.

@@ -4,6 +4,7 @@
 #include "platform/spreadsheet/xlsreading.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -18,17 +19,6 @@ using detail::unreadable;
 // What the child may say on its standard error without ending a line: a
 // progress line is a few bytes.
 constexpr qsizetype kLongestSaying = 256;
-
-// DALVEX_XLS_READER names another reader program (the tests' stand-ins).
-QString readerProgram()
-{
-    const QString chosen = qEnvironmentVariable("DALVEX_XLS_READER");
-    if (!chosen.isEmpty())
-        return chosen;
-    const QString beside = QStandardPaths::findExecutable(QStringLiteral("dalvex-xls"),
-                                                          {QCoreApplication::applicationDirPath()});
-    return beside.isEmpty() ? QStringLiteral(DALVEX_XLS_READER) : beside;
-}
 
 // The sheet in the child's whole answer, or why there is none.
 std::optional<Sheet> sheetOf(const QByteArray &answer, const QString &path, QString *error)
@@ -50,6 +40,14 @@ std::optional<Sheet> sheetOf(const QByteArray &answer, const QString &path, QStr
 
 }  // namespace
 
+QString readerProgram()
+{
+    const QString chosen = qEnvironmentVariable("DALVEX_XLS_READER");
+    if (!chosen.isEmpty())
+        return chosen;
+    return QStandardPaths::findExecutable(kReaderName, {QCoreApplication::applicationDirPath()});
+}
+
 // Every workbook is read in a child process: a fault of the .xls library,
 // or an .xlsx that unpacks to more than memory holds, ends the child, never
 // the program. A child that dies, runs past its time or answers nonsense
@@ -65,12 +63,22 @@ SheetReading::~SheetReading()
     stopChild();
 }
 
-void SheetReading::start(const QString &path, int index, std::chrono::milliseconds limit)
+void SheetReading::start(const platform::shopfiles::Checked &file, int index, std::chrono::milliseconds limit)
 {
     cancel();
-    m_path = path;
-    if (const QString refused = platform::shopfiles::refusal(path, platform::shopfiles::Use::Read); !refused.isEmpty()) {
-        emit finished(std::nullopt, refused);
+    if (!file) {
+        m_path.clear();
+        emit finished(std::nullopt, file.refusal());
+        return;
+    }
+    m_path = file.path().path();
+    const QString reader = readerProgram();
+    if (reader.isEmpty()) {
+        emit finished(std::nullopt, QStringLiteral("Excel okuyucusu bulunamadı: %1 programın yanında olmalı (%2).\n"
+                                                   "Program eksik kurulmuş; Excel dosyası okunmadı: %3")
+                                        .arg(kReaderName,
+                                             QDir::toNativeSeparators(QCoreApplication::applicationDirPath()),
+                                             shownPath(m_path)));
         return;
     }
     m_answer.clear();
@@ -84,17 +92,18 @@ void SheetReading::start(const QString &path, int index, std::chrono::millisecon
     connect(m_child.get(), &QProcess::readyReadStandardOutput, this, &SheetReading::takeAnswer);
     connect(m_child.get(), &QProcess::readyReadStandardError, this, &SheetReading::takeProgress);
     connect(m_child.get(), &QProcess::finished, this, &SheetReading::childEnded);
-    connect(m_child.get(), &QProcess::errorOccurred, this, [this](QProcess::ProcessError problem) {
+    connect(m_child.get(), &QProcess::errorOccurred, this, [this, reader](QProcess::ProcessError problem) {
         if (problem != QProcess::FailedToStart)
             return;
-        const QString reason = m_child->errorString();
+        // The system's words go to the log; the cashier reads what failed.
+        qWarning("%s: %s", qPrintable(reader), qPrintable(m_child->errorString()));
         stopChild();
-        finish(std::nullopt, QStringLiteral("Excel dosyası okunamadı: %1\nExcel okuyucusu başlatılamadı: %2")
-                                 .arg(shownPath(m_path), reason));
+        finish(std::nullopt, QStringLiteral("Excel okuyucusu başlatılamadı: %1\nExcel dosyası okunmadı: %2")
+                                 .arg(QDir::toNativeSeparators(reader), shownPath(m_path)));
     });
     m_deadline = QDeadlineTimer(limit);
     m_timer.start(limit);
-    m_child->start(readerProgram(), {path, QString::number(index)});
+    m_child->start(reader, {m_path, QString::number(index)});
 }
 
 void SheetReading::cancel()
@@ -191,7 +200,8 @@ void SheetReading::stopChild()
     child->deleteLater();
 }
 
-std::optional<Sheet> readSheet(const QString &path, int index, QString *error, std::chrono::milliseconds limit)
+std::optional<Sheet> readSheet(const platform::shopfiles::Checked &file, int index, QString *error,
+                               std::chrono::milliseconds limit)
 {
     SheetReading reading;
     std::optional<Sheet> result;
@@ -200,7 +210,7 @@ std::optional<Sheet> readSheet(const QString &path, int index, QString *error, s
         result = sheet;
         reason = why;
     });
-    reading.start(path, index, limit);
+    reading.start(file, index, limit);
     reading.waitForFinished();
     if (!result)
         return fail(error, reason);

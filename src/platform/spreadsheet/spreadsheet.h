@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/shopfiles.h"
 #include "platform/spreadsheet/sheet.h"
 
 #include <QByteArray>
@@ -24,7 +25,7 @@ class QProcess;
 // write an HTML table (Word opens such a .doc as a document). The file
 // appears whole or not at all.
 //
-// Reading: readSheet(path, 0, &error) gives the first sheet of an Excel 97
+// Reading: readSheet(toRead(path), 0, &error) gives the first sheet of an Excel 97
 // .xls or an .xlsx file, told apart by their content. A child process reads
 // it (xlsreading.h); a sheet that would take this process more than a few
 // hundred MB is refused, naming the file, and so is one the child has not
@@ -55,9 +56,13 @@ struct WriteResult {
     QString error;  // Turkish, when not ok
 };
 
-// Writes the table in the form the file name's ending asks for, replacing
-// an existing file only once the new one is complete. The folder must exist.
-WriteResult writeTable(const QString &path, const Table &table);
+// Writes the table in the form the file name's ending asks for, through the
+// gate: a file the road may not write (see platform::shopfiles::Place: a path
+// the user gave writes nothing into the program folder) is refused with its
+// reason, and an existing one is replaced only once the new one is
+// complete. The folder must exist.
+WriteResult writeTable(const QString &path, const Table &table,
+                       const platform::shopfiles::Place &place = platform::shopfiles::Place::userChosen());
 
 // Where writeTable puts a file of that name.
 QString writtenPath(const QString &path);
@@ -65,15 +70,22 @@ QString writtenPath(const QString &path);
 // The table as one HTML document, cell texts escaped.
 QString htmlDocument(const Table &table);
 
+// The reader program, beside the program.
+inline const QString kReaderName = QStringLiteral("dalvex-xls");
+// The reader the program starts: the one beside it, or the one
+// DALVEX_XLS_READER names (the tests' own); empty when there is none.
+QString readerProgram();
+
 // How long the child may read one workbook: many times what the largest
 // sheet it gives takes, and what the most it may unpack of a crafted one
 // takes.
 inline constexpr std::chrono::milliseconds kLongestRead{60000};
 
-// Sheet `index` (0 is the first) of an .xls or .xlsx file. Nothing, with a
-// Turkish reason in *error, when the file cannot be read, has no such sheet
-// or was not read within `limit`.
-std::optional<Sheet> readSheet(const QString &path, int index, QString *error,
+// Sheet `index` (0 is the first) of an .xls or .xlsx file the gate passed
+// to be read. Nothing, with a Turkish reason in *error, when the gate
+// refused it, the file cannot be read, has no such sheet or was not read
+// within `limit`.
+std::optional<Sheet> readSheet(const platform::shopfiles::Checked &file, int index, QString *error,
                                std::chrono::milliseconds limit = kLongestRead);
 
 // readSheet while the event loop runs: the child reads, progressed() follows
@@ -85,7 +97,7 @@ public:
     explicit SheetReading(QObject *parent = nullptr);
     ~SheetReading() override;
 
-    void start(const QString &path, int index, std::chrono::milliseconds limit = kLongestRead);
+    void start(const platform::shopfiles::Checked &file, int index, std::chrono::milliseconds limit = kLongestRead);
     void cancel();
     bool isReading() const { return m_child != nullptr; }
     // Blocks until the read under way has ended (readSheet).

@@ -141,11 +141,29 @@ lxw_error writeCell(lxw_worksheet *sheet, int row, int column, const QVariant &c
     return worksheet_write_string(sheet, r, c, text.constData(), rowFormat);
 }
 
+// The writer's reason in Turkish; its own words go to the log.
+QString reasonOf(lxw_error error)
+{
+    qWarning("libxlsxwriter: %s", lxw_strerror(error));
+    switch (error) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        return QStringLiteral("bellek yetmedi");
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        return QStringLiteral("dosya oluşturulamadı; disk dolu ya da yazma izni yok");
+    default:
+        return QStringLiteral("Excel dosyası yazılamadı (hata %1)").arg(int(error));
+    }
+}
+
 QString writeWorkbook(const QString &path, const Table &table)
 {
     lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
     if (!book)
-        return QStringLiteral("çalışma kitabı açılamadı");
+        return QStringLiteral("çalışma kitabı oluşturulamadı");
     Formats formats;
     formats.bold = workbook_add_format(book);
     format_set_bold(formats.bold);
@@ -181,47 +199,40 @@ QString writeWorkbook(const QString &path, const Table &table)
         error = writeCell(sheet, row, column, table.footer.at(column), formats, true);
 
     const lxw_error closed = workbook_close(book);
-    if (error)
-        return QString::fromUtf8(lxw_strerror(error));
-    if (closed)
-        return QString::fromUtf8(lxw_strerror(closed));
-    return {};
+    return error ? reasonOf(error) : closed ? reasonOf(closed) : QString();
 }
 
 const QFileDevice::Permissions kExportRights =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 
 // A new file beside the target takes its place once whole (a reader never
-// sees half a file, a failure leaves the old one alone); one of the shop's
-// own files is refused.
-WriteResult writeWhole(const QString &path, const std::function<QString(const QString &newFile)> &write)
+// sees half a file, a failure leaves the old one alone).
+WriteResult writeWhole(const platform::shopfiles::CheckedPath &path,
+                       const std::function<QString(const QString &newFile)> &write)
 {
-    const QString error = platform::shopfiles::writeReplacing(path, write, kExportRights);
+    const QString error = platform::shopfiles::writeWith(path, write, kExportRights);
     if (error.isEmpty())
-        return {true, path, {}};
+        return {true, path.path(), {}};
     WriteResult result;
-    result.path = path;
+    result.path = path.path();
     result.error = error;
     return result;
 }
 
-WriteResult writeXlsx(const QString &path, const Table &table)
+WriteResult writeXlsx(const platform::shopfiles::CheckedPath &path, const Table &table)
 {
     return writeWhole(path, [&](const QString &newFile) {
         const QString reason = writeWorkbook(newFile, table);
-        return reason.isEmpty() ? QString() : failed(path, reason).error;
+        return reason.isEmpty() ? QString() : failed(path.path(), reason).error;
     });
 }
 
-WriteResult writeHtml(const QString &path, const Table &table)
+WriteResult writeHtml(const platform::shopfiles::CheckedPath &path, const Table &table)
 {
-    const QByteArray bytes = htmlDocument(table).toUtf8();
-    return writeWhole(path, [&](const QString &newFile) {
-        QFile file(newFile);
-        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush())
-            return QString();
-        return failed(path, file.errorString()).error;
-    });
+    const QString error = platform::shopfiles::writeFile(path, htmlDocument(table).toUtf8(), kExportRights);
+    if (error.isEmpty())
+        return {true, path.path(), {}};
+    return {false, path.path(), error};
 }
 
 }  // namespace
@@ -263,22 +274,17 @@ QString htmlDocument(const Table &table)
     return html;
 }
 
-WriteResult writeTable(const QString &path, const Table &table)
+WriteResult writeTable(const QString &path, const Table &table, const platform::shopfiles::Place &place)
 {
     const QString written = writtenPath(path);
     // One of the shop's own files is named as such, whatever its kind.
-    if (const QString refused = platform::shopfiles::refusal(written, platform::shopfiles::Use::Write);
-        !refused.isEmpty())
-        return {false, written, refused};
-    switch (kindOf(written)) {
-    case Kind::Xlsx:
-        return writeXlsx(written, table);
-    case Kind::Html:
-        return writeHtml(written, table);
-    case Kind::Unknown:
-        break;
-    }
-    return failed(written, QStringLiteral("bu dosya türü desteklenmiyor"));
+    const platform::shopfiles::Checked target = platform::shopfiles::toWrite(written, place);
+    if (!target)
+        return {false, written, target.refusal()};
+    const Kind kind = kindOf(written);
+    if (kind == Kind::Unknown)
+        return failed(written, QStringLiteral("bu dosya türü desteklenmiyor"));
+    return kind == Kind::Xlsx ? writeXlsx(target.path(), table) : writeHtml(target.path(), table);
 }
 
 }  // namespace spreadsheet

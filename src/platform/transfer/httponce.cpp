@@ -108,8 +108,12 @@ Answer postOnce(const QByteArray &url, const Exchange &exchange, const std::func
 
     // The result code says less than how far the exchange got: a deadline,
     // a drop or the cap end it alike, before or after the head came whole.
-    curl_easy_perform(handle);
-    if (receiving.headWhole)
+    // An answer is one that came to its end, or to the cap: one cut off by
+    // the deadline or a dropped connection says nothing sure of what the
+    // server did with the request.
+    const CURLcode result = curl_easy_perform(handle);
+    const bool whole = result == CURLE_OK || (result == CURLE_WRITE_ERROR && receiving.room == 0);
+    if (receiving.headWhole && whole)
         return {Outcome::Answered, receiving.body};
     return {receiving.connected ? Outcome::NoAnswer : Outcome::NotReached, {}};
 }

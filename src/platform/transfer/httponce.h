@@ -15,11 +15,11 @@ namespace transfer {
 Q_NAMESPACE
 
 enum class Outcome {
-    Answered,    // the head of an answer came whole, of any status
+    Answered,    // an answer of any status came whole: to its end, or to the cap
     NotReached,  // the request never left: a host that does not resolve, a refused connection, a connection not
                  // made or not secured in time, a certificate not trusted or of another host
-    NoAnswer,    // it may have left and no whole head came back (the deadline, a dropped or reset connection, a
-                 // head past the cap): the server may have taken it
+    NoAnswer,    // it may have left and no whole answer came back (the deadline, a dropped or reset connection, a
+                 // head past the cap, an answer cut off halfway): the server may have taken it
 };
 Q_ENUM_NS(Outcome)
 
@@ -31,7 +31,7 @@ struct Exchange {
 
 struct Answer {
     Outcome outcome = Outcome::NotReached;
-    QByteArray body;  // when Answered: as far as it came before the close, the deadline or the cap
+    QByteArray body;  // when Answered: the whole body, or as far as the cap
 };
 
 // Blocks until the exchange ends: for a thread of its own. `stopped`, asked

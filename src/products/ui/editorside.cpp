@@ -1,6 +1,7 @@
 #include "products/ui/editorside.h"
 
 #include "core/glossy/candybutton.h"
+#include "core/picturefile.h"
 #include "core/ui/filedialogs.h"
 #include "core/ui/screenfit.h"
 #include "platform/programfolder.h"
@@ -118,12 +119,12 @@ void EditorSide::openPictureDialog()
 {
     if (m_pictureFolder.isEmpty())
         m_pictureFolder = platform::programFolder().absolutePath();
-    const QString path = filedialogs::openFileToRead(m_editor, QStringLiteral("Ürün resmi seçin"), m_pictureFolder,
-                                               QStringLiteral("Resimler (*.jpg *.jpeg *.png *.bmp *.gif)"));
-    if (path.isEmpty())
+    const auto chosen = filedialogs::openFileToRead(m_editor, QStringLiteral("Ürün resmi seçin"), m_pictureFolder,
+                                                    QStringLiteral("Resimler (*.jpg *.jpeg *.png *.bmp *.gif)"));
+    if (!chosen)
         return;
-    m_pictureFolder = QFileInfo(path).absolutePath();
-    emit pictureChosen(path);
+    m_pictureFolder = QFileInfo(chosen->given()).absolutePath();
+    emit pictureChosen(chosen->given());
 }
 
 QString EditorSide::picturePath() const
@@ -136,15 +137,16 @@ bool EditorSide::hasPicture() const
     return !yol1->text().isEmpty() && yol1->text() != products::kNoPicture;
 }
 
-void EditorSide::showPicture(const QString &path)
+bool EditorSide::showPicture(const QString &path)
 {
-    const QPixmap picture(path);
+    const QPixmap picture = QPixmap::fromImage(picturefile::read(platform::shopfiles::toRead(path)));
     if (picture.isNull()) {
         clearPicture();
-        return;
+        return false;
     }
     resim1->setPixmap(picture.scaled(resim1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     yol1->setText(path);
+    return true;
 }
 
 void EditorSide::clearPicture()

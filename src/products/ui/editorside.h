@@ -31,8 +31,8 @@ public:
     // The picture's file, or the marker of none.
     QString picturePath() const;
     bool hasPicture() const;
-    // The picture of that file; none when it is not one.
-    void showPicture(const QString &path);
+    // The picture of that file; none (false) when it is not one.
+    bool showPicture(const QString &path);
     void clearPicture();
 
 signals:

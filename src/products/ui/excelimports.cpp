@@ -95,9 +95,9 @@ QWidget *WorkbookImportScreen::buttonRow(QWidget *extra)
 
 void WorkbookImportScreen::chooseFile()
 {
-    const QString path = filedialogs::openFileToRead(this, QStringLiteral("Excel seç"), QString(), kFileFilter);
-    if (!path.isEmpty())
-        loadFile(path);
+    const auto chosen = filedialogs::openFileToRead(this, QStringLiteral("Excel seç"), QString(), kFileFilter);
+    if (chosen)
+        loadFile(chosen->path());
 }
 
 void WorkbookImportScreen::loadFile(const QString &path)

@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
-#include <QPixmap>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -228,11 +227,8 @@ QuickKeyLayout *kisiekle2::quickKeys() const
 
 void kisiekle2::choosePicture(const QString &path)
 {
-    if (QPixmap(path).isNull()) {
-        m_side->clearPicture();
+    if (!m_side->showPicture(path))
         return;
-    }
-    m_side->showPicture(path);
     if (urun->text().isEmpty()) {
         const std::optional<QString> name = products::pictures::productNameFromFile(path);
         if (!name) {

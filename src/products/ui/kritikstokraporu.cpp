@@ -143,16 +143,16 @@ kritikstokraporu::kritikstokraporu(QWidget *parent)
     connect(costs, &CandyButton::clicked, this, &kritikstokraporu::calculateCosts);
     connect(print, &CandyButton::clicked, TDBGrid1, &grid::ui::ListGrid::showPrintPreview);
     connect(excel, &CandyButton::clicked, this, [this] {
-        exportTo(QDir(platform::desktopFolder()).filePath(QStringLiteral(" Stok LİSTESİ.xls")), QStringLiteral("  "),
-                 QStringLiteral(" Stok  raporu  MASAÜSTÜNE başarıyla aktarılmıştır."), false);
+        tellExported(TDBGrid1->exportTo(QDir(platform::desktopFolder()).filePath(QStringLiteral(" Stok LİSTESİ.xls"))),
+                     QStringLiteral("  "), QStringLiteral(" Stok  raporu  MASAÜSTÜNE başarıyla aktarılmıştır."), false);
     });
     // The root of drive C: and the program's own folder are the program folder here.
     connect(word, &CandyButton::clicked, this, [this] {
-        exportTo(platform::programFolder().filePath(QStringLiteral("Kritik stok.doc")), QStringLiteral("ZELTO YAZILIM"),
-                 QStringLiteral("Kritik stok c:\\ sürücüsüne başarıyla aktarılmıştır."), false);
+        tellExported(TDBGrid1->exportToProgramFolder(QStringLiteral("Kritik stok.doc")), QStringLiteral("ZELTO YAZILIM"),
+                     QStringLiteral("Kritik stok c:\\ sürücüsüne başarıyla aktarılmıştır."), false);
     });
     connect(html, &CandyButton::clicked, this, [this] {
-        exportTo(platform::programFolder().filePath(QStringLiteral("Kritik stok.html")), QString(), QString(), true);
+        tellExported(TDBGrid1->exportToProgramFolder(QStringLiteral("Kritik stok.html")), QString(), QString(), true);
     });
     connect(close, &CandyButton::clicked, this, &QWidget::close);
 
@@ -218,9 +218,9 @@ void kritikstokraporu::calculateCosts()
     TDBGrid1->showPrintPreview();
 }
 
-void kritikstokraporu::exportTo(const QString &path, const QString &title, const QString &message, bool open)
+void kritikstokraporu::tellExported(const spreadsheet::WriteResult &written, const QString &title,
+                                    const QString &message, bool open)
 {
-    const spreadsheet::WriteResult written = TDBGrid1->exportTo(path);
     if (!written.ok) {
         msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), written.error);
         return;
@@ -228,5 +228,6 @@ void kritikstokraporu::exportTo(const QString &path, const QString &title, const
     if (open)
         QDesktopServices::openUrl(QUrl::fromLocalFile(written.path));
     else
-        msgbox::show(this, QMessageBox::Information, title, message);
+        msgbox::show(this, QMessageBox::Information, title,
+                     platform::exportMessage(message, written.path));
 }

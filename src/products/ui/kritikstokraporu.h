@@ -12,6 +12,10 @@ namespace grid::ui {
 class ListGrid;
 }
 
+namespace spreadsheet {
+struct WriteResult;
+}
+
 // "KRİTİK STOK RAPORU": the products of one of four selections (all, below
 // their critical level, negative, past their expiry date), narrowed by
 // group and column filters, sorted, with cost and sale totals in the
@@ -40,6 +44,7 @@ public:
     QDateEdit *Tarih2;
 
 private:
-    void exportTo(const QString &path, const QString &title, const QString &message, bool open);
+    // What an export wrote: the file opened, or the message; or why not.
+    void tellExported(const spreadsheet::WriteResult &written, const QString &title, const QString &message, bool open);
     QList<CandyButton *> m_listCommands;
 };

@@ -178,7 +178,8 @@ void CountScreen::exportToExcel()
                                 stockcount::exportTable(rows, m_layout, summary));
     if (written.ok)
         msgbox::show(this, QMessageBox::Information, QString(),
-                     QStringLiteral("Sayım listesi masaüstüne kaydedildi:\n") + written.path);
+                     platform::exportMessage(QStringLiteral("Sayım listesi masaüstüne kaydedildi:\n") + written.path,
+                                             written.path));
     else
         msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), written.error);
 }

@@ -163,9 +163,8 @@ void stoklistesi::exportSheet()
         return;
     }
     grid::ShownColumns shown = satisekrani1->shownColumns();
-    spreadsheet::Table table = grid::shownTable(*satisekrani1->rows(), shown, satisekrani1->title());
-    table.rows.append(spreadsheet::Row{});
-    table.footer = {sonuc->text() + QLatin1Char(' ')};
+    const spreadsheet::Table table = stockreports::listSheet(
+        grid::shownTable(*satisekrani1->rows(), shown, satisekrani1->title()), sonuc->text());
     say->setText(QString::number(m_list.rows.size() * shown.columns.size()));
     const spreadsheet::WriteResult written =
         spreadsheet::writeTable(QDir(platform::desktopFolder()).filePath(kSheetFile), table);

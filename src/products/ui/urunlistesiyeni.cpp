@@ -521,7 +521,8 @@ void urunlistesiyeni::exportToExcel()
         TDBGrid1->exportTo(QDir(platform::desktopFolder()).filePath(QStringLiteral(" Stok LİSTESİ.xls")));
     if (written.ok)
         msgbox::show(this, QMessageBox::Information, QStringLiteral("  "),
-                     QStringLiteral(" Stok  raporu  MASAÜSTÜNE başarıyla aktarılmıştır."));
+                     platform::exportMessage(QStringLiteral(" Stok  raporu  MASAÜSTÜNE başarıyla aktarılmıştır."),
+                                             written.path));
     else
         msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), written.error);
 }
@@ -531,7 +532,7 @@ void urunlistesiyeni::exportToWord()
     showTotals();
     // The root of drive C: is the program folder here.
     const spreadsheet::WriteResult written =
-        TDBGrid1->exportTo(platform::programFolder().filePath(QStringLiteral("Kritik stok.doc")));
+        TDBGrid1->exportToProgramFolder(QStringLiteral("Kritik stok.doc"));
     if (written.ok)
         msgbox::show(this, QMessageBox::Information, QStringLiteral("ZELTO YAZILIM"),
                      QStringLiteral("Kritik stok c:\\ sürücüsüne başarıyla aktarılmıştır."));

@@ -156,6 +156,6 @@ void genelrapor::exportSheet()
 void genelrapor::exportWord()
 {
     showTotals();
-    const auto written = TDBGrid4->exportTo(platform::programFolder().filePath(summary::kWordName));
+    const auto written = TDBGrid4->exportToProgramFolder(summary::kWordName);
     reports::ui::tellWritten(this, written, summary::kWordTitle, summary::kWordExported);
 }

@@ -9,6 +9,7 @@
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/warning.h"
+#include "platform/programfolder.h"
 #include "platform/report/plaintext.h"
 
 #include <QApplication>
@@ -94,7 +95,8 @@ bool tellWritten(QWidget *parent, const spreadsheet::WriteResult &written, const
         return false;
     }
     if (!message.isEmpty())
-        msgbox::show(parent, QMessageBox::Information, title, message);
+        msgbox::show(parent, QMessageBox::Information, title,
+                     platform::exportMessage(message, written.path));
     return true;
 }
 

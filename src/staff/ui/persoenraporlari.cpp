@@ -309,7 +309,7 @@ void persoenraporlari::exportRows(const QString &extension)
                      QStringLiteral("Rapor kaydedilemedi: personelin adı dosya adı olamıyor."));
         return;
     }
-    const spreadsheet::WriteResult written = TDBGrid1->exportTo(path);
+    const spreadsheet::WriteResult written = TDBGrid1->exportToProgramFolder(name + extension);
     if (!written.ok) {
         msgbox::show(this, QMessageBox::Warning, QStringLiteral("Dikkat"),
                      QStringLiteral("Rapor kaydedilemedi: ") + written.error);

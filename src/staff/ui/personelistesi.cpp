@@ -346,8 +346,7 @@ void personelistesi::openDocument(const QString &fileName)
 
 void personelistesi::exportList(const QString &fileName)
 {
-    const QString folder = platform::programFolder().absolutePath();
-    const spreadsheet::WriteResult written = TDBGrid1->exportTo(QDir(folder).filePath(fileName));
+    const spreadsheet::WriteResult written = TDBGrid1->exportToProgramFolder(fileName);
     if (!written.ok) {
         msgbox::show(this, QMessageBox::Warning, QStringLiteral("Dikkat"),
                      QStringLiteral("Personel listesi kaydedilemedi: ") + written.error);
@@ -358,7 +357,8 @@ void personelistesi::exportList(const QString &fileName)
         return;
     }
     msgbox::show(this, QMessageBox::Information, QStringLiteral("ZELTO yazılım"),
-                 QStringLiteral("Personelleriniz   %1 klasörüne başarıyla aktarılmıştır.").arg(folder));
+                 QStringLiteral("Personelleriniz   %1 klasörüne başarıyla aktarılmıştır.")
+                     .arg(platform::programFolder().absolutePath()));
 }
 
 void personelistesi::openPanel()

@@ -3,6 +3,7 @@
 #include "core/ayarmodul.h"
 #include "core/db/connection.h"
 #include "core/outsideprogram.h"
+#include "core/picturefile.h"
 #include "core/settingskeys.h"
 #include "core/ui/amountbox.h"
 #include "core/ui/filedialogs.h"
@@ -120,11 +121,11 @@ QGroupBox *StaffCardEditor::build()
     QPushButton *card = namedwidgets::button(QStringLiteral("personelkarti"), QStringLiteral("PERSONEL KARTI YAZDIR"),
                                              kisiekle);
     connect(addPhoto, &QPushButton::clicked, this, [this] {
-        const QString file = filedialogs::openFileToRead(m_screen, QStringLiteral("Personel resmi"));
-        if (file.isEmpty())
+        const auto file = filedialogs::openFileToRead(m_screen, QStringLiteral("Personel resmi"));
+        if (!file)
             return;
-        m_photo = {staff::PhotoChoice::Kind::File, file};
-        showPhoto(file);
+        m_photo = {staff::PhotoChoice::Kind::File, file->path()};
+        showPhoto(file->path());
     });
     connect(removePhoto, &QPushButton::clicked, this, [this] {
         m_photo = {staff::PhotoChoice::Kind::Remove, {}};
@@ -208,7 +209,7 @@ void StaffCardEditor::lookupsEdited()
 
 void StaffCardEditor::showPhoto(const QString &file)
 {
-    const QPixmap picture(file);
+    const QPixmap picture = QPixmap::fromImage(picturefile::read(platform::shopfiles::toRead(file)));
     if (picture.isNull()) {
         resim1->setPixmap({});
         resim1->setText(QStringLiteral("RESİM YOK"));

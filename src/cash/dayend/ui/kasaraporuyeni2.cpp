@@ -18,7 +18,6 @@
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
-#include "platform/programfolder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -240,7 +239,8 @@ void kasaraporuyeni2::buildMailWait()
     connect(m_mail, &dayend::MailBatch::sending, this,
             [this](int place, const QString &address) { say->setText(address + QLatin1Char('-') + QString::number(place)); });
     connect(m_mail, &dayend::MailBatch::placeDone, this, [this](int place) { say->setText(QString::number(place)); });
-    connect(m_mail, &dayend::MailBatch::finished, this, [this](bool ok) { finishMail(ok); });
+    connect(m_mail, &dayend::MailBatch::finished, this,
+            [this](bool ok, const QString &failure) { finishMail(ok, failure); });
 }
 
 QString kasaraporuyeni2::cashier() const
@@ -345,8 +345,13 @@ void kasaraporuyeni2::sendMail()
     // The attachment shows the figures of the press; the body fresh ones.
     QSqlDatabase database = connection::Db();
     std::optional<QByteArray> attachment;
+    QString attachmentProblem;
     if (dayend::writeScratchRows(database, m_report))
-        attachment = dayend::exportAttachment(database, platform::programFolder().absolutePath());
+        attachment = dayend::exportAttachment(database, &attachmentProblem);
+    // Refused where a kasa.html of the shop's is in its place: the mail goes without it.
+    if (!attachmentProblem.isEmpty())
+        dayend::ui::tellFailed(this, QStringLiteral("Kasa raporu mailin ekine yazılamadı; mail eksiz gidiyor.\n")
+                                         + attachmentProblem);
     compute();
     const dayend::Period shownPeriod = currentPeriod();
     const QString body = dayend::mailBody(m_report, shownPeriod, m_cardNames);
@@ -359,10 +364,10 @@ void kasaraporuyeni2::sendMail()
     m_mail->start(settings.server, outgoing, m_mailPause);
 }
 
-void kasaraporuyeni2::finishMail(bool ok)
+void kasaraporuyeni2::finishMail(bool ok, const QString &failure)
 {
     bekle->hide();
-    tellMailEnded(ok);
+    tellMailEnded(ok, failure);
 }
 
 bool kasaraporuyeni2::event(QEvent *event)

@@ -69,7 +69,7 @@ private:
     void refreshGrids();
     // Products: a half, a sixth and a quarter of the grid; expenses: a half and a sixth.
     void sizeColumns();
-    void finishMail(bool ok);
+    void finishMail(bool ok, const QString &failure);
     QString cashier() const;
 
     cash::dayend::Report m_report;

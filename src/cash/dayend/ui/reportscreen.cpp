@@ -73,9 +73,9 @@ Period DayEndScreen::currentPeriod() const
     return periodOf(period);
 }
 
-void DayEndScreen::tellMailEnded(bool ok)
+void DayEndScreen::tellMailEnded(bool ok, const QString &failure)
 {
-    const QString message = ok ? kMailSent : kMailFailed;
+    const QString message = ok ? kMailSent : failure.isEmpty() ? kMailFailed : failure;
     emit mailFinished(message);
     if (ok)
         tellDone(this, message);

@@ -59,7 +59,8 @@ protected:
     DayEndScreen(const QString &name, const QString &title, QSize size, QWidget *parent);
     Period currentPeriod() const;
     // Says how the batch ended, over the screen and to the listeners.
-    void tellMailEnded(bool ok);
+    // `failure`: what happened, in Turkish (the mail may have gone).
+    void tellMailEnded(bool ok, const QString &failure = {});
     void closeEvent(QCloseEvent *event) override;
 
     MailBatch *m_mail;

@@ -99,9 +99,9 @@ zparogu::zparogu(QWidget *parent)
     connect(back, &CandyButton::clicked, this, [this] { shiftDays(-1); });
     connect(forward, &CandyButton::clicked, this, [this] { shiftDays(1); });
     connect(period, &PeriodSelector::changed, this, &zparogu::compute);
-    connect(m_mail, &dayend::MailBatch::finished, this, [this](bool ok, const QString &) {
+    connect(m_mail, &dayend::MailBatch::finished, this, [this](bool ok, const QString &failure) {
         Command4->setEnabled(true);
-        tellMailEnded(ok);
+        tellMailEnded(ok, failure);
     });
     compute();
 }

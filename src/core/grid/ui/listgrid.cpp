@@ -4,6 +4,7 @@
 #include "core/ui/fittedcolumns.h"
 #include "core/grid/ui/gridprintdialog.h"
 #include "core/ui/msgbox.h"
+#include "platform/programfolder.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -730,9 +731,15 @@ void ListGrid::showPrintPreview()
     dialog.exec();
 }
 
-spreadsheet::WriteResult ListGrid::exportTo(const QString &path) const
+spreadsheet::WriteResult ListGrid::exportTo(const QString &path, const platform::shopfiles::Place &place) const
 {
-    return exportShown(*m_rows, shownColumns(), m_title, path);
+    return exportShown(*m_rows, shownColumns(), m_title, path, place);
+}
+
+spreadsheet::WriteResult ListGrid::exportToProgramFolder(const QString &name) const
+{
+    return exportTo(platform::programFolder().filePath(name),
+                    platform::shopfiles::Place::ownFile(spreadsheet::writtenPath(name)));
 }
 
 }  // namespace grid::ui

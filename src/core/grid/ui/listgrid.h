@@ -116,7 +116,11 @@ public:
     // the list cannot be printed.
     void showPrintPreview();
     // The rows shown, written to a file (see spreadsheet::writeTable).
-    spreadsheet::WriteResult exportTo(const QString &path) const;
+    spreadsheet::WriteResult exportTo(const QString &path, const platform::shopfiles::Place &place =
+                                                               platform::shopfiles::Place::userChosen()) const;
+    // The same, as the list's own file `name` of the program folder: made
+    // there, and written over only where the program wrote it before.
+    spreadsheet::WriteResult exportToProgramFolder(const QString &name) const;
 
 signals:
     void activated(int modelRow);

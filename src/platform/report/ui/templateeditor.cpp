@@ -8,7 +8,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -85,7 +84,7 @@ TemplateEditor::TemplateEditor(QWidget *parent) : QWidget(parent), m_printTables
 void TemplateEditor::openTemplate(const QString &fileName)
 {
     QString error;
-    const auto text = templates::read(fileName, &error);
+    const auto text = templates::read(fileName, &error, &m_loaded);
     m_fileName = templates::isPlainName(fileName) ? fileName : QString();
     setWindowTitle(QStringLiteral("ŞABLON TASARIMI - %1").arg(m_fileName));
     sablonlar->setCurrentText(m_fileName);
@@ -95,27 +94,22 @@ void TemplateEditor::openTemplate(const QString &fileName)
 
 bool TemplateEditor::save()
 {
-    const QString path = templates::userPath(m_fileName);
-    if (path.isEmpty()) {
-        setStatus(QStringLiteral("Şablonun adı yok; kaydedilmedi."), true);
+    using namespace platform::shopfiles;
+    const Checked target = templates::toSave(m_fileName, m_loaded);
+    if (!target) {
+        setStatus(m_fileName.isEmpty() ? QStringLiteral("Şablonun adı yok; kaydedilmedi.") : target.refusal(), true);
         return false;
     }
-    platform::makePrivateFolder(QFileInfo(path).absolutePath());
-    const QByteArray text = sablonmetni->toPlainText().toUtf8();
-    const QString error = platform::shopfiles::writeReplacing(
-        path,
-        [&](const QString &newFile) {
-            QFile file(newFile);
-            if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.flush())
-                return QString();
-            return QStringLiteral("Kaydedilemedi: %1").arg(path);
-        },
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QString error = makeFolderFor(target.path());
+    if (error.isEmpty())
+        error = writeFile(target.path(), sablonmetni->toPlainText().toUtf8(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!error.isEmpty()) {
         setStatus(error, true);
         return false;
     }
-    setStatus(QStringLiteral("Kaydedildi: %1").arg(path), false);
+    m_loaded = identityOf(target.path());
+    setStatus(QStringLiteral("Kaydedildi: %1").arg(QDir::toNativeSeparators(target.path().path())), false);
     return true;
 }
 

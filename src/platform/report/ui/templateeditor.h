@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/scopedconnection.h"
+#include "platform/shopfiles.h"
 
 #include <QWidget>
 
@@ -39,6 +40,9 @@ private:
     void setStatus(const QString &text, bool problem);
 
     QString m_fileName;
+    // The program folder's file the text came from, as it was read: the one
+    // file besides its own a save may replace.
+    std::optional<platform::shopfiles::Identity> m_loaded;
     // Read-only, opened at the first preview.
     platform::ScopedConnection m_printTables;
     QComboBox *sablonlar = nullptr;
