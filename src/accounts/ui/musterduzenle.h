@@ -8,6 +8,10 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
+
+namespace readstate {
+class ReadState;
+}
 class QPushButton;
 
 // "Müşteri düzenle": one customer's details, its balance recomputed from the
@@ -85,6 +89,7 @@ private:
     void refreshBalance(bool tellFailure);
 
     int m_no;
+    readstate::ReadState *m_reads = nullptr;
     Money m_shownBalance;  // the stored balance the card shows
     QLineEdit *m_padTarget;
 };
