@@ -182,6 +182,13 @@ const QList<QPair<QString, QString>> kCollectedPrints{{QStringLiteral("toplum"),
                                                       {QStringLiteral("toplufiyat2"), QStringLiteral("yazdir")},
                                                       {QStringLiteral("Toplufiyat"), QStringLiteral("vkCommand1")}};
 
+// Reports worked out by a key once their lists are read: where a list
+// could not be read the key was off, and the user presses it once the list
+// is read again.
+const QMap<QString, QString> kWorkKeys{{QStringLiteral("kasaraporuyeni (worked out)"), QStringLiteral("RAPOR AL")},
+                                       {QStringLiteral("raporgirrcik (worked out)"), QStringLiteral("HESAPLA")},
+                                       {QStringLiteral("raporozel (worked out)"), QStringLiteral("HESAPLA")}};
+
 bool hasDigit(const QString &text)
 {
     return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
@@ -533,6 +540,13 @@ private slots:
                 heal();
                 pressReadAgain(windows);
                 QTest::qWaitFor([] { return settled(shownWindows()); });
+                if (kWorkKeys.contains(screen.name)) {
+                    for (QAbstractButton *key : window->findChildren<QAbstractButton *>()) {
+                        if (key->text() == kWorkKeys.value(screen.name) && key->isEnabled())
+                            key->click();
+                    }
+                    QTest::qWaitFor([] { return settled(shownWindows()); });
+                }
                 const Texts again = figuresOf(shownTexts(shownWindows()));
                 if (again != day)
                     faults << QStringLiteral("%1 read again shows other figures than the day's:\n%2")
