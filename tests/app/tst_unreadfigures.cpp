@@ -8,11 +8,14 @@
 // Turkish, with its print, export, mail and SMS keys off; read again once
 // the database answers, it shows the day's figures again.
 #include "checkout/checkoutfixture.h"
+#include "checkout/ui/satis.h"
+#include "core/currentuser.h"
 #include "core/db/connection.h"
 #include "core/db/enginehandles.h"
 #include "core/db/schema.h"
 #include "core/readfailure.h"
 #include "core/settingsstore.h"
+#include "core/ui/screens.h"
 #include "core/ui/readstate.h"
 #include "everyscreen.h"
 #include "platform/turkishtext.h"
@@ -446,6 +449,53 @@ private slots:
     {
         tearDownSales();
         m_pg.reset();
+    }
+
+    // The sales screen's count of today's receipts, read as the day's first
+    // sale begins: never a count it could not read, and a touch counts again.
+    void salesScreenShowsNoCountItCouldNotRead_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("rows held past the statement's time") << 1;
+        QTest::newRow("connection dropped") << 2;
+    }
+
+    void salesScreenShowsNoCountItCouldNotRead()
+    {
+        QFETCH(int, kind);
+        testsupport::PgDatabase probe;
+        DALVEX_REQUIRE_SERVICE(probe.isAvailable(), QStringLiteral("PostgreSQL"));
+        QString error;
+        QVERIFY2(openShop(QStringLiteral("postgres"), &error), qPrintable(error));
+        waitLess();
+        satis &sales = screens::get<satis>();
+        sales.showSignedIn(signin::currentUser().user());
+        auto *count = sales.findChild<QLineEdit *>(QStringLiteral("fisnogunluk"));
+        QVERIFY(count);
+        const QString day = count->text();
+        QVERIFY2(hasDigit(day), qPrintable(day));
+
+        std::unique_ptr<Breakage> breakage;
+        if (kind == 1)
+            breakage = std::make_unique<RowsHeld>(*m_pg);
+        else
+            breakage = std::make_unique<ServerGone>(*m_pg);
+        QVERIFY2(breakage->start(&error), qPrintable(error));
+        testsupport::MessageCatcher messages;
+        // Counted as the day's first sale screen is shown.
+        sales.session().CountTodaysReceipts();
+        QCOMPARE(count->text(), QStringLiteral("Bugün … İşlem"));
+        QVERIFY2(count->toolTip().contains(breakage->words()), qPrintable(count->toolTip()));
+        // Touched while the database still does not answer, it says why.
+        QTest::mouseClick(count, Qt::LeftButton);
+        QCOMPARE(count->text(), QStringLiteral("Bugün … İşlem"));
+        QVERIFY2(messages.lastText().contains(breakage->words()), qPrintable(messages.lastText()));
+
+        breakage->stop();
+        QTest::mouseClick(count, Qt::LeftButton);
+        QCOMPARE(count->text(), day);
+        QVERIFY(count->toolTip().isEmpty());
+        testsupport::deleteWindows();
     }
 
     void everyScreenShowsNoFigureItCouldNotRead_data()

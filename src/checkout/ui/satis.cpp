@@ -887,6 +887,8 @@ void satis::countTodayAgain()
 {
     if (m_todaysCountUnread.isEmpty())
         return;
+    // A connection the server dropped is opened again first.
+    connection::EnsureOpen();
     m_session.CountTodaysReceipts();
     if (!m_todaysCountUnread.isEmpty())
         msgbox::show(this, QMessageBox::Warning, modulegeneral::ProgramTitle(), m_todaysCountUnread);
