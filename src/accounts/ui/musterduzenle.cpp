@@ -287,21 +287,11 @@ QWidget *musterduzenle::buildButtons()
 
 void musterduzenle::loadCustomer()
 {
-    connection::EnsureOpen();
     m_reads->reading();
-    QSqlDatabase database = connection::Db();
     Text1->setText(QString::number(m_no));
-    const core::Result maintained = books::ledger::maintainCache(database, books::ledger::customers(), m_no).result;
-    if (!maintained.ok()) {
-        m_reads->failed(maintained.hasFailed() ? maintained.driverText() : maintained.message());
+    const std::optional<accounts::Customer> customer = readWithBalance(false);
+    if (!customer)
         return;
-    }
-    QString error;
-    const std::optional<accounts::Customer> customer = accounts::findCustomer(database, QString::number(m_no), &error);
-    if (!customer) {
-        m_reads->failed(error);
-        return;
-    }
     txtLName->setText(customer->firstName);
     txtFName->setText(customer->surname);
     txtCourse->setText(customer->phone);
@@ -330,6 +320,17 @@ void musterduzenle::refreshBalance(bool tellFailure)
         loadCustomer();
         return;
     }
+    const std::optional<accounts::Customer> customer = readWithBalance(tellFailure);
+    if (!customer)
+        return;
+    showBalance(customer->balance);
+    tumodemeleri->setText(balanceText(customer->paid));
+}
+
+// The customer with the balance brought up to the ledger; where either
+// could not be read, the card says why (and a message too, if asked).
+std::optional<accounts::Customer> musterduzenle::readWithBalance(bool tellFailure)
+{
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
     const core::Result maintained = books::ledger::maintainCache(database, books::ledger::customers(), m_no).result;
@@ -337,16 +338,13 @@ void musterduzenle::refreshBalance(bool tellFailure)
         if (tellFailure)
             modulegeneral::WarnUnlessDone(maintained, this);
         m_reads->failed(maintained.hasFailed() ? maintained.driverText() : maintained.message());
-        return;
+        return std::nullopt;
     }
     QString error;
-    const std::optional<accounts::Customer> customer = accounts::findCustomer(database, QString::number(m_no), &error);
-    if (!customer) {
+    std::optional<accounts::Customer> customer = accounts::findCustomer(database, QString::number(m_no), &error);
+    if (!customer)
         m_reads->failed(error);
-        return;
-    }
-    showBalance(customer->balance);
-    tumodemeleri->setText(balanceText(customer->paid));
+    return customer;
 }
 
 void musterduzenle::showBalance(Money balance)

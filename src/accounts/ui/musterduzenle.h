@@ -1,8 +1,11 @@
 #pragma once
 
+#include "accounts/customers.h"
 #include "platform/money.h"
 
 #include <QWidget>
+
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -87,6 +90,7 @@ private:
     QWidget *buildButtons();
     void showBalance(Money balance);
     void refreshBalance(bool tellFailure);
+    std::optional<accounts::Customer> readWithBalance(bool tellFailure);
 
     int m_no;
     readstate::ReadState *m_reads = nullptr;
