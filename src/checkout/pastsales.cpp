@@ -124,14 +124,13 @@ std::optional<PastReceipt> findReceipt(const QSqlDatabase &database, int number,
     return receipt;
 }
 
-int lastReceiptNumber(const QSqlDatabase &database)
+std::optional<int> lastReceiptNumber(const QSqlDatabase &database, QString *error)
 {
     QSqlQuery query(database);
     const db::Dialect dialect = db::Dialect::of(database);
-    if (!db::exec(query, QStringLiteral("SELECT fisno FROM fisno ORDER BY no DESC") + dialect.limit(1))
-        || !query.next())
-        return 0;
-    return query.value(0).toInt();
+    if (!db::exec(query, QStringLiteral("SELECT fisno FROM fisno ORDER BY no DESC") + dialect.limit(1), {}, error))
+        return std::nullopt;
+    return query.next() ? query.value(0).toInt() : 0;
 }
 
 InvoiceParty partyOf(const QSqlDatabase &database, const QString &customerCode)

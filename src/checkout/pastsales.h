@@ -55,8 +55,9 @@ struct PastReceipt {
 // no lines. Empty with *error when a query fails.
 std::optional<PastReceipt> findReceipt(const QSqlDatabase &database, int number, QString *error = nullptr);
 
-// The number of the receipt stored last; 0 without receipts.
-int lastReceiptNumber(const QSqlDatabase &database);
+// The number of the receipt stored last; 0 without receipts; nothing, with
+// the driver's text in *error, when it could not be read.
+std::optional<int> lastReceiptNumber(const QSqlDatabase &database, QString *error = nullptr);
 
 // The name, address and tax number printed on the invoice; the screen
 // fills them from the customer and the user may change them.

@@ -76,7 +76,7 @@ QString paymentOnPaper(const PostedSale &sale)
     return discountedCash ? QString() : sale.paymentKind;
 }
 
-db::Fields infoRow(const PostedSale &sale, const QString &footer, int daySequence)
+db::Fields infoRow(const PostedSale &sale, const QString &footer, std::optional<int> daySequence)
 {
     const SaleHeader &header = sale.header;
     const Money total = sale.totals.net;
@@ -104,7 +104,7 @@ db::Fields infoRow(const PostedSale &sale, const QString &footer, int daySequenc
             {QStringLiteral("teslim"), header.customerAddress},
             {QStringLiteral("hizmetbarkodu"), header.customerPhone},
             {QStringLiteral("fisalti4"), sale.tableName.left(10)},
-            {QStringLiteral("fisalti5"), QString::number(daySequence)},
+            {QStringLiteral("fisalti5"), daySequence ? QString::number(*daySequence) : QString()},
             {QStringLiteral("kdv"), plainAmount(vat)},
             {QStringLiteral("tutar"), plainAmount(total - vat)}};
 }
@@ -118,7 +118,7 @@ QString receiptTemplateFor(const PostedSale &sale)
 }
 
 bool fillReceiptTables(QSqlDatabase &printDatabase, const PostedSale &sale, const QString &footer,
-                       int daySequence, QString *error)
+                       std::optional<int> daySequence, QString *error)
 {
     db::Transaction transaction(printDatabase);
     if (!printing::clearScratchTables(printDatabase, error))
@@ -142,12 +142,14 @@ ReceiptPrinter::ReceiptPrinter(QObject *parent)
 
 void ReceiptPrinter::printReceipt(const PostedSale &sale)
 {
-    // The receipt is stored, so the day's count already includes it.
-    const int daySequence = receipts::countOn(connection::Db(), sale.postedAt.date()).value_or(0);
+    // The receipt is stored, so the day's count already includes it; a
+    // count that could not be read is not printed.
+    std::optional<int> daySequence = receipts::countOn(connection::Db(), sale.postedAt.date());
+    if (daySequence)
+        daySequence = qMax(*daySequence, 1);
     printing::PrintDatabase print;
     QString error = print.error();
-    if (!print.isOpen()
-        || !fillReceiptTables(print.database(), sale, printing::receiptFooter(), qMax(daySequence, 1), &error)) {
+    if (!print.isOpen() || !fillReceiptTables(print.database(), sale, printing::receiptFooter(), daySequence, &error)) {
         fail(error);
         emit finished();
         return;

@@ -6,6 +6,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <optional>
+
 class QTimer;
 
 namespace checkout {
@@ -19,9 +21,9 @@ QString receiptTemplateFor(const PostedSale &sale);
 // Empties the receipt scratch tables and writes the posted sale into them:
 // one zgecicifisbas row per line, one zgecicifisbilgileri row of header and
 // footer values. VAT is taken from each line's own rate; `daySequence` is
-// the receipt's number of the day.
+// the receipt's number of the day, left empty where it could not be read.
 bool fillReceiptTables(QSqlDatabase &printDatabase, const PostedSale &sale, const QString &footer,
-                       int daySequence, QString *error);
+                       std::optional<int> daySequence, QString *error);
 
 // The receipt print of the sales screen: fills the scratch tables from the
 // posted sale at once and prints on the printer "fis" when `fastyaz` fires,

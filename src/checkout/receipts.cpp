@@ -7,14 +7,17 @@
 
 namespace checkout::receipts {
 
-std::optional<int> countOn(const QSqlDatabase &database, const QDate &day)
+std::optional<int> countOn(const QSqlDatabase &database, const QDate &day, QString *error)
 {
-    if (!database.isOpen())
+    if (!database.isOpen()) {
+        if (error)
+            *error = QStringLiteral("connection not open");
         return std::nullopt;
+    }
     // Counted after every sale: the statement stays prepared.
     const db::DayRange range(day, day);
     db::Statement count(database, QStringLiteral("SELECT COUNT(*) FROM fisno WHERE ") + range.sql(QStringLiteral("tarih")));
-    if (!count.exec(range.values(db::DayRange::Column::Date)) || !count.query().next())
+    if (!count.exec(range.values(db::DayRange::Column::Date), error) || !count.query().next())
         return std::nullopt;
     return count.query().value(0).toInt();
 }

@@ -123,9 +123,12 @@ void SaleSession::RefreshReceiptNumber()
 
 void SaleSession::CountTodaysReceipts()
 {
-    const auto count = receipts::countOn(database(), QDate::currentDate());
-    if (!count)
+    QString error;
+    const auto count = receipts::countOn(database(), QDate::currentDate(), &error);
+    if (!count) {
+        emit todaysReceiptCountUnread(error);
         return;
+    }
     setTodaysReceiptCount(*count, QDate::currentDate());
 }
 

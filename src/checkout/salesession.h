@@ -64,10 +64,13 @@ public:
     void setReceiptNumber(int number);
     void RefreshReceiptNumber();
 
-    // Receipts stored today; a failed count keeps the previous one. A
-    // posting hands over the count it got with its receipt; the screen's
-    // reset counts only when no count of today is in hand.
+    // Receipts stored today. A posting hands over the count it got with its
+    // receipt; the screen's reset counts only when no count of today is in
+    // hand. A count that could not be read is said (todaysReceiptCountUnread)
+    // and read again at the next reset.
     int todaysReceiptCount() const { return m_todaysReceiptCount; }
+    // A count of today is in hand.
+    bool hasTodaysReceiptCount() const { return m_countedOn == QDate::currentDate(); }
     void CountTodaysReceipts();
     void setTodaysReceiptCount(int count, const QDate &day);
 
@@ -95,6 +98,8 @@ signals:
     void saleReset();
     void receiptNumberChanged(int number);
     void todaysReceiptCountChanged(int count);
+    // Today's receipts could not be counted: `driverText` says why.
+    void todaysReceiptCountUnread(const QString &driverText);
     // The pole display and the second monitor follow the entered products.
     void lineEntered(int index, Quantity quantityAdded, bool merged);
 

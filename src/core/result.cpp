@@ -50,7 +50,9 @@ Result Result::failed(const QString &driverText, const QString &lead)
         return {Status::Failed, lead, QString()};
     qWarning("%s\n%s", qUtf8Printable(lead), qUtf8Printable(driverText.trimmed()));
     const QString reason = reasonIn(driverText);
-    return {Status::Failed, reason.isEmpty() ? lead : lead + QLatin1Char('\n') + reason, QString()};
+    Result failure{Status::Failed, reason.isEmpty() ? lead : lead + QLatin1Char('\n') + reason, QString()};
+    failure.m_driverText = driverText.trimmed();
+    return failure;
 }
 
 Result Result::failedAtCommit(const QString &driverText, const QString &text)

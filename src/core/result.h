@@ -47,6 +47,9 @@ public:
     bool wasRefused() const { return m_status == Status::Refused; }
     bool hasFailed() const { return m_status == Status::Failed; }
     const QString &message() const { return m_message; }
+    // A failure's own words from the driver (logged, never shown): what a
+    // screen that read through the action tells its read failure by.
+    const QString &driverText() const { return m_driverText; }
     // The title of the message box, where the screen's message has one.
     const QString &title() const { return m_title; }
     // A failure's title, where its screen titles every message.
@@ -73,6 +76,7 @@ private:
     Status m_status = Status::Failed;
     QString m_message;
     QString m_title;
+    QString m_driverText;
     int m_key = 0;
 };
 

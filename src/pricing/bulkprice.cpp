@@ -525,7 +525,7 @@ QString nextNumber(const QSqlDatabase &database)
 {
     QSqlQuery next(database);
     if (!db::exec(next, kNextNumber) || !next.next())
-        return QStringLiteral("1");
+        return {};
     return QString::number(next.value(0).toLongLong());
 }
 

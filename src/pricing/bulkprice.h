@@ -103,7 +103,8 @@ struct Request {
 WriteAnswer run(QSqlDatabase database, const Request &request, const Progress &progress = {});
 
 // The number the next operation will most likely get (another till may
-// take it first), for the screen to show.
+// take it first), for the screen to show; empty, never a guess, where it
+// could not be read.
 QString nextNumber(const QSqlDatabase &database);
 
 }  // namespace bulk

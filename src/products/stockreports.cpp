@@ -83,7 +83,8 @@ QStringList listGroups(const QSqlDatabase &database)
     return groups;
 }
 
-StockList stockList(const QSqlDatabase &database, const QString &group, bool skipNegative)
+std::optional<StockList> stockList(const QSqlDatabase &database, const QString &group, bool skipNegative,
+                                   QString *error)
 {
     StockList list;
     const bool all = group == kAllGroups;
@@ -91,8 +92,8 @@ StockList stockList(const QSqlDatabase &database, const QString &group, bool ski
     query.setForwardOnly(true);
     const QString sql = QStringLiteral("SELECT no, barkod, urun, stok, gelis, satis FROM urunler")
                         + (all ? QString() : QStringLiteral(" WHERE grub = ?")) + QStringLiteral(" ORDER BY no");
-    if (!db::exec(query, sql, all ? QVariantList{} : QVariantList{group.trimmed()}))
-        return list;
+    if (!db::exec(query, sql, all ? QVariantList{} : QVariantList{group.trimmed()}, error))
+        return std::nullopt;
     while (query.next()) {
         ListRow row;
         row.stok = storedQuantity(query.value(3));
@@ -111,6 +112,12 @@ StockList stockList(const QSqlDatabase &database, const QString &group, bool ski
         list.totals.sale += row.saleValue;
         list.totals.profit += row.profit;
         list.rows.append(row);
+    }
+    // A read cut off midway is no list.
+    if (query.lastError().isValid()) {
+        if (error)
+            *error = query.lastError().text();
+        return std::nullopt;
     }
     return list;
 }

@@ -51,9 +51,10 @@ struct StockList {
 };
 
 // The products of a group (every product for kAllGroups), in table order;
-// with skipNegative, those whose stock is below zero are left out. Empty
-// when the query fails.
-StockList stockList(const QSqlDatabase &database, const QString &group, bool skipNegative);
+// with skipNegative, those whose stock is below zero are left out. Nothing,
+// with the driver's text in *error, when they could not be read.
+std::optional<StockList> stockList(const QSqlDatabase &database, const QString &group, bool skipNegative,
+                                   QString *error = nullptr);
 
 // The totals line under the list.
 QString totalsLine(const ListTotals &totals);

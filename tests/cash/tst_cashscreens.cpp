@@ -1,6 +1,7 @@
 #include "books/moneybooks.h"
 #include "cash/cashstatus.h"
 #include "cash/ui/bookviewers.h"
+#include "core/ui/readstate.h"
 #include "cash/ui/gidergrub.h"
 #include "cash/ui/kasa2021.h"
 #include "cash/ui/kasahesabi.h"
@@ -174,7 +175,7 @@ private slots:
         QStringList shown;
         for (QLineEdit *box : {screen->devreden, screen->gg, screen->cc, screen->kasatoplami}) {
             connect(box, &QLineEdit::textChanged, this, [&shown, box](const QString &text) {
-                if (!text.isEmpty())
+                if (text != QStringLiteral("…"))
                     shown << box->objectName() + QLatin1Char('=') + text;
             });
         }
@@ -184,16 +185,17 @@ private slots:
             screen->refresh();
         };
         choose(QDate(2024, 1, 1), QDate(2024, 1, 31));
-        QVERIFY(screen->devreden->text().isEmpty() && screen->kasatoplami->text().isEmpty());
+        QCOMPARE(screen->devreden->text(), QStringLiteral("…"));
+        QCOMPARE(screen->kasatoplami->text(), QStringLiteral("…"));
         choose(QDate(2024, 2, 1), QDate(2024, 2, 29));
         QTRY_VERIFY(settled(screen));
         QCOMPARE(shown, (QStringList{"devreden=105,00", "gg=30,00", "cc=7,00", "kasatoplami=1128,00"}));
         QCOMPARE(screen->satisekrani1->model()->rowCount(), 1);
-        QVERIFY(screen->hesapdurumu->isHidden());
+        QVERIFY(screen->reads()->notice()->isHidden());
     }
 
-    // Figures that cannot be computed say why beside them, and go on saying
-    // it while the list loads and once it is in.
+    // Figures that cannot be read say why beside them, in Turkish, and go
+    // on saying it while the list loads and once it is in.
     void viewerFiguresFailureStaysInSight_data() { engines(); }
     void viewerFiguresFailureStaysInSight()
     {
@@ -207,11 +209,12 @@ private slots:
             if (refreshes > 0)
                 screen->refresh();
             QTRY_VERIFY(settled(screen));
-            QVERIFY(screen->hesapdurumu->isVisible());
-            QVERIFY2(screen->hesapdurumu->text().startsWith(QStringLiteral("Hesaplanamadı: "))
-                         && screen->hesapdurumu->text().contains(QStringLiteral("farkbakiye")),
-                     qPrintable(screen->hesapdurumu->text()));
-            QVERIFY(screen->devreden->text().isEmpty() && screen->kasatoplami->text().isEmpty());
+            QVERIFY(screen->reads()->notice()->isVisible());
+            const QString said = screen->reads()->sentence();
+            QVERIFY2(said.startsWith(QStringLiteral("Rakamlar okunamadı: ")) && !said.contains(QStringLiteral("farkbakiye")),
+                     qPrintable(said));
+            QCOMPARE(screen->devreden->text(), QStringLiteral("…"));
+            QCOMPARE(screen->kasatoplami->text(), QStringLiteral("…"));
             QCOMPARE(screen->satisekrani1->model()->rowCount(), 1);
         }
     }

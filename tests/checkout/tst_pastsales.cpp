@@ -273,7 +273,7 @@ private slots:
         QVERIFY(number > 0);
         QVERIFY(testsupport::run("INSERT INTO satislar (fisno, barkod2, urun2, fiyat, teslim) VALUES (?, '333', 'POŞET', 0.25, '18')",
                                  {QString::number(number)}, db()));
-        QCOMPARE(checkout::pastsales::lastReceiptNumber(db()), number);
+        QCOMPARE(checkout::pastsales::lastReceiptNumber(db()), std::optional<int>(number));
 
         const std::optional<PastReceipt> receipt = checkout::pastsales::findReceipt(db(), number);
         QVERIFY(receipt && receipt->found);

@@ -8,6 +8,7 @@
 #include "core/settingsstore.h"
 #include "core/ui/anamenu.h"
 #include "core/ui/escapeclose.h"
+#include "core/ui/readstate.h"
 #include "products/ports.h"
 #include "products/editoraids.h"
 #include "products/productlist.h"
@@ -699,6 +700,7 @@ private slots:
         showActive();
         screen().reload();
         QTRY_COMPARE(screen().list()->rows()->rowCount(), 1);
+        QTRY_VERIFY(screen().list()->reads()->isRead());
         screen().showTotals();
         const QHeaderView *header = screen().list()->view()->horizontalHeader();
         QStringList footers;

@@ -57,7 +57,7 @@ private slots:
         QCOMPARE(groups.first(), stockreports::kAllGroups);
         QCOMPARE(QSet<QString>(groups.begin(), groups.end()), (QSet<QString>{"TÜMÜ", "MEYVE", "SEBZE"}));
 
-        stockreports::StockList all = stockreports::stockList(connection::Db(), stockreports::kAllGroups, false);
+        stockreports::StockList all = *stockreports::stockList(connection::Db(), stockreports::kAllGroups, false);
         QCOMPARE(all.rows.size(), 4);
         const stockreports::ListRow &a = all.rows.at(0);
         QCOMPARE(a.purchaseValue.text(), QString("10,00"));
@@ -68,14 +68,14 @@ private slots:
         QVERIFY(!all.rows.at(3).stok);
         QCOMPARE(all.rows.at(3).saleValue, Money());
 
-        const stockreports::StockList positive = stockreports::stockList(connection::Db(), stockreports::kAllGroups, true);
+        const stockreports::StockList positive = *stockreports::stockList(connection::Db(), stockreports::kAllGroups, true);
         QCOMPARE(positive.rows.size(), 3);
         QCOMPARE(positive.rows.at(1).barkod, QString("C"));
         QCOMPARE(stockreports::totalsLine(positive.totals),
                  QString(" Ürünlerinizn maliyeti 10,00 Satış Fiyatından Toplam 12,40 Hedeflenen Kazanç 2,40"));
 
-        QCOMPARE(stockreports::stockList(connection::Db(), "SEBZE", false).rows.size(), 1);
-        const stockreports::StockList none = stockreports::stockList(connection::Db(), "YOK", false);
+        QCOMPARE(stockreports::stockList(connection::Db(), "SEBZE", false)->rows.size(), 1);
+        const stockreports::StockList none = *stockreports::stockList(connection::Db(), "YOK", false);
         QVERIFY(none.rows.isEmpty());
         QCOMPARE(stockreports::totalsLine(none.totals),
                  QString(" Ürünlerinizn maliyeti 0,00 Satış Fiyatından Toplam 0,00 Hedeflenen Kazanç 0,00"));
@@ -84,7 +84,7 @@ private slots:
     void stockListPrintouts()
     {
         QVERIFY(addProduct("8690", "MEYVE", 1234.5, 2.5, 3.1));
-        const stockreports::StockList list = stockreports::stockList(connection::Db(), stockreports::kAllGroups, false);
+        const stockreports::StockList list = *stockreports::stockList(connection::Db(), stockreports::kAllGroups, false);
         QCOMPARE(stockreports::printText(list.rows, "SONUÇ", stockreports::PrintForm::A4),
                  QString("\n\n 8690 ÜRÜN 8690 Stok 1234,5 Alış 2,50 Satış 3,10\n\n\t\n\tSONUÇ"));
         QCOMPARE(stockreports::printText(list.rows, "SONUÇ", stockreports::PrintForm::Receipt),

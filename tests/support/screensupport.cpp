@@ -340,7 +340,7 @@ QStringList cutCells(const QAbstractItemView *view)
     const QRect shown = view->viewport()->rect();
     QList<const QWidget *> over;
     for (const QWidget *child : view->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (child->isVisible() && !child->inherits("QLineEdit") && child->objectName() != QLatin1String("listedurumu"))
+        if (child->isVisible() && !child->inherits("QLineEdit") && child->objectName() != QLatin1String("okumadurumu"))
             over << child;
     }
     for (int row = 0; row < model->rowCount(); ++row) {

@@ -7,6 +7,7 @@
 #include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/readstate.h"
 #include "core/ui/warning.h"
 #include "platform/turkishtext.h"
 
@@ -61,6 +62,9 @@ AccountListScreen::AccountListScreen(const Setup &setup, QWidget *parent)
     DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
     DataGrid1->setTitle(setup.gridTitle);
     connect(DataGrid1, &grid::ui::ListGrid::activated, this, &AccountListScreen::openAccount);
+    // Accounts that could not be read are not counted: the list says why.
+    DataGrid1->setReadAgain([this] { reload(); });
+    DataGrid1->reads()->addFigures({lblNo});
 }
 
 grid::Columns AccountListScreen::withNumber(const Setup &setup)
@@ -85,24 +89,29 @@ void AccountListScreen::build(QWidget *searchRow, QWidget *footer, QWidget *butt
     root->addWidget(frame);
 }
 
+// A list that could not be read says so over its rows, as long as it
+// stays unread: no message comes back with every return to it.
 void AccountListScreen::reload()
-{
-    load(true);
-}
-
-void AccountListScreen::load(bool tellFailure)
 {
     const int kept = currentAccount();
     connection::EnsureOpen();
-    QString error;
+    readstate::ReadState *reads = DataGrid1->reads();
+    reads->reading();
     grid::GridModel *model = DataGrid1->model();
-    if (!model->load(connection::Db(), listSql(), {}, &error) && tellFailure)
-        modulegeneral::ShowWarning(error, this);
+    model->load(connection::Db(), listSql(), {});
     if (m_setup.sortColumn >= 0)
         DataGrid1->rows()->sortBy(m_setup.sortColumn, Qt::AscendingOrder);
-    lblNo->setText(QString::number(model->rowCount()));
     keepCurrent(kept);
-    loaded();
+    if (model->stage() != core::ReadStage::Read) {
+        reads->clear();
+        return;
+    }
+    lblNo->setText(QString::number(model->rowCount()));
+    QString error;
+    if (loaded(&error))
+        reads->read();
+    else
+        reads->failed(error);
 }
 
 int AccountListScreen::currentAccount() const
@@ -242,10 +251,9 @@ void AccountListScreen::goToPosition(int position)
 bool AccountListScreen::event(QEvent *event)
 {
     // Changes made on the account card show as soon as the list is in use
-    // again. A failure is not told here: the warning would come back with
-    // every return to the list.
+    // again.
     if (event->type() == QEvent::WindowActivate && isVisible()) {
-        load(false);
+        reload();
         txtName->setFocus();
     }
     return QWidget::event(event);

@@ -27,7 +27,8 @@ class ListGrid;
 class AccountListScreen : public QWidget {
     Q_OBJECT
 public:
-    // Reads the accounts again, keeping the current one.
+    // Reads the accounts again, keeping the current one; the list says why
+    // where they could not be read.
     void reload();
     // The number of the current account; 0 when the list is empty.
     int currentAccount() const;
@@ -76,8 +77,13 @@ protected:
 
     // The list's query; its first column is the account's number.
     virtual QString listSql() const = 0;
-    // After every reading of the list (the totals a screen shows).
-    virtual void loaded() {}
+    // After every reading of the list that was read (the totals a screen
+    // shows); false, with the reader's text, where they could not be read.
+    virtual bool loaded(QString *error)
+    {
+        Q_UNUSED(error);
+        return true;
+    }
     virtual void openCard(int no) = 0;
     virtual core::Result deleteRecord(QSqlDatabase &database, int no) = 0;
 
@@ -95,7 +101,6 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    void load(bool tellFailure);
     void step(int rows);
     void keepCurrent(int key);
     void goToPosition(int position);

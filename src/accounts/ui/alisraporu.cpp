@@ -5,6 +5,7 @@
 #include "accounts/ui/textprint.h"
 #include "accounts/ui/toptancihesabi.h"
 #include "core/db/connection.h"
+#include "core/readfailure.h"
 #include "core/db/database.h"
 #include "core/grid/gridproxy.h"
 #include "core/grid/ui/listgrid.h"
@@ -406,6 +407,11 @@ void alisraporu::previewInvoice()
         connection::Db(), faturano->text().trimmed(), m_invoice ? m_invoice->supplierCode : QString(), &error);
     m_preview = lines.value_or(QList<purchases::PreviewLine>());
     satisekrani1->setRowCount(0);
+    if (!lines) {
+        toplam1->clear();
+        modulegeneral::ShowWarning(core::ReadFailure::of(error).sentence(), this);
+        return;
+    }
     satisekrani1->setRowCount(m_preview.size() + 1);
     for (int row = 0; row < m_preview.size(); ++row) {
         const purchases::PreviewLine &line = m_preview[row];
@@ -419,8 +425,6 @@ void alisraporu::previewInvoice()
         faturatarihi->setText(trtext::formatDate(line.day));
     }
     toplam1->setText(purchases::previewTotal(m_preview).plainText());
-    if (!lines)
-        modulegeneral::ShowWarning(error, this);
 }
 
 void alisraporu::takeOverInvoice()

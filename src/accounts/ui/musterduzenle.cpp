@@ -11,6 +11,7 @@
 #include "core/currentuser.h"
 #include "core/grid/ui/gridprintdialog.h"
 #include "core/ui/amountbox.h"
+#include "core/ui/readstate.h"
 #include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
@@ -156,6 +157,12 @@ musterduzenle::musterduzenle(int customerNo, QWidget *parent)
     root->setContentsMargins(8, 8, 8, 8);
     root->addWidget(frame, 1);
     root->addWidget(buildButtons());
+    // A card not read shows no balance and cannot be saved over the
+    // customer: the boxes it would write are not the customer's.
+    m_reads = new readstate::ReadState(frame);
+    m_reads->addFigures({txtAmount, toplamborcu, tumodemeleri});
+    m_reads->addOutputs({findChild<QPushButton *>(QStringLiteral("cmdUpdate"))});
+    m_reads->setReadAgain([this] { loadCustomer(); });
     loadCustomer();
     menuparts::fitToScreen(this);
 }
@@ -280,11 +287,9 @@ QWidget *musterduzenle::buildButtons()
 
 void musterduzenle::loadCustomer()
 {
-    connection::EnsureOpen();
-    QSqlDatabase database = connection::Db();
-    modulegeneral::WarnUnlessDone(books::ledger::maintainCache(database, books::ledger::customers(), m_no).result, this);
-    const std::optional<accounts::Customer> customer = accounts::findCustomer(database, QString::number(m_no));
+    m_reads->reading();
     Text1->setText(QString::number(m_no));
+    const std::optional<accounts::Customer> customer = readWithBalance(false);
     if (!customer)
         return;
     txtLName->setText(customer->firstName);
@@ -310,18 +315,36 @@ void musterduzenle::maintainBalance()
 
 void musterduzenle::refreshBalance(bool tellFailure)
 {
+    // A card never read reads it all.
+    if (m_reads->stage() != core::ReadStage::Read) {
+        loadCustomer();
+        return;
+    }
+    const std::optional<accounts::Customer> customer = readWithBalance(tellFailure);
+    if (!customer)
+        return;
+    showBalance(customer->balance);
+    tumodemeleri->setText(balanceText(customer->paid));
+}
+
+// The customer with the balance brought up to the ledger; where either
+// could not be read, the card says why (and a message too, if asked).
+std::optional<accounts::Customer> musterduzenle::readWithBalance(bool tellFailure)
+{
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
     const core::Result maintained = books::ledger::maintainCache(database, books::ledger::customers(), m_no).result;
     if (!maintained.ok()) {
         if (tellFailure)
             modulegeneral::WarnUnlessDone(maintained, this);
-        return;
+        m_reads->failed(maintained.hasFailed() ? maintained.driverText() : maintained.message());
+        return std::nullopt;
     }
-    if (const std::optional<accounts::Customer> customer = accounts::findCustomer(database, QString::number(m_no))) {
-        showBalance(customer->balance);
-        tumodemeleri->setText(balanceText(customer->paid));
-    }
+    QString error;
+    std::optional<accounts::Customer> customer = accounts::findCustomer(database, QString::number(m_no), &error);
+    if (!customer)
+        m_reads->failed(error);
+    return customer;
 }
 
 void musterduzenle::showBalance(Money balance)
@@ -331,6 +354,7 @@ void musterduzenle::showBalance(Money balance)
     txtAmount->setText(text);
     toplamborcu->setText(text);
     musterihareketler2::showBalanceOf(m_no, text);
+    m_reads->read();
 }
 
 void musterduzenle::saveDetails()
@@ -366,7 +390,7 @@ void musterduzenle::showLedgerBalance()
     const std::optional<books::ledger::Sums> sums =
         books::ledger::sums(connection::Db(), books::ledger::customers(), QString::number(m_no), &error);
     if (!sums) {
-        modulegeneral::ShowWarning(error, this);
+        m_reads->failed(error);
         return;
     }
     txtAmount->setText(balanceText(sums->balance()));

@@ -1,13 +1,20 @@
 #pragma once
 
+#include "accounts/customers.h"
 #include "platform/money.h"
 
 #include <QWidget>
+
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
+
+namespace readstate {
+class ReadState;
+}
 class QPushButton;
 
 // "Müşteri düzenle": one customer's details, its balance recomputed from the
@@ -83,8 +90,10 @@ private:
     QWidget *buildButtons();
     void showBalance(Money balance);
     void refreshBalance(bool tellFailure);
+    std::optional<accounts::Customer> readWithBalance(bool tellFailure);
 
     int m_no;
+    readstate::ReadState *m_reads = nullptr;
     Money m_shownBalance;  // the stored balance the card shows
     QLineEdit *m_padTarget;
 };

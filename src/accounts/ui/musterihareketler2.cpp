@@ -4,9 +4,11 @@
 #include "accounts/customers.h"
 #include "accounts/ui/menuparts.h"
 #include "core/db/connection.h"
+#include "core/readfailure.h"
 #include "core/grid/ui/gridprintdialog.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/amountbox.h"
+#include "core/ui/readstate.h"
 #include "core/ui/elidedlabel.h"
 #include "core/ui/filedialogs.h"
 #include "core/ui/look.h"
@@ -146,6 +148,10 @@ musterihareketler2::musterihareketler2(int customerNo, const QString &customerNa
     grafikzamanaralik->addItems(accounts::presetTexts());
     connect(satisekrani1->view(), &QTableView::clicked, this, [this] { editRow(satisekrani1->currentRow()); });
     connect(satisekrani1, &grid::ui::ListGrid::activated, this, &musterihareketler2::editRow);
+    // A statement that could not be read shows no row and no figure, and
+    // prints nothing; the list says why.
+    satisekrani1->setReadAgain([this] { build(); });
+    satisekrani1->reads()->addFigures({devreden, ver, al});
 
     m_periodFrame = buildPeriodFrame();
     connect(duzenle, &CorrectionFrame::saveAsked, this, &musterihareketler2::saveAmount);
@@ -235,6 +241,8 @@ QGroupBox *musterihareketler2::buildPrintFrame()
     for (int i = 0; i < actions.size(); ++i) {
         QPushButton *button = namedwidgets::button(QStringLiteral("yazdir%1").arg(i + 1), actions[i].first, frame);
         grid->addWidget(button, i / 2, i % 2);
+        if (actions[i].second != &musterihareketler2::designTemplate)
+            satisekrani1->enableWithEveryRow(button);
         connect(button, &QPushButton::clicked, this, [this, frame, action = actions[i].second] {
             frame->hide();
             (this->*action)();
@@ -254,6 +262,7 @@ QWidget *musterihareketler2::buildButtons()
     layout->setContentsMargins(0, 0, 0, 0);
     QPushButton *period = namedwidgets::button(QStringLiteral("Command1"), QStringLiteral("RAPOR ZAMANI"), row);
     QPushButton *print = namedwidgets::button(QStringLiteral("Command2"), QStringLiteral("YAZDIR"), row);
+    satisekrani1->enableWithEveryRow(print);
     QPushButton *close = namedwidgets::button(QStringLiteral("Command3"), QStringLiteral("KAPAT"), row);
     layout->addWidget(period);
     layout->addWidget(print);
@@ -281,7 +290,9 @@ void musterihareketler2::build()
     const std::optional<statement::Statement> read = statement::read(
         connection::Db(), books::ledger::customers(), QString::number(m_no), period(), &error);
     if (!read) {
-        modulegeneral::ShowWarning(error, this);
+        m_statement = statement::Statement();
+        duzenle->hide();
+        satisekrani1->model()->setUnread(error);
         return;
     }
     m_statement = *read;
@@ -355,7 +366,7 @@ void musterihareketler2::showInflation()
     const std::optional<accounts::InflationDifference> difference =
         accounts::inflationDifference(connection::Db(), QString::number(m_no), period, &error);
     if (!difference) {
-        modulegeneral::ShowWarning(error, this);
+        modulegeneral::ShowWarning(core::ReadFailure::of(error).sentence(), this);
         return;
     }
     msgbox::show(this, QMessageBox::NoIcon, QString(), accounts::inflationMessage(period, *difference));

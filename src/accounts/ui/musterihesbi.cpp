@@ -5,6 +5,7 @@
 #include "core/db/connection.h"
 #include "core/grid/ui/gridprintdialog.h"
 #include "core/grid/ui/listgrid.h"
+#include "core/ui/readstate.h"
 #include "core/result.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/screenopeners.h"
@@ -62,6 +63,7 @@ musterihesbi::musterihesbi(QWidget *parent)
 {
     openList() = this;
     topl->setObjectName(QStringLiteral("topl"));
+    DataGrid1->reads()->addFigures({topl});
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setMaxLength(30);
     connect(Option1, &QRadioButton::toggled, this, [this](bool chosen) {
@@ -136,8 +138,9 @@ QWidget *musterihesbi::buildButtons()
     auto *second = new QHBoxLayout;
     connect(add(second, QStringLiteral("cmdSearch"), QStringLiteral("RAPOR AL")), &QPushButton::clicked, this,
             &musterihesbi::showDebtList);
-    connect(add(second, QStringLiteral("yazdir"), QStringLiteral("YAZDIR")), &QPushButton::clicked, this,
-            &musterihesbi::printList);
+    QPushButton *print = add(second, QStringLiteral("yazdir"), QStringLiteral("YAZDIR"));
+    connect(print, &QPushButton::clicked, this, &musterihesbi::printList);
+    DataGrid1->reads()->addOutputs({print});
     connect(add(second, QStringLiteral("smsal"), QStringLiteral("SMS AL")), &QPushButton::clicked, this,
             &musterihesbi::openSmsSite);
     connect(add(second, QStringLiteral("kalansms"), QStringLiteral("KALAN SMS")), &QPushButton::clicked, this,
@@ -159,11 +162,12 @@ QString musterihesbi::listSql() const
     return kSelect + (m_allCustomers ? QString() : QStringLiteral(" WHERE \"limit\" > 0")) + QStringLiteral(" ORDER BY ad");
 }
 
-void musterihesbi::loaded()
+bool musterihesbi::loaded(QString *error)
 {
-    QString error;
-    const std::optional<Money> total = accounts::totalReceivables(connection::Db(), &error);
-    topl->setText(total ? total->plainText() : QString());
+    const std::optional<Money> total = accounts::totalReceivables(connection::Db(), error);
+    if (total)
+        topl->setText(total->plainText());
+    return total.has_value();
 }
 
 void musterihesbi::openCard(int no)

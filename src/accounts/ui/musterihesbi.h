@@ -41,7 +41,7 @@ protected:
     enum Column { NoColumn, NameColumn, SurnameColumn, PhoneColumn, BalanceColumn, LimitColumn, PointsColumn };
 
     QString listSql() const override;
-    void loaded() override;
+    bool loaded(QString *error) override;
     void openCard(int no) override;
     core::Result deleteRecord(QSqlDatabase &database, int no) override;
 

@@ -1,6 +1,7 @@
 #include "accounts/ui/stokbulara.h"
 
 #include "accounts/purchaseinvoice.h"
+#include "core/grid/ui/listgrid.h"
 #include "core/db/connection.h"
 #include "core/ui/look.h"
 #include "core/ui/namedwidgets.h"
@@ -43,6 +44,8 @@ stokbulara::stokbulara(accounts::purchases::InvoiceEntry &invoice, QWidget *pare
     root->addLayout(buttons);
 
     connect(transfer, &QPushButton::clicked, this, &stokbulara::transfer);
+    // Only products read can be taken over.
+    m_list->ListView1->enableWithEveryRow(transfer);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
     connection::EnsureOpen();

@@ -2,10 +2,10 @@
 
 #include "accounts/ui/toptanciekle.h"
 #include "core/db/connection.h"
+#include "core/ui/readstate.h"
 #include "core/ui/look.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
-#include "core/ui/warning.h"
 #include "platform/turkishtext.h"
 
 #include <QEvent>
@@ -133,6 +133,11 @@ tedarikcibul &tedarikcibul::open(const QString &code, bool modal, bool clearSear
 void tedarikcibul::loadSuppliers()
 {
     connection::EnsureOpen();
+    if (!m_reads) {
+        m_reads = new readstate::ReadState(ListView1, core::kListUnread);
+        m_reads->setReadAgain([this] { loadSuppliers(); });
+    }
+    m_reads->reading();
     QString error;
     const std::optional<QList<accounts::suppliers::Supplier>> loaded =
         accounts::suppliers::allSuppliers(connection::Db(), &error);
@@ -141,8 +146,10 @@ void tedarikcibul::loadSuppliers()
         return trtext::compareAlphabetical(a.firma, b.firma) < 0;
     });
     showMatches();
-    if (!loaded)
-        modulegeneral::ShowWarning(error, this);
+    if (loaded)
+        m_reads->read();
+    else
+        m_reads->failed(error);
 }
 
 void tedarikcibul::showMatches()

@@ -10,6 +10,10 @@
 
 class QLineEdit;
 class QTreeWidget;
+
+namespace readstate {
+class ReadState;
+}
 class QTreeWidgetItem;
 
 // The supplier picker: a searchable list of the suppliers that hands the
@@ -56,4 +60,6 @@ private:
     void addSupplier();
 
     QList<accounts::suppliers::Supplier> m_suppliers;
+    // The suppliers' reading: why they could not be read, over the list.
+    readstate::ReadState *m_reads = nullptr;
 };

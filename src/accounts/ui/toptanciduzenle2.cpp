@@ -10,6 +10,7 @@
 #include "core/currentuser.h"
 #include "core/grid/ui/gridprintdialog.h"
 #include "core/ui/amountbox.h"
+#include "core/ui/readstate.h"
 #include "core/ui/anamenu.h"
 #include "core/ui/elidedlabel.h"
 #include "core/ui/look.h"
@@ -159,6 +160,15 @@ toptanciduzenle2::toptanciduzenle2(int supplierNo, QWidget *parent)
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(8, 8, 8, 8);
     root->addWidget(XTab1);
+    m_reads = new readstate::ReadState(XTab1);
+    m_reads->addFigures({ilkborcu, ilkborcu1, devreden});
+    // Details not read are not saved over the supplier's.
+    m_reads->addOutputs({m_statementPrint, findChild<QPushButton *>(QStringLiteral("guncelle"))});
+    m_reads->setReadAgain([this] {
+        loadDetails();
+        refreshBalance();
+        FillStatement();
+    });
 
     for (QLineEdit *amount : {odemeyap, borcal, iadever})
         connect(amount, &QLineEdit::textChanged, this, [this, amount] { amountChanged(amount); });
@@ -269,10 +279,11 @@ QWidget *toptanciduzenle2::buildStatementTab()
         QPushButton *button = namedwidgets::button(name, caption, tab);
         connect(button, &QPushButton::clicked, this, handler);
         buttons->addWidget(button);
+        return button;
     };
     add(QStringLiteral("vkCommand3"), QStringLiteral("ALIŞ FATURASINA GİT"), &toptanciduzenle2::openInvoice);
     add(QStringLiteral("vkCommand2"), QStringLiteral("BAKIM YAP"), &toptanciduzenle2::maintainBalance);
-    add(QStringLiteral("yazdir"), QStringLiteral("YAZDIR"), &toptanciduzenle2::printStatement);
+    m_statementPrint = add(QStringLiteral("yazdir"), QStringLiteral("YAZDIR"), &toptanciduzenle2::printStatement);
     buttons->addStretch(1);
     buttons->addWidget(closeButton(QStringLiteral("Command5"), tab, this));
     layout->addLayout(buttons);
@@ -287,7 +298,6 @@ QWidget *toptanciduzenle2::buildStatementControls(QWidget *tab)
     sir->setObjectName(QStringLiteral("sir"));
     sir->addItems({kOldestFirst, kNewestFirst});
     devreden->setReadOnly(true);
-    devreden->setText(QStringLiteral("0,00"));
     id->hide();
     const QList<QPair<QString, QWidget *>> parts{{QStringLiteral("İlk tarih"), ilktarih1},
                                                  {QStringLiteral("Son tarih"), ilktarih2},
@@ -395,11 +405,18 @@ void toptanciduzenle2::resetStatementPeriod()
 void toptanciduzenle2::FillStatement()
 {
     connection::EnsureOpen();
+    m_reads->reading(satisekrani1);
     QString error;
     const std::optional<books::statement::Statement> read = books::statement::read(
         connection::Db(), books::ledger::suppliers(), musterino->text().trimmed(),
         {ilktarih1->date(), ilktarih2->date(), sir->currentText() == kNewestFirst}, &error);
     m_statement = read.value_or(books::statement::Statement());
+    if (!read) {
+        satisekrani1->setRowCount(0);
+        islemframe->hide();
+        m_reads->failed(error, satisekrani1);
+        return;
+    }
     devreden->setText(trtext::formatScaled(m_statement.carriedOver.kurus(), 2, kAmountPattern));
     const QSignalBlocker filling(satisekrani1);
     satisekrani1->setRowCount(0);
@@ -445,8 +462,7 @@ void toptanciduzenle2::FillStatement()
     }
     if (highlighted >= 0)
         satisekrani1->setCurrentCell(int(highlighted), DateColumn);
-    if (!read)
-        modulegeneral::ShowWarning(error, this);
+    m_reads->read(satisekrani1);
 }
 
 void toptanciduzenle2::chooseStatementCell(int row, int column)
@@ -508,6 +524,8 @@ void toptanciduzenle2::maintainBalance()
 
 void toptanciduzenle2::printStatement()
 {
+    if (!m_reads->isRead())
+        return;
     report::DataTable rows;
     rows.columns = {QStringLiteral("tarih"), QStringLiteral("islem"), QStringLiteral("faturano"),
                     QStringLiteral("aldiklarin"), QStringLiteral("odemelerin"), QStringLiteral("borcun"),
@@ -555,11 +573,15 @@ QWidget *toptanciduzenle2::buildDigitPad(QWidget *parent)
 void toptanciduzenle2::loadDetails()
 {
     connection::EnsureOpen();
-    const std::optional<suppliers::Supplier> supplier = suppliers::findSupplier(connection::Db(), m_no);
+    m_reads->reading(txtLName);
+    QString error;
+    const std::optional<suppliers::Supplier> supplier = suppliers::findSupplier(connection::Db(), m_no, &error);
     nom->setText(QString::number(m_no));
     musterino->setText(QString::number(m_no));
-    if (!supplier)
+    if (!supplier) {
+        m_reads->failed(error, txtLName);
         return;
+    }
     txtLName->setText(supplier->firma);
     firmadi->setText(supplier->firma);
     firmadi2->setText(supplier->firma);
@@ -569,22 +591,30 @@ void toptanciduzenle2::loadDetails()
     adres->setText(supplier->adres);
     mail->setText(supplier->mail);
     site->setText(supplier->site);
+    m_reads->read(txtLName);
 }
 
+// Said over the card, not in a message: the card reads its balance each
+// time it comes to the front.
 void toptanciduzenle2::refreshBalance()
 {
     connection::EnsureOpen();
+    m_reads->reading(ilkborcu);
     QSqlDatabase database = connection::Db();
     const books::ledger::Maintained maintained = books::ledger::maintainCache(database, books::ledger::suppliers(), m_no);
     enableConfirms();
-    if (modulegeneral::WarnUnlessDone(maintained.result, this))
+    if (maintained.result.ok())
         showBalance(maintained.sums.balance().kurus());
+    else
+        m_reads->failed(maintained.result.hasFailed() ? maintained.result.driverText() : maintained.result.message(),
+                        ilkborcu);
 }
 
 void toptanciduzenle2::showBalance(qint64 kurus)
 {
     ilkborcu->setText(trtext::formatScaled(kurus, 2, kBalancePattern));
     ilkborcu1->setText(ilkborcu->text());
+    m_reads->read(ilkborcu);
 }
 
 void toptanciduzenle2::enableConfirms()

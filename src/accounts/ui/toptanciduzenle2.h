@@ -18,6 +18,10 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
+namespace readstate {
+class ReadState;
+}
+
 // The supplier account card "TEDARİKCİ BİLGİSİ" (`toptancidüzenle2`): the
 // supplier's details with a letter keyboard, and the entries of a payment,
 // goods bought on credit and goods returned with a digit pad. Every entry is
@@ -57,6 +61,9 @@ public:
     void printStatement();
     void openInvoice();
     const books::statement::Statement &statement() const { return m_statement; }
+    // The balance's and the statement's reading: where either could not be
+    // read, its figures are "…", printing is off and the card says why.
+    readstate::ReadState *reads() const { return m_reads; }
 
     QTabWidget *const XTab1;
     QLineEdit *const nom;        // hidden: the supplier number
@@ -129,6 +136,8 @@ private:
 
     int m_no;
     books::statement::Statement m_statement;
+    readstate::ReadState *m_reads = nullptr;
+    QPushButton *m_statementPrint = nullptr;
     QLineEdit *m_letterTarget = nullptr;  // nereyeyaz
     QLineEdit *m_digitTarget = nullptr;   // yazmasirasi
 };

@@ -7,6 +7,7 @@
 #include "accounts/ui/toptancirapor.h"
 #include "core/db/connection.h"
 #include "core/grid/ui/listgrid.h"
+#include "core/ui/readstate.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
 #include "platform/turkishtext.h"
@@ -57,6 +58,8 @@ toptancihesabi::toptancihesabi(QWidget *parent)
 {
     Option1->setChecked(true);
     build(buildSearchRow(), buildTotals(), buildButtons());
+    DataGrid1->reads()->addFigures({Text12, Text1, Text2});
+    DataGrid1->reads()->setFill([this] { sumInto(m_asked); });
 
     // New suppliers' opening rows become carried-over debts before the list
     // shows their balances.
@@ -166,15 +169,27 @@ core::Result toptancihesabi::deleteRecord(QSqlDatabase &database, int no)
 void toptancihesabi::showTotals()
 {
     const QObject *pressed = sender();
-    const QHash<QString, QPair<int, QLineEdit *>> targets{{QStringLiteral("Command5"), {BalanceColumn, Text12}},
-                                                          {QStringLiteral("Command7"), {BoughtColumn, Text1}},
-                                                          {QStringLiteral("Command8"), {PaidColumn, Text2}}};
-    const QList<QPair<int, QLineEdit *>> wanted =
-        pressed ? QList<QPair<int, QLineEdit *>>{targets.value(pressed->objectName())} : targets.values();
+    const QHash<QString, QLineEdit *> targets{{QStringLiteral("Command5"), Text12},
+                                              {QStringLiteral("Command7"), Text1},
+                                              {QStringLiteral("Command8"), Text2}};
+    const QList<QLineEdit *> wanted =
+        pressed ? QList<QLineEdit *>{targets.value(pressed->objectName())} : targets.values();
+    for (QLineEdit *box : wanted) {
+        if (box && !m_asked.contains(box))
+            m_asked << box;
+    }
+    if (DataGrid1->reads()->isRead())
+        sumInto(wanted);
+}
+
+void toptancihesabi::sumInto(const QList<QLineEdit *> &boxes)
+{
+    const QHash<QLineEdit *, int> columns{{Text12, BalanceColumn}, {Text1, BoughtColumn}, {Text2, PaidColumn}};
     grid::GridModel *model = DataGrid1->model();
-    for (const auto &[column, box] : wanted) {
+    for (QLineEdit *box : boxes) {
         if (!box)
             continue;
+        const int column = columns.value(box);
         Money sum;
         for (int row = 0; row < model->rowCount(); ++row)
             sum += model->money(row, column);

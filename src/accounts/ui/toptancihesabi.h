@@ -16,7 +16,8 @@ public:
     static toptancihesabi &open();
     static toptancihesabi &openModal();
 
-    // The three total buttons: the sum of a column over every supplier.
+    // The three total buttons: the sum of a column over every supplier,
+    // summed again whenever the list is read again.
     void showTotals();
     // "RAPOR AL": the supplier report of every supplier or of those owed.
     void openReport();
@@ -39,4 +40,7 @@ private:
     QWidget *buildSearchRow();
     QWidget *buildTotals();
     QWidget *buildButtons();
+    void sumInto(const QList<QLineEdit *> &boxes);
+
+    QList<QLineEdit *> m_asked;  // the totals shown
 };

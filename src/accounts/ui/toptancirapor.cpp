@@ -3,6 +3,7 @@
 #include "accounts/supplierreport.h"
 #include "core/db/connection.h"
 #include "core/ui/look.h"
+#include "core/ui/readstate.h"
 #include "core/ui/screens.h"
 
 toptancirapor::toptancirapor(QWidget *parent)
@@ -11,6 +12,7 @@ toptancirapor::toptancirapor(QWidget *parent)
     setObjectName(QStringLiteral("toptancirapor"));
     setAttribute(Qt::WA_StyledBackground);
     look::use(this, QStringLiteral("supplier"));
+    readstate::followRows(this, [this] { build(m_onlyOwed); });
 }
 
 toptancirapor &toptancirapor::openFor(bool onlyOwed)
@@ -28,6 +30,7 @@ toptancirapor &toptancirapor::openFor(bool onlyOwed)
 void toptancirapor::build(bool onlyOwed)
 {
     namespace suppliers = accounts::suppliers;
+    m_onlyOwed = onlyOwed;
     connection::EnsureOpen();
     RtfReportWindow::build(suppliers::kReportTemplate,
                            [onlyOwed](const QString &rtf, QString *problem) -> std::optional<QString> {

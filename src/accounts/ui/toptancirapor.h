@@ -15,4 +15,7 @@ public:
     static toptancirapor &openFor(bool onlyOwed);
 
     void build(bool onlyOwed);
+
+private:
+    bool m_onlyOwed = false;
 };

@@ -9,6 +9,7 @@
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/look.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/readstate.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -59,7 +60,7 @@ QString plain(Money amount)
 }  // namespace
 
 BookViewer::BookViewer(books::Book book, QWidget *parent)
-    : QWidget(parent), m_book(book), m_figures(new viewer::FiguresReader(this))
+    : QWidget(parent), m_book(book), m_figures(new viewer::FiguresReader(this)), m_reads(new readstate::ReadState(this))
 {
     const Wording wording = wordingOf(book);
     setObjectName(wording.name);
@@ -93,11 +94,9 @@ BookViewer::BookViewer(books::Book book, QWidget *parent)
         figures->addWidget(cash::ui::label(wording.figureLabels.at(i), this), 0, i);
         figures->addWidget(boxes.at(i), 1, i);
     }
-    hesapdurumu = cash::ui::label({}, this);
-    hesapdurumu->setObjectName(QStringLiteral("hesapdurumu"));
-    hesapdurumu->setWordWrap(true);
-    hesapdurumu->hide();
-    figures->addWidget(hesapdurumu, 2, 0, 1, int(boxes.size()));
+    figures->addWidget(m_reads->noticeForLayout(), 2, 0, 1, int(boxes.size()));
+    m_reads->addFigures({boxes.cbegin(), boxes.cend()});
+    m_reads->setReadAgain([this] { refresh(); });
     connect(m_figures, &viewer::FiguresReader::figuresRead, this, &BookViewer::showFigures);
     connect(m_figures, &viewer::FiguresReader::failed, this, &BookViewer::showFiguresFailure);
 
@@ -158,9 +157,7 @@ void BookViewer::refresh()
     const viewer::Period range{period->from(), period->to()};
     QSqlDatabase database = connection::Db();
     satisekrani1->model()->loadInBackground(database, viewer::listSql(m_book), viewer::listValues(range));
-    for (QLineEdit *box : {devreden, gg, cc, kasatoplami})
-        box->clear();
-    hesapdurumu->hide();
+    m_reads->reading();
     m_figures->read(database, m_book, range);
 }
 
@@ -170,13 +167,13 @@ void BookViewer::showFigures(const viewer::Figures &figures)
     gg->setText(plain(figures.in));
     cc->setText(plain(figures.out));
     kasatoplami->setText(plain(figures.balance));
+    m_reads->read();
     emit figuresShown();
 }
 
 void BookViewer::showFiguresFailure(const QString &reason)
 {
-    hesapdurumu->setText(QStringLiteral("Hesaplanamadı: ") + reason);
-    hesapdurumu->show();
+    m_reads->failed(reason);
     emit figuresShown();
 }
 

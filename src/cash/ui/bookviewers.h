@@ -16,6 +16,10 @@ namespace grid::ui {
 class ListGrid;
 }
 
+namespace readstate {
+class ReadState;
+}
+
 // The rows of one money book over a period, with the balance carried over,
 // the period's totals and the whole book's balance; the cash and POS books
 // also take manual entries. Closing it deletes it: the next opening starts
@@ -43,8 +47,8 @@ public:
     QLineEdit *gg;
     QLineEdit *cc;
     QLineEdit *kasatoplami;
-    // Why the figures could not be computed; hidden while they could.
-    QLabel *hesapdurumu;
+    // The figures' reading: why they could not be read, with "TEKRAR OKU".
+    readstate::ReadState *reads() const { return m_reads; }
     QGroupBox *vkFrame1 = nullptr;
     QComboBox *v2 = nullptr;
     QLineEdit *aciklama = nullptr;
@@ -61,6 +65,7 @@ private:
 
     books::Book m_book;
     cash::viewer::FiguresReader *m_figures;
+    readstate::ReadState *m_reads;
 };
 
 class kasanakit : public BookViewer {

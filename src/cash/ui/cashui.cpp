@@ -23,7 +23,6 @@ QLineEdit *figureBox(const QString &name, QWidget *parent)
     created->setReadOnly(true);
     created->setFocusPolicy(Qt::NoFocus);
     created->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    created->setText(QStringLiteral("0,00"));
     created->setMinimumWidth(90);
     return created;
 }

@@ -18,7 +18,7 @@ namespace cash::ui {
 // The look of a cash screen's keys: bold 11 pt, at least 40 high.
 inline const namedwidgets::KeyLook kKey{.points = 11, .least = {0, 40}};
 QLineEdit *box(const QString &name, QWidget *parent);
-// A read-only figure, "0,00" until computed.
+// A read-only figure, empty until read (readstate::ReadState).
 QLineEdit *figureBox(const QString &name, QWidget *parent);
 QGroupBox *panel(const QString &name, const QString &caption, QWidget *parent);
 QLabel *label(const QString &text, QWidget *parent);

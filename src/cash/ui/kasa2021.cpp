@@ -9,6 +9,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/ui/look.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/readstate.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -93,7 +94,6 @@ kasa2021::kasa2021(QWidget *parent) : QWidget(parent)
                               {{"a1", "VERESİYE"}, {"a3", "STOK"}, {"a4", "TOPLAM"}});
     QGroupBox *summary = panel(QStringLiteral("ozetkasa"), QStringLiteral("ÖZET KASA"),
                                {{"a15", "NAKİT"}, {"a16", "POS"}, {"a19", "TOPLAM"}});
-    m_figures.value(QStringLiteral("adisyon"))->setText(QStringLiteral("0"));
 
     addTransferEntry(summary);
     QGroupBox *analysis = buildAnalysis();
@@ -124,6 +124,9 @@ kasa2021::kasa2021(QWidget *parent) : QWidget(parent)
     aciklama->installEventFilter(this);
     toplam->installEventFilter(this);
 
+    m_reads = new readstate::ReadState(this);
+    m_reads->addFigures({m_figures.cbegin(), m_figures.cend()});
+    m_reads->setReadAgain([this] { compute(); });
     compute();
 }
 
@@ -183,11 +186,14 @@ bool kasa2021::eventFilter(QObject *watched, QEvent *event)
 void kasa2021::compute()
 {
     vkCommand1->setEnabled(false);
+    m_reads->reading();
     QString error;
     const std::optional<status::Figures> f = status::compute(connection::Db(), QDateTime::currentDateTime(), &error);
     vkCommand1->setEnabled(true);
     if (!f) {
-        cash::ui::tell(this, core::Result::failed(error));
+        for (const char *name : {"a3", "ason"})
+            markNegative(m_figures.value(QLatin1String(name)), false);
+        m_reads->failed(error);
         return;
     }
     const QList<QPair<const char *, Money>> plain{
@@ -202,6 +208,7 @@ void kasa2021::compute()
     m_figures.value(QStringLiteral("adisyon"))->setText(QString::number(f->adisyon));
     markNegative(m_figures.value(QStringLiteral("a3")), f->a3.isNegative());
     markNegative(m_figures.value(QStringLiteral("ason")), f->ason.isNegative());
+    m_reads->read();
 }
 
 void kasa2021::transfer()

@@ -8,6 +8,10 @@ class QComboBox;
 class QGroupBox;
 class QLineEdit;
 
+namespace readstate {
+class ReadState;
+}
+
 // "KASA DURUMUM": where the shop's money stands today, and the transfers
 // between the books. The figures are computed on opening and after every
 // transfer; closing deletes the screen.
@@ -16,8 +20,10 @@ class kasa2021 : public QWidget {
 public:
     explicit kasa2021(QWidget *parent = nullptr);
 
-    // Command1: every figure afresh.
+    // Command1: every figure afresh; where they could not be read, none,
+    // and why, over the screen.
     void compute();
+    readstate::ReadState *reads() const { return m_reads; }
     // "TRANSFER ET".
     void transfer();
 
@@ -38,4 +44,5 @@ private:
     QGroupBox *buildAnalysis();
 
     QHash<QString, QLineEdit *> m_figures;
+    readstate::ReadState *m_reads = nullptr;
 };

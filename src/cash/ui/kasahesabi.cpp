@@ -111,10 +111,9 @@ kasahesabi::kasahesabi(QWidget *parent) : QWidget(parent)
     period->setEnabled(false);
     TDBGrid1 = new grid::ui::ListGrid(QStringLiteral("kasahesabi.TDBGrid1"), columns(), this);
     TDBGrid1->setFooterVisible(false);
-    say = new QLabel(QStringLiteral("0"), this);
+    say = new QLabel(this);
     say->setObjectName(QStringLiteral("say"));
-    connect(TDBGrid1->model(), &grid::GridModel::loaded, this,
-            [this] { say->setText(QString::number(TDBGrid1->model()->rowCount())); });
+    TDBGrid1->addSummary({say}, [this] { say->setText(QString::number(TDBGrid1->model()->rowCount())); });
 
     auto *listColumn = new QVBoxLayout;
     auto *listHeader = new QHBoxLayout;

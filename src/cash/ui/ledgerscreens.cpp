@@ -12,6 +12,7 @@
 #include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/readstate.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "platform/programfolder.h"
@@ -106,8 +107,16 @@ LedgerScreen::LedgerScreen(ledgers::Ledger ledger, QWidget *parent) : QWidget(pa
     root->addLayout(body, 1);
     root->addWidget(kisiekle);
 
-    if (!isExpense)
-        connect(TDBGrid1->model(), &grid::GridModel::loaded, this, &LedgerScreen::total);
+    // The total is the list's: none while it is read or could not be. The
+    // income's shows with its rows; the expenses' is the last one worked
+    // out ("TOPLA", a save's running total).
+    TDBGrid1->reads()->addFigures({borcu});
+    TDBGrid1->reads()->setFill([this] {
+        if (expense())
+            borcu->setText(m_totalShown);
+        else
+            total();
+    });
     reloadGroups();
     activation();
 }
@@ -151,7 +160,6 @@ void LedgerScreen::buildList(const QString &caption)
     connect(TDBGrid1, &grid::ui::ListGrid::activated, this, &LedgerScreen::viewEntry);
 
     borcu = cash::ui::figureBox(QStringLiteral("borcu"), this);
-    borcu->setText(QStringLiteral("0"));
 }
 
 // The entry panel, hidden until an entry is added or edited.
@@ -249,24 +257,27 @@ QVBoxLayout *LedgerScreen::buildCommands()
         CandyButton *sum = command(QStringLiteral("vkCommand1"), QStringLiteral("TOPLA"), [this] { total(); });
         TDBGrid1->enableWithEveryRow(sum);
         command(QStringLiteral("vkCommand2"), QStringLiteral("GRUP  EKLE"), [] { screens::show<gidergrub>(); });
-        command(QStringLiteral("excelekaydet"), QStringLiteral("EXCEL'E KAYDET"), [this] {
+        TDBGrid1->enableWithEveryRow(command(QStringLiteral("excelekaydet"), QStringLiteral("EXCEL'E KAYDET"), [this] {
             tellExported(TDBGrid1->exportTo(platform::desktopFolder() + QStringLiteral("/Gider.xls")),
                          QStringLiteral(" Gider MASAÜSTÜNE başarıyla aktarılmıştır."), false);
-        });
-        command(QStringLiteral("yazdir"), QStringLiteral("FİŞ YAZICI YAZDIR"), [this] { print(); });
+        }));
+        TDBGrid1->enableWithEveryRow(
+            command(QStringLiteral("yazdir"), QStringLiteral("FİŞ YAZICI YAZDIR"), [this] { print(); }));
     } else {
         const QString folder = platform::programFolder().absolutePath();
         const QString saved = QStringLiteral("EK GELİR hesabı   %1 klasörüne başarıyla aktarılmıştır.").arg(folder);
-        command(QStringLiteral("yazdir"), QStringLiteral("YAZDIR"), [this] { print(); });
-        command(QStringLiteral("excelekaydet"), QStringLiteral("EXCEL'E KAYDET"), [this, saved] {
-            tellExported(TDBGrid1->exportToProgramFolder(QStringLiteral("EK GELİR hesabı.xls")), saved, false);
-        });
-        command(QStringLiteral("htmlkaydet"), QStringLiteral("HTML  KAYDET"), [this] {
-            tellExported(TDBGrid1->exportToProgramFolder(QStringLiteral("EK GELİR hesabı.html")), QString(), true);
-        });
-        command(QStringLiteral("vkCommand1"), QStringLiteral("WORD 'A KAYDET"), [this, saved] {
-            tellExported(TDBGrid1->exportToProgramFolder(QStringLiteral("EK GELİR hesabı.doc")), saved, false);
-        });
+        for (CandyButton *output :
+             {command(QStringLiteral("yazdir"), QStringLiteral("YAZDIR"), [this] { print(); }),
+              command(QStringLiteral("excelekaydet"), QStringLiteral("EXCEL'E KAYDET"), [this, saved] {
+                  tellExported(TDBGrid1->exportToProgramFolder(QStringLiteral("EK GELİR hesabı.xls")), saved, false);
+              }),
+              command(QStringLiteral("htmlkaydet"), QStringLiteral("HTML  KAYDET"), [this] {
+                  tellExported(TDBGrid1->exportToProgramFolder(QStringLiteral("EK GELİR hesabı.html")), QString(), true);
+              }),
+              command(QStringLiteral("vkCommand1"), QStringLiteral("WORD 'A KAYDET"), [this, saved] {
+                  tellExported(TDBGrid1->exportToProgramFolder(QStringLiteral("EK GELİR hesabı.doc")), saved, false);
+              })})
+            TDBGrid1->enableWithEveryRow(output);
     }
     commands->addStretch(1);
     commands->addWidget(cash::ui::label(isExpense ? QStringLiteral("TOPLAM GİDER") : QStringLiteral("TOPLAM EK GELİR"),
@@ -397,10 +408,13 @@ void LedgerScreen::lastDays(int days)
 
 void LedgerScreen::total()
 {
+    if (!TDBGrid1->reads()->isRead())
+        return;
     const int amountColumn = TDBGrid1->model()->columnOf(QStringLiteral("gelen"));
     const Money sum = TDBGrid1->rows()->footerValue(amountColumn).value<Money>();
     m_total = sum;
-    borcu->setText(sum.text());
+    m_totalShown = sum.text();
+    borcu->setText(m_totalShown);
     TDBGrid1->rows()->setFooterText(TDBGrid1->model()->columnOf(QStringLiteral("eskibakiye")),
                                     expense() ? QStringLiteral("TOPLAM GİDER") : QStringLiteral("TOPLAM GELİR"));
 }
@@ -539,8 +553,10 @@ void LedgerScreen::save()
     }
     if (!cash::ui::tell(this, outcome) && outcome.hasFailed())
         return;
-    if (outcome.ok() && expense())
-        borcu->setText((input.carriedIn + *Money::parse(input.amountText)).text());
+    if (outcome.ok() && expense()) {
+        m_totalShown = (input.carriedIn + *Money::parse(input.amountText)).text();
+        borcu->setText(m_totalShown);
+    }
     cancelEntry();
     activation();
 }

@@ -92,6 +92,7 @@ private:
     int m_noColumn = 0;
     cash::ledgers::Listed m_chosen;  // the row in rehbersutun1, as listed
     std::optional<Money> m_total;  // the last total, printed as "GENEL TOPLAM"
+    QString m_totalShown;          // what TOPLAM shows once the list is read
     bool m_periodShown = false;    // the list shows the period of the pickers
 };
 

@@ -109,6 +109,9 @@ frmcustomers::frmcustomers(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(&signin::currentUser(), &signin::CurrentUser::signedIn, this, &QWidget::close);
 
     resize(1000, 680);
+    DataGrid1->addSummary({lblttlrec},
+                          [this] { lblttlrec->setText(QString::number(DataGrid1->model()->rowCount())); });
+    DataGrid1->setReadAgain([this] { reload(); });
     reload();
 }
 
@@ -127,7 +130,7 @@ QGroupBox *frmcustomers::buildNavigation()
         navigationRow->addWidget(step);
     }
     navigationRow->addWidget(new QLabel(QStringLiteral("Toplam satış"), navigation));
-    lblttlrec = new QLabel(QStringLiteral("0"), navigation);
+    lblttlrec = new QLabel(navigation);
     lblttlrec->setObjectName(QStringLiteral("lblttlrec"));
     navigationRow->addWidget(lblttlrec);
     return navigation;
@@ -212,11 +215,9 @@ void frmcustomers::reload()
     connection::EnsureOpen();
     QVariantList values;
     const QString sql = list::listSql(m_query, &values);
-    QString error;
-    if (!DataGrid1->model()->load(connection::Db(), sql, values, &error))
-        msgbox::show(this, QMessageBox::Warning, kTitle, error);
+    // Lines that could not be read are not counted: the list says why.
+    DataGrid1->model()->load(connection::Db(), sql, values);
     const int count = DataGrid1->model()->rowCount();
-    lblttlrec->setText(QString::number(count));
     enablecontrols(count > 0);
     if (count > 0 && DataGrid1->currentRow() < 0)
         DataGrid1->setCurrentRow(DataGrid1->rows()->sourceRow(0));
@@ -226,8 +227,10 @@ void frmcustomers::enablecontrols(bool enabled)
 {
     // Only a manager changes the list; everyone may look through it.
     const bool manager = signin::currentUser().IsManager();
-    for (QWidget *each : std::initializer_list<QWidget *>{cmdsearch, cbosort, ascending, descending, DataGrid1})
+    for (QWidget *each : std::initializer_list<QWidget *>{cmdsearch, cbosort, ascending, descending})
         each->setEnabled(enabled);
+    // A list that could not be read keeps its "TEKRAR OKU" working.
+    DataGrid1->setEnabled(enabled || DataGrid1->model()->stage() == core::ReadStage::Failed);
     for (QPushButton *each : cmdnavigate)
         each->setEnabled(enabled);
     for (QPushButton *each : {cmdedit, cmdDelete, cmddelall})

@@ -23,6 +23,7 @@
 #include "checkout/ui/touchparts.h"
 #include "core/db/connection.h"
 #include "core/currentuser.h"
+#include "core/readfailure.h"
 #include "core/glossy/candybutton.h"
 #include "core/picturefile.h"
 #include "core/settingschoices.h"
@@ -31,6 +32,7 @@
 #include "core/ui/elidedlabel.h"
 #include "core/ui/escapeclose.h"
 #include "core/ui/look.h"
+#include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
@@ -160,6 +162,9 @@ satis::satis(checkout::SaleSession &session, QWidget *parent)
     connect(&m_session, &checkout::SaleSession::saleReset, this, &satis::resetControls);
     connect(&m_session, &checkout::SaleSession::receiptNumberChanged, this, &satis::showReceiptNumber);
     connect(&m_session, &checkout::SaleSession::todaysReceiptCountChanged, this, &satis::showTodaysCount);
+    connect(&m_session, &checkout::SaleSession::todaysReceiptCountUnread, this, &satis::showTodaysCountUnread);
+    if (m_session.hasTodaysReceiptCount())
+        showTodaysCount(m_session.todaysReceiptCount());
     connect(&m_session, &checkout::SaleSession::lineAboutToBeAdded, this, [this](int line) { followPanelLine(line, 1); });
     connect(&m_session, &checkout::SaleSession::lineAboutToBeRemoved, this,
             [this](int line) { followPanelLine(line, -1); });
@@ -865,7 +870,29 @@ void satis::showReceiptNumber(int number)
 
 void satis::showTodaysCount(int count)
 {
+    m_todaysCountUnread.clear();
+    fisnogunluk->setToolTip(QString());
     fisnogunluk->setText(QStringLiteral("Bugün %1 İşlem").arg(count));
+}
+
+// No count instead of a wrong one; a touch on it counts again, and says
+// why where it still cannot.
+void satis::showTodaysCountUnread(const QString &driverText)
+{
+    m_todaysCountUnread = core::ReadFailure::of(driverText, QStringLiteral("Bugünkü işlem sayısı okunamadı")).sentence();
+    fisnogunluk->setToolTip(m_todaysCountUnread);
+    fisnogunluk->setText(QStringLiteral("Bugün … İşlem"));
+}
+
+void satis::countTodayAgain()
+{
+    if (m_todaysCountUnread.isEmpty())
+        return;
+    // A connection the server dropped is opened again first.
+    connection::EnsureOpen();
+    m_session.CountTodaysReceipts();
+    if (!m_todaysCountUnread.isEmpty())
+        msgbox::show(this, QMessageBox::Warning, modulegeneral::ProgramTitle(), m_todaysCountUnread);
 }
 
 void satis::resetControls()

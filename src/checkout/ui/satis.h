@@ -192,6 +192,8 @@ private:
     void followPanelLine(int changedLine, int step);
     void showReceiptNumber(int number);
     void showTodaysCount(int count);
+    void showTodaysCountUnread(const QString &driverText);
+    void countTodayAgain();
     void resetControls();
     void applyColumnWidths();
     // The line panel; a click on a line's quantity or price opens the
@@ -279,6 +281,8 @@ private:
     QString m_firstWaiter;
     int m_activations = 0;
     bool m_kitchenSendsChecked = false;
+    // Why today's receipts are not counted; empty while they are.
+    QString m_todaysCountUnread;
     int m_panelLine = -1;  // the line the line panel shows; -1 none
 
     // ---- barcode entry (satis_barcode.cpp)

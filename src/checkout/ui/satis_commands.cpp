@@ -94,6 +94,7 @@ void satis::connectCommands()
     new ClickWatcher(kayanyazitext, [this] { showShortcutHelp(); });
     for (QWidget *widget : std::initializer_list<QWidget *>{this, fisnogunluk, satilanurun, satilanurun2})
         new ClickWatcher(widget, [this] { focusBarcode(); });
+    new ClickWatcher(fisnogunluk, [this] { countTodayAgain(); });
 
     // The picked code goes in after the picker has closed.
     products::registerPickTarget(products::pickmode::Sale,

@@ -9,6 +9,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/grid/gridmodel.h"
 #include "core/grid/ui/listgrid.h"
+#include "core/ui/readstate.h"
 #include "core/settingschoices.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
@@ -106,8 +107,10 @@ satisduzenleme::satisduzenleme(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(&signin::currentUser(), &signin::CurrentUser::signedIn, this, &QWidget::close);
 
     resize(1000, 700);
-    connection::EnsureOpen();
-    showReceipt(pastsales::lastReceiptNumber(connection::Db()));
+    // A receipt that could not be read shows no figure and prints nothing;
+    // its list says why.
+    satisekrani1->reads()->addFigures({toplam1, toplam2});
+    showLastReceipt();
     fisbul->setFocus();
     fisbul->selectAll();
 }
@@ -229,15 +232,24 @@ void satisduzenleme::open(satis &salesScreen)
     screen->move(0, 0);
 }
 
+void satisduzenleme::showLastReceipt()
+{
+    connection::EnsureOpen();
+    QString error;
+    if (const std::optional<int> last = pastsales::lastReceiptNumber(connection::Db(), &error))
+        showReceipt(*last);
+    else
+        showUnread(error, [this] { showLastReceipt(); });
+}
+
 void satisduzenleme::showReceipt(int number)
 {
     connection::EnsureOpen();
     QString error;
     std::optional<pastsales::PastReceipt> found = pastsales::findReceipt(connection::Db(), number, &error);
     if (!found) {
-        msgbox::show(this, QMessageBox::Warning, kTitle, error);
-        found = pastsales::PastReceipt{};
-        found->number = number;
+        showUnread(error, [this, number] { showReceipt(number); });
+        return;
     }
     // A number that finds nothing clears the receipt shown before.
     m_receipt = *found;
@@ -258,6 +270,18 @@ void satisduzenleme::showReceipt(int number)
     satissil->setEnabled(m_receipt.found);
     yazdir->setEnabled(!m_receipt.lines.isEmpty());
     kaydetyazarkasa->setEnabled(!m_receipt.lines.isEmpty());
+    Frame1->hide();
+}
+
+void satisduzenleme::showUnread(const QString &driverText, std::function<void()> readAgain)
+{
+    m_receipt = pastsales::PastReceipt{};
+    for (QLineEdit *box : {fisno, zamani, saat, odemesekli, alanmusteri})
+        box->clear();
+    satisekrani1->setReadAgain(std::move(readAgain));
+    satisekrani1->model()->setUnread(driverText);
+    for (QWidget *key : std::initializer_list<QWidget *>{satissil, yazdir, kaydetyazarkasa})
+        key->setEnabled(false);
     Frame1->hide();
 }
 

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class CandyButton;
 class satis;
 class QFrame;
@@ -33,7 +35,8 @@ public:
     // is told so instead.
     static void open(satis &salesScreen);
 
-    // Loads the receipt of that number into the screen.
+    // Loads the receipt of that number into the screen; one that could not
+    // be read shows nothing of it, and its list says why.
     void showReceipt(int number);
     const checkout::pastsales::PastReceipt &receipt() const { return m_receipt; }
 
@@ -62,6 +65,8 @@ public:
     CandyButton *vkCommand2 = nullptr;       // "KAPAT"
 
 private:
+    void showLastReceipt();
+    void showUnread(const QString &driverText, std::function<void()> readAgain);
     QGridLayout *buildFinder(QGroupBox *frame);
     QHBoxLayout *buildCommands(QGroupBox *frame);
     void buildInvoiceFrame(QGroupBox *frame);

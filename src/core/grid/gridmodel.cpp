@@ -139,6 +139,7 @@ void GridModel::adoptRows(std::vector<Values> data, int count)
 
 bool GridModel::load(const QSqlDatabase &database, const QString &sql, const QVariantList &values, QString *error)
 {
+    m_lastLoad = {database.connectionName(), sql, values, false};
     std::vector<Values> data;
     int count = 0;
     QString failure;
@@ -154,24 +155,47 @@ bool GridModel::load(const QSqlDatabase &database, const QString &sql, const QVa
     return failure.isEmpty();
 }
 
+void GridModel::readAgain()
+{
+    if (!canReadAgain())
+        return;
+    const LastLoad last = m_lastLoad;
+    const QSqlDatabase database = QSqlDatabase::database(last.source, false);
+    if (last.inBackground)
+        loadInBackground(database, last.sql, last.values);
+    else
+        load(database, last.sql, last.values);
+}
+
 void GridModel::finishLoad(const QString &failure, QString *error)
 {
     // A load in the background that was still running is overtaken.
     stopReaders();
-    if (m_loading) {
-        m_loading = false;
+    const bool wasLoading = std::exchange(m_loading, false);
+    setStage(failure.isEmpty() ? core::ReadStage::Read : core::ReadStage::Failed, failure);
+    if (wasLoading)
         emit loaded(failure.isEmpty(), failure);
-    }
     if (error)
         *error = failure;
+}
+
+void GridModel::setStage(core::ReadStage stage, const QString &failure)
+{
+    if (stage == m_stage && failure == m_failure)
+        return;
+    m_stage = stage;
+    m_failure = failure;
+    emit stageChanged();
 }
 
 void GridModel::loadInBackground(const QSqlDatabase &database, const QString &sql, const QVariantList &values)
 {
     stopReaders();
+    m_lastLoad = {database.connectionName(), sql, values, true};
     m_loading = true;
     m_headRows = 0;
     emit loadingStarted();
+    setStage(core::ReadStage::Reading);
     const Read read{database.connectionName(), sql, values, m_columns};
     // One thread of the machine's stays with the screen.
     db::PartedRead::Plan plan;
@@ -237,6 +261,7 @@ void GridModel::loadInBackground(const QSqlDatabase &database, const QString &sq
                         const_cast<Values &>(*values).squeeze();
                 }
             }
+            setStage(failure.isEmpty() ? core::ReadStage::Read : core::ReadStage::Failed, failure);
             emit loaded(failure.isEmpty(), failure);
         });
     });
@@ -305,8 +330,16 @@ void GridModel::setRows(const QList<QVariantList> &rows)
         }
         appendMultiplied(data, multiplied, at++);
     }
+    m_lastLoad = {};
     adoptRows(std::move(data), int(rows.size()));
     finishLoad({}, nullptr);
+}
+
+void GridModel::setUnread(const QString &driverText)
+{
+    m_lastLoad = {};
+    adoptRows(std::vector<Values>(size_t(m_columns.size())), 0);
+    finishLoad(driverText.trimmed().isEmpty() ? QStringLiteral("?") : driverText, nullptr);
 }
 
 void GridModel::showShared(const SharedRows &rows, Shown shown, Rows replacing)
@@ -338,11 +371,13 @@ void GridModel::showShared(const SharedRows &rows, Shown shown, Rows replacing)
     }
     if (same && m_rows > 0)
         emit dataChanged(index(0, 0), index(m_rows - 1, int(m_columns.size()) - 1));
+    m_lastLoad = {};
     if (shown == Shown::WhileFresherRead) {
         if (!m_loading) {
             m_loading = true;
             emit loadingStarted();
         }
+        setStage(core::ReadStage::Reading);
         emit firstRowsShown();
     } else {
         finishLoad({}, nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/backgroundrunner.h"
+#include "core/readfailure.h"
 #include "core/grid/gridcolumn.h"
 #include "core/grid/gridrows.h"
 #include "platform/money.h"
@@ -66,9 +67,21 @@ public:
     static constexpr int kPartedFrom = 20000;
     static constexpr int kFirstPartRows = 1024;
     bool isLoading() const { return m_loading; }
+    // Where the rows stand: being read, read (a list never loaded is read
+    // empty), or their last read failed (the rows are then empty).
+    core::ReadStage stage() const { return m_stage; }
+    // The reader's text of the last read's failure; empty unless it failed.
+    const QString &failure() const { return m_failure; }
+    // Whether readAgain() can repeat the last load: it was a statement.
+    bool canReadAgain() const { return !m_lastLoad.sql.isEmpty(); }
+    // The last load (load or loadInBackground) run again as it was.
+    void readAgain();
     // Replaces the rows with rows the screen made, values in column order
     // (a multiplied column's value is worked out, whatever is given).
     void setRows(const QList<QVariantList> &rows);
+    // The rows the screen makes could not be read: none are shown, and the
+    // list says why (`driverText`, the reader's words).
+    void setUnread(const QString &driverText);
 
     // Rows held elsewhere (a table the program keeps in memory), shown
     // without being copied; a value changed here later (setValue) changes
@@ -144,6 +157,8 @@ signals:
     void firstRowsShown();
     // Every load ends with it; `error` is the Turkish reason when it failed.
     void loaded(bool ok, const QString &error);
+    // stage() changed, or a failure of a new read took the last one's place.
+    void stageChanged();
 
 private:
     using Values = ColumnValues;
@@ -200,6 +215,7 @@ private:
     void adoptRows(std::vector<Values> data, int count);
     void appendRows(std::vector<Values> data, int count);
     void finishLoad(const QString &failure, QString *error);
+    void setStage(core::ReadStage stage, const QString &failure = {});
     void stopReaders();
     const Keys &filterKeys(int column) const;
     const SortKeys &sortKeys(int column) const;
@@ -217,6 +233,15 @@ private:
     mutable std::vector<FilterKeys> m_keys;
     mutable std::vector<SortKeys> m_sortKeys;
     bool m_loading = false;
+    core::ReadStage m_stage = core::ReadStage::Read;
+    QString m_failure;
+    // The statement of the last load, for readAgain().
+    struct LastLoad {
+        QString source;
+        QString sql;
+        QVariantList values;
+        bool inBackground = false;
+    } m_lastLoad;
     int m_headRows = 0;  // the first rows shown of a list read whole in the background
     std::map<int, std::shared_ptr<Part>> m_parts;  // read, waiting for the parts before them
     int m_nextPart = 0;

@@ -188,7 +188,6 @@ QWidget[look="cash"] QGroupBox::title {
     subcontrol-origin: margin; subcontrol-position: top center; padding: 0 8px; }
 QWidget[look="cash"] QLabel { font-size: 10pt; font-weight: bold; color: #1d3557; }
 QWidget[look="cash"] QLabel#baslik { font-size: 16pt; color: #1d3557; }
-QWidget[look="cash"] QLabel#hesapdurumu { color: #b00020; }
 QWidget[look="cash"] QLineEdit { font-size: 12pt; padding: 2px; }
 QWidget[look="cash"] QLineEdit[readOnly="true"] { background: #ffffff; color: #0b2545; }
 QWidget[look="cash"] QComboBox, QWidget[look="cash"] QDateEdit { font-size: 11pt; min-height: 26px; }
@@ -539,9 +538,12 @@ grid--ui--ListGrid QWidget#suzgecler QLineEdit[gridFilter="true"] {
     font-size: 11pt; border: 1px solid #9aa8ba; background: #fffbe6; }
 grid--ui--ListGrid QWidget#altbilgiler QLabel[gridFooter="true"] {
     font-size: 10pt; font-weight: bold; background: #e6ebf2; border-right: 1px solid #c9d3e0; padding: 0 4px; }
-grid--ui--ListGrid QTableView#liste QLabel#listedurumu {
-    font-size: 14pt; font-weight: bold; color: #1d3557; background: #fffbe6; border: 1px solid #9aa8ba;
-    padding: 12px 24px; }
+/* what a screen says over figures or rows it is reading or could not read */
+QFrame#okumadurumu { background: #fffbe6; border: 1px solid #9aa8ba; }
+QFrame#okumadurumu[failed="true"] { border: 2px solid #b00020; }
+QFrame#okumadurumu QLabel { font-size: 13pt; font-weight: bold; color: #1d3557; background: transparent; border: none;
+    padding: 4px 12px; }
+QFrame#okumadurumu[failed="true"] QLabel { color: #b00020; }
 /* the collected products' list */
 pricing--ui--ProductCollector QTableView#liste.collected {
     selection-background-color: rgb(128, 128, 255); selection-color: white; }

@@ -1,6 +1,7 @@
 #include "devices/ui/frmprint.h"
 
 #include "core/db/connection.h"
+#include "core/ui/readstate.h"
 #include "devices/debtlist.h"
 
 #include <QPointer>
@@ -10,6 +11,7 @@ frmprint::frmprint(QWidget *parent)
                       QStringLiteral("&KAPAT"), parent)
 {
     setObjectName(QStringLiteral("frmprint"));
+    readstate::followRows(this, [this] { build(m_allCustomers); });
 }
 
 frmprint &frmprint::open(bool allCustomers)
@@ -28,6 +30,7 @@ frmprint &frmprint::open(bool allCustomers)
 void frmprint::build(bool allCustomers)
 {
     namespace debtlist = devices::debtlist;
+    m_allCustomers = allCustomers;
     connection::EnsureOpen();
     RtfReportWindow::build(debtlist::kTemplate,
                            [allCustomers](const QString &rtf, QString *problem) -> std::optional<QString> {

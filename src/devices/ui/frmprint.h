@@ -16,4 +16,7 @@ public:
     static frmprint &open(bool allCustomers);
 
     void build(bool allCustomers);
+
+private:
+    bool m_allCustomers = false;
 };

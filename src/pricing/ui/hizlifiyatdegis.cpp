@@ -134,8 +134,11 @@ hizlifiyatdegis::hizlifiyatdegis(QWidget *parent)
     connect(kapat, &QAbstractButton::clicked, this, &QWidget::close);
     using pricing::labels::Kind;
     for (const auto &[button, kind] : {std::pair{yazdir, Kind::ShelfOnReceiptPrinter}, std::pair{vkCommand1, Kind::ShelfOnLabelPrinter},
-                                       std::pair{yazdira4, Kind::Barcode}, std::pair{exceleaktar, Kind::MiniPoster}})
+                                       std::pair{yazdira4, Kind::Barcode}, std::pair{exceleaktar, Kind::MiniPoster}}) {
         connect(button, &QAbstractButton::clicked, this, [this, kind = kind] { printLabels(kind); });
+        // The labels are of the rows read, never of a list that could not be.
+        satisekrani1->enableWithEveryRow(button);
+    }
     // Enter after a price goes on to the row below, in the same column.
     connect(view->itemDelegateForColumn(NewCost), &QAbstractItemDelegate::closeEditor, this,
             [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {

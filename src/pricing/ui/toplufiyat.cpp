@@ -3,6 +3,7 @@
 #include "core/db/connection.h"
 #include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
+#include "core/grid/ui/listgrid.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
@@ -12,6 +13,7 @@
 #include "pricing/ui/productcollector.h"
 #include "pricing/ui/screenparts.h"
 #include "pricing/ui/toplufiyatraporu.h"
+#include "products/ui/productticklist.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -97,6 +99,11 @@ Toplufiyat::Toplufiyat(QWidget *parent)
     aciklama->setText(pricing::kSaleModeText);
     oran->setCurrentText(pricing::kRaise);
     showNextNumber();
+    // The products read again (after they could not be): the number too.
+    connect(collector->list()->ListView1->model(), &grid::GridModel::loaded, this, [this](bool ok) {
+        if (ok && fisno->text().isEmpty())
+            showNextNumber();
+    });
 }
 
 Toplufiyat &Toplufiyat::open()

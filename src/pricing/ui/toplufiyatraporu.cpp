@@ -75,6 +75,8 @@ toplufiyatraporu::toplufiyatraporu(QWidget *parent)
     setObjectName(QStringLiteral("toplufiyatraporu"));
     setWindowTitle(QStringLiteral("TOPLU FİYAT RAPORU"));
     resize(1000, 680);
+    ListView1->setReadAgain([this] { refreshOperations(); });
+    ListView2->setReadAgain([this] { refreshDetails(); });
     cariadi->setObjectName(QStringLiteral("cariadi"));
     cariadi->setEditable(true);
     cariadi->lineEdit()->setMaxLength(60);
@@ -159,8 +161,12 @@ void toplufiyatraporu::refreshOperations()
     QString error;
     connection::EnsureOpen();
     if (!pricing::history::operations(connection::Db(), cariadi->currentText(), tarih1->date(), Tarih2->date(),
-                                      &m_operations, &error))
+                                      &m_operations, &error)) {
+        // None shown, and the list says why.
         m_operations.clear();
+        ListView1->model()->setUnread(error);
+        return;
+    }
     QList<QVariantList> rows;
     for (const pricing::history::Operation &operation : m_operations)
         rows.append({operation.number, operation.date, operation.time, operation.kind, operation.products,
@@ -172,8 +178,13 @@ void toplufiyatraporu::refreshDetails()
 {
     QString error;
     connection::EnsureOpen();
-    if (!pricing::history::details(connection::Db(), fisno->text(), &m_details, &error))
+    if (!pricing::history::details(connection::Db(), fisno->text(), &m_details, &error)) {
         m_details.clear();
+        sayisi->clear();
+        secenek->clear();
+        ListView2->model()->setUnread(error);
+        return;
+    }
     QList<QVariantList> rows;
     for (const pricing::history::Detail &detail : m_details)
         rows.append({detail.barcode, detail.name, detail.oldPrice, detail.newPrice, detail.group});

@@ -86,11 +86,9 @@ frm_stok_hareket2::frm_stok_hareket2(QWidget *parent)
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(10, 8, 10, 10);
     root->addWidget(frame);
-    connect(ListView1->rows(), &grid::GridProxy::footersChanged, this, &frm_stok_hareket2::showTotals);
-    connect(ListView1->model(), &grid::GridModel::loaded, this, &frm_stok_hareket2::showTotals);
+    ListView1->addSummary({toplamstok}, [this] { showTotals(); });
 
     showTimes();
-    showTotals();
 }
 
 // The period with its times, the kind of sale and the receipt number.
@@ -162,6 +160,7 @@ QHBoxLayout *frm_stok_hareket2::buildCommands()
     CandyButton *excel = button(QStringLiteral("excelaktar"), QStringLiteral("EXCEL AKTAR"), 150);
     CandyButton *back = button(QStringLiteral("geri"), QStringLiteral("GERİ"), 120);
     connect(excel, &CandyButton::clicked, this, &frm_stok_hareket2::exportSheet);
+    ListView1->enableWithEveryRow(excel);
     connect(back, &CandyButton::clicked, this, &QWidget::close);
     toplamstok->setObjectName(QStringLiteral("toplamstok"));
     auto *commands = new QHBoxLayout;

@@ -11,6 +11,7 @@
 #include "core/ui/screens.h"
 #include "core/ui/userchange.h"
 #include "core/ui/warning.h"
+#include "core/ui/readstate.h"
 #include "products/picktargets.h"
 
 #include <QEvent>
@@ -148,7 +149,21 @@ void manuelsat::startAfresh()
     // Every product listed, from the index kept since the last opening,
     // brought up to the table without waiting for a count of it.
     connection::EnsureOpen();
-    m_model->load(connection::Db());
+    listProducts();
+}
+
+// Products that could not be read are not listed as none: the list says why.
+void manuelsat::listProducts()
+{
+    if (!m_reads) {
+        m_reads = new readstate::ReadState(DGCustomer, core::kListUnread);
+        m_reads->setReadAgain([this] { listProducts(); });
+    }
+    QString error;
+    if (m_model->load(connection::Db(), &error))
+        m_reads->read();
+    else
+        m_reads->failed(error);
     DGCustomer->setCurrentIndex(m_model->index(0, 0));
 }
 

@@ -16,6 +16,10 @@ class QTableView;
 // the screen behind its mode (`nereye`, see products/picktargets.h). It is
 // not modal. It is built once and kept: closing it hides it, and every
 // opening starts afresh (empty boxes, every product listed) at once.
+namespace readstate {
+class ReadState;
+}
+
 class manuelsat : public QWidget {
     Q_OBJECT
 public:
@@ -50,6 +54,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void listProducts();
     QWidget *buildSearchBoxes();
     QWidget *buildKeypad();
     void startAfresh();
@@ -60,6 +65,7 @@ private:
     void applyColumnWidths();
 
     products::ProductListModel *const m_model;
+    readstate::ReadState *m_reads = nullptr;
     QLineEdit *yer;  // the box the letter keypad types into
     QLabel *m_nameLabel = nullptr;
     QLabel *m_groupLabel = nullptr;

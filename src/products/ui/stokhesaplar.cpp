@@ -141,6 +141,9 @@ void stokhesaplar::runCalculation(const std::optional<QString> &group)
     for (CandyButton *command : m_commands)
         command->setEnabled(true);
     if (!stored.result.ok()) {
+        // No figure of a run that stored none, nor of the one before it.
+        for (QLineEdit *figure : {stokgelis, stoksatis, stokkar, urunsayisi})
+            figure->clear();
         msgbox::show(this, QMessageBox::Warning, QStringLiteral("Dikkat"), stored.result.message());
         return;
     }

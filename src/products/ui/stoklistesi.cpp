@@ -4,6 +4,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/look.h"
+#include "core/ui/readstate.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
@@ -59,7 +60,7 @@ stoklistesi::stoklistesi(QWidget *parent)
     , grub(new QComboBox(this))
     , eksi(new QCheckBox(QStringLiteral("EKSİ STOKLARI HESAPLAMA"), this))
     , sonuc(new QLabel(this))
-    , say(new QLabel(QStringLiteral("0"), this))
+    , say(new QLabel(this))
 {
     setObjectName(QStringLiteral("stoklistesi"));
     setWindowTitle(QStringLiteral("STOK LİSTESİ"));
@@ -117,6 +118,12 @@ stoklistesi::stoklistesi(QWidget *parent)
     connect(yazdir, &CandyButton::clicked, this, [this] { print(stockreports::PrintForm::Receipt); });
     connect(exceleaktar, &CandyButton::clicked, this, &stoklistesi::exportSheet);
     connect(kapat, &CandyButton::clicked, this, &QWidget::close);
+    // A list that could not be read is neither totalled, printed nor
+    // written: the list says why.
+    satisekrani1->setReadAgain([this] { fill(); });
+    satisekrani1->reads()->addFigures({sonuc, say});
+    for (CandyButton *output : {yazdira4, yazdir, exceleaktar})
+        satisekrani1->enableWithEveryRow(output);
 
     connection::EnsureOpen();
     screenfit::keepChoiceWithinRoom(grub);
@@ -133,7 +140,15 @@ stoklistesi &stoklistesi::open()
 void stoklistesi::fill()
 {
     connection::EnsureOpen();
-    m_list = stockreports::stockList(connection::Db(), grub->currentText(), eksi->isChecked());
+    QString error;
+    const std::optional<stockreports::StockList> list =
+        stockreports::stockList(connection::Db(), grub->currentText(), eksi->isChecked(), &error);
+    if (!list) {
+        m_list = {};
+        satisekrani1->model()->setUnread(error);
+        return;
+    }
+    m_list = *list;
     QList<QVariantList> rows;
     rows.reserve(m_list.rows.size());
     for (const stockreports::ListRow &row : m_list.rows) {

@@ -2,13 +2,13 @@
 
 #include "cash/dayend/dayend.h"
 #include "core/charts/fusionchart.h"
+#include "core/ui/readstate.h"
 #include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/gridmodel.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
-#include "core/ui/warning.h"
 #include "platform/programfolder.h"
 #include "reports/staffperformance.h"
 #include "reports/ui/chartperiod.h"
@@ -73,6 +73,11 @@ garsonperfonmansi::garsonperfonmansi(QWidget *parent)
     root->setContentsMargins(6, 6, 6, 6);
     root->addWidget(frame);
     resize(1366, 768);
+    m_reads = new readstate::ReadState(FusionChart1);
+    m_reads->follow(grafikdata->model());
+    m_reads->addFigures({aylar.cbegin(), aylar.cend()});
+    m_reads->addOutputs({m_print});
+    m_reads->setReadAgain([this] { refresh(); });
 
     // Load: today's sellers; this year; nobody chosen for the months.
     period->setDates(QDate::currentDate(), QDate::currentDate());
@@ -114,7 +119,7 @@ QWidget *garsonperfonmansi::buildChoices()
     auto *commands = new QHBoxLayout;
     const reports::ui::KeyRow keys(commands, panel);
     keys.add(QStringLiteral("grafikraporgoster"), QStringLiteral("  GÖSTER"), [this] { refresh(); });
-    keys.add(QStringLiteral("raporyazdir"), QStringLiteral("   YAZDIR"), [this] { FusionChart1->PrintChart(); });
+    m_print = keys.add(QStringLiteral("raporyazdir"), QStringLiteral("   YAZDIR"), [this] { FusionChart1->PrintChart(); });
     keys.add(QStringLiteral("kapat"), QStringLiteral("KAPAT"), [this] { close(); });
 
     auto *layout = new QVBoxLayout(panel);
@@ -190,11 +195,15 @@ void garsonperfonmansi::showSellers()
 {
     ayframesi->hide();
     const charts::Query query = staff::rankedQuery(period->days());
-    QString error;
+    m_reads->read();
     grid::GridModel *rows = grafikdata->model();
-    if (!rows->load(connection::Db(), query.sql, query.values, &error))
-        modulegeneral::ShowWarning(error, this);
-    verivarmi->setVisible(rows->rowCount() == 0);
+    rows->load(connection::Db(), query.sql, query.values);
+    // Sellers not read are not "nobody sold", and no chart of them.
+    verivarmi->setVisible(rows->stage() == core::ReadStage::Read && rows->rowCount() == 0);
+    if (rows->stage() != core::ReadStage::Read) {
+        FusionChart1->SetChartFile(platform::programFolder().filePath(charts::movieFor(0)));
+        return;
+    }
     QList<staff::Seller> sellers;
     for (int row = 0; row < rows->rowCount(); ++row)
         sellers.append({rows->text(row, staff::UserColumn), rows->money(row, staff::SalesColumn)});
@@ -206,16 +215,21 @@ void garsonperfonmansi::showMonths()
 {
     ayframesi->show();
     verivarmi->hide();
+    m_reads->reading();
     QString error;
     const int year = buyil->currentText().toInt();
     const auto months = staff::months(connection::Db(), satisiyapan->currentText(), year, &error);
-    if (!months)
-        modulegeneral::ShowWarning(error, this);
-    const QList<staff::Month> shown = months.value_or(QList<staff::Month>(12));
+    if (!months) {
+        FusionChart1->SetChartFile(platform::programFolder().filePath(charts::movieFor(0)));
+        m_reads->failed(error);
+        return;
+    }
+    const QList<staff::Month> &shown = *months;
     for (int month = 1; month <= 12; ++month) {
         aylar[month - 1]->setText(shown[month - 1].salesText());
         aylar[24 - month]->setText(shown[month - 1].profitText());
     }
     FusionChart1->SetChartFile(platform::programFolder().filePath(charts::movieFor(0)));
     FusionChart1->SetDataXML(staff::monthChartXml(buyil->currentText(), shown));
+    m_reads->read();
 }

@@ -14,6 +14,10 @@ namespace grid::ui {
 class ListGrid;
 }
 
+namespace readstate {
+class ReadState;
+}
+
 namespace reports::ui {
 class ChartPeriod;
 }
@@ -52,4 +56,8 @@ private:
     void buildMonths();
     void showSellers();
     void showMonths();
+    // The sellers' list and the months: none where they could not be read,
+    // no chart drawn of them, and why over the chart.
+    readstate::ReadState *m_reads = nullptr;
+    QWidget *m_print = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "reports/ui/genelrapor.h"
 
 #include "core/db/connection.h"
+#include "core/readfailure.h"
 #include "core/controls/periodselector.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/gridproxy.h"
@@ -131,7 +132,7 @@ void genelrapor::print()
     QString error;
     const auto units = summary::unitsOf(connection::Db(), rows, &error);
     if (!units) {
-        modulegeneral::ShowWarning(error, this);
+        modulegeneral::ShowWarning(core::ReadFailure::of(error).sentence(), this);
         return;
     }
     reports::ui::printText(this,

@@ -12,6 +12,10 @@ namespace grid::ui {
 class ListGrid;
 }
 
+namespace readstate {
+class ReadState;
+}
+
 // "STOK GİRİŞ ÇIKIŞ RAPORU": what was sold and what was bought of each
 // product over a range of days, and, on "HESAPLA", the two side by side per
 // barcode with what is left; printed and written to a spreadsheet.
@@ -39,4 +43,6 @@ public:
 private:
     QList<reports::stockflow::StatusRow> m_status;
     bool m_computed = false;
+    bool m_recompute = false;
+    readstate::ReadState *m_reads = nullptr;
 };

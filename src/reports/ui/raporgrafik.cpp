@@ -2,6 +2,7 @@
 
 #include "cash/dayend/dayend.h"
 #include "core/charts/fusionchart.h"
+#include "core/ui/readstate.h"
 #include "core/charts/ucchartbar.h"
 #include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
@@ -12,7 +13,6 @@
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
-#include "core/ui/warning.h"
 #include "platform/programfolder.h"
 #include "reports/ui/chartperiod.h"
 #include "reports/ui/raporgrafikgenel.h"
@@ -86,7 +86,7 @@ raporgrafik::raporgrafik(QWidget *parent)
     , grub(combo(QStringLiteral("grub"), {QStringLiteral("Tümü")}, this))
     , grafiksurunsatisi(combo(QStringLiteral("grafiksurunsatisi"), charts::chartLimitTexts(), this))
     , grafikturu(combo(QStringLiteral("grafikturu"), charts::chartKindTexts(), this))
-    , toplami(reports::ui::label(QStringLiteral("0,00"), this))
+    , toplami(reports::ui::label(QString(), this))
     , ucChartBar1(new ucChartBar(this))
     , ayframesi(new QGroupBox(QStringLiteral("AYLARA GÖRE RAPOR"), this))
     , buyil(combo(QStringLiteral("buyil"), years(), ayframesi))
@@ -115,6 +115,12 @@ raporgrafik::raporgrafik(QWidget *parent)
 
     buildMonths();
     buildDays();
+    m_reads = new readstate::ReadState(ucChartBar1);
+    QList<QWidget *> figures{toplami};
+    for (QLineEdit *box : aylar + gunler)
+        figures << box;
+    m_reads->addFigures(figures);
+    m_reads->setReadAgain([this] { refresh(); });
     auto *top = new QHBoxLayout;
     top->addWidget(buildChoices());
     top->addWidget(ucChartBar1, 1);
@@ -308,6 +314,7 @@ grid::ui::ListGrid *raporgrafik::newList(const grid::Columns &columns)
     grafikdata->setTitle(grafikraporturu->currentText());
     m_listLayout->addWidget(grafikdata);
     grafikdata->show();
+    m_reads->follow(grafikdata->model());
     return grafikdata;
 }
 
@@ -346,10 +353,11 @@ void raporgrafik::showRanked(ReportType type)
     grid::ui::ListGrid *list = newList(charts::rankedColumns(type));
     const charts::Query query =
         charts::rankedQuery(type, period->days(), grub->currentIndex() > 0 ? grub->currentText() : QString());
-    QString error;
-    if (!list->model()->load(connection::Db(), query.sql, query.values, &error))
-        modulegeneral::ShowWarning(error, this);
+    m_reads->read();
+    list->model()->load(connection::Db(), query.sql, query.values);
     const grid::GridModel &rows = *list->model();
+    if (rows.stage() != core::ReadStage::Read)
+        return;
     double total = 0;
     for (int row = 0; row < rows.rowCount(); ++row)
         total += rows.number(row, 1);
@@ -372,13 +380,16 @@ void raporgrafik::showSeries(ReportType type)
     const bool months = charts::targetOf(type) == charts::Target::Months;
     showFrames(months, !months);
     grafikdata->model()->setRows({});
+    m_reads->reading();
     QString error;
     const auto figures = months ? charts::monthlyFigures(connection::Db(), type, buyil->currentText().toInt(), &error)
                                 : charts::dailyFigures(connection::Db(), buyil2->currentText().toInt(),
                                                        buay->text().toInt(), &error);
-    if (!figures)
-        modulegeneral::ShowWarning(error, this);
-    const charts::Series shown = figures.value_or(charts::Series(months ? 12 : 31));
+    if (!figures) {
+        m_reads->failed(error);
+        return;
+    }
+    const charts::Series &shown = *figures;
     const QList<QLineEdit *> &boxes = months ? aylar : gunler;
     QStringList labels;
     QList<double> values;
@@ -389,6 +400,7 @@ void raporgrafik::showSeries(ReportType type)
     }
     toplami->setText(charts::totalLine(shown));
     drawBars(type, labels, values);
+    m_reads->read();
 }
 
 // The table goes to the viewer, read in the background; its chart follows
@@ -397,15 +409,18 @@ void raporgrafik::showDetail(ReportType type)
 {
     showFrames(false, false);
     grafikdata->model()->setRows({});
+    m_reads->read();
     toplami->setText(charts::totalLine(0.0));
     if (!m_viewer)
         m_viewer = new raporgrafikgenel(this);
     grid::ui::ListGrid *table = m_viewer->newTable(charts::detailColumns(type), grafikraporturu->currentText());
+    // The chart of the rows before goes with them; the table says why its
+    // rows could not be read.
+    m_viewer->FusionChart1->SetChartFile(QString());
     const QString subtitle = period->subtitle();
-    connect(table->model(), &grid::GridModel::loaded, this, [this, type, table, subtitle](bool ok, const QString &error) {
-        if (!ok)
-            modulegeneral::ShowWarning(error, m_viewer);
-        drawDetailChart(type, table, subtitle);
+    connect(table->model(), &grid::GridModel::loaded, this, [this, type, table, subtitle](bool ok) {
+        if (ok)
+            drawDetailChart(type, table, subtitle);
     });
     const charts::Query query = charts::detailQuery(type, period->days());
     table->model()->loadInBackground(connection::Db(), query.sql, query.values);

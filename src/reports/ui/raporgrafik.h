@@ -22,6 +22,10 @@ namespace reports::ui {
 class ChartPeriod;
 }
 
+namespace readstate {
+class ReadState;
+}
+
 // The chart reports: ranked lists of products, customers, groups and
 // payment kinds as a list and a bar chart, monthly and daily totals in
 // their boxes and as bars, and the detail tables in the viewer with their
@@ -85,4 +89,7 @@ private:
 
     QVBoxLayout *m_listLayout = nullptr;
     QPointer<raporgrafikgenel> m_viewer;
+    // The figures in the boxes, the total and the bars: none where they
+    // could not be read, and why over the chart.
+    readstate::ReadState *m_reads = nullptr;
 };

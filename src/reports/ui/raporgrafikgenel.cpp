@@ -53,8 +53,8 @@ raporgrafikgenel::raporgrafikgenel(QWidget *parent)
     const auto add = [&](const QString &name, const QString &caption, const std::function<void()> &action) {
         return reports::ui::addKey(commands, frame, name, caption, action);
     };
-    add(QStringLiteral("tabloyazdir"), QStringLiteral("  TABLO  YAZDIR"), [this] { printTable(); });
-    add(QStringLiteral("raporyazdir"), QStringLiteral("GRAFİK YAZDIR"), [this] { FusionChart1->PrintChart(); });
+    m_prints = {add(QStringLiteral("tabloyazdir"), QStringLiteral("  TABLO  YAZDIR"), [this] { printTable(); }),
+                add(QStringLiteral("raporyazdir"), QStringLiteral("GRAFİK YAZDIR"), [this] { FusionChart1->PrintChart(); })};
     add(QStringLiteral("kapat"), QStringLiteral("KAPAT"), [this] { close(); });
 
     auto *inFrame = new QVBoxLayout(frame);
@@ -82,6 +82,8 @@ grid::ui::ListGrid *raporgrafikgenel::newTable(const grid::Columns &columns, con
     m_tableLayout->addWidget(grafikdata);
     grafikdata->show();
     grafikdata->view()->viewport()->installEventFilter(this);
+    for (QWidget *print : std::as_const(m_prints))
+        grafikdata->enableWithEveryRow(print);
     spreadColumns();
     return grafikdata;
 }

@@ -21,7 +21,8 @@ class raporgrafikgenel : public QWidget {
 public:
     explicit raporgrafikgenel(QWidget *parent = nullptr);
 
-    // A new empty table of these columns in place of the one shown.
+    // A new empty table of these columns in place of the one shown; the
+    // print keys wait for its rows.
     grid::ui::ListGrid *newTable(const grid::Columns &columns, const QString &title);
     void showInFront();
 
@@ -39,4 +40,5 @@ private:
     void spreadColumns();
 
     QVBoxLayout *m_tableLayout;
+    QList<QWidget *> m_prints;
 };

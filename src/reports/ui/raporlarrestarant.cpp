@@ -2,12 +2,12 @@
 
 #include "cash/dayend/dayend.h"
 #include "core/db/connection.h"
+#include "core/ui/readstate.h"
 #include "core/controls/periodselector.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/gridproxy.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/screens.h"
-#include "core/ui/warning.h"
 #include "platform/programfolder.h"
 #include "reports/ui/raporgrafik.h"
 #include "reports/ui/reportrows.h"
@@ -65,11 +65,8 @@ raporlarrestarant::raporlarrestarant(QWidget *parent)
     connect(period, &PeriodSelector::changed, this, &raporlarrestarant::refresh);
     connect(periods, &reports::ui::QuickPeriods::chosen, this, &raporlarrestarant::refresh);
     connect(TDBGrid1, &grid::ui::ListGrid::currentRowChanged, this, &raporlarrestarant::showLines);
-    connect(TDBGrid1->model(), &grid::GridModel::loaded, this, [this](bool ok, const QString &error) {
-        if (!ok)
-            modulegeneral::ShowWarning(error, this);
-        showTotals();
-    });
+    // The totals are the rows': none of rows not read, which say why.
+    TDBGrid1->addSummary({sonuc}, [this] { showTotals(); });
 }
 
 raporlarrestarant *raporlarrestarant::open(QWidget *from)
@@ -114,6 +111,8 @@ void raporlarrestarant::showTotals()
 
 void raporlarrestarant::printSummary()
 {
+    if (!TDBGrid1->reads()->isRead())
+        return;
     reports::ui::printText(this, receipts::printerSummary(m_totals, period->firstDate(), period->lastDate()),
                            windowTitle(), reports::ui::Paper::ReceiptRoll);
 }
@@ -137,7 +136,5 @@ void raporlarrestarant::showLines(int receiptRow)
         return;
     }
     connection::EnsureOpen();
-    QString error;
-    if (!TDBGrid2->model()->load(connection::Db(), receipts::linesSql(), receipts::linesValues(number), &error))
-        modulegeneral::ShowWarning(error, this);
+    TDBGrid2->model()->load(connection::Db(), receipts::linesSql(), receipts::linesValues(number));
 }

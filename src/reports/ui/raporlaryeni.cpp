@@ -2,6 +2,7 @@
 
 #include "cash/dayend/dayend.h"
 #include "core/db/connection.h"
+#include "core/readfailure.h"
 #include "core/controls/keyboardtargets.h"
 #include "core/controls/klavyeyeni.h"
 #include "core/controls/periodselector.h"
@@ -11,7 +12,6 @@
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
-#include "core/ui/warning.h"
 #include "platform/programfolder.h"
 #include "platform/turkishtext.h"
 #include "products/productgroups.h"
@@ -67,7 +67,7 @@ raporlaryeni::raporlaryeni(QWidget *parent)
     connect(periods, &reports::ui::QuickPeriods::chosen, this, &raporlaryeni::refresh);
     // The summary line is counted with the footers, so the two never tell
     // different lists apart.
-    connect(TDBGrid1->rows(), &grid::GridProxy::footersChanged, this, &raporlaryeni::showTotals);
+    TDBGrid1->addSummary({sonuc}, [this] { showTotals(); });
     connect(TDBGrid1->view(), &QTableView::clicked, this, [this] {
         if (m_keyboard)
             klavyeyeni::ShowFor(kKeyboardTarget, this);
@@ -181,11 +181,7 @@ void raporlaryeni::showQuickTotals()
     QString error;
     const auto totals =
         salelines::quickTotals(connection::Db(), db::MomentRange(period->from(), period->to()), &error);
-    if (!totals) {
-        modulegeneral::ShowWarning(error, this);
-        return;
-    }
-    sonuc->setText(salelines::quickTotalsText(*totals));
+    sonuc->setText(totals ? salelines::quickTotalsText(*totals) : core::ReadFailure::of(error).sentence());
 }
 
 void raporlaryeni::choosePayment(const QString &payment)

@@ -6,7 +6,6 @@
 #include "core/grid/gridproxy.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/screens.h"
-#include "core/ui/warning.h"
 #include "reports/ui/reportrows.h"
 
 #include <QHBoxLayout>
@@ -33,6 +32,21 @@ raporozel::raporozel(QWidget *parent)
     TDBGrid2->setFooterVisible(false);
     satisekrani1->setFooterVisible(false);
     satisekrani1->setTitle(QStringLiteral("SATIŞ ANALİZ RAPORU"));
+    // The analysis is of the products sold: where they are not read, they
+    // are read first.
+    satisekrani1->setReadAgain([this] {
+        grid::GridModel *sold = TDBGrid1->model();
+        if (sold->stage() == core::ReadStage::Read) {
+            analyse();
+            return;
+        }
+        connect(sold, &grid::GridModel::loaded, this, [this](bool ok) {
+            if (ok)
+                analyse();
+        }, Qt::SingleShotConnection);
+        if (sold->stage() == core::ReadStage::Failed)
+            sold->readAgain();
+    });
     // Every figure and code stays in sight; the names take what is left.
     satisekrani1->setFillColumn(analysis::AnalysisNameColumn);
     TDBGrid1->setFillColumn(analysis::SoldNameColumn);
@@ -92,7 +106,9 @@ void raporozel::analyse()
     QString error;
     const auto rows = analysis::analyse(connection::Db(), *TDBGrid1->model(), &error);
     if (!rows) {
-        modulegeneral::ShowWarning(error, this);
+        m_rows.clear();
+        m_analysed = false;
+        satisekrani1->model()->setUnread(error);
         return;
     }
     m_rows = *rows;

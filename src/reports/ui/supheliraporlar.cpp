@@ -8,7 +8,6 @@
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
-#include "core/ui/warning.h"
 #include "platform/programfolder.h"
 #include "products/productgroups.h"
 #include "reports/auditreport.h"
@@ -109,13 +108,14 @@ supheliraporlar::supheliraporlar(QWidget *parent)
         connect(box, &QLineEdit::textChanged, this, [this, column = column](const QString &text) {
             ListView1->setFilterText(column, text);
         });
-    connect(ListView1->rows(), &grid::GridProxy::footersChanged, this, &supheliraporlar::showTotals);
+    ListView1->addSummary({toplamstok, toplammaliyet}, [this] { showTotals(); });
+    ListView1->setReadAgain([this] { refresh(); });
+    ListView1->enableWithEveryRow(excel);
     connect(period, &PeriodSelector::changed, this, &supheliraporlar::refresh);
     connect(excel, &CandyButton::clicked, this, &supheliraporlar::exportSheet);
     connect(back, &CandyButton::clicked, this, &QWidget::close);
     odemesi->addItems(audit::reasonChoices());
     odemesi->setCurrentIndex(0);
-    showTotals();
 }
 
 supheliraporlar *supheliraporlar::open(QWidget *from)
@@ -170,9 +170,10 @@ void supheliraporlar::refresh()
     fillChoices();
     QString error;
     const auto rows = audit::rows(connection::Db(), db::MomentRange(period->from(), period->to()), &error);
-    ListView1->model()->setRows(rows.value_or(QList<QVariantList>()));
-    if (!rows)
-        modulegeneral::ShowWarning(error, this);
+    if (rows)
+        ListView1->model()->setRows(*rows);
+    else
+        ListView1->model()->setUnread(error);
 }
 
 void supheliraporlar::showTotals()

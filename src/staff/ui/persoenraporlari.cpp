@@ -2,6 +2,7 @@
 
 #include "books/statement.h"
 #include "core/ui/amountbox.h"
+#include "core/ui/readstate.h"
 #include "core/ui/screenfit.h"
 #include "core/db/connection.h"
 #include "core/grid/ui/listgrid.h"
@@ -157,11 +158,21 @@ persoenraporlari::persoenraporlari(QWidget *parent)
         QPushButton *pressed = namedwidgets::button(name, caption, this);
         connect(pressed, &QPushButton::clicked, this, slot);
         buttons->addWidget(pressed);
+        return pressed;
     };
-    button(QStringLiteral("yazdir"), QStringLiteral("YAZDIR"), [this] { TDBGrid1->showPrintPreview(); });
-    button(QStringLiteral("excelekaydet"), QStringLiteral("EXCEL'E KAYDET"), [this] { exportRows(QStringLiteral(".xls")); });
-    button(QStringLiteral("vkCommand1"), QStringLiteral("WORD 'A KAYDET"), [this] { exportRows(QStringLiteral(".doc")); });
-    button(QStringLiteral("htmlkaydet"), QStringLiteral("HTML  KAYDET"), [this] { exportRows(QStringLiteral(".html")); });
+    // A ledger that could not be read is neither printed nor written out;
+    // the list says why.
+    for (QPushButton *output :
+         {button(QStringLiteral("yazdir"), QStringLiteral("YAZDIR"), [this] { TDBGrid1->showPrintPreview(); }),
+          button(QStringLiteral("excelekaydet"), QStringLiteral("EXCEL'E KAYDET"),
+                 [this] { exportRows(QStringLiteral(".xls")); }),
+          button(QStringLiteral("vkCommand1"), QStringLiteral("WORD 'A KAYDET"),
+                 [this] { exportRows(QStringLiteral(".doc")); }),
+          button(QStringLiteral("htmlkaydet"), QStringLiteral("HTML  KAYDET"),
+                 [this] { exportRows(QStringLiteral(".html")); })})
+        TDBGrid1->enableWithEveryRow(output);
+    TDBGrid1->setReadAgain([this] { reload(); });
+    TDBGrid1->reads()->addFigures({borcu, personelborcu});
     button(QStringLiteral("vkCommand2"), QStringLiteral("İŞLEM DÜZENLE"), &persoenraporlari::openMovement);
     buttons->addStretch(1);
     button(QStringLiteral("vkCommand4"), QStringLiteral("KAPAT"), &QWidget::close);
@@ -207,7 +218,8 @@ void persoenraporlari::reload()
     const std::optional<QList<staff::payroll::Line>> lines =
         staff::payroll::lines(connection::Db(), m_staffNo, ilktarih1->date(), ilktarih2->date(), &error);
     if (!lines) {
-        modulegeneral::ShowWarning(error, this);
+        m_lines.clear();
+        TDBGrid1->model()->setUnread(error);
         return;
     }
     m_lines = *lines;
@@ -221,12 +233,18 @@ void persoenraporlari::reload()
 
 void persoenraporlari::refreshBalance()
 {
-    const std::optional<Money> balance = staff::payroll::balance(connection::Db(), m_staffNo);
-    if (!balance)
+    readstate::ReadState *reads = TDBGrid1->reads();
+    reads->reading(borcu);
+    QString error;
+    const std::optional<Money> balance = staff::payroll::balance(connection::Db(), m_staffNo, &error);
+    if (!balance) {
+        reads->failed(error, borcu);
         return;
+    }
     const payroll::BalanceTexts texts = payroll::balanceTexts(*balance);
     borcu->setText(texts.owedToMember);
     personelborcu->setText(texts.owedByMember);
+    reads->read(borcu);
 }
 
 void persoenraporlari::choosePeriod(int days)

@@ -165,6 +165,7 @@ QWidget *personelistesi::buildButtons()
         QPushButton *button = namedwidgets::button(name, caption, panel);
         connect(button, &QPushButton::clicked, this, slot);
         row->addWidget(button);
+        return button;
     };
     add(first, QStringLiteral("kisiekleme"), QStringLiteral(" EKLE"), &personelistesi::startAdding);
     add(first, QStringLiteral("duzenle"), QStringLiteral("DÜZENLE"), &personelistesi::startEditing);
@@ -174,15 +175,18 @@ QWidget *personelistesi::buildButtons()
     add(first, QStringLiteral("tumliste"), QStringLiteral("TÜM LİSTE"), [this] { chooseStatus(kAll); });
     first->addStretch(1);
     add(first, QStringLiteral("vkCommand3"), QStringLiteral("AYARLAR"), [] { screens::show<ayarlar>(); });
-    add(second, QStringLiteral("evrakyaz"), QStringLiteral("EVRAK YAZDIR"),
-        [this] { evrak->setVisible(!evrak->isVisible()); });
-    add(second, QStringLiteral("yazdir"), QStringLiteral("YAZDIR"), [this] { TDBGrid1->showPrintPreview(); });
-    add(second, QStringLiteral("excelekaydet"), QStringLiteral("EXCEL'E KAYDET"),
-        [this] { exportList(QStringLiteral("Personel .xls")); });
-    add(second, QStringLiteral("wordekaydet"), QStringLiteral("WORD 'A KAYDET"),
-        [this] { exportList(QStringLiteral("Personel lerim.doc")); });
-    add(second, QStringLiteral("htmlkaydet"), QStringLiteral("HTML  KAYDET"),
-        [this] { exportList(QStringLiteral("TDBLExp.html")); });
+    // The staff not read are neither printed nor written out.
+    for (QPushButton *output :
+         {add(second, QStringLiteral("evrakyaz"), QStringLiteral("EVRAK YAZDIR"),
+              [this] { evrak->setVisible(!evrak->isVisible()); }),
+          add(second, QStringLiteral("yazdir"), QStringLiteral("YAZDIR"), [this] { TDBGrid1->showPrintPreview(); }),
+          add(second, QStringLiteral("excelekaydet"), QStringLiteral("EXCEL'E KAYDET"),
+              [this] { exportList(QStringLiteral("Personel .xls")); }),
+          add(second, QStringLiteral("wordekaydet"), QStringLiteral("WORD 'A KAYDET"),
+              [this] { exportList(QStringLiteral("Personel lerim.doc")); }),
+          add(second, QStringLiteral("htmlkaydet"), QStringLiteral("HTML  KAYDET"),
+              [this] { exportList(QStringLiteral("TDBLExp.html")); })})
+        TDBGrid1->enableWithEveryRow(output);
     second->addStretch(1);
     add(second, QStringLiteral("vkCommand2"), QStringLiteral("KAPAT"), &QWidget::hide);
     return panel;
@@ -217,12 +221,10 @@ void personelistesi::reload()
 {
     const int kept = currentStaff();
     connection::EnsureOpen();
-    QString error;
     // The rows come and go while they are read: what follows the selection
-    // looks once they are back.
+    // looks once they are back. Rows not read say why over the list.
     m_reloading = true;
-    if (!TDBGrid1->model()->load(connection::Db(), kSelect, {}, &error))
-        modulegeneral::ShowWarning(error, this);
+    TDBGrid1->model()->load(connection::Db(), kSelect, {});
     for (int row = 0; row < TDBGrid1->model()->rowCount(); ++row) {
         if (int(TDBGrid1->model()->number(row, NoColumn)) == kept) {
             TDBGrid1->setCurrentRow(row);

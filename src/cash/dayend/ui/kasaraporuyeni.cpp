@@ -9,6 +9,7 @@
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/look.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/readstate.h"
 #include "core/ui/screenfit.h"
 #include "platform/turkishtext.h"
 
@@ -82,7 +83,7 @@ kasaraporuyeni::kasaraporuyeni(QWidget *parent) : QWidget(parent)
     // The result lines beside the figure boxes, under the list: wide enough
     // that each long line wraps into a few rows of its own.
     for (int row = 0; row < labels.size(); ++row) {
-        auto *line = new QLabel(QStringLiteral("0"), results);
+        auto *line = new QLabel(results);
         line->setObjectName(labels[row]);
         line->setWordWrap(true);
         m_results.insert(labels[row], line);
@@ -140,6 +141,14 @@ kasaraporuyeni::kasaraporuyeni(QWidget *parent) : QWidget(parent)
     root->addLayout(top);
     root->addLayout(body, 1);
 
+    // Nothing is shown before "RAPOR AL".
+    m_reads = new readstate::ReadState(results);
+    QList<QWidget *> figures{nakdim, posum, veresiyem, iadetoplami, kasamdaolan};
+    for (QLabel *line : std::as_const(m_results))
+        figures << line;
+    m_reads->addFigures(figures);
+    m_reads->addOutputs({Command1});
+    m_reads->setReadAgain([this] { compute(); });
     connect(Button_XP1, &CandyButton::clicked, this, &kasaraporuyeni::compute);
     connect(Command1, &CandyButton::clicked, this, &kasaraporuyeni::print);
     connect(cmdClose, &CandyButton::clicked, this, &QWidget::close);
@@ -152,16 +161,28 @@ QString kasaraporuyeni::cashier() const
 
 void kasaraporuyeni::compute()
 {
+    m_reads->reading();
     const dayend::Period shownPeriod = dayend::ui::periodOf(period);
     const QSqlDatabase database = connection::Db();
-    m_journal = dayend::journalRows(database, shownPeriod, kodu_txt->text(), cashier()).value_or(QList<dayend::JournalRow>{});
+    QString error;
+    const auto journal = dayend::journalRows(database, shownPeriod, kodu_txt->text(), cashier(), &error);
+    const auto figures = journal ? dayend::cashierFigures(database, shownPeriod, cashier(), *journal, &error)
+                                 : std::nullopt;
+    if (!figures) {
+        m_journal.clear();
+        m_figures = dayend::CashierFigures{};
+        ListView1->model()->setRows({});
+        m_reads->failed(error);
+        return;
+    }
+    m_journal = *journal;
+    m_figures = *figures;
     QList<QVariantList> rows;
     for (const dayend::JournalRow &row : std::as_const(m_journal))
         rows.append({row.tarih, row.saat, row.satisiyapan, row.islem, QVariant::fromValue(row.gelen),
                      QVariant::fromValue(row.cikan), QVariant::fromValue(row.farkbakiye)});
     ListView1->model()->setRows(rows);
 
-    m_figures = dayend::cashierFigures(database, shownPeriod, cashier(), m_journal).value_or(dayend::CashierFigures{});
     for (const auto &[name, text] : dayend::cashierResultLines(m_figures))
         m_results.value(name)->setText(text);
     nakdim->setText(dayend::groupedAmount(m_figures.cashSales));
@@ -169,6 +190,7 @@ void kasaraporuyeni::compute()
     veresiyem->setText(dayend::groupedAmount(m_figures.credit));
     iadetoplami->setText(dayend::groupedAmount(m_figures.returns));
     kasamdaolan->setText(dayend::groupedAmount(m_figures.inTill()));
+    m_reads->read();
 }
 
 QString kasaraporuyeni::printedText() const
@@ -178,6 +200,8 @@ QString kasaraporuyeni::printedText() const
 
 void kasaraporuyeni::print()
 {
+    if (!m_reads->isRead())
+        return;
     dayend::ui::printPlainText(this, printedText(), windowTitle());
 }
 

@@ -15,6 +15,10 @@ namespace grid::ui {
 class ListGrid;
 }
 
+namespace readstate {
+class ReadState;
+}
+
 // "KASA RAPORU": one cashier's shift, or all cashiers' together: the till
 // movements of the cash journal, the cash in and out, the sales by payment
 // kind and what should be in the till. Nothing is computed before "RAPOR
@@ -24,8 +28,10 @@ class kasaraporuyeni : public QWidget {
 public:
     explicit kasaraporuyeni(QWidget *parent = nullptr);
 
-    // "RAPOR AL": the journal rows, then the figures.
+    // "RAPOR AL": the journal rows, then the figures; none of them where
+    // they could not be read, and the print key off until they are.
     void compute();
+    readstate::ReadState *reads() const { return m_reads; }
     QString printedText() const;
     void print();
 
@@ -53,4 +59,5 @@ private:
     cash::dayend::CashierFigures m_figures;
     QList<cash::dayend::JournalRow> m_journal;
     QHash<QString, QLabel *> m_results;
+    readstate::ReadState *m_reads = nullptr;
 };

@@ -16,6 +16,7 @@
 #include "core/settingsstore.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/readstate.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 
@@ -87,6 +88,7 @@ void kasaraporuyeni2::openChecked(QWidget *from)
 
 kasaraporuyeni2::kasaraporuyeni2(QWidget *parent)
     : DayEndScreen(QStringLiteral("kasaraporuyeni2"), QStringLiteral("GENEL  SATIŞ RAPORU"), QSize(1000, 730), parent)
+    , m_reads(new readstate::ReadState(this))
 {
     connect(period, &PeriodSelector::changed, this, &kasaraporuyeni2::compute);
     auto *choices = new QHBoxLayout;
@@ -105,6 +107,9 @@ kasaraporuyeni2::kasaraporuyeni2(QWidget *parent)
     root->addLayout(choices);
     root->addLayout(columns, 1);
     buildMailWait();
+    m_reads->addFigures({m_figures.cbegin(), m_figures.cend()});
+    m_reads->addOutputs({Command1, Command6, Command2});
+    m_reads->setReadAgain([this] { compute(); });
 
     // Opening: the cashiers, the receipts' repair, the report.
     screenfit::keepChoiceWithinRoom(satisiyapan);
@@ -141,6 +146,8 @@ QGroupBox *kasaraporuyeni2::buildControls()
     // The text goes to the SMS screen, where the user adds the number.
     connect(Command2, &CandyButton::clicked, this, [this] {
         const QString text = composeSms();
+        if (text.isEmpty())
+            return;
         if (!cash::sms().composeSms(text))
             msgbox::show(this, QMessageBox::Information, QStringLiteral("SMS"), text);
     });
@@ -250,9 +257,24 @@ QString kasaraporuyeni2::cashier() const
 
 void kasaraporuyeni2::compute()
 {
+    m_reads->reading();
     QString error;
     const std::optional<dayend::Report> report = dayend::compute(connection::Db(), currentPeriod(), cashier(), &error);
-    display(report.value_or(dayend::Report{}));
+    if (!report) {
+        showUnread(error);
+        return;
+    }
+    display(*report);
+    m_reads->read();
+}
+
+// Nothing of the period is shown: no figure, no product, expense or payment.
+void kasaraporuyeni2::showUnread(const QString &driverText)
+{
+    m_report = dayend::Report{};
+    for (grid::ui::ListGrid *list : {grafikdata, grafikdata2, satisekrani1})
+        list->model()->setRows({});
+    m_reads->failed(driverText);
 }
 
 void kasaraporuyeni2::display(const dayend::Report &report)
@@ -296,12 +318,18 @@ void kasaraporuyeni2::display(const dayend::Report &report)
 // was in front.
 void kasaraporuyeni2::refreshGrids()
 {
+    // A report not read stays as it is until read again.
+    if (!m_reads->isRead())
+        return;
     const dayend::Period shownPeriod = currentPeriod();
     const QSqlDatabase database = connection::Db();
-    auto products = dayend::productsSold(database, shownPeriod);
-    auto expenseRows = dayend::expenses(database, shownPeriod);
-    if (!products || !expenseRows)
+    QString error;
+    auto products = dayend::productsSold(database, shownPeriod, &error);
+    auto expenseRows = products ? dayend::expenses(database, shownPeriod, &error) : std::nullopt;
+    if (!products || !expenseRows) {
+        showUnread(error);
         return;
+    }
     dayend::Report refreshed = m_report;
     refreshed.products = *products;
     refreshed.expenses = *expenseRows;
@@ -318,18 +346,19 @@ QString kasaraporuyeni2::printedText() const
 
 void kasaraporuyeni2::print()
 {
-    dayend::ui::printPlainText(this, printedText(), windowTitle());
+    if (m_reads->isRead())
+        dayend::ui::printPlainText(this, printedText(), windowTitle());
 }
 
 QString kasaraporuyeni2::composeSms()
 {
     compute();
-    return dayend::smsText(m_report, currentPeriod());
+    return m_reads->isRead() ? dayend::smsText(m_report, currentPeriod()) : QString();
 }
 
 void kasaraporuyeni2::sendMail()
 {
-    if (m_mail->isRunning())
+    if (m_mail->isRunning() || !m_reads->isRead())
         return;
     const dayend::MailSettings settings = dayend::readMailSettings();
     const QList<dayend::Recipient> recipients = dayend::recipients(settings.managerPlaces);
@@ -353,6 +382,10 @@ void kasaraporuyeni2::sendMail()
         dayend::ui::tellFailed(this, QStringLiteral("Kasa raporu mailin ekine yazılamadı; mail eksiz gidiyor.\n")
                                          + attachmentProblem);
     compute();
+    if (!m_reads->isRead()) {
+        bekle->hide();
+        return;
+    }
     const dayend::Period shownPeriod = currentPeriod();
     const QString body = dayend::mailBody(m_report, shownPeriod, m_cardNames);
     const QString subject = dayend::mailSubject(shownPeriod);

@@ -18,6 +18,10 @@ namespace grid::ui {
 class ListGrid;
 }
 
+namespace readstate {
+class ReadState;
+}
+
 // "GENEL  SATIŞ RAPORU": the day-end (Z) report for a period, of all
 // cashiers or one. Opening it first repairs the payment split of
 // yesterday's and today's receipts.
@@ -29,8 +33,11 @@ public:
     // Every way in: shows the screen to a signed-in user, else says so.
     static void openChecked(QWidget *from);
 
-    // "RAPOR AL".
+    // "RAPOR AL". A report that could not be read shows no figure: its boxes
+    // "…", its print, mail and SMS keys off, and over them why, with
+    // "TEKRAR OKU".
     void compute();
+    readstate::ReadState *reads() const { return m_reads; }
     // "RAPOR YAZDIR": the text of the figures shown.
     QString printedText() const;
     void print();
@@ -66,6 +73,7 @@ private:
     void buildMailWait();
 
     void display(const cash::dayend::Report &report);
+    void showUnread(const QString &driverText);
     void refreshGrids();
     // Products: a half, a sixth and a quarter of the grid; expenses: a half and a sixth.
     void sizeColumns();
@@ -73,6 +81,7 @@ private:
     QString cashier() const;
 
     cash::dayend::Report m_report;
+    readstate::ReadState *m_reads = nullptr;
     QHash<QString, QLineEdit *> m_figures;
     QStringList m_cardNames;
     int m_mailPause = 1000;

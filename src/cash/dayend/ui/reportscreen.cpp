@@ -26,7 +26,6 @@ FigureRows addFigureRows(QGridLayout *grid, const QList<QPair<QString, QString>>
     for (int row = 0; row < rows.size(); ++row) {
         const auto &[name, caption] = rows[row];
         QLineEdit *value = cash::ui::figureBox(name, parent);
-        value->setText(QStringLiteral("0"));
         value->setMaximumHeight(28);
         QLabel *label = cash::ui::label(caption, parent);
         added.boxes.insert(name, value);

@@ -23,8 +23,8 @@ namespace cash::dayend::ui {
 // The period the selector shows.
 Period periodOf(const PeriodSelector *selector);
 
-// A caption and a read-only figure box showing "0" on each row of the
-// grid, from its first row on; boxes and captions by the box's name.
+// A caption and a read-only figure box, empty until read, on each row of
+// the grid, from its first row on; boxes and captions by the box's name.
 struct FigureRows {
     QHash<QString, QLineEdit *> boxes;
     QHash<QString, QLabel *> captions;

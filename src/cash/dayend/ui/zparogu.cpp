@@ -10,6 +10,7 @@
 #include "core/settingsstore.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/readstate.h"
 #include "platform/programfolder.h"
 
 #include <QDesktopServices>
@@ -44,6 +45,7 @@ zparogu::zparogu(QWidget *parent)
                                                cash::ui::kKey.withPoints(10));
 
     QGroupBox *figures = cash::ui::panel(QStringLiteral("rakamlar"), QStringLiteral("RAPORLAR TOPLAMI"), this);
+    m_reads = new readstate::ReadState(figures);
     auto *grid = new QGridLayout(figures);
     const QList<QPair<QString, QString>> boxes{
         {QStringLiteral("nakit"), QStringLiteral("NAKİT SATIŞ")},
@@ -91,6 +93,9 @@ zparogu::zparogu(QWidget *parent)
     root->addLayout(top);
     root->addLayout(columns, 1);
 
+    m_reads->addFigures({m_figures.cbegin(), m_figures.cend()});
+    m_reads->addOutputs({Command1, Command2, Command4});
+    m_reads->setReadAgain([this] { compute(); });
     connect(Command3, &CandyButton::clicked, this, &zparogu::compute);
     connect(Command1, &CandyButton::clicked, this, &zparogu::print);
     connect(Command2, &CandyButton::clicked, this, &zparogu::exportSheet);
@@ -100,7 +105,7 @@ zparogu::zparogu(QWidget *parent)
     connect(forward, &CandyButton::clicked, this, [this] { shiftDays(1); });
     connect(period, &PeriodSelector::changed, this, &zparogu::compute);
     connect(m_mail, &dayend::MailBatch::finished, this, [this](bool ok, const QString &failure) {
-        Command4->setEnabled(true);
+        Command4->setEnabled(m_reads->isRead());
         tellMailEnded(ok, failure);
     });
     compute();
@@ -108,9 +113,15 @@ zparogu::zparogu(QWidget *parent)
 
 void zparogu::compute()
 {
-    const std::optional<dayend::Totals> totals =
-        dayend::computeTotals(connection::Db(), currentPeriod());
-    m_totals = totals.value_or(dayend::Totals{});
+    m_reads->reading();
+    QString error;
+    const std::optional<dayend::Totals> totals = dayend::computeTotals(connection::Db(), currentPeriod(), &error);
+    if (!totals) {
+        m_totals = dayend::Totals{};
+        m_reads->failed(error);
+        return;
+    }
+    m_totals = *totals;
     const dayend::Totals &t = m_totals;
     const QList<QPair<QString, Money>> amounts{{QStringLiteral("nakit"), t.nakit}, {QStringLiteral("pos"), t.pos},
                                                {QStringLiteral("veresiye"), t.veresiye},
@@ -126,6 +137,7 @@ void zparogu::compute()
     m_figures.value(QStringLiteral("ilk"))->setText(dayend::momentText(t.ilk));
     m_figures.value(QStringLiteral("son"))->setText(dayend::momentText(t.son));
     m_figures.value(QStringLiteral("adisyon"))->setText(QString::number(t.adisyon));
+    m_reads->read();
 }
 
 void zparogu::shiftDays(int days)
@@ -141,11 +153,14 @@ QString zparogu::reportText() const
 
 void zparogu::print()
 {
-    dayend::ui::printPlainText(this, reportText(), windowTitle());
+    if (m_reads->isRead())
+        dayend::ui::printPlainText(this, reportText(), windowTitle());
 }
 
 void zparogu::exportSheet()
 {
+    if (!m_reads->isRead())
+        return;
     setCursor(Qt::WaitCursor);
     const spreadsheet::WriteResult written = spreadsheet::writeTable(
         QDir(platform::desktopFolder()).filePath(QStringLiteral("Z RAPORU.xls")), dayend::totalsSheet(m_totals));
@@ -162,6 +177,8 @@ void zparogu::sendMail()
     if (m_mail->isRunning())
         return;
     compute();
+    if (!m_reads->isRead())
+        return;
     const dayend::MailSettings settings = dayend::readMailSettings();
     if (settings.sender.isEmpty() || settings.server.password.isEmpty() || settings.manager.isEmpty())
         return;

@@ -9,6 +9,10 @@ class CandyButton;
 class QLabel;
 class QLineEdit;
 
+namespace readstate {
+class ReadState;
+}
+
 // "RAPORLAR TOPLAMI": a condensed day-end report whose cash and card sales
 // come from the money books; printed, put on a sheet and mailed to one
 // manager.
@@ -17,8 +21,10 @@ class zparogu : public cash::dayend::ui::DayEndScreen {
 public:
     explicit zparogu(QWidget *parent = nullptr);
 
-    // "RAPOR AL".
+    // "RAPOR AL": totals that could not be read show no figure and go
+    // nowhere (print, sheet and mail off), with the reason over them.
     void compute();
+    readstate::ReadState *reads() const { return m_reads; }
     // The arrows: both dates a day forward or back, then compute.
     void shiftDays(int days);
     QString reportText() const;
@@ -42,5 +48,6 @@ protected:
 
 private:
     cash::dayend::Totals m_totals;
+    readstate::ReadState *m_reads = nullptr;
     QHash<QString, QLineEdit *> m_figures;
 };

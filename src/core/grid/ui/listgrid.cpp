@@ -1,5 +1,7 @@
 #include "core/grid/ui/listgrid.h"
 
+#include "core/ui/readstate.h"
+
 #include "core/grid/columnwidths.h"
 #include "core/ui/fittedcolumns.h"
 #include "core/grid/ui/gridprintdialog.h"
@@ -145,7 +147,7 @@ ListGrid::ListGrid(const QString &name, Columns columns, QWidget *parent)
                                         .fills = column == m_fillColumn};
                                 }))
     , m_header(m_fitter->header())
-    , m_notice(new QLabel(m_view->viewport()))
+    , m_reads(new readstate::ReadState(m_view->viewport(), core::kListUnread))
     , m_widthsTimer(new QTimer(this))
 {
     setUpView();
@@ -164,7 +166,7 @@ ListGrid::ListGrid(const QString &name, Columns columns, QWidget *parent)
     layout->addWidget(m_view, 1);
     layout->addWidget(m_footerStrip);
 
-    setUpNotice();
+    setUpReads();
     connect(m_fitter, &ColumnFitter::figureScaleChanged, this, &ListGrid::followFigureScale);
 
     restoreWidths();
@@ -211,33 +213,48 @@ void ListGrid::setUpView()
 
 }
 
-// "Liste yükleniyor…" over the list while it is read, the error in its
-// place when the read failed.
-void ListGrid::setUpNotice()
+// "Liste yükleniyor…" over the list while it is read, the reason in its
+// place when the read failed, with "TEKRAR OKU".
+void ListGrid::setUpReads()
 {
-    m_notice->setObjectName(QStringLiteral("listedurumu"));
-    m_notice->setAlignment(Qt::AlignCenter);
-    m_notice->setWordWrap(true);
-    m_notice->hide();
-    auto *noticeLayout = new QVBoxLayout(m_view->viewport());
-    noticeLayout->addWidget(m_notice, 0, Qt::AlignCenter);
-    connect(m_model, &GridModel::loadingStarted, this, [this, noticeLayout] {
-        noticeLayout->setAlignment(m_notice, Qt::AlignCenter);
-        m_notice->setText(QStringLiteral("Liste yükleniyor…"));
-        m_notice->show();
-    });
+    m_reads->noticeText()->setObjectName(QStringLiteral("listedurumu"));
+    m_reads->setReadingText(QStringLiteral("Liste yükleniyor…"));
+    // The key reads what the list read last, known once it is loaded.
+    connect(m_model, &GridModel::stageChanged, this, &ListGrid::offerReadAgain);
+    m_reads->follow(m_model);
+    connect(m_model, &GridModel::loadingStarted, this, [this] { m_reads->setReadingAtFoot(false); });
     // The first rows are shown while the rest are read: the notice moves
     // below them.
-    connect(m_model, &GridModel::firstRowsShown, this, [this, noticeLayout] {
-        noticeLayout->setAlignment(m_notice, Qt::AlignBottom | Qt::AlignHCenter);
-    });
-    connect(m_model, &GridModel::loaded, this, [this, noticeLayout](bool ok, const QString &error) {
-        noticeLayout->setAlignment(m_notice, Qt::AlignCenter);
-        m_notice->setText(error);
-        m_notice->setVisible(!ok);
-        refreshFooters();
-    });
+    connect(m_model, &GridModel::firstRowsShown, this, [this] { m_reads->setReadingAtFoot(true); });
+    connect(m_reads, &readstate::ReadState::stageChanged, this, &ListGrid::refreshFooters);
+}
 
+QLabel *ListGrid::notice() const
+{
+    return m_reads->noticeText();
+}
+
+void ListGrid::setReadAgain(std::function<void()> readAgain)
+{
+    m_readAgain = std::move(readAgain);
+    offerReadAgain();
+}
+
+void ListGrid::addSummary(const QList<QWidget *> &figures, std::function<void()> write)
+{
+    m_reads->addFigures(figures);
+    m_reads->setFill(std::move(write));
+    connect(m_rows, &GridProxy::footersChanged, m_reads, &readstate::ReadState::refill);
+}
+
+void ListGrid::offerReadAgain()
+{
+    if (m_readAgain)
+        m_reads->setReadAgain(m_readAgain);
+    else if (m_model->canReadAgain())
+        m_reads->setReadAgain([model = m_model] { model->readAgain(); });
+    else
+        m_reads->setReadAgain({});
 }
 
 void ListGrid::followViewAndRows()
@@ -524,19 +541,20 @@ void ListGrid::fitRowKeys()
 
 void ListGrid::enableWithEveryRow(QWidget *control)
 {
-    control->setEnabled(!m_model->isLoading());
-    connect(m_model, &GridModel::loadingStarted, control, [control] { control->setEnabled(false); });
-    connect(m_model, &GridModel::loaded, control, [control] { control->setEnabled(true); });
+    m_reads->addOutputs({control});
 }
 
 void ListGrid::refreshFooters()
 {
     // While the rest of the rows are still being read, a sum or count of
-    // the first ones would be wrong: the footers wait for all of them.
-    const bool partial = m_model->isLoading();
-    for (int column = 0; column < m_footerLabels.size(); ++column)
-        m_footerLabels.at(column)->setText(
-            partial && m_model->column(column).footer != Footer::None ? QStringLiteral("…") : m_rows->footerText(column));
+    // the first ones would be wrong: the footers wait for all of them. Of
+    // rows whose read failed there is no sum at all.
+    const bool unread = !m_reads->isRead();
+    for (int column = 0; column < m_footerLabels.size(); ++column) {
+        const QString text = m_rows->footerText(column);
+        const bool figure = m_model->column(column).footer != Footer::None || !text.isEmpty();
+        m_footerLabels.at(column)->setText(unread && figure ? QStringLiteral("…") : text);
+    }
     fitColumns();
 }
 

@@ -7,11 +7,17 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QTableView;
 class QTimer;
+
+namespace readstate {
+class ReadState;
+}
 
 namespace grid::ui {
 
@@ -64,14 +70,26 @@ public:
     QLabel *footerLabel(int column) const;
     // Over the rows while they are read in the background, and with the
     // reason when reading them failed.
-    QLabel *notice() const { return m_notice; }
+    QLabel *notice() const;
+    // What the rows' reading comes to: the notice over them, the footers
+    // and the keys that work on every row follow it. A screen adds the
+    // figures it makes of the rows (a summary line) and their fill.
+    readstate::ReadState *reads() const { return m_reads; }
+    // What "TEKRAR OKU" does where the rows are the screen's own (setRows,
+    // setUnread); by default the last load is run again.
+    void setReadAgain(std::function<void()> readAgain);
+    // Figures the screen makes of the rows shown (a summary line, a count):
+    // `write` writes them whenever the rows or their filters change, once
+    // every row is read; until then and after a failed read they show "…".
+    void addSummary(const QList<QWidget *> &figures, std::function<void()> write);
 
     // The heading of the printed list and the sheet name of exports.
     void setTitle(const QString &title) { m_title = title; }
     QString title() const { return m_title; }
 
     // The control works on the whole list (totals, print, export): it is
-    // enabled only while every row is in, not while a long list is read.
+    // enabled only while every row is in, not while a long list is read nor
+    // after its read failed.
     void enableWithEveryRow(QWidget *control);
 
     // Writes the column's filter box, which filters at once.
@@ -131,7 +149,8 @@ protected:
 
 private:
     void setUpView();
-    void setUpNotice();
+    void setUpReads();
+    void offerReadAgain();
     void followViewAndRows();
     void buildFilterBoxes();
     void buildFooterLabels();
@@ -162,7 +181,8 @@ private:
     SectionStrip *m_footerStrip;
     QList<QLineEdit *> m_filterBoxes;
     QList<QLabel *> m_footerLabels;
-    QLabel *m_notice;
+    readstate::ReadState *m_reads;
+    std::function<void()> m_readAgain;
     QList<int> m_widths;
     QTimer *m_widthsTimer;
     bool m_restoringWidths = false;

@@ -54,14 +54,17 @@ void RtfReportWindow::build(const QString &templateName, const Filler &fill)
     QString problem;
     const std::optional<QString> rtf = templates::read(templateName, &problem);
     const std::optional<QString> filled = rtf ? fill(*rtf, &problem) : std::nullopt;
+    const bool rowsUnread = rtf && !filled;
     std::optional<richtext::Document> document;
     if (filled)
         document = richtext::parse(*filled, &problem);
     m_pages = document ? richtext::layOut(*document) : PreparedReport();
     m_text = document ? document->plainText() : QString();
     m_problem->setText(problem);
-    m_problem->setVisible(!document);
+    m_problem->setVisible(!document && !(rowsUnread && m_rowsFollowed));
     rpt1->showReport(m_pages);
+    if (rtf)
+        emit rowsFilled(filled.has_value(), rowsUnread ? problem : QString());
 }
 
 QString RtfReportWindow::problem() const

@@ -33,6 +33,15 @@ public:
     // Reads the template (program folder's templates first, then the
     // shipped one), fills it and lays it out.
     void build(const QString &templateName, const Filler &fill);
+    // The screen says itself why the rows could not be read (rowsFilled):
+    // the window says only what is wrong with the template.
+    void setRowsFollowed() { m_rowsFollowed = true; }
+
+signals:
+    // The filler gave the template's text, or did not (`problem`: its reason).
+    void rowsFilled(bool ok, const QString &problem);
+
+public:
     // "&YAZDIR": the print dialog, then each copy on the chosen printer.
     void print();
 
@@ -52,6 +61,7 @@ private:
     QLabel *m_problem;
     PreparedReport m_pages;
     QString m_text;
+    bool m_rowsFollowed = false;
 };
 
 }  // namespace report::ui
