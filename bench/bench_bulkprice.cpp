@@ -332,7 +332,9 @@ int rowsLeft(const QSqlDatabase &database, const QString &kind, int products)
 // from its write to the commit, whatever the transaction does: the
 // statement alone, rolled back. On SQLite it writes a step's rows at a
 // time, holding the one write lock through the step's commit, which waits
-// for the disk: the statement and its commit.
+// for the disk: the statement and its commit. A take-back of prices and an
+// import stamp their rows in the statement itself (no trigger runs for a
+// row), and so does their floor.
 double bareUpdateMs(QSqlDatabase &database, const QString &kind, int products, int left)
 {
     static const std::map<QString, QString> columns{
@@ -343,16 +345,26 @@ double bareUpdateMs(QSqlDatabase &database, const QString &kind, int products, i
         {kCutOffValues, QStringLiteral("satistoplami = satistoplami, gelistoplami = gelistoplami")},
         {kCutOffRegroup, QStringLiteral("grub = grub, kdv = kdv")},
         {kCutOffCount, QStringLiteral("stok = stok, STOK2 = STOK2")}};
+    static const std::map<QString, QString> stamps{
+        {kCutOffChange, QStringLiteral("satisdamga = satisdamga")},
+        {kCutOffUndo, QStringLiteral("satisdamga = satisdamga")},
+        {kCutOffImport, QStringLiteral("gelisdamga = gelisdamga, satisdamga = satisdamga, satis2damga = satis2damga,"
+                                       " satis3damga = satis3damga")}};
     const bool server = db::engineOf(database) == db::Engine::Postgres;
     const int written = server ? left : db::LongWrite::kRowsPerStep;
     // A price write takes back its first steps; a change completes its last rows.
     const QString rows = takenBack(kind) ? QStringLiteral("no <= %1").arg(written)
                                          : QStringLiteral("no > %1").arg(products - written);
+    QString set = columns.at(kind);
+    if (stamps.contains(kind))
+        set += QStringLiteral(", %1, damga = %2")
+                   .arg(stamps.at(kind), server ? QStringLiteral("(SELECT txid_current())")
+                                                : QStringLiteral("(SELECT n + 1 FROM damgasayaci)"));
     db::Transaction transaction(database);
     QSqlQuery update(database);
     QElapsedTimer clock;
     clock.start();
-    if (!update.exec(QStringLiteral("UPDATE urunler SET %1 WHERE %2").arg(columns.at(kind), rows))
+    if (!update.exec(QStringLiteral("UPDATE urunler SET %1 WHERE %2").arg(set, rows))
         || (!server && !transaction.commit()))
         return 0;
     return double(clock.nsecsElapsed()) / 1e6;
