@@ -98,8 +98,9 @@ private slots:
             raised(QStringLiteral("UPDATE urunler SET %1 = 7 WHERE no = ?").arg(kPrices[i]), {0, i + 1});
         }
         raised("UPDATE urunler SET satis = 8, gelis = gelis, stok = 1 WHERE no = ?", {0, 1, 2});
-        // A stamp a statement sets without being the current one is no stamp.
-        raised("UPDATE urunler SET satis = 9, damga = 1, satisdamga = 1 WHERE no = ?", {0, 2});
+        // A statement that leaves the row stamp as it was is stamped whatever
+        // else of the stamps it sets.
+        raised("UPDATE urunler SET satis = 9, satisdamga = 1 WHERE no = ?", {0, 2});
 
         const std::optional<qint64> mark = db::stamp::mark(db);
         QVERIFY(testsupport::run("DELETE FROM urunler WHERE no = ?", {gone}, db));

@@ -51,10 +51,13 @@ std::optional<QList<Stamped>> removed(const QSqlDatabase &database, qint64 mark,
 // For a writer that stamps the rows it writes in its own statements (a long
 // write: no trigger runs for its rows): the stamp to set, as an SQL
 // expression with its bound values, taken inside the write's transaction
-// for its next statement that writes products. The row stamp so set must
-// come with the stamp of every price the statement writes. On the server it
-// is the transaction's own, the same for all its statements; on SQLite a new
-// one for each statement.
+// for its next statement that writes products. A statement that sets the
+// row stamp is trusted with the stamps of the prices it writes: it must set
+// them too, and only to this stamp (or, taking a write back, to the stamp a
+// price had). On the server it is the transaction's own, the same for all
+// its statements (one that writes a row the transaction wrote already is
+// stamped by the database, to the same stamp); on SQLite a new one for each
+// statement.
 std::optional<Bound> own(QSqlDatabase &database, QString *error = nullptr);
 
 }  // namespace db::stamp
