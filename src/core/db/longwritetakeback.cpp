@@ -421,8 +421,12 @@ bool putBackTable(QSqlDatabase &database, const QString &table, const QString &k
         const QString stampColumn = stamp::of(names[i]);
         columnDefinitions << QStringLiteral("bekle%1 BIGINT, geri%1 DOUBLE PRECISION, damga%1 BIGINT").arg(i);
         types << kWhole << kReal << kWhole;
-        sets << QStringLiteral("%1 = CASE WHEN %2.%3 = g.bekle%4 THEN g.geri%4 ELSE %2.%1 END").arg(names[i], table, stampColumn).arg(i)
-             << QStringLiteral("%1 = CASE WHEN %2.%1 = g.bekle%3 THEN g.damga%3 ELSE %2.%1 END").arg(stampColumn, table).arg(i);
+        // One column needs no choice: the rows joined are those whose stamp stands.
+        if (names.size() == 1)
+            sets << QStringLiteral("%1 = g.geri%2").arg(names[i]).arg(i) << QStringLiteral("%1 = g.damga%2").arg(stampColumn).arg(i);
+        else
+            sets << QStringLiteral("%1 = CASE WHEN %2.%3 = g.bekle%4 THEN g.geri%4 ELSE %2.%1 END").arg(names[i], table, stampColumn).arg(i)
+                 << QStringLiteral("%1 = CASE WHEN %2.%1 = g.bekle%3 THEN g.damga%3 ELSE %2.%1 END").arg(stampColumn, table).arg(i);
         stands << QStringLiteral("%1.%2 = g.bekle%3").arg(table, stampColumn).arg(i);
     }
     const QString putBack = putBackTableOf(table);
