@@ -372,10 +372,11 @@ double bareUpdateMs(QSqlDatabase &database, const QString &kind, int products, i
 
 // The write cut off midway and made whole by a running till while a till
 // sells beside it: what the others meanwhile see of it is told by the
-// tests; here how long it lasts and the longest sale (sale_wait_ms), against
-// the longest sale with nothing beside it (sale_alone_ms) and against the
-// floor of the completion, measured right after it (floor_ms: bareUpdateMs,
-// median; ratio).
+// tests; here how long it lasts and the longest sale of each run
+// (sale_wait_ms, their median; sale_wait_max_ms, the longest of all),
+// against the longest sale with nothing beside it (sale_alone_ms) and
+// against the floor of the completion, measured right after it (floor_ms:
+// bareUpdateMs, median; ratio of the medians).
 void cutOffAndMadeWhole(benchmark::State &state, const QString &engine, const QString &kind)
 {
     Shop &data = shop(engine, kCutOffProducts);
@@ -391,7 +392,7 @@ void cutOffAndMadeWhole(benchmark::State &state, const QString &engine, const QS
         alone = till.longest();
     }
     const QList<db::bulk::Finisher> finishers = products::longChangeFinishers();
-    qint64 longestWait = 0;
+    std::vector<double> waits;
     bool refused = false;
     std::vector<double> floor;
     for (auto _ : state) {
@@ -414,7 +415,7 @@ void cutOffAndMadeWhole(benchmark::State &state, const QString &engine, const QS
                 if (leftOver(database) > 0)
                     QThread::msleep(20);
             }
-            longestWait = std::max(longestWait, till.longest());
+            waits.push_back(double(till.longest()));
             refused = refused || till.refused();
         }
         if (!error.isEmpty() || leftOver(database) != 0) {
@@ -425,11 +426,13 @@ void cutOffAndMadeWhole(benchmark::State &state, const QString &engine, const QS
         floor.push_back(bareUpdateMs(database, kind, data.products, left));
         state.ResumeTiming();
     }
-    state.counters["sale_wait_ms"] = double(longestWait);
+    const double wait = benchfloors::median(waits);
+    state.counters["sale_wait_ms"] = wait;
+    state.counters["sale_wait_max_ms"] = waits.empty() ? 0 : *std::max_element(waits.cbegin(), waits.cend());
     state.counters["sale_alone_ms"] = double(alone);
     state.counters["sale_refused"] = refused ? 1 : 0;
     state.counters["floor_ms"] = benchfloors::median(floor);
-    state.counters["ratio"] = double(longestWait) / benchfloors::median(floor);
+    state.counters["ratio"] = wait / benchfloors::median(floor);
     state.counters["load_average"] = benchfloors::loadAverage();
 }
 
