@@ -111,7 +111,7 @@ set(DALVEX_SLOW_TEST_SECONDS 60)
 # The seconds each test program takes in the whole suite, as measured
 # (tests/seconds.txt, written by scripts/test-seconds.sh from CTest's own
 # record of a run and checked by the CI).
-set(DALVEX_TEST_SECONDS_FILE "${PROJECT_SOURCE_DIR}/tests/seconds.txt")
+get_filename_component(DALVEX_TEST_SECONDS_FILE "${CMAKE_CURRENT_LIST_DIR}/../tests/seconds.txt" ABSOLUTE)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${DALVEX_TEST_SECONDS_FILE}")
 file(STRINGS "${DALVEX_TEST_SECONDS_FILE}" DALVEX_TEST_SECONDS REGEX "^[A-Za-z0-9_]+ [0-9]+$")
 

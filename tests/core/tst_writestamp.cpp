@@ -77,6 +77,13 @@ private slots:
 
         QList<qint64> before = stampsOf(db, product);
         QVERIFY(!before.contains(-1));
+        // A mark finds what was written after it. On the server it is the
+        // oldest transaction still open there (another database's too): it
+        // may find rows written before it as well.
+        const bool exact = engine == QLatin1String("sqlite");
+        const auto finds = [exact](const QList<qint64> &found, qint64 no) {
+            return exact ? found == QList<qint64>{no} : found.contains(no);
+        };
         const auto raised = [&](const QString &sql, const QList<int> &stamps) {
             const std::optional<qint64> mark = db::stamp::mark(db);
             QVERIFY(mark);
@@ -88,8 +95,8 @@ private slots:
                 else
                     QVERIFY2(after[i] == before[i], qPrintable(sql + " " + QString::number(i)));
             }
-            QCOMPARE(numbers(db::stamp::written(db, *mark)), QList<qint64>{product});
             before = after;
+            QVERIFY2(finds(numbers(db::stamp::written(db, *mark)), product), qPrintable(sql));
         };
         raised("UPDATE urunler SET stok = stok - 1 WHERE no = ?", {0});
         raised("UPDATE urunler SET urun = 'YENİ AD' WHERE no = ?", {0});
@@ -107,9 +114,9 @@ private slots:
         const qint64 added = addProduct(db, "4");
         QVERIFY(!stampsOf(db, added).contains(-1));
         QVERIFY(stampsOf(db, added)[0] >= *mark);
-        QCOMPARE(numbers(db::stamp::written(db, *mark)), QList<qint64>{added});
-        QCOMPARE(numbers(db::stamp::removed(db, *mark)), QList<qint64>{gone});
-        QVERIFY(stampsOf(db, kept)[0] < *mark);
+        QVERIFY(finds(numbers(db::stamp::written(db, *mark)), added));
+        QVERIFY(finds(numbers(db::stamp::removed(db, *mark)), gone));
+        QVERIFY(!exact || stampsOf(db, kept)[0] < *mark);
     }
 
     // A writer that stamps its own statement sets the stamps it means,
