@@ -332,7 +332,9 @@ int rowsLeft(const QSqlDatabase &database, const QString &kind, int products)
 // from its write to the commit, whatever the transaction does: the
 // statement alone, rolled back. On SQLite it writes a step's rows at a
 // time, holding the one write lock through the step's commit, which waits
-// for the disk: the statement and its commit.
+// for the disk: the statement and its commit. A take-back of prices and an
+// import stamp their rows in the statement itself (no trigger runs for a
+// row), and so does their floor.
 double bareUpdateMs(QSqlDatabase &database, const QString &kind, int products, int left)
 {
     static const std::map<QString, QString> columns{
@@ -343,16 +345,26 @@ double bareUpdateMs(QSqlDatabase &database, const QString &kind, int products, i
         {kCutOffValues, QStringLiteral("satistoplami = satistoplami, gelistoplami = gelistoplami")},
         {kCutOffRegroup, QStringLiteral("grub = grub, kdv = kdv")},
         {kCutOffCount, QStringLiteral("stok = stok, STOK2 = STOK2")}};
+    static const std::map<QString, QString> stamps{
+        {kCutOffChange, QStringLiteral("satisdamga = satisdamga")},
+        {kCutOffUndo, QStringLiteral("satisdamga = satisdamga")},
+        {kCutOffImport, QStringLiteral("gelisdamga = gelisdamga, satisdamga = satisdamga, satis2damga = satis2damga,"
+                                       " satis3damga = satis3damga")}};
     const bool server = db::engineOf(database) == db::Engine::Postgres;
     const int written = server ? left : db::LongWrite::kRowsPerStep;
     // A price write takes back its first steps; a change completes its last rows.
     const QString rows = takenBack(kind) ? QStringLiteral("no <= %1").arg(written)
                                          : QStringLiteral("no > %1").arg(products - written);
+    QString set = columns.at(kind);
+    if (stamps.contains(kind))
+        set += QStringLiteral(", %1, damga = %2")
+                   .arg(stamps.at(kind), server ? QStringLiteral("(SELECT txid_current())")
+                                                : QStringLiteral("(SELECT n + 1 FROM damgasayaci)"));
     db::Transaction transaction(database);
     QSqlQuery update(database);
     QElapsedTimer clock;
     clock.start();
-    if (!update.exec(QStringLiteral("UPDATE urunler SET %1 WHERE %2").arg(columns.at(kind), rows))
+    if (!update.exec(QStringLiteral("UPDATE urunler SET %1 WHERE %2").arg(set, rows))
         || (!server && !transaction.commit()))
         return 0;
     return double(clock.nsecsElapsed()) / 1e6;
@@ -360,10 +372,11 @@ double bareUpdateMs(QSqlDatabase &database, const QString &kind, int products, i
 
 // The write cut off midway and made whole by a running till while a till
 // sells beside it: what the others meanwhile see of it is told by the
-// tests; here how long it lasts and the longest sale (sale_wait_ms), against
-// the longest sale with nothing beside it (sale_alone_ms) and against the
-// floor of the completion, measured right after it (floor_ms: bareUpdateMs,
-// median; ratio).
+// tests; here how long it lasts and the longest sale of each run
+// (sale_wait_ms, their median; sale_wait_max_ms, the longest of all),
+// against the longest sale with nothing beside it (sale_alone_ms) and
+// against the floor of the completion, measured right after it (floor_ms:
+// bareUpdateMs, median; ratio of the medians).
 void cutOffAndMadeWhole(benchmark::State &state, const QString &engine, const QString &kind)
 {
     Shop &data = shop(engine, kCutOffProducts);
@@ -379,7 +392,7 @@ void cutOffAndMadeWhole(benchmark::State &state, const QString &engine, const QS
         alone = till.longest();
     }
     const QList<db::bulk::Finisher> finishers = products::longChangeFinishers();
-    qint64 longestWait = 0;
+    std::vector<double> waits;
     bool refused = false;
     std::vector<double> floor;
     for (auto _ : state) {
@@ -402,7 +415,7 @@ void cutOffAndMadeWhole(benchmark::State &state, const QString &engine, const QS
                 if (leftOver(database) > 0)
                     QThread::msleep(20);
             }
-            longestWait = std::max(longestWait, till.longest());
+            waits.push_back(double(till.longest()));
             refused = refused || till.refused();
         }
         if (!error.isEmpty() || leftOver(database) != 0) {
@@ -413,11 +426,13 @@ void cutOffAndMadeWhole(benchmark::State &state, const QString &engine, const QS
         floor.push_back(bareUpdateMs(database, kind, data.products, left));
         state.ResumeTiming();
     }
-    state.counters["sale_wait_ms"] = double(longestWait);
+    const double wait = benchfloors::median(waits);
+    state.counters["sale_wait_ms"] = wait;
+    state.counters["sale_wait_max_ms"] = waits.empty() ? 0 : *std::max_element(waits.cbegin(), waits.cend());
     state.counters["sale_alone_ms"] = double(alone);
     state.counters["sale_refused"] = refused ? 1 : 0;
     state.counters["floor_ms"] = benchfloors::median(floor);
-    state.counters["ratio"] = double(longestWait) / benchfloors::median(floor);
+    state.counters["ratio"] = wait / benchfloors::median(floor);
     state.counters["load_average"] = benchfloors::loadAverage();
 }
 

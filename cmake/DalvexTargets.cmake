@@ -108,17 +108,32 @@ math(EXPR DALVEX_TEST_TIMEOUT "${DALVEX_TEST_WATCHDOG_MS} / 1000 + 60")
 # A program that takes this many seconds or more is labelled slow:
 # `ctest -LE slow` runs the others.
 set(DALVEX_SLOW_TEST_SECONDS 60)
+# The seconds each test program takes in the whole suite, as measured
+# (tests/seconds.txt, written by scripts/test-seconds.sh from CTest's own
+# record of a run and checked by the CI).
+get_filename_component(DALVEX_TEST_SECONDS_FILE "${CMAKE_CURRENT_LIST_DIR}/../tests/seconds.txt" ABSOLUTE)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${DALVEX_TEST_SECONDS_FILE}")
+file(STRINGS "${DALVEX_TEST_SECONDS_FILE}" DALVEX_TEST_SECONDS REGEX "^[A-Za-z0-9_]+ [0-9]+$")
 
 # A test program, registered with CTest and run without a window system.
 # LOCKS names shared test services (such as the CUPS queues) that the test
 # must not use at the same time as another test. DISPLAYS (such as
 # 1024x768) registers the program once per display size, named
-# name_WIDTHxHEIGHT, each run on a display of exactly that size. SECONDS is
-# about how long a run takes in the whole suite (ctest -j 8): CTest starts
-# the longest first, and one of DALVEX_SLOW_TEST_SECONDS or more is labelled
-# slow.
+# name_WIDTHxHEIGHT, each run on a display of exactly that size. How long a
+# run takes comes from tests/seconds.txt: CTest starts the longest first,
+# and one of DALVEX_SLOW_TEST_SECONDS or more is labelled slow.
 function(dalvex_test name)
-  cmake_parse_arguments(ARG "" "SECONDS" "SOURCES;LINKS;LOCKS;DISPLAYS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;LOCKS;DISPLAYS" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "dalvex_test(${name}): unknown ${ARG_UNPARSED_ARGUMENTS}. A test's seconds are measured, "
+                        "not written: run the suite, then scripts/test-seconds.sh.")
+  endif()
+  set(seconds "")
+  foreach(line IN LISTS DALVEX_TEST_SECONDS)
+    if(line MATCHES "^${name} ([0-9]+)$")
+      set(seconds ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE testsupport testsupport_start Qt6::Test ${ARG_LINKS})
   dalvex_warnings(${name})
@@ -144,9 +159,9 @@ function(dalvex_test name)
     set(runs ${name})
   endif()
   set_tests_properties(${runs} PROPERTIES TIMEOUT ${DALVEX_TEST_TIMEOUT})
-  if(ARG_SECONDS)
-    set_tests_properties(${runs} PROPERTIES COST ${ARG_SECONDS})
-    if(ARG_SECONDS GREATER_EQUAL DALVEX_SLOW_TEST_SECONDS)
+  if(seconds)
+    set_tests_properties(${runs} PROPERTIES COST ${seconds})
+    if(seconds GREATER_EQUAL DALVEX_SLOW_TEST_SECONDS)
       set_tests_properties(${runs} PROPERTIES LABELS slow)
     endif()
   endif()

@@ -34,7 +34,10 @@ CREATE TABLE IF NOT EXISTS uzunyazim (
 );
 
 -- What a long write changed, to take it back: per step and number column (`tur` "D") the keys
--- with the values before and after, one "key<TAB>before<TAB>after" line each in `degerler`;
+-- with the values and stamps before and the values after, one "key<TAB>before<TAB>stamp
+-- before<TAB>after" line each in `degerler`, and in `damga` the stamp the step left (once taken
+-- back, "G": kept while a write is unfinished); or (`tur` "C") the copies the step made of the
+-- values before, "keeper<TAB>mark<TAB>newest row before them", with the stamp of its change;
 -- or (`tur` "E") the rows it added to `tablo`, those whose `anahtarsutun` holds `degerler`;
 -- or (`tur` "K") a row to add to `tablo` (columns in `sutun`, values in `degerler`) when another
 -- till takes the write back after its program ended, to say so.
@@ -45,7 +48,8 @@ CREATE TABLE IF NOT EXISTS uzunyazimgeri (
     tablo TEXT,
     anahtarsutun TEXT,
     sutun TEXT,
-    degerler TEXT
+    degerler TEXT,
+    damga BIGINT
 );
 
 CREATE INDEX IF NOT EXISTS uzunyazimgeri_yazim ON uzunyazimgeri (yazim, no);

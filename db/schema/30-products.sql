@@ -27,7 +27,14 @@ CREATE TABLE urunler (
     tedarikci TEXT,
     tedarikcino TEXT,
     gelistoplami DOUBLE PRECISION,
-    satistoplami DOUBLE PRECISION
+    satistoplami DOUBLE PRECISION,
+    -- Write stamps (db/schema/32-stamps.sql): of the row, and of each price.
+    damga BIGINT,
+    gelisdamga BIGINT,
+    satisdamga BIGINT,
+    satis2damga BIGINT,
+    satis3damga BIGINT,
+    satis4damga BIGINT
 );
 
 -- Not unique: some writers may add a code twice and readers take the first row

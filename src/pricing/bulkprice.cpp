@@ -163,100 +163,49 @@ QList<MovedPrice> movedPrices(const std::vector<StepPrices> &steps)
     return moved;
 }
 
-// The history keeps each price an operation replaced. Where a write taken
-// back had set it, it becomes the price the take-back puts back in its
-// place, so that undoing the operation from the history brings back the
-// price before both. Asked by each write of prices, from the last history
-// row before it; its place: that row's number and the write's own
-// operation number, whose rows go with it.
+// The history keeps each price an operation replaced: a copy of the price
+// before. Where a write taken back had written that price, the copy becomes
+// the price the take-back put back in its place, so that undoing the
+// operation from the history brings back the price before both. The copy of
+// a product is the first history row of its code the operation wrote after
+// the row it began from (its step's first).
 const QString kHistoryKeeper = QStringLiteral("toplu fiyat geçmişi");
 
-// The number of the newest history row after `after`; `after` when none.
-// Looked for after it only: below it the rows a write taken back added may
-// be deleted in the transaction, and not yet gone from the index.
-std::optional<qint64> newestHistoryRow(const QSqlDatabase &database, qint64 after, QString *error)
+bool mendHistory(QSqlDatabase &database, const QString &, const QList<db::LongWrite::CopyToMend> &copies, QString *error)
 {
-    QList<QVariantList> top;
-    db::Statement newest(database, QStringLiteral("SELECT MAX(no) FROM %1 WHERE no > ?").arg(kHistory));
-    if (!newest.run({after}, &top) || top.isEmpty()) {
-        *error = newest.error().text();
-        return std::nullopt;
+    QList<QVariantList> asked;
+    for (const db::LongWrite::CopyToMend &copy : copies)
+        asked.append({copy.mark, copy.after, copy.key, Money::fromStored(copy.value.toDouble()).text()});
+    const db::RowSource source = db::rowSource(
+        database, QStringLiteral("v"),
+        {QStringLiteral("TEXT"), QStringLiteral("BIGINT"), QStringLiteral("BIGINT"), QStringLiteral("TEXT")}, asked);
+    // The history row of each copy first, then each written by its number.
+    QList<QVariantList> found;
+    db::Statement find(database, QStringLiteral("SELECT (SELECT MIN(h.no) FROM %1 h WHERE h.sirano = v.column1 AND h.no > v.column2"
+                                                " AND h.barkod = (SELECT u.%3 FROM %2 u WHERE u.%4 = v.column3)), v.column4"
+                                                " FROM %5")
+                                     .arg(kHistory, kProducts, kCode, kKey, source.sql));
+    if (!find.run(source.values, &found)) {
+        *error = find.error().text();
+        return false;
     }
-    return top[0][0].isNull() ? after : top[0][0].toLongLong();
-}
-
-std::optional<db::LongWrite::CopiesHanded> handDownHistory(const db::LongWrite::Copies &copies, QString *error)
-{
-    const qint64 from = copies.place.section(QLatin1Char(' '), 0, 0).toLongLong();
-    // The write's own operation number; none (not null: no row has it) for
-    // a write without history.
-    const QString own = copies.place.section(QLatin1Char(' '), 1).isEmpty()
-                            ? QStringLiteral("-")
-                            : copies.place.section(QLatin1Char(' '), 1);
-    const std::optional<qint64> found = newestHistoryRow(copies.database, from, error);
-    if (!found)
-        return std::nullopt;
-    const qint64 newest = *found;
-    // The write's own rows, which go with it, are passed over at little
-    // cost: many of them at a time, a step's worth of the others.
-    constexpr qint64 kPassedOverPerRow = 20;
-    const qint64 to = copies.rows > 0 ? std::min(newest, from + kPassedOverPerRow * copies.rows) : newest;
-    // The history of purchase prices for the cost, of sale prices for the price.
-    const bool cost = copies.column == QLatin1String("gelis");
     QList<QVariantList> rows;
-    db::Statement read(copies.database,
-                       QStringLiteral("SELECT h.no, h.eskifiyati, (SELECT MIN(u.%4) FROM %3 u WHERE u.%5 = h.barkod),"
-                                      " h.sirano"
-                                      " FROM %1 h JOIN %2 g ON g.sirano = h.sirano"
-                                      " WHERE h.no > ? AND h.no <= ? AND h.sirano <> ? AND g.islem %6 ? ORDER BY h.no%7")
-                           .arg(kHistory, kHeaders, kProducts, kKey, kCode,
-                                cost ? QStringLiteral("=") : QStringLiteral("<>"),
-                                copies.rows > 0 ? db::Dialect::of(copies.database).limit(copies.rows) : QString()));
-    if (!read.run({from, to, own, bulk::kFixedPurchase}, &rows)) {
-        *error = read.error().text();
-        return std::nullopt;
-    }
-    const bool full = copies.rows > 0 && rows.size() >= copies.rows;
-    QList<QVariantList> handed;
-    for (const QVariantList &row : std::as_const(rows)) {
-        const std::optional<Money> before = Money::parse(row[1].toString());
-        if (!before || row[2].isNull())
-            continue;
-        const Money now =
-            Money::fromStored(copies.handDown(row[2].toLongLong(), before->toDouble(), row[3].toString()).toDouble());
-        if (now != *before)
-            handed.append({row[0], now.text()});
-    }
-    if (!handed.isEmpty()) {
-        const db::RowSource source =
-            db::rowSource(copies.database, QStringLiteral("v"), {QStringLiteral("BIGINT"), QStringLiteral("TEXT")}, handed);
-        db::Statement write(copies.database,
-                            QStringLiteral("UPDATE %1 SET eskifiyati = v.column2 FROM %2 WHERE %1.no = v.column1")
-                                .arg(kHistory, source.sql));
-        if (!write.run(source.values)) {
-            *error = write.error().text();
-            return std::nullopt;
-        }
-    }
-    const qint64 reached = full ? rows.last()[0].toLongLong() : to;
-    return db::LongWrite::CopiesHanded{QStringLiteral("%1 %2").arg(reached).arg(own), !full && to >= newest};
+    for (const QVariantList &row : std::as_const(found))
+        if (!row[0].isNull())
+            rows.append({row[0].toLongLong(), row[1].toString()});
+    if (rows.isEmpty())
+        return true;
+    const db::RowSource mended =
+        db::rowSource(database, QStringLiteral("v"), {QStringLiteral("BIGINT"), QStringLiteral("TEXT")}, rows);
+    db::Statement write(database, QStringLiteral("UPDATE %1 SET eskifiyati = v.column2 FROM %2 WHERE %1.no = v.column1")
+                                      .arg(kHistory, mended.sql));
+    if (write.run(mended.values))
+        return true;
+    *error = write.error().text();
+    return false;
 }
 // Any till may take a write back: the keeper is known from the start.
-[[maybe_unused]] const bool kHistoryKept = db::LongWrite::keepCopies(kHistoryKeeper, handDownHistory);
-
-// Asks that the history's copies of the column's prices are handed down
-// should the write be taken back: from the last history row before it.
-bool handDownHistoryWhenTakenBack(db::LongWrite::Step &step, const QStringList &columns, const QString &own)
-{
-    QString error;
-    const std::optional<qint64> newest = newestHistoryRow(step.database(), 0, &error);
-    if (!newest)
-        return step.fail(error);
-    const QString place = QStringLiteral("%1 %2").arg(*newest).arg(own);
-    return std::all_of(columns.cbegin(), columns.cend(), [&](const QString &column) {
-        return step.handDownCopies(kProducts, kKey, column, kHistoryKeeper, place, own);
-    });
-}
+[[maybe_unused]] const bool kHistoryKept = db::LongWrite::keepCopies(kHistoryKeeper, mendHistory);
 
 // Sets the column of the changes' products that `what` reprices to the new
 // price each makes from the price stored, read under the step's lock; a
@@ -439,8 +388,7 @@ WriteAnswer run(QSqlDatabase database, const Request &request, const Progress &p
             prices = {};
             if (index == 0
                 && !(recordHeader(step, request, total, &answer.number)
-                     && leaveTakenBack(step, request, total, answer.number)
-                     && (!writesPrices || handDownHistoryWhenTakenBack(step, {column}, answer.number))))
+                     && leaveTakenBack(step, request, total, answer.number)))
                 return false;
             for (const std::shared_ptr<const PartCodes> &later : readAhead)
                 if (!step.readAhead(kProducts, kKey, kCode, column, later->list))
@@ -506,7 +454,8 @@ WriteAnswer run(QSqlDatabase database, const Request &request, const Progress &p
                 for (qsizetype code = 0; code < keys.size(); ++code)
                     if (keys[code])
                         prices.left.append({column, *keys[code], stored[code], current[code]});
-            return step.insertMarkedRows(kHistory, kHistoryColumns, history, QStringLiteral("sirano"), answer.number);
+            return (!writesPrices || step.makesCopies(kProducts, kKey, column, kHistoryKeeper, answer.number, kHistory))
+                   && step.insertMarkedRows(kHistory, kHistoryColumns, history, QStringLiteral("sirano"), answer.number);
         };
         const bool last = index + 1 == parts;
         if (!(last ? write.finish(work, &error) : write.step(work, &error)))
@@ -551,9 +500,7 @@ WriteAnswer writePrices(QSqlDatabase database, const QList<PriceChange> &changes
         const QList<PriceChange> part = changes.mid(first, db::LongWrite::kRowsPerStep);
         const bool last = first + int(part.size()) >= total;
         const auto work = [&](db::LongWrite::Step &step) {
-            if (first == 0
-                && !(leaveNotice(step, user, notice)
-                     && handDownHistoryWhenTakenBack(step, {QStringLiteral("satis"), QStringLiteral("gelis")}, {})))
+            if (first == 0 && !leaveNotice(step, user, notice))
                 return false;
             StepPrices &prices = pricesOf[size_t(first / db::LongWrite::kRowsPerStep)];
             prices = {};

@@ -3,8 +3,8 @@
 #include "core/currentuser.h"
 #include "core/db/bulkchange.h"
 #include "core/db/database.h"
-#include "core/db/longwrite.h"
 #include "core/db/statements.h"
+#include "core/db/writestamp.h"
 #include "platform/money.h"
 #include "platform/turkishtext.h"
 #include "products/countwriter.h"
@@ -129,12 +129,14 @@ public:
             return false;
         const int added = std::max(0, insert.query().numRowsAffected());
         const QString locked = db::bulk::lockedInKeyOrder(m_database, range, QStringLiteral("u"));
-        db::Statement update(m_database, head + knownSql(locked) + updateSql());
-        if (!update.exec(staged.values + QVariantList{known}, error))
+        // Stamped by the statement itself: only the prices given are written.
+        const std::optional<db::Bound> stamp = db::stamp::own(m_database, error);
+        if (!stamp)
             return false;
-        // Asked after the rows are written: a long change whose first step
-        // held them is seen unfinished once that step is in.
-        if (db::LongWrite::anyUnfinished(m_database) && !keepWrittenPrices(head + knownSql({}), staged.values, known, error))
+        db::Statement update(m_database, head + knownSql(locked) + updateSql(stamp->sql));
+        if (!update.exec(staged.values + QVariantList{known} + stamp->values + stamp->values + stamp->values
+                             + stamp->values + stamp->values,
+                         error))
             return false;
         tally.now().added += added;
         tally.now().updated += int(range.rows) - added;
@@ -159,35 +161,19 @@ private:
             .arg(firstKnownProductOf(QStringLiteral("g.code")), locked);
     }
 
-    static QString updateSql()
+    // A cost or price left empty keeps the product's, and its stamp.
+    static QString updateSql(const QString &stamp)
     {
         return QStringLiteral(
-            " UPDATE urunler SET gelis = COALESCE(t.cost, urunler.gelis), satis = COALESCE(t.price, urunler.satis),"
-            " satis2 = COALESCE(t.price, urunler.satis2), satis3 = COALESCE(t.price, urunler.satis3),"
-            " stok = COALESCE(urunler.stok, 0) + t.added, STOK2 = COALESCE(urunler.stok, 0) + t.added"
-            " FROM t WHERE urunler.no = t.no");
-    }
-
-    // The prices the range writes: should a long write unfinished now be
-    // taken back, they stay, as this import's.
-    bool keepWrittenPrices(const QString &known, const QVariantList &values, qint64 highest, QString *error)
-    {
-        static const QStringList columns{QStringLiteral("gelis"), QStringLiteral("satis"), QStringLiteral("satis2"),
-                                         QStringLiteral("satis3")};
-        db::Statement written(m_database, known + QStringLiteral(" SELECT t.no, t.cost, t.price FROM t"
-                                                                 " WHERE t.cost IS NOT NULL OR t.price IS NOT NULL"));
-        if (!written.exec(values + QVariantList{highest}, error))
-            return false;
-        db::LongWrite::WrittenValues kept;
-        while (written.query().next()) {
-            const QSqlQuery &row = written.query();
-            for (qsizetype column = 0; column < columns.size(); ++column) {
-                const QVariant value = row.value(column == 0 ? 1 : 2);
-                if (!value.isNull())
-                    kept[columns[column]].append({row.value(0).toLongLong(), value.toDouble()});
-            }
-        }
-        return db::LongWrite::keepWrittenValues(m_database, QStringLiteral("urunler"), QStringLiteral("no"), kept, error);
+                   " UPDATE urunler SET gelis = COALESCE(t.cost, urunler.gelis), satis = COALESCE(t.price, urunler.satis),"
+                   " satis2 = COALESCE(t.price, urunler.satis2), satis3 = COALESCE(t.price, urunler.satis3),"
+                   " stok = COALESCE(urunler.stok, 0) + t.added, STOK2 = COALESCE(urunler.stok, 0) + t.added,"
+                   " gelisdamga = CASE WHEN t.cost IS NULL THEN urunler.gelisdamga ELSE %1 END,"
+                   " satisdamga = CASE WHEN t.price IS NULL THEN urunler.satisdamga ELSE %1 END,"
+                   " satis2damga = CASE WHEN t.price IS NULL THEN urunler.satis2damga ELSE %1 END,"
+                   " satis3damga = CASE WHEN t.price IS NULL THEN urunler.satis3damga ELSE %1 END, damga = %1"
+                   " FROM t WHERE urunler.no = t.no")
+            .arg(stamp);
     }
 
     QString insertSql() const

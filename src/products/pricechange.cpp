@@ -1,7 +1,6 @@
 #include "products/pricechange.h"
 
 #include "core/db/database.h"
-#include "core/db/longwrite.h"
 #include "products/productrecord.h"
 #include "products/writerules.h"
 
@@ -132,16 +131,6 @@ std::optional<Settled> settle(QSqlDatabase &database, qint64 no, const QList<Box
     if (!db::exec(update, QStringLiteral("UPDATE urunler SET ") + assignments.join(QStringLiteral(", "))
                               + QStringLiteral(" WHERE no = ?"),
                   values, error))
-        return std::nullopt;
-    // A price written while another till's long change runs stays this
-    // screen's, should that change be taken back.
-    db::LongWrite::WrittenValues written;
-    for (const PriceColumn &price : kPriceColumns) {
-        const std::optional<Money> &now = settled.now[price.which];
-        if (now && assignments.contains(QString::fromLatin1(price.column) + QStringLiteral(" = ?")))
-            written[QString::fromLatin1(price.column)] = {{no, now->toDouble()}};
-    }
-    if (!db::LongWrite::keepWrittenValues(database, QStringLiteral("urunler"), QStringLiteral("no"), written, error))
         return std::nullopt;
     return settled;
 }

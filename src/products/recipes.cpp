@@ -1,7 +1,6 @@
 #include "products/recipes.h"
 
 #include "core/db/database.h"
-#include "core/db/longwrite.h"
 #include "core/result.h"
 #include "platform/turkishtext.h"
 #include "products/pricechange.h"
@@ -223,12 +222,6 @@ core::Result rewriteRecipe(QSqlDatabase &database, const Recipe &recipe, QString
     // Deleted by another till since it was read.
     if (query.numRowsAffected() == 0)
         return core::Result::refused(kRecipeGone);
-    // Its cost stays the recipe's, should a long change of costs running now
-    // be taken back.
-    if (!db::LongWrite::keepWrittenValues(database, QStringLiteral("urunler"), QStringLiteral("no"),
-                                          {{QStringLiteral("gelis"), {{recipe.no, productionCost(recipe.lines).toDouble()}}}},
-                                          &reason))
-        return core::Result::failed(reason, kNotSaved);
     return core::Result::done(kRecipeEdited);
 }
 

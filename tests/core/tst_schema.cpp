@@ -89,8 +89,11 @@ private slots:
         QVERIFY2(server.isOpen(), qPrintable(server.lastError().text()));
         QVERIFY2(db::schema::create(server, db::schema::Target::Main, &error), qPrintable(error));
 
-        const Columns liteColumns = sqliteColumns(lite);
+        Columns liteColumns = sqliteColumns(lite);
         const Columns serverColumns = postgresColumns(server);
+        // The counter of SQLite's write stamps: the server stamps with its
+        // transactions' numbers.
+        QVERIFY(liteColumns.erase("damgasayaci"));
         for (const auto &[table, columns] : liteColumns) {
             QVERIFY2(serverColumns.count(table), qPrintable("missing on PostgreSQL: " + table));
             QVERIFY2(serverColumns.at(table) == columns, qPrintable("columns differ: " + table));

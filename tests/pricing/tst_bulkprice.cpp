@@ -48,6 +48,30 @@ const QString kImportWriter = QStringLiteral("aktarim");
 // More products than one step writes.
 constexpr int kCutOffProducts = 2500;
 
+// The database of one case, on the engine, holding products 1 … count
+// (addProducts): `database` and its connection `db`.
+class Shop {
+public:
+    Shop(const QString &engine, int count)
+        : m_database(engine, QStringLiteral("dukkan")),
+          m_stocked(m_database.isOpen() && (count == 0 || addProducts(m_database.database(), count)))
+    {
+    }
+    testsupport::EngineDatabase &database() { return m_database; }
+    bool stocked() const { return m_stocked; }
+
+private:
+    testsupport::EngineDatabase m_database;
+    bool m_stocked;
+};
+
+#define DALVEX_SHOP(engine, count)                                                   \
+    Shop shop(engine, count);                                                        \
+    DALVEX_REQUIRE_SERVICE(shop.database().isOpen(), shop.database().error());       \
+    QVERIFY(shop.stocked());                                                         \
+    [[maybe_unused]] testsupport::EngineDatabase &database = shop.database();        \
+    [[maybe_unused]] QSqlDatabase db = database.database()
+
 pricing::bulk::Request request(Operation operation, PriceMode mode, const QList<pricing::bulk::Row> &rows)
 {
     return {operation, mode, rows, QStringLiteral("not"), QStringLiteral("AYŞE"), kAt};
@@ -310,10 +334,7 @@ private slots:
     void fixedChangesAndTheirUndo()
     {
         QFETCH(QString, engine);
-        testsupport::EngineDatabase database(engine, QStringLiteral("fixed_") + engine);
-        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
-        QSqlDatabase db = database.database();
-        QVERIFY(addProducts(db, 3));
+        DALVEX_SHOP(engine, 3);
         // A code stored twice: the oldest product of it changes.
         QVERIFY(addProducts(db, 1, 2));
         const auto twice = [&db] {
@@ -370,10 +391,7 @@ private slots:
     void campaignsAndSavedLists()
     {
         QFETCH(QString, engine);
-        testsupport::EngineDatabase database(engine, QStringLiteral("campaign_") + engine);
-        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
-        QSqlDatabase db = database.database();
-        QVERIFY(addProducts(db, 2));
+        DALVEX_SHOP(engine, 2);
         const QStringList before{"1,50", "2,50"};
         const QStringList campaign{"1,00", "2,00"};
 
@@ -422,10 +440,7 @@ private slots:
     void pricesAreMadeFromThePriceStored()
     {
         QFETCH(QString, engine);
-        testsupport::EngineDatabase database(engine, QStringLiteral("stored_") + engine);
-        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
-        QSqlDatabase db = database.database();
-        QVERIFY(addProducts(db, 3));
+        DALVEX_SHOP(engine, 3);
         const pricing::Repricing up10 = pricing::Repricing::by(Quantity::units(10), true);
         const auto percentRow = [&](int n, const char *shown) {
             return pricing::bulk::Row{code(n), QStringLiteral("ÜRÜN %1").arg(n), QString(), *Money::parse(shown), up10};
@@ -472,9 +487,7 @@ private slots:
     void laterStepsWriteFromThePriceTheirRowHolds()
     {
         QFETCH(QString, engine);
-        testsupport::EngineDatabase database(engine, QStringLiteral("later_") + engine);
-        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
-        QSqlDatabase db = database.database();
+        DALVEX_SHOP(engine, 0);
         constexpr int kProducts = 3500;
         QVERIFY(addProducts(db, kProducts));
         QVERIFY(QSqlQuery(db).exec(QStringLiteral("INSERT INTO urunler (barkod, urun, satis) VALUES ('ÇİĞ KÖFTE 1', 'KÖFTE', 20)")));
@@ -576,10 +589,7 @@ private slots:
         QFETCH(QString, engine);
         QFETCH(bool, bulk);
         QFETCH(int, rowsBetween);
-        testsupport::EngineDatabase database(engine, QStringLiteral("twice_") + engine);
-        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
-        QSqlDatabase db = database.database();
-        QVERIFY(addProducts(db, rowsBetween + 1));
+        DALVEX_SHOP(engine, rowsBetween + 1);
         const pricing::Repricing up10 = pricing::Repricing::by(Quantity::units(10), true);
         QList<int> products;
         for (int n = 1; n <= rowsBetween + 1; ++n)
@@ -619,9 +629,7 @@ private slots:
     void aCodeGivenToAnOlderProductMeanwhile()
     {
         QFETCH(QString, engine);
-        testsupport::EngineDatabase database(engine, QStringLiteral("older_") + engine);
-        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
-        QSqlDatabase db = database.database();
+        DALVEX_SHOP(engine, 0);
         constexpr int kProducts = 3500;
         QVERIFY(addProducts(db, kProducts));
         // Every product but the first, the oldest.
@@ -670,9 +678,7 @@ private slots:
     {
         QFETCH(QString, meanwhile);
         QFETCH(QString, expected);
-        testsupport::EngineDatabase database(QStringLiteral("postgres"), QStringLiteral("waits_postgres"));
-        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
-        QSqlDatabase db = database.database();
+        DALVEX_SHOP(QStringLiteral("postgres"), 0);
         // Products 1 … 3, and product 4 of code 2 too.
         QVERIFY(addProducts(db, 3));
         QVERIFY(addProducts(db, 1, 2));
@@ -752,9 +758,7 @@ private slots:
         QFETCH(bool, secondFinishes);
         QFETCH(bool, secondTakenBackFirst);
         QFETCH(bool, secondSamePrice);
-        testsupport::EngineDatabase database(engine, QStringLiteral("undertheother_") + engine);
-        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
-        QSqlDatabase db = database.database();
+        DALVEX_SHOP(engine, 0);
         // The first change sets 99,00, as the killed writer does.
         constexpr int kProducts = kCutOffProducts;
         QVERIFY(addProducts(db, kProducts));
@@ -870,9 +874,7 @@ private slots:
     void anEarlierChangeKeepsItsPriceBefore()
     {
         QFETCH(QString, engine);
-        testsupport::EngineDatabase database(engine, QStringLiteral("earlierbefore_") + engine);
-        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
-        QSqlDatabase db = database.database();
+        DALVEX_SHOP(engine, 0);
         constexpr int kProduct = 2000;
         constexpr int kLast = 3500;
         QVERIFY(addProducts(db, kLast));
@@ -938,9 +940,7 @@ private slots:
         QFETCH(QString, engine);
         QFETCH(bool, firstIsBulk);
         QFETCH(bool, otherRunning);
-        testsupport::EngineDatabase database(engine, QStringLiteral("earlierhistory_") + engine);
-        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
-        QSqlDatabase db = database.database();
+        DALVEX_SHOP(engine, 0);
         constexpr int kProduct = 2000;
         QVERIFY(addProducts(db, 4500));
         QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, {row(kProduct, "99")})).result.ok());
@@ -1019,9 +1019,7 @@ private slots:
     {
         QFETCH(QString, engine);
         QFETCH(QString, other);
-        testsupport::EngineDatabase database(engine, QStringLiteral("finishedover_") + engine);
-        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
-        QSqlDatabase db = database.database();
+        DALVEX_SHOP(engine, 0);
         constexpr int kProducts = kCutOffProducts;
         constexpr int kOther = 10;
         QVERIFY(addProducts(db, kProducts));
@@ -1148,10 +1146,7 @@ private slots:
         QFETCH(QStringList, prices);
         QFETCH(bool, writesTwice);
         QFETCH(QString, left);
-        testsupport::EngineDatabase database(engine, QStringLiteral("otherprice_") + engine);
-        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
-        QSqlDatabase db = database.database();
-        QVERIFY(addProducts(db, kCutOffProducts));
+        DALVEX_SHOP(engine, kCutOffProducts);
         const QString was = product == 1 ? QStringLiteral("1,50") : QStringLiteral("99,00");
         if (product != 1)
             QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, {row(product, "99")})).result.ok());
@@ -1179,6 +1174,46 @@ private slots:
     }
 
     // A change (99,00 on 2,500 products) fails at its last step and is taken
+    // back; after its first step other tills wrote product 1 but not its sale
+    // price: a sale took its stock, its name changed, its cost was set on a
+    // screen. The change's 99,00 goes all the same.
+    void aWriteOfAnotherColumnKeepsNoTakenBackPrice_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("write");
+        for (const QString engine : {"sqlite", "postgres"})
+            for (const QString write : {"sale", "name", "cost"})
+                QTest::addRow("%s, %s", qPrintable(engine), qPrintable(write)) << engine << write;
+    }
+    void aWriteOfAnotherColumnKeepsNoTakenBackPrice()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, write);
+        DALVEX_SHOP(engine, kCutOffProducts);
+        QVERIFY(failsAtLastStep(db));
+        const platform::ScopedConnection own = database.openAnother();
+        const auto between = [&](int written, int) {
+            if (written != 1000)
+                return;
+            if (write == QLatin1String("cost")) {
+                const products::pricechange::Answer cost =
+                    products::pricechange::write(own.database(), code(1), QStringLiteral("5"), {}, {});
+                QVERIFY2(cost.result.ok(), qPrintable(cost.result.message()));
+                return;
+            }
+            QVERIFY(testsupport::run(write == QLatin1String("sale") ? "UPDATE urunler SET stok = stok - 1 WHERE no = 1"
+                                                                     : "UPDATE urunler SET urun = 'YENİ AD' WHERE no = 1",
+                                     {}, own.database()));
+        };
+        QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, everyProductTo("99")), between)
+                    .result.hasFailed());
+        QCOMPARE(count(db, "uzunyazim"), 0);
+        QCOMPARE(prices(db, "satis", 1, 2), QStringList({"1,50", "2,50"}));
+        if (write == QLatin1String("cost"))
+            QCOMPARE(price(db, code(1), "gelis").text(), QStringLiteral("5,00"));
+    }
+
+    // A change (99,00 on 2,500 products) fails at its last step and is taken
     // back; after its first step another till sets product 1 to the very
     // same 99,00 by `road`, and then a bulk change sets it to 55,00 and
     // finishes. That bulk change's price before is the other till's 99,00,
@@ -1196,10 +1231,7 @@ private slots:
     {
         QFETCH(QString, engine);
         QFETCH(QString, road);
-        testsupport::EngineDatabase database(engine, QStringLiteral("samebetween_") + engine);
-        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
-        QSqlDatabase db = database.database();
-        QVERIFY(addProducts(db, kCutOffProducts));
+        DALVEX_SHOP(engine, kCutOffProducts);
         QVERIFY(failsAtLastStep(db));
         const QList<pricing::bulk::Row> all = everyProductTo(QStringLiteral("99"));
         const platform::ScopedConnection own = database.openAnother();
@@ -1233,10 +1265,7 @@ private slots:
     void aSamePriceBetweenUnderARunningChange()
     {
         QFETCH(QString, engine);
-        testsupport::EngineDatabase database(engine, QStringLiteral("samerunning_") + engine);
-        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
-        QSqlDatabase db = database.database();
-        QVERIFY(addProducts(db, 4500));
+        DALVEX_SHOP(engine, 4500);
         // The first change fails at product 2300, the later one at 4200.
         QVERIFY(failWhen(db, "sonadim", "urunler", "UPDATE",
                          QStringLiteral("NEW.barkod IN ('%1', '%2') AND NEW.satis <> OLD.satis").arg(code(2300), code(4200))));
@@ -1290,10 +1319,7 @@ private slots:
     void aWriteWaitingForTheFirstStepKeepsItsPrice()
     {
         QFETCH(QString, road);
-        testsupport::EngineDatabase database(QStringLiteral("postgres"), QStringLiteral("importwaits"));
-        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
-        QSqlDatabase db = database.database();
-        QVERIFY(addProducts(db, kCutOffProducts));
+        DALVEX_SHOP(QStringLiteral("postgres"), kCutOffProducts);
         QVERIFY(failsAtLastStep(db));
         // The first step stops at product 600 a while, product 500 held.
         QVERIFY(define(db, QStringLiteral("CREATE FUNCTION adimbekle() RETURNS trigger AS $$ BEGIN IF NEW.barkod = '%1'"
@@ -1341,10 +1367,7 @@ private slots:
     {
         QFETCH(QString, engine);
         QFETCH(QString, cost);
-        testsupport::EngineDatabase database(engine, QStringLiteral("recipecost_") + engine);
-        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
-        QSqlDatabase db = database.database();
-        QVERIFY(addProducts(db, kCutOffProducts));
+        DALVEX_SHOP(engine, kCutOffProducts);
         QVERIFY(testsupport::run("UPDATE urunler SET a = ? WHERE no = 1", {products::recipes::kUnitRecipe}, db));
         QVERIFY(failsAtLastStep(db, QStringLiteral("gelis")));
         const QList<pricing::bulk::Row> all = everyProductTo(QStringLiteral("99"));
@@ -1384,9 +1407,7 @@ private slots:
     void aPriceCommittedWhileTheServerTakesBack()
     {
         QFETCH(qint64, kurus);
-        testsupport::EngineDatabase database(QStringLiteral("postgres"), QStringLiteral("samewhiletakenback"));
-        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
-        QSqlDatabase db = database.database();
+        DALVEX_SHOP(QStringLiteral("postgres"), 0);
         constexpr int kOver = 1200;
         QVERIFY(addProducts(db, kCutOffProducts));
         QVERIFY(leftCutOff(db, kPriceWriter, kCutOffProducts) >= kOver);
@@ -1449,9 +1470,7 @@ private slots:
     // first's 99,00.
     void twoTakeBacksAtOnceLeaveNoTakenBackPriceInTheHistory()
     {
-        testsupport::EngineDatabase database(QStringLiteral("sqlite"), QStringLiteral("twotakebacks"));
-        QVERIFY2(database.isOpen(), qPrintable(database.error()));
-        QSqlDatabase db = database.database();
+        DALVEX_SHOP(QStringLiteral("sqlite"), 0);
         constexpr int kProducts = kCutOffProducts;
         constexpr int kThird = 10;
         QVERIFY(addProducts(db, kProducts));
@@ -1538,9 +1557,7 @@ private slots:
     // row keeps the killed change's 99,00.
     void twoTakeBacksAtOnceOnTheServer()
     {
-        testsupport::EngineDatabase database(QStringLiteral("postgres"), QStringLiteral("twotakebacks_server"));
-        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
-        QSqlDatabase db = database.database();
+        DALVEX_SHOP(QStringLiteral("postgres"), 0);
         constexpr int kProducts = kCutOffProducts;
         constexpr int kThird = 10;
         constexpr int kHeld = 4242;
@@ -1633,10 +1650,7 @@ private slots:
     {
         QFETCH(QString, engine);
         QFETCH(bool, ownChange);
-        testsupport::EngineDatabase database(engine, QStringLiteral("endwhilewaiting"));
-        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
-        QSqlDatabase db = database.database();
-        QVERIFY(addProducts(db, kCutOffProducts));
+        DALVEX_SHOP(engine, kCutOffProducts);
         // Counted after the killed program's session is gone.
         if (!ownChange)
             QCOMPARE(leftCutOff(db, kPriceWriter, kCutOffProducts), 2000);
@@ -1707,9 +1721,7 @@ private slots:
     {
         QFETCH(bool, bulk);
         QFETCH(int, lostAfter);
-        testsupport::EngineDatabase database(QStringLiteral("postgres"), QStringLiteral("lost_postgres"));
-        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
-        QSqlDatabase db = database.database();
+        DALVEX_SHOP(QStringLiteral("postgres"), 0);
         constexpr int kProducts = 3500;
         QVERIFY(addProducts(db, kProducts));
         const pricing::Repricing up10 = pricing::Repricing::by(Quantity::units(10), true);
@@ -1764,9 +1776,7 @@ private slots:
         QFETCH(int, startAfter);
         QFETCH(int, dish);
         QFETCH(int, ingredient);
-        testsupport::EngineDatabase database(QStringLiteral("postgres"), QStringLiteral("dish_postgres"));
-        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
-        QSqlDatabase db = database.database();
+        DALVEX_SHOP(QStringLiteral("postgres"), 0);
         constexpr int kProducts = 3500;
         QVERIFY(addProducts(db, kProducts));
         const QList<pricing::bulk::Row> rows = raised(1, kProducts);
@@ -1857,9 +1867,7 @@ private slots:
         QFETCH(int, moved);
         QFETCH(bool, codeKept);
         QFETCH(bool, newProduct);
-        testsupport::EngineDatabase database(QStringLiteral("postgres"), QStringLiteral("aheadwaits_postgres"));
-        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
-        QSqlDatabase db = database.database();
+        DALVEX_SHOP(QStringLiteral("postgres"), 0);
         constexpr int kProducts = 3500;
         QVERIFY(addProducts(db, kProducts));
         if (!codeKept)
@@ -1946,9 +1954,7 @@ private slots:
     void aFailureMidwayLeavesNothing()
     {
         QFETCH(QString, engine);
-        testsupport::EngineDatabase database(engine, QStringLiteral("midway_") + engine);
-        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
-        QSqlDatabase db = database.database();
+        DALVEX_SHOP(engine, 0);
         constexpr int kProducts = 2500;
         QVERIFY(addProducts(db, kProducts));
         QList<pricing::bulk::Row> rows;
@@ -1983,8 +1989,7 @@ private slots:
     // and has kept the log short meanwhile.
     void aWriteLeavesItsConnectionDurable()
     {
-        testsupport::EngineDatabase database(QStringLiteral("sqlite"), QStringLiteral("durable"));
-        QSqlDatabase db = database.database();
+        DALVEX_SHOP(QStringLiteral("sqlite"), 0);
         const auto pragma = [&db](const char *sql, int column = 0) {
             QSqlQuery query(db);
             return query.exec(sql) && query.next() ? query.value(column).toInt() : -1;
@@ -2020,10 +2025,7 @@ private slots:
     void aFailedTakeBackIsFinishedByAnotherTill()
     {
         QFETCH(QString, engine);
-        testsupport::EngineDatabase database(engine, QStringLiteral("recover_") + engine);
-        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
-        QSqlDatabase db = database.database();
-        QVERIFY(addProducts(db, 1500));
+        DALVEX_SHOP(engine, 1500);
         QList<pricing::bulk::Row> rows;
         for (int n = 1; n <= 1500; ++n)
             rows.append(row(n, "99"));
@@ -2057,10 +2059,7 @@ private slots:
     void twoLeftWritesAreTakenBackNewestFirst()
     {
         QFETCH(QString, engine);
-        testsupport::EngineDatabase database(engine, QStringLiteral("twoleft_") + engine);
-        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
-        QSqlDatabase db = database.database();
-        QVERIFY(addProducts(db, 1500));
+        DALVEX_SHOP(engine, 1500);
         QVERIFY(failWhen(db, "bozuk", "toplufiyatdegisenler", "INSERT", QStringLiteral("NEW.barkod = '%1'").arg(code(1400))));
         QVERIFY(failWhen(db, "silinmez", "uzunyazimgeri", "DELETE", QStringLiteral("1 = 1")));
         for (const char *price : {"50", "99"}) {
@@ -2089,10 +2088,7 @@ private slots:
     void aCutOffWriteIsMadeWholeByARunningTill()
     {
         QFETCH(QString, engine);
-        testsupport::EngineDatabase database(engine, QStringLiteral("cutoff_") + engine);
-        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
-        QSqlDatabase db = database.database();
-        QVERIFY(addProducts(db, kCutOffProducts));
+        DALVEX_SHOP(engine, kCutOffProducts);
 
         const std::unique_ptr<QProcess> writer = startCutOffWriter(db, kPriceWriter, kCutOffProducts);
         QVERIFY(writer);
@@ -2127,12 +2123,14 @@ private slots:
     // On the server the till that makes a cut-off write whole does it in one
     // transaction: another till reading the products meanwhile sees them as
     // the killed program left them, then whole, never anything between.
+    // Made whole, the write pauses at a product three quarters in, so that
+    // the reads meet it midway whatever its size.
     void aCutOffWriteIsSeenWholeOnTheServer_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("rows");
         QTest::addColumn<int>("whole");
-        QTest::newRow("price change of 100,000 taken back") << kPriceWriter << 100000 << 0;
+        QTest::newRow("price change taken back") << kPriceWriter << kCutOffProducts << 0;
         QTest::newRow("import completed") << kImportWriter << 10000 << 10000;
     }
     void aCutOffWriteIsSeenWholeOnTheServer()
@@ -2140,12 +2138,15 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(int, rows);
         QFETCH(int, whole);
-        testsupport::EngineDatabase database(QStringLiteral("postgres"), QStringLiteral("seenwhole"));
-        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
-        QSqlDatabase db = database.database();
-        QVERIFY(addProducts(db, rows));
+        DALVEX_SHOP(QStringLiteral("postgres"), rows);
         const int left = leftCutOff(db, kind, rows);
         QVERIFY2(left > 0 && left < rows, qPrintable(QString::number(left)));
+        QVERIFY(define(db, QStringLiteral("CREATE FUNCTION yavasla() RETURNS trigger AS $$ BEGIN IF OLD.no = %1"
+                                          " AND OLD.satis IS DISTINCT FROM NEW.satis THEN PERFORM pg_sleep(0.5); END IF;"
+                                          " RETURN NEW; END $$ LANGUAGE plpgsql")
+                               .arg(rows * 3 / 4)));
+        QVERIFY(define(db, QStringLiteral("CREATE TRIGGER yavasla BEFORE UPDATE ON urunler FOR EACH ROW"
+                                          " EXECUTE FUNCTION yavasla()")));
 
         ChangedRowsWatch watch(database);
         {
@@ -2161,8 +2162,7 @@ private slots:
     // the program ended before its write's first step was in.
     void lockFilesOfEndedProgramsAreRemoved()
     {
-        testsupport::EngineDatabase database(QStringLiteral("sqlite"), QStringLiteral("lockfiles"));
-        QSqlDatabase db = database.database();
+        DALVEX_SHOP(QStringLiteral("sqlite"), 0);
         const QDir folder = QFileInfo(db.databaseName()).absoluteDir();
         QProcess ended;
         ended.start(QStringLiteral("sleep"), {QStringLiteral("30")});
@@ -2199,8 +2199,7 @@ private slots:
         QFETCH(int, of);
         QFETCH(qint64, id);
         const auto owned = static_cast<db::WriteOwner::Of>(of);
-        testsupport::EngineDatabase database(QStringLiteral("sqlite"), QStringLiteral("linked"));
-        QSqlDatabase db = database.database();
+        DALVEX_SHOP(QStringLiteral("sqlite"), 0);
         QTemporaryDir elsewhere;
         const QString link = elsewhere.filePath(QStringLiteral("kasa.db"));
         QVERIFY(QFile::link(db.databaseName(), link));
@@ -2284,9 +2283,7 @@ private slots:
         QFETCH(QDate, first);
         QFETCH(QDate, last);
         QFETCH(QStringList, numbers);
-        testsupport::EngineDatabase database("sqlite", "history");
-        QSqlDatabase db = database.database();
-        QVERIFY(addProducts(db, 1));
+        DALVEX_SHOP(QStringLiteral("sqlite"), 1);
         const QList<QPair<Operation, QDate>> made{{Operation::FixedChange, QDate(2026, 3, 1)},
                                                   {Operation::FixedChange, QDate(2026, 3, 5)},
                                                   {Operation::SaveList, QDate(2026, 3, 9)}};
@@ -2325,9 +2322,7 @@ private slots:
     // a new cost only the cost; rows with neither are left alone.
     void quickPriceChange()
     {
-        testsupport::EngineDatabase database("sqlite", "quick");
-        QSqlDatabase db = database.database();
-        QVERIFY(addProducts(db, 3));
+        DALVEX_SHOP(QStringLiteral("sqlite"), 3);
         QList<pricing::PriceChange> changes;
         for (const auto &[no, cost, sale] : {std::tuple{1, "", "9,75"}, std::tuple{2, "1,25", ""}, std::tuple{3, "", ""}})
             if (const auto change = pricing::quick::changeOf(no, cost, sale))
@@ -2344,9 +2339,7 @@ private slots:
 
     void refusedWithoutPermissionOrRows()
     {
-        testsupport::EngineDatabase database("sqlite", "refused");
-        QSqlDatabase db = database.database();
-        QVERIFY(addProducts(db, 1));
+        DALVEX_SHOP(QStringLiteral("sqlite"), 1);
         QCOMPARE(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, {})).result.message(), pricing::kNoRows);
         testsupport::signInUser({});
         QCOMPARE(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, {row(1, "3")})).result.message(),

@@ -290,7 +290,7 @@ private slots:
         QTest::addColumn<QList<QVariantList>>("stored");
         QTest::newRow("product sheet") << false << "INSERT ON urunler WHEN NEW.barkod = '2'"
                                        << QList<QVariantList>{{"500", 50.0}, {"1", 0.0}, {"2", 0.0}};
-        QTest::newRow("count sheet") << true << "UPDATE ON urunler WHEN NEW.barkod = '500'"
+        QTest::newRow("count sheet") << true << "UPDATE OF stok ON urunler WHEN NEW.barkod = '500'"
                                      << QList<QVariantList>{{"500", 3.0}};
     }
 

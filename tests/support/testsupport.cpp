@@ -12,15 +12,19 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QMutex>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QUuid>
 
 #include <csignal>
+#include <memory>
+#include <utility>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -75,13 +79,11 @@ ShopFolder::ShopFolder(const std::function<bool(QSqlDatabase)> &fill, bool serve
         return;
     }
     if (server) {
-        m_pg = std::make_unique<PgDatabase>();
+        m_pg = std::make_unique<PgDatabase>(PgDatabase::Schema::Main);
         if (!m_pg->isAvailable()) {
             m_error = QStringLiteral("PostgreSQL (DALVEX_TEST_PGHOST) ") + m_pg->error();
             return;
         }
-        if (!db::schema::create(m_pg->connect().database(), db::schema::Target::Main, &m_error))
-            return;
         pointAtServer(m_folder, *m_pg);
     }
     connection::OpenDatabase();
@@ -112,12 +114,64 @@ QString TempProgramFolder::settingsFile() const
     return filePath(QStringLiteral("ZELTO.dll"));
 }
 
-PgDatabase::PgDatabase()
+namespace {
+
+QMutex mainTemplatesGuard;
+
+// The server's database of the main schema that the others of this program
+// copy; its name, or empty with *error. Dropped when the program ends.
+QString serverMainTemplate(QString *error)
+{
+    static PgDatabase *made = nullptr;
+    const QMutexLocker lock(&mainTemplatesGuard);
+    if (!made) {
+        auto fresh = std::make_unique<PgDatabase>();
+        if (!fresh->isAvailable()) {
+            *error = fresh->error();
+            return {};
+        }
+        // Closed before it is copied: the server copies no database in use.
+        if (!db::schema::create(fresh->connect().database(), db::schema::Target::Main, error))
+            return {};
+        made = fresh.release();
+        qAddPostRoutine([] { delete std::exchange(made, nullptr); });
+    }
+    return made->name();
+}
+
+// The same for SQLite: a file whose copies the engine databases open.
+QString sqliteMainTemplate(QString *error)
+{
+    static QTemporaryDir *folder = nullptr;
+    const QMutexLocker lock(&mainTemplatesGuard);
+    if (!folder) {
+        auto fresh = std::make_unique<QTemporaryDir>();
+        const QString path = fresh->filePath(QStringLiteral("sablon.db"));
+        {
+            platform::ScopedConnection made = platform::ScopedConnection::sqliteFile(path);
+            if (!made.isOpen() || !db::schema::create(made.database(), db::schema::Target::Main, error))
+                return {};
+        }
+        folder = fresh.release();
+        qAddPostRoutine([] { delete std::exchange(folder, nullptr); });
+    }
+    return folder->filePath(QStringLiteral("sablon.db"));
+}
+
+}  // namespace
+
+PgDatabase::PgDatabase(Schema schema)
 {
     if (qEnvironmentVariable("DALVEX_TEST_PGHOST").isEmpty())
         return;
+    QString from = QStringLiteral("template0");
+    if (schema == Schema::Main) {
+        from = serverMainTemplate(&m_error);
+        if (from.isEmpty())
+            return;
+    }
     m_name = QStringLiteral("dalvex_test_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
-    m_available = adminExec(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(m_name));
+    m_available = adminExec(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE %2").arg(m_name, from));
 }
 
 PgDatabase::~PgDatabase()
@@ -214,14 +268,16 @@ TwoTills::TwoTills(bool server, const QSqlDatabase &local, const QString &name)
         m_available = local.isOpen();
         return;
     }
-    m_pg = std::make_unique<PgDatabase>();
+    m_pg = std::make_unique<PgDatabase>(PgDatabase::Schema::Main);
     if (!m_pg->isAvailable()) {
         m_error = m_pg->error();
         return;
     }
     m_serverConnection = m_pg->connect(name);
     m_database = m_serverConnection->database();
-    m_available = db::schema::create(m_database, db::schema::Target::Main, &m_error);
+    m_available = m_database.isOpen();
+    if (!m_available)
+        m_error = m_serverConnection->error();
 }
 
 // A SQLite till waits for the other's write lock, as the program's connection does.
@@ -267,23 +323,27 @@ bool onTills(int count, const std::function<platform::ScopedConnection()> &open,
 EngineDatabase::EngineDatabase(const QString &engine, const QString &connectionName)
 {
     if (engine == QLatin1String("postgres")) {
-        m_pg = std::make_unique<PgDatabase>();
+        m_pg = std::make_unique<PgDatabase>(PgDatabase::Schema::Main);
         if (!m_pg->isAvailable()) {
             m_error = QStringLiteral("PostgreSQL (DALVEX_TEST_PGHOST) ") + m_pg->error();
             return;
         }
         m_connection = m_pg->connect(connectionName);
     } else {
+        const QString made = sqliteMainTemplate(&m_error);
+        const QString path = m_dir.filePath(connectionName + QStringLiteral(".db"));
+        if (made.isEmpty() || !QFile::copy(made, path)
+            || !QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            if (m_error.isEmpty())
+                m_error = QStringLiteral("no copy of the schema: ") + path;
+            return;
+        }
         m_connection.emplace(QStringLiteral("QSQLITE"), connectionName);
-        m_connection->database().setDatabaseName(m_dir.filePath(connectionName + QStringLiteral(".db")));
+        m_connection->database().setDatabaseName(path);
         m_connection->open();
     }
-    if (!m_connection->isOpen()) {
+    if (!m_connection->isOpen())
         m_error = m_connection->error();
-        return;
-    }
-    if (!db::schema::create(m_connection->database(), db::schema::Target::Main, &m_error))
-        m_connection->database().close();
 }
 
 platform::ScopedConnection openAnother(const QSqlDatabase &database, const PgDatabase *pg)

@@ -85,11 +85,15 @@ private:
     QString m_error;
 };
 
-// A database of its own on the test PostgreSQL server, dropped afterwards.
-// Unavailable (isAvailable() false) when DALVEX_TEST_PGHOST is not set.
+// A database of its own on the test PostgreSQL server, dropped afterwards:
+// empty, or holding the main database's shipped schema (copied from one
+// made once per test program, statistics included: a copy takes a fraction
+// of the time of the schema's statements). Unavailable (isAvailable()
+// false) when DALVEX_TEST_PGHOST is not set.
 class PgDatabase {
 public:
-    PgDatabase();
+    enum class Schema { None, Main };
+    explicit PgDatabase(Schema schema = Schema::None);
     ~PgDatabase();
     PgDatabase(const PgDatabase &) = delete;
     PgDatabase &operator=(const PgDatabase &) = delete;

@@ -4,6 +4,7 @@
 #include "core/db/enginehandles.h"
 #include "core/db/maindatabasefile.h"
 #include "core/db/statements.h"
+#include "core/db/writestamp.h"
 #include "core/settingskeys.h"
 #include "platform/programfolder.h"
 #include "platform/scopedconnection.h"
@@ -157,6 +158,11 @@ void OpenDatabase()
         openPostgres();
     else
         openSqlite();
+    // A database made before the products' write stamps gets them; one the
+    // login may not change still opens: sales need no stamps.
+    QString why;
+    if (IsOpen() && !db::stamp::ensure(shared()->database(), &why))
+        qWarning("Ürünlerin yazım damgaları eklenemedi: %s", qUtf8Printable(why));
 }
 
 bool ServerEngineChosen()

@@ -289,48 +289,9 @@ bool LongWrite::takeBack(QString *error)
     return true;
 }
 
-bool LongWrite::keepCopies(const QString &keeper, CopyKeeper handDown)
+bool LongWrite::keepCopies(const QString &keeper, CopyKeeper mend)
 {
-    return undo::registerCopyKeeper(keeper, std::move(handDown));
-}
-
-bool LongWrite::keepWrittenValues(QSqlDatabase &database, const QString &table, const QString &keyColumn,
-                                  const WrittenValues &values, QString *error)
-{
-    // Where this program has not yet met the tables of the long writes,
-    // none of them is unfinished.
-    if (!longWriteTablesKnown(database))
-        return true;
-    // An undo row of no write of its own (0) per column.
-    QList<QVariantList> rows;
-    for (auto column = values.cbegin(); column != values.cend(); ++column) {
-        if (column->isEmpty())
-            continue;
-        QString lines;
-        for (const auto &[key, value] : column.value())
-            undo::appendChangeLine(lines, key, value, value);
-        rows.append({column.key(), lines});
-    }
-    if (rows.isEmpty())
-        return true;
-    const RowSource source = rowSource(database, QStringLiteral("v"), {QStringLiteral("TEXT"), QStringLiteral("TEXT")}, rows);
-    return undo::runKept(database,
-                         QStringLiteral("INSERT INTO %1 (yazim, tur, tablo, anahtarsutun, sutun, degerler)"
-                                        " SELECT 0, ?, ?, ?, v.column1, v.column2 FROM %3 WHERE EXISTS (SELECT id FROM %2)")
-                             .arg(undo::kUndo, undo::kJournal, source.sql),
-                         QVariantList{undo::kNumbers, table, keyColumn} + source.values, error);
-}
-
-bool LongWrite::anyUnfinished(QSqlDatabase &database)
-{
-    if (!longWriteTablesKnown(database))
-        return false;
-    QList<QVariantList> rows;
-    QString error;
-    return !undo::runKept(database,
-                          QStringLiteral("SELECT id FROM %1%2").arg(undo::kJournal, Dialect::of(database).limit(1)), {},
-                          &error, &rows)
-           || !rows.isEmpty();
+    return undo::registerCopyKeeper(keeper, std::move(mend));
 }
 
 int LongWrite::rowsLeftChanged(const QString &table) const

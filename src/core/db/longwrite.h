@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/database.h"
 #include "core/db/lockpacer.h"
 
 #include <QHash>
@@ -29,7 +30,6 @@ struct AheadRead {
     QList<QVariantList> rows;  // place of the code (from 1), key, value
     std::shared_ptr<SideRead> side;  // where read on a connection of its own
 };
-struct Bound;
 struct LeftWrite;
 
 // A write too long to hold the database's write lock at once (a price change
@@ -44,6 +44,15 @@ struct LeftWrite;
 // who started it. A take-back on the server is one transaction: the other
 // tills see the write's values until it commits, then none of them. On
 // SQLite it goes in paced steps as the write did.
+//
+// A take-back asks the write stamps (core/db/writestamp.h): the number
+// columns a step sets carry stamps, which the step sets itself (no trigger
+// runs for its rows). A value is put back only where its stamp is still the
+// one the write left; where any other write raised it since, that write's
+// value stands, the very same number too. What is put back is what the
+// write replaced, with its stamp, as if the write had never been: followed
+// through the writes taken back before, whose values stay in the journal
+// while a write is unfinished (core/db/longwritetakeback.cpp).
 //
 // Which of the two kinds of long write serves what: core/bulkchange.h. A
 // step writes whole sets of rows per statement rather than a row at a time.
@@ -77,6 +86,14 @@ public:
     // for the rest with the commit (db::WriteBatch).
     class Step {
     public:
+        // A row as a step read it under its lock: its key, its value and
+        // stamp before the step.
+        struct ReadRow {
+            qint64 key;
+            QVariant before;
+            QVariant beforeStamp;
+        };
+
         // The step's connection, for statements of the caller's own: what
         // the step queued is sent first, and the step then runs its own
         // statements at once, so that all keep their order.
@@ -139,14 +156,15 @@ public:
         // notices::kTakingTill becomes the name of the till that took the
         // write back.
         bool leaveWhenCutOff(const QString &table, const QStringList &columns, const QVariantList &row);
-        // Asks that, when the write is taken back, the keeper registered
-        // under `keeper` (keepCopies) hands down its copies of the values
-        // the write sets in the column, going on from `place`. `mark` is
-        // the keeper's mark of the copies this write makes itself (the
-        // history's operation number): a take-back of another write then
-        // tells by it which write made a copy.
-        bool handDownCopies(const QString &table, const QString &keyColumn, const QString &column,
-                            const QString &keeper, const QString &place, const QString &mark);
+        // Records that the step makes copies, in the table `copies`, of the
+        // values its change of the column replaced (the history's price
+        // before), after its change of the column and before it adds them:
+        // when a write whose value one of them copies is taken back, the
+        // keeper registered under `keeper` (keepCopies) mends the copy.
+        // `mark` is the mark the copies carry (the write's own: the
+        // operation number of its history).
+        bool makesCopies(const QString &table, const QString &keyColumn, const QString &column, const QString &keeper,
+                         const QString &mark, const QString &copies);
 
         // Ends the step as failed with the reason; returns false.
         bool fail(const QString &reason);
@@ -165,35 +183,34 @@ public:
         // changeNumbersByCode from the values a step before read ahead.
         bool changeAsReadAhead(const QString &table, const QString &keyColumn, const QString &codeColumn,
                                const QString &column, const QStringList &codes, const QList<QVariantList> &read,
-                               const std::function<double(qsizetype, qint64, const QVariant &)> &change);
+                               const Bound &stamp, const std::function<double(qsizetype, const ReadRow &)> &change);
         // One of the step's statements; `rows`, when given, gets its rows.
         bool run(const QString &sql, const QVariantList &values, QList<QVariantList> *rows = nullptr);
         bool insertRows(const QString &table, const QStringList &columns, const QList<QVariantList> &rows);
         // The server's SQL type of each of the columns, read once a write;
         // empty when one is not found.
         std::optional<QStringList> typesOf(const QString &table, const QStringList &columns);
-        bool keepUndo(const QVariantList &row);
-        // On the server: the rows read and locked by `lockingRead` (key,
-        // value before, and the code where read by code) given their new
-        // values by `valueOf`, then written; `current` gets the values
-        // before, `written` the new ones in the order read.
-        bool changeOnServer(const QString &table, const QString &keyColumn, const QString &column,
-                            const Bound &lockingRead,
-                            const std::function<double(const QVariantList &row)> &valueOf,
-                            QHash<qint64, QVariant> *current, QList<QPair<qint64, double>> *written);
-        // Records what the step set: every value each key held, in the order
-        // given (a key twice replaces its own first new value), from the
-        // values `current` it replaced.
-        bool keepNumbers(const QString &table, const QString &keyColumn, const QString &column,
-                         const QList<QPair<qint64, double>> &values, QHash<qint64, QVariant> current);
-        // The same for keys each changed once: (key, value before, value written).
+        // An undo row of the step, with the stamp it set (none: empty).
+        bool keepUndo(const QVariantList &row, const Bound &stamp);
+        // The stamp of the step's next change of the column (db::stamp::own).
+        std::optional<Bound> stampFor(const QString &column);
+        // A key's change by the step: its value and stamp before, the value
+        // written.
         struct Change {
             qint64 key;
             QVariant before;
+            QVariant beforeStamp;
             double written;
         };
+        // On the server: the rows read and locked by `lockingRead` (key,
+        // value and stamp before, and the code where read by code) given
+        // their new values by `valueOf`, then written with the stamp.
+        bool changeOnServer(const QString &table, const QString &keyColumn, const QString &column,
+                            const Bound &lockingRead, const Bound &stamp,
+                            const std::function<double(const QVariantList &row)> &valueOf, QList<Change> *changes);
+        // Records what the step changed of the column, with the stamp it set.
         bool keepChanges(const QString &table, const QString &keyColumn, const QString &column,
-                         const QList<Change> &changes);
+                         const QList<Change> &changes, const Bound &stamp);
 
         LongWrite &m_owner;
         QSqlDatabase &m_database;
@@ -204,6 +221,8 @@ public:
         bool m_refused = false;  // m_error is for the user
         // Keys whose values the step set, by table; a key set twice comes twice.
         QHash<QString, QList<qint64>> m_changed;
+        // The stamp of the step's last change of each column.
+        QHash<QString, Bound> m_stampOf;
         QHash<QString, QStringList> &m_columnTypes;  // by "table.column1,column2…"
         // Reads ahead that the step asked for, kept for later steps once
         // it is committed.
@@ -257,42 +276,23 @@ public:
     // read ahead gives when one of its rows had moved since.
     static inline const QString kMovedMeanwhile = QStringLiteral("22012");
 
-    // A table that keeps copies of a number column's values (the price
-    // history keeps each price a change replaced) hands them down when a
-    // write is taken back, as another write's values before are: a copy of
-    // a value the write wrote becomes the value the write puts back in its
-    // place. Its keeper goes on from `place` (its own text, kept with the
-    // write), over at most `rows` of its rows at a time (all for 0), and
-    // says where it got to and whether it has seen every row.
-    struct Copies {
-        QSqlDatabase &database;
-        QString column;
-        QString place;
-        int rows;
-        // What a copy of `value` becomes for the key; `mark`, the mark of
-        // the write that made the copy (see Step::handDownCopies).
-        std::function<QVariant(qint64 key, const QVariant &value, const QString &mark)> handDown;
+    // A table that keeps copies of the values a write replaced (the price
+    // history keeps the price each change replaced) mends them when a write
+    // is taken back: where the copied value was written by a write taken
+    // back, the copy becomes the value that write put back in its place.
+    // The keeper is given each copy to mend: the mark its copies carry,
+    // the newest row of its table before them (Step::makesCopies), the key
+    // whose value it copied and the value it now holds.
+    struct CopyToMend {
+        QString mark;
+        qint64 after;
+        qint64 key;
+        QVariant value;
     };
-    struct CopiesHanded {
-        QString place;
-        bool last = false;
-    };
-    using CopyKeeper = std::function<std::optional<CopiesHanded>(const Copies &copies, QString *error)>;
+    using CopyKeeper =
+        std::function<bool(QSqlDatabase &database, const QString &column, const QList<CopyToMend> &copies, QString *error)>;
     // Registered once, before any write asks for it.
-    static bool keepCopies(const QString &keeper, CopyKeeper handDown);
-
-    // Numbers that a write keeping no undo rows (a price typed on a
-    // product's screen, an import) wrote, by column, by key: should a long
-    // write not yet finished be taken back, those it wrote after it stay, as
-    // this write's, also where one is the very number the long write had
-    // set. Kept only while a long write is unfinished, in one statement; in
-    // the caller's transaction. Names come from the program.
-    using WrittenValues = QHash<QString, QList<QPair<qint64, double>>>;
-    static bool keepWrittenValues(QSqlDatabase &database, const QString &table, const QString &keyColumn,
-                                  const WrittenValues &values, QString *error);
-    // Whether a long write is unfinished (keepWrittenValues keeps nothing
-    // otherwise); false where this program has not met their tables.
-    static bool anyUnfinished(QSqlDatabase &database);
+    static bool keepCopies(const QString &keeper, CopyKeeper mend);
 
 private:
     struct Sent;

@@ -7,6 +7,7 @@
 #include "core/db/statements.h"
 #include "core/db/writebatch.h"
 #include "core/db/writejournal.h"
+#include "core/db/writestamp.h"
 
 #include <QSet>
 
@@ -26,37 +27,40 @@ const QString kCodesKeepMoving =
     QStringLiteral("Ürünlerin kodları başka bir kasada değişmeye devam ediyor; değişiklik yazılamadı.");
 
 // The statement that sets the column of the rows with those keys to the
-// values on the server: it locks the rows in the order of their keys (a
-// sale that locks products in that order too never deadlocks with the
-// step), writes them and gives each one's value before; a row another till
-// changed meanwhile gives its newest value.
+// values on the server, stamped with `stamp`: it locks the rows in the
+// order of their keys (a sale that locks products in that order too never
+// deadlocks with the step), writes them and gives each one's value and
+// stamp before; a row another till changed meanwhile gives its newest.
 Bound setOnServer(const QSqlDatabase &database, const QString &table, const QString &keyColumn, const QString &column,
-                  const QList<qint64> &keys, const QHash<qint64, double> &values)
+                  const QList<qint64> &keys, const QHash<qint64, double> &values, const Bound &stamp)
 {
     QList<QVariantList> newValues;
     newValues.reserve(keys.size());
     for (qint64 key : keys)
         newValues.append({key, values.value(key)});
     const RowSource source = undo::keyedNumbers(database, newValues, 2);
-    return {QStringLiteral("WITH old AS (SELECT %3.%1 AS k, %3.%2 AS n, v.column2 AS m FROM %3 JOIN %4"
+    return {QStringLiteral("WITH old AS (SELECT %3.%1 AS k, %3.%2 AS n, %3.%5 AS d, v.column2 AS m FROM %3 JOIN %4"
                            " ON %3.%1 = v.column1 ORDER BY %3.%1 FOR UPDATE OF %3)"
-                           " UPDATE %3 SET %2 = old.m FROM old WHERE %3.%1 = old.k RETURNING old.k, old.n")
-                .arg(keyColumn, column, table, source.sql),
-            source.values};
+                           " UPDATE %3 SET %2 = old.m, %5 = %6, %7 = %6 FROM old WHERE %3.%1 = old.k"
+                           " RETURNING old.k, old.n, old.d")
+                .arg(keyColumn, column, table, source.sql, stamp::of(column), stamp.sql, stamp::kRow),
+            source.values + stamp.values + stamp.values};
 }
 
+using ReadRow = LongWrite::Step::ReadRow;
+
 // On SQLite, which holds its one write lock already and costs no round trip
-// a statement: each row read by `readSql` (its key and value before, with
-// the one value `bindRead` binds) through SQLite's own interface, cheaper
-// than statements over the rows handed as one text, and the new values
-// written many rows a statement. Each row is read once (the keys, or codes,
-// differ), so none is read after its own write. `valueOf` gives each row
-// found its new value from its key and the value before, and keeps what its
-// caller needs of them.
-using LocalValue = std::function<double(qsizetype, qint64 key, const QVariant &before)>;
+// a statement: each row read by `readSql` (its key, value and stamp before,
+// with the one value `bindRead` binds) through SQLite's own interface,
+// cheaper than statements over the rows handed as one text, and the new
+// values written many rows a statement, stamped with `stamp`. Each row is
+// read once (the keys, or codes, differ), so none is read after its own
+// write. `valueOf` gives each row found its new value from what was read,
+// and keeps what its caller needs of it.
+using LocalValue = std::function<double(qsizetype, const ReadRow &row)>;
 bool setEachLocally(QSqlDatabase &database, const QString &table, const QString &keyColumn, const QString &column,
                     const QString &readSql, qsizetype rows, const std::function<void(sqlite3_stmt *, qsizetype)> &bindRead,
-                    const LocalValue &valueOf, QString *error)
+                    const Bound &stamp, const LocalValue &valueOf, QString *error)
 {
     sqlite3 *handle = sqliteHandle(database);
     if (!handle) {
@@ -64,7 +68,7 @@ bool setEachLocally(QSqlDatabase &database, const QString &table, const QString 
         return false;
     }
     // The new values many rows a statement, kept prepared for the next.
-    const qsizetype rowsPerWrite = sqliteRowsPerStatement(handle, 2);
+    const qsizetype rowsPerWrite = sqliteRowsPerStatement(handle, 2) - 1;
     QVariantList pending;
     pending.reserve(2 * std::min(rowsPerWrite, rows));
     QString writeError;
@@ -72,9 +76,11 @@ bool setEachLocally(QSqlDatabase &database, const QString &table, const QString 
         if (pending.isEmpty())
             return true;
         const QStringList pairs(pending.size() / 2, QStringLiteral("(?, ?)"));
-        Statement write(database, QStringLiteral("UPDATE %1 SET %2 = v.column2 FROM (VALUES %4) AS v WHERE %1.%3 = v.column1")
-                                      .arg(table, column, keyColumn, pairs.join(QStringLiteral(", "))));
-        const bool written = write.run(pending);
+        Statement write(database, QStringLiteral("UPDATE %1 SET %2 = v.column2, %5 = %6, %7 = %6 FROM (VALUES %4) AS v"
+                                                 " WHERE %1.%3 = v.column1")
+                                      .arg(table, column, keyColumn, pairs.join(QStringLiteral(", ")),
+                                           stamp::of(column), stamp.sql, stamp::kRow));
+        const bool written = write.run(stamp.values + stamp.values + pending);
         if (!written)
             writeError = write.error().text();
         pending.clear();
@@ -88,10 +94,11 @@ bool setEachLocally(QSqlDatabase &database, const QString &table, const QString 
         const int found = sqlite3_step(read);
         ok = found == SQLITE_ROW || found == SQLITE_DONE;
         if (ok && found == SQLITE_ROW) {
-            const qint64 key = sqlite3_column_int64(read, 0);
-            const QVariant before =
-                sqlite3_column_type(read, 1) == SQLITE_NULL ? QVariant() : QVariant(sqlite3_column_double(read, 1));
-            pending << key << valueOf(i, key, before);
+            const ReadRow row{
+                sqlite3_column_int64(read, 0),
+                sqlite3_column_type(read, 1) == SQLITE_NULL ? QVariant() : QVariant(sqlite3_column_double(read, 1)),
+                sqlite3_column_type(read, 2) == SQLITE_NULL ? QVariant() : QVariant(qint64(sqlite3_column_int64(read, 2)))};
+            pending << row.key << valueOf(i, row);
         }
         sqlite3_reset(read);
         if (ok && pending.size() == 2 * rowsPerWrite)
@@ -127,22 +134,13 @@ QString aheadWhat(const QString &table, const QString &keyColumn, const QString 
 // The row of each key, read on SQLite as setEachLocally reads.
 QString rowOfKey(const QString &table, const QString &keyColumn, const QString &column)
 {
-    return QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 = ?1").arg(keyColumn, column, table);
+    return QStringLiteral("SELECT %1, %2, %4 FROM %3 WHERE %1 = ?1").arg(keyColumn, column, table, stamp::of(column));
 }
 
-// setOnServer on SQLite.
-bool setLocally(QSqlDatabase &database, const QString &table, const QString &keyColumn, const QString &column,
-                const QList<qint64> &keys, const QHash<qint64, double> &values, QList<QVariantList> *replaced,
-                QString *error)
+// A stamp the server sent as text, read once.
+QVariant whole(const QVariant &sent)
 {
-    return setEachLocally(
-        database, table, keyColumn, column, rowOfKey(table, keyColumn, column), keys.size(),
-        [&keys](sqlite3_stmt *read, qsizetype i) { sqlite3_bind_int64(read, 1, keys[i]); },
-        [&](qsizetype, qint64 key, const QVariant &before) {
-            replaced->append({key, before});
-            return values.value(key);
-        },
-        error);
+    return sent.isNull() ? QVariant() : QVariant(sent.toLongLong());
 }
 
 }  // namespace
@@ -259,11 +257,24 @@ bool LongWrite::Step::insertRows(const QString &table, const QStringList &column
     return true;
 }
 
-bool LongWrite::Step::keepUndo(const QVariantList &row)
+bool LongWrite::Step::keepUndo(const QVariantList &row, const Bound &stamp)
 {
-    return run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                   .arg(undo::kUndo, undo::kUndoColumns.join(QStringLiteral(", ")), undo::marks(undo::kUndoColumns.size())),
-               QVariantList{m_write} + row);
+    return run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3, %4)")
+                   .arg(undo::kUndo, undo::kUndoColumns.join(QStringLiteral(", ")),
+                        undo::marks(undo::kUndoColumns.size() - 1), stamp.sql.isEmpty() ? QStringLiteral("NULL") : stamp.sql),
+               QVariantList{m_write} + row + stamp.values);
+}
+
+std::optional<Bound> LongWrite::Step::stampFor(const QString &column)
+{
+    QString error;
+    const std::optional<Bound> own = stamp::own(m_database, &error);
+    if (!own) {
+        fail(error);
+        return std::nullopt;
+    }
+    m_stampOf.insert(column, *own);
+    return own;
 }
 
 bool LongWrite::Step::setNumbers(const QString &table, const QString &keyColumn, const QString &column,
@@ -281,27 +292,42 @@ bool LongWrite::Step::setNumbers(const QString &table, const QString &keyColumn,
     }
     if (order.isEmpty())
         return true;
-    QList<QVariantList> replaced;
-    QString error;
+    const std::optional<Bound> stamp = stampFor(column);
+    if (!stamp)
+        return false;
+    QList<Change> changes;
+    changes.reserve(order.size());
     if (Dialect::of(m_database).isServer()) {
-        const Bound set = setOnServer(m_database, table, keyColumn, column, order, last);
+        QList<QVariantList> replaced;
+        const Bound set = setOnServer(m_database, table, keyColumn, column, order, last, *stamp);
         if (!run(set.sql, set.values, &replaced))
             return false;
-    } else if (!setLocally(m_database, table, keyColumn, column, order, last, &replaced, &error)) {
-        return fail(error);
+        for (const QVariantList &row : std::as_const(replaced)) {
+            const qint64 key = row[0].toLongLong();
+            changes.append({key, number(row[1]), whole(row[2]), last.value(key)});
+        }
+    } else {
+        QString error;
+        if (!setEachLocally(
+                m_database, table, keyColumn, column, rowOfKey(table, keyColumn, column), order.size(),
+                [&order](sqlite3_stmt *read, qsizetype i) { sqlite3_bind_int64(read, 1, order[i]); }, *stamp,
+                [&](qsizetype, const ReadRow &row) {
+                    changes.append({row.key, row.before, row.beforeStamp, last.value(row.key)});
+                    return last.value(row.key);
+                },
+                &error))
+            return fail(error);
     }
-    QHash<qint64, QVariant> current;
-    for (const QVariantList &row : std::as_const(replaced))
-        current.insert(row[0].toLongLong(), row[1]);
     if (before)
-        *before = current;
-    return keepNumbers(table, keyColumn, column, values, std::move(current));
+        for (const Change &change : std::as_const(changes))
+            before->insert(change.key, change.before);
+    return keepChanges(table, keyColumn, column, changes, *stamp);
 }
 
 bool LongWrite::Step::changeOnServer(const QString &table, const QString &keyColumn, const QString &column,
-                                     const Bound &lockingRead,
+                                     const Bound &lockingRead, const Bound &stamp,
                                      const std::function<double(const QVariantList &row)> &valueOf,
-                                     QHash<qint64, QVariant> *current, QList<QPair<qint64, double>> *written)
+                                     QList<Change> *changes)
 {
     QList<QVariantList> read;
     if (!run(lockingRead.sql, lockingRead.values, &read))
@@ -310,18 +336,17 @@ bool LongWrite::Step::changeOnServer(const QString &table, const QString &keyCol
     newValues.reserve(read.size());
     for (const QVariantList &row : std::as_const(read)) {
         const qint64 key = row[0].toLongLong();
-        current->insert(key, row[1]);
         const double value = valueOf(row);
-        written->append({key, value});
+        changes->append({key, number(row[1]), whole(row[2]), value});
         newValues.append({key, value});
     }
     if (newValues.isEmpty())
         return true;
     // The rows are locked: the new values go with the commit.
     const RowSource source = undo::keyedNumbers(m_database, newValues, 2);
-    return run(QStringLiteral("UPDATE %1 SET %3 = v.column2 FROM %4 WHERE %1.%2 = v.column1")
-                   .arg(table, keyColumn, column, source.sql),
-               source.values);
+    return run(QStringLiteral("UPDATE %1 SET %3 = v.column2, %5 = %6, %7 = %6 FROM %4 WHERE %1.%2 = v.column1")
+                   .arg(table, keyColumn, column, source.sql, stamp::of(column), stamp.sql, stamp::kRow),
+               source.values + stamp.values + stamp.values);
 }
 
 bool LongWrite::Step::changeNumbers(const QString &table, const QString &keyColumn, const QString &column,
@@ -339,8 +364,11 @@ bool LongWrite::Step::changeNumbers(const QString &table, const QString &keyColu
         }
     if (order.isEmpty())
         return true;
-    QHash<qint64, QVariant> current;
-    QList<QPair<qint64, double>> written;
+    const std::optional<Bound> stamp = stampFor(column);
+    if (!stamp)
+        return false;
+    QList<Change> changes;
+    changes.reserve(order.size());
     if (Dialect::of(m_database).isServer()) {
         QList<QVariantList> keyRows;
         keyRows.reserve(order.size());
@@ -348,31 +376,31 @@ bool LongWrite::Step::changeNumbers(const QString &table, const QString &keyColu
             keyRows.append(QVariantList{key});
         const RowSource source = undo::keyedNumbers(m_database, keyRows, 1);
         // Locked in the order of their keys, as setOnServer locks them.
-        const Bound read{QStringLiteral("SELECT %3.%1, %3.%2 FROM %3 JOIN %4 ON %3.%1 = v.column1"
+        const Bound read{QStringLiteral("SELECT %3.%1, %3.%2, %3.%5 FROM %3 JOIN %4 ON %3.%1 = v.column1"
                                         " ORDER BY %3.%1 FOR UPDATE OF %3")
-                             .arg(keyColumn, column, table, source.sql),
+                             .arg(keyColumn, column, table, source.sql, stamp::of(column)),
                          source.values};
-        if (!changeOnServer(table, keyColumn, column, read,
-                            [&newValue](const QVariantList &row) { return newValue(row[0].toLongLong(), row[1]); },
-                            &current, &written))
+        if (!changeOnServer(table, keyColumn, column, read, *stamp,
+                            [&newValue](const QVariantList &row) { return newValue(row[0].toLongLong(), number(row[1])); },
+                            &changes))
             return false;
     } else {
         QString error;
         if (!setEachLocally(
                 m_database, table, keyColumn, column, rowOfKey(table, keyColumn, column), order.size(),
-                [&order](sqlite3_stmt *read, qsizetype i) { sqlite3_bind_int64(read, 1, order[i]); },
-                [&](qsizetype, qint64 key, const QVariant &value) {
-                    current.insert(key, value);
-                    const double made = newValue(key, value);
-                    written.append({key, made});
+                [&order](sqlite3_stmt *read, qsizetype i) { sqlite3_bind_int64(read, 1, order[i]); }, *stamp,
+                [&](qsizetype, const ReadRow &row) {
+                    const double made = newValue(row.key, row.before);
+                    changes.append({row.key, row.before, row.beforeStamp, made});
                     return made;
                 },
                 &error))
             return fail(error);
     }
     if (before)
-        *before = current;
-    return keepNumbers(table, keyColumn, column, written, std::move(current));
+        for (const Change &change : std::as_const(changes))
+            before->insert(change.key, change.before);
+    return keepChanges(table, keyColumn, column, changes, *stamp);
 }
 
 bool LongWrite::Step::changeNumbersByCode(const QString &table, const QString &keyColumn, const QString &codeColumn,
@@ -385,30 +413,33 @@ bool LongWrite::Step::changeNumbersByCode(const QString &table, const QString &k
     found->resize(codes.size());
     if (codes.isEmpty())
         return true;
+    const std::optional<Bound> stamp = stampFor(column);
+    if (!stamp)
+        return false;
     QList<Change> changes;
     changes.reserve(codes.size());
-    const auto change = [&](qsizetype code, qint64 key, const QVariant &before) {
-        const double made = newValue(code, before);
-        (*found)[code] = Found{key, before};
-        changes.append({key, before, made});
+    const auto change = [&](qsizetype code, const ReadRow &row) {
+        const double made = newValue(code, row.before);
+        (*found)[code] = Found{row.key, row.before};
+        changes.append({row.key, row.before, row.beforeStamp, made});
         return made;
     };
     if (Dialect::of(m_database).isServer()) {
         // Its failure must reach the commit: not where statements run at once.
         if (const std::shared_ptr<AheadRead> read =
                 m_direct ? nullptr : m_owner.takeReadAhead(aheadWhat(table, keyColumn, codeColumn, column), codes)) {
-            if (!changeAsReadAhead(table, keyColumn, codeColumn, column, codes, read->rows, change))
+            if (!changeAsReadAhead(table, keyColumn, codeColumn, column, codes, read->rows, *stamp, change))
                 return false;
-            return keepChanges(table, keyColumn, column, changes);
+            return keepChanges(table, keyColumn, column, changes, *stamp);
         }
         // The first row of each code, its rows locked in the order of their
         // keys as setOnServer locks them, each read with the code's place.
         const QString firstRows = QStringLiteral("WITH f AS (SELECT DISTINCT ON (v.c) %1.%2 AS k, v.i AS i"
                                                  " FROM unnest(CAST(? AS TEXT[])) WITH ORDINALITY AS v(c, i)"
                                                  " JOIN %1 ON %1.%3 = v.c ORDER BY v.c, %1.%2)"
-                                                 " SELECT %1.%2, %1.%4, f.i FROM %1 JOIN f ON %1.%2 = f.k"
+                                                 " SELECT %1.%2, %1.%4, %1.%5, f.i FROM %1 JOIN f ON %1.%2 = f.k"
                                                  " ORDER BY %1.%2")
-                                      .arg(table, keyColumn, codeColumn, column);
+                                      .arg(table, keyColumn, codeColumn, column, stamp::of(column));
         const QVariantList values{serverTextArray(codes)};
         // The rows were chosen before the lock was waited for: another
         // till may have moved a code meanwhile. A second read, after the
@@ -426,40 +457,39 @@ bool LongWrite::Step::changeNumbersByCode(const QString &table, const QString &k
             if (attempt == kLockedReadAttempts)
                 return fail(kCodesKeepMoving);
         }
+        QList<QVariantList> newValues;
+        newValues.reserve(rows.size());
         for (const QVariantList &row : std::as_const(rows)) {
-            const qsizetype code = row[2].toLongLong() - 1;
+            const qsizetype code = row[3].toLongLong() - 1;
             if (code < 0 || code >= codes.size() || (*found)[code])
-                return fail(QStringLiteral("beklenmeyen satır: %1").arg(row[2].toString()));
-            change(code, row[0].toLongLong(), number(row[1]));
+                return fail(QStringLiteral("beklenmeyen satır: %1").arg(row[3].toString()));
+            const qint64 key = row[0].toLongLong();
+            newValues.append({key, change(code, {key, number(row[1]), whole(row[2])})});
         }
-        if (changes.isEmpty())
+        if (newValues.isEmpty())
             return true;
         // The rows are locked: the new values go with the commit.
-        QList<QVariantList> newValues;
-        newValues.reserve(changes.size());
-        for (const Change &made : std::as_const(changes))
-            newValues.append({made.key, made.written});
         const RowSource source = undo::keyedNumbers(m_database, newValues, 2);
-        if (!run(QStringLiteral("UPDATE %1 SET %3 = v.column2 FROM %4 WHERE %1.%2 = v.column1")
-                     .arg(table, keyColumn, column, source.sql),
-                 source.values))
+        if (!run(QStringLiteral("UPDATE %1 SET %3 = v.column2, %5 = %6, %7 = %6 FROM %4 WHERE %1.%2 = v.column1")
+                     .arg(table, keyColumn, column, source.sql, stamp::of(column), stamp->sql, stamp::kRow),
+                 source.values + stamp->values + stamp->values))
             return false;
     } else {
         QString error;
         QByteArray code;
         if (!setEachLocally(
                 m_database, table, keyColumn, column,
-                QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?1 ORDER BY %1 LIMIT 1")
-                    .arg(keyColumn, column, table, codeColumn),
+                QStringLiteral("SELECT %1, %2, %5 FROM %3 WHERE %4 = ?1 ORDER BY %1 LIMIT 1")
+                    .arg(keyColumn, column, table, codeColumn, stamp::of(column)),
                 codes.size(),
                 [&](sqlite3_stmt *read, qsizetype i) {
                     code = codes[i].toUtf8();
                     sqlite3_bind_text(read, 1, code.constData(), int(code.size()), SQLITE_STATIC);
                 },
-                change, &error))
+                *stamp, change, &error))
             return fail(error);
     }
-    return keepChanges(table, keyColumn, column, changes);
+    return keepChanges(table, keyColumn, column, changes, *stamp);
 }
 
 bool LongWrite::Step::readAhead(const QString &table, const QString &keyColumn, const QString &codeColumn,
@@ -471,9 +501,9 @@ bool LongWrite::Step::readAhead(const QString &table, const QString &keyColumn, 
         return fail(QStringLiteral("geçersiz ad: %1.%2").arg(table, column));
     auto read = std::make_shared<AheadRead>(AheadRead{aheadWhat(table, keyColumn, codeColumn, column), codes, {}, nullptr});
     // The first row of each code, with the code's place; nothing locked.
-    const QString sql = QStringLiteral("SELECT v.i, f.%2, f.%4 FROM unnest(CAST(? AS TEXT[])) WITH ORDINALITY AS v(c, i)"
-                                       " CROSS JOIN LATERAL (SELECT %2, %4 FROM %1 WHERE %3 = v.c ORDER BY %2 LIMIT 1) AS f")
-                            .arg(table, keyColumn, codeColumn, column);
+    const QString sql = QStringLiteral("SELECT v.i, f.%2, f.%4, f.%5 FROM unnest(CAST(? AS TEXT[])) WITH ORDINALITY AS v(c, i)"
+                                       " CROSS JOIN LATERAL (SELECT %2, %4, %5 FROM %1 WHERE %3 = v.c ORDER BY %2 LIMIT 1) AS f")
+                            .arg(table, keyColumn, codeColumn, column, stamp::of(column));
     const QVariantList values{serverTextArray(codes)};
     // After the first step on a connection of its own, answered while this
     // step and the next write; kept whatever becomes of this step.
@@ -492,20 +522,19 @@ bool LongWrite::Step::readAhead(const QString &table, const QString &keyColumn, 
 }
 
 // Each row as read ahead, written at once with the step's other statements
-// where it still holds the value and the code read, then no older row may
-// have taken its code and no code that had no row may have one: a failure
-// of either statement (kMovedMeanwhile, a division by zero) rolls the step
-// back to be run again under its locks. The rows are written in the order
-// of their keys, as setOnServer locks them.
+// where its stamp and code are still those read (no write came between),
+// then no older row may have taken its code and no code that had no row may
+// have one: a failure of either statement (kMovedMeanwhile, a division by
+// zero) rolls the step back to be run again under its locks. The rows are
+// written in the order of their keys, as setOnServer locks them.
 bool LongWrite::Step::changeAsReadAhead(const QString &table, const QString &keyColumn, const QString &codeColumn,
                                         const QString &column, const QStringList &codes,
-                                        const QList<QVariantList> &read,
-                                        const std::function<double(qsizetype, qint64, const QVariant &)> &change)
+                                        const QList<QVariantList> &read, const Bound &stamp,
+                                        const std::function<double(qsizetype, const ReadRow &)> &change)
 {
     struct Row {
         qsizetype code;
-        qint64 key;
-        QVariant before;
+        ReadRow read;
     };
     std::vector<Row> rows;
     rows.reserve(read.size());
@@ -515,15 +544,15 @@ bool LongWrite::Step::changeAsReadAhead(const QString &table, const QString &key
         if (code < 0 || code >= codes.size() || found[code])
             return fail(QStringLiteral("beklenmeyen satır: %1").arg(row[0].toString()));
         found[code] = true;
-        rows.push_back({code, row[1].toLongLong(), number(row[2])});
+        rows.push_back({code, {row[1].toLongLong(), number(row[2]), whole(row[3])}});
     }
-    std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.key < b.key; });
+    std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.read.key < b.read.key; });
     QList<QVariantList> values;
     values.reserve(qsizetype(rows.size()));
     QStringList rowCodes;
     rowCodes.reserve(qsizetype(rows.size()));
     for (const Row &row : rows) {
-        values.append({row.key, row.before, change(row.code, row.key, row.before)});
+        values.append({row.read.key, row.read.beforeStamp, change(row.code, row.read)});
         rowCodes.append(codes[row.code]);
     }
     QStringList missing;
@@ -531,7 +560,7 @@ bool LongWrite::Step::changeAsReadAhead(const QString &table, const QString &key
         if (!found[code])
             missing.append(codes[code]);
     m_wroteAsReadAhead = true;
-    const RowSource numbers = undo::keyedNumbers(m_database, values, 3);
+    const RowSource numbers = undo::numberRows(m_database, values, {undo::kWhole, undo::kWhole, undo::kReal});
     // The rows are looked up one by one in the order given (so for the rest
     // of the step): none is locked out of the order of their keys.
     const QVariant keys = numbers.values.value(0);
@@ -540,12 +569,13 @@ bool LongWrite::Step::changeAsReadAhead(const QString &table, const QString &key
     // other tills committed while the update waited for a row's lock.
     return run(QStringLiteral("SET LOCAL enable_hashjoin = off"), {}) && run(QStringLiteral("SET LOCAL enable_mergejoin = off"), {})
            && run(QStringLiteral("WITH v AS (SELECT * FROM unnest(CAST(? AS BIGINT[]), CAST(? AS TEXT[]),"
-                                 " CAST(? AS DOUBLE PRECISION[]), CAST(? AS DOUBLE PRECISION[])) AS v(k, c, o, n)),"
-                                 " u AS (UPDATE %1 SET %4 = v.n FROM v WHERE %1.%2 = v.k AND %1.%3 = v.c"
-                                 " AND %1.%4 IS NOT DISTINCT FROM v.o RETURNING 1)"
+                                 " CAST(? AS BIGINT[]), CAST(? AS DOUBLE PRECISION[])) AS v(k, c, d, n)),"
+                                 " u AS (UPDATE %1 SET %4 = v.n, %5 = %6, %7 = %6 FROM v WHERE %1.%2 = v.k AND %1.%3 = v.c"
+                                 " AND %1.%5 IS NOT DISTINCT FROM v.d RETURNING 1)"
                                  " SELECT 1 / CAST((SELECT COUNT(*) FROM u) = ? AS INTEGER)")
-                      .arg(table, keyColumn, codeColumn, column),
-                  {keys, codesOfRows, numbers.values.value(1), numbers.values.value(2), qint64(rows.size())})
+                      .arg(table, keyColumn, codeColumn, column, stamp::of(column), stamp.sql, stamp::kRow),
+                  QVariantList{keys, codesOfRows, numbers.values.value(1), numbers.values.value(2)} + stamp.values
+                      + stamp.values + QVariantList{qint64(rows.size())})
            && run(QStringLiteral("SELECT 1 / CAST(NOT EXISTS (SELECT 1 FROM %1 WHERE %3 = ANY(CAST(? AS TEXT[])))"
                                  " AND NOT EXISTS (SELECT 1 FROM unnest(CAST(? AS BIGINT[]), CAST(? AS TEXT[])) AS v(k, c)"
                                  " JOIN %1 ON %1.%3 = v.c AND %1.%2 < v.k) AS INTEGER)")
@@ -553,35 +583,18 @@ bool LongWrite::Step::changeAsReadAhead(const QString &table, const QString &key
                   {serverTextArray(missing), keys, codesOfRows});
 }
 
-bool LongWrite::Step::keepNumbers(const QString &table, const QString &keyColumn, const QString &column,
-                                  const QList<QPair<qint64, double>> &values, QHash<qint64, QVariant> current)
-{
-    QString lines;
-    lines.reserve(values.size() * 40);
-    QList<qint64> &changed = m_changed[table];
-    for (const auto &[key, value] : values) {
-        const auto found = current.find(key);
-        if (found == current.end())
-            continue;
-        undo::appendChangeLine(lines, key, found.value(), value);
-        changed.append(key);
-        found.value() = value;
-    }
-    return lines.isEmpty() || keepUndo({undo::kNumbers, table, keyColumn, column, lines});
-}
-
 bool LongWrite::Step::keepChanges(const QString &table, const QString &keyColumn, const QString &column,
-                                  const QList<Change> &changes)
+                                  const QList<Change> &changes, const Bound &stamp)
 {
     QString lines;
-    lines.reserve(changes.size() * 40);
+    lines.reserve(changes.size() * 48);
     QList<qint64> &changed = m_changed[table];
     changed.reserve(changed.size() + changes.size());
     for (const Change &change : changes) {
-        undo::appendChangeLine(lines, change.key, change.before, change.written);
+        undo::appendChangeLine(lines, change.key, {change.before, change.beforeStamp, change.written});
         changed.append(change.key);
     }
-    return lines.isEmpty() || keepUndo({undo::kNumbers, table, keyColumn, column, lines});
+    return lines.isEmpty() || keepUndo({undo::kNumbers, table, keyColumn, column, lines}, stamp);
 }
 
 bool LongWrite::Step::insertMarkedRows(const QString &table, const QStringList &columns, const QList<QVariantList> &rows,
@@ -590,15 +603,24 @@ bool LongWrite::Step::insertMarkedRows(const QString &table, const QStringList &
     if (!undo::plainName(table) || !undo::plainName(markColumn) || !columns.contains(markColumn)
         || std::any_of(columns.cbegin(), columns.cend(), [](const QString &name) { return !undo::plainName(name); }))
         return fail(QStringLiteral("geçersiz ad: %1").arg(table));
-    return keepUndo({undo::kAdded, table, markColumn, QVariant(), mark}) && insertRows(table, columns, rows);
+    return keepUndo({undo::kAdded, table, markColumn, QVariant(), mark}, {}) && insertRows(table, columns, rows);
 }
 
-bool LongWrite::Step::handDownCopies(const QString &table, const QString &keyColumn, const QString &column,
-                                     const QString &keeper, const QString &place, const QString &mark)
+bool LongWrite::Step::makesCopies(const QString &table, const QString &keyColumn, const QString &column,
+                                  const QString &keeper, const QString &mark, const QString &copies)
 {
-    if (!undo::plainName(table) || !undo::plainName(keyColumn) || !undo::plainName(column))
+    if (!undo::plainName(table) || !undo::plainName(keyColumn) || !undo::plainName(column) || !undo::plainName(copies))
         return fail(QStringLiteral("geçersiz ad: %1.%2").arg(table, column));
-    return keepUndo({undo::kCopies, table, keyColumn, column, encodeRow({keeper, place, mark})});
+    // A step that changed nothing of the column makes no copy of its values.
+    const auto stamp = m_stampOf.constFind(column);
+    if (stamp == m_stampOf.cend())
+        return true;
+    // Where its copies begin: after the newest row of their table now, in
+    // the undo row itself, so that the step waits for no answer.
+    return run(QStringLiteral("INSERT INTO %1 (%2) SELECT ?, ?, ?, ?, ?, ? || CAST(COALESCE(MAX(no), 0) AS TEXT), %3 FROM %4")
+                   .arg(undo::kUndo, undo::kUndoColumns.join(QStringLiteral(", ")), stamp->sql, copies),
+               QVariantList{m_write, undo::kCopies, table, keyColumn, column, undo::copiesPrefix(keeper, mark)}
+                   + stamp->values);
 }
 
 bool LongWrite::Step::leaveWhenCutOff(const QString &table, const QStringList &columns, const QVariantList &row)
@@ -606,7 +628,7 @@ bool LongWrite::Step::leaveWhenCutOff(const QString &table, const QStringList &c
     if (!undo::plainName(table) || columns.size() != row.size()
         || std::any_of(columns.cbegin(), columns.cend(), [](const QString &name) { return !undo::plainName(name); }))
         return fail(QStringLiteral("geçersiz ad: %1").arg(table));
-    return keepUndo({undo::kLeft, table, QVariant(), columns.join(QLatin1Char(',')), encodeRow(row)});
+    return keepUndo({undo::kLeft, table, QVariant(), columns.join(QLatin1Char(',')), encodeRow(row)}, {});
 }
 
 }  // namespace db

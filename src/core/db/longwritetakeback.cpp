@@ -6,237 +6,200 @@
 #include "core/db/writejournal.h"
 #include "core/db/writenotices.h"
 #include "core/db/writeowner.h"
+#include "core/db/writestamp.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QSet>
 #include <QSqlQuery>
 #include <QThread>
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <optional>
 
+// A take-back asks the stamps (core/db/writestamp.h). Each step of a write
+// kept, per key, the value and stamp it replaced and the stamp it left. A key
+// is put back only where its stamp is still the one the write left last: any
+// other write since raised it, and its value stands, also where it is the
+// very same number. What is put back is what the write replaced, followed
+// through every write taken back before (the values they kept, as rows "G",
+// tell what their stamps stand for), with the stamp it had: a write taken back
+// leaves the key as if it had never written it. The same journal mends the
+// copies another write made of a value it replaced (the history's price
+// before): where that value is one a write taken back wrote.
 namespace db::undo {
 
 namespace {
 
-// Undo rows taken back in one step (a step of a write leaves one for each
-// number column it set), rows it added removed in one step, and undo rows
-// removed in one batch after a finished write (each holds a step's values).
+// Undo rows taken back in one step on SQLite (a step of a write leaves one
+// for each number column it set), rows it added removed in one step, and
+// undo rows removed in one batch after a finished write.
 constexpr int kUndoRowsPerStep = 2;
 constexpr int kAddedRowsPerStep = LockPacer::kRowsPerStep;
 constexpr int kCleanupRows = 10;
-// Rows of a table of copies looked at in one step.
-constexpr int kCopiesPerStep = LockPacer::kRowsPerStep;
 // Tries of a take-back at once on the server (it gives way to sales).
 constexpr int kAttemptsAtOnce = 3;
 // How long a take-back waits for the one running before it.
 constexpr std::chrono::seconds kTurnWait{30};
+// Writes a stamp is followed through at most: more only in a broken journal.
+constexpr int kLongestChain = 100000;
 
-// Whether a stored number is the one a change wrote.
-bool sameNumber(const QVariant &stored, const QVariant &written)
-{
-    return !stored.isNull() && !written.isNull() && stored.toDouble() == written.toDouble();
-}
-
-// The value a key takes back from `current`, newest change first: each
-// change is undone only where its value still stands, so a change made
-// since by someone else stays.
-QVariant takenBack(QVariant current, const QList<QPair<QVariant, QVariant>> &changes)
-{
-    for (auto change = changes.crbegin(); change != changes.crend(); ++change) {
-        if (sameNumber(current, change->second))
-            current = change->first;
-    }
-    return current;
-}
-
-// The undo lines "D" of the other writes for one column, parsed, by undo
-// row, with the rows that hold each key. Those of a finished write stay
-// while a write is unfinished (removeUndoRows). A paced take-back reads them
-// once and then only the rows added since: no other take-back runs meanwhile
-// (takeTurn), and only a take-back changes a row's values before.
-struct TheirLines {
-    qint64 seen = 0;  // the newest undo row read
-    QMap<qint64, Changes> rows;
-    QHash<qint64, QList<qint64>> rowsOfKey;
-    QHash<qint64, qint64> writeOf;  // of each row
-
-    bool read(QSqlDatabase &database, qint64 write, const QString &table, const QString &keyColumn,
-              const QString &column, QString *error)
+// A number column of a table.
+struct Column {
+    QString table;
+    QString keyColumn;
+    QString column;
+    bool operator<(const Column &other) const
     {
-        QList<QVariantList> added;
-        if (!runKept(database,
-                     QStringLiteral("SELECT no, degerler, yazim FROM %1 WHERE yazim <> ? AND tur = ? AND tablo = ?"
-                                    " AND anahtarsutun = ? AND sutun = ? AND no > ? ORDER BY no")
-                         .arg(kUndo),
-                     {write, kNumbers, table, keyColumn, column, seen}, error, &added))
-            return false;
-        for (const QVariantList &row : std::as_const(added)) {
-            const qint64 no = row[0].toLongLong();
-            writeOf.insert(no, row[2].toLongLong());
-            Changes &changes = rows[no];
-            readChanges(row[1].toString(), &changes);
-            for (auto key = changes.cbegin(); key != changes.cend(); ++key)
-                rowsOfKey[key.key()].append(no);
-            seen = std::max(seen, no);
-        }
-        return true;
+        return std::tie(table, keyColumn, column) < std::tie(other.table, other.keyColumn, other.column);
     }
 };
 
-// The other writes' lines a take-back has read, by table, key column and
-// column.
-using TheirLinesRead = QHash<QString, TheirLines>;
+// An undo row "D" (or "G") read: its number, the write, the stamp it left
+// and its changes.
+struct NumbersRow {
+    qint64 no;
+    qint64 write;
+    QVariant stamp;
+    Changes changes;
+};
 
-TheirLines *readTheirLines(QSqlDatabase &database, qint64 write, const QString &table, const QString &keyColumn,
-                           const QString &column, TheirLinesRead &read, QString *error)
-{
-    TheirLines &lines = read[table + QLatin1Char('.') + keyColumn + QLatin1Char('.') + column];
-    return lines.read(database, write, table, keyColumn, column, error) ? &lines : nullptr;
-}
-
-// Whether another write wrote the key between two undo rows (both left out).
-bool writtenBetween(const TheirLines &theirs, qint64 key, qint64 from, qint64 to)
-{
-    const QList<qint64> rows = theirs.rowsOfKey.value(key);
-    return std::any_of(rows.cbegin(), rows.cend(), [&](qint64 row) { return row > from && row < to; });
-}
-
-// The keys of `changes` that other writes wrote too, found from the smaller
-// side: a big write beside few lines, or few changes beside a big kept
-// write, costs little.
-QList<qint64> keysBothWrote(const TheirLines &theirs, const Changes &changes)
-{
-    QList<qint64> keys;
-    if (changes.size() <= theirs.rowsOfKey.size()) {
-        for (auto key = changes.cbegin(); key != changes.cend(); ++key)
-            if (theirs.rowsOfKey.contains(key.key()))
-                keys.append(key.key());
-    } else {
-        for (auto key = theirs.rowsOfKey.cbegin(); key != theirs.rowsOfKey.cend(); ++key)
-            if (changes.contains(key.key()))
-                keys.append(key.key());
+// What each stamp left by a write taken back (or being taken back) stands
+// for, by key: the value and stamp its write replaced.
+class Replaced {
+public:
+    void add(const NumbersRow &row)
+    {
+        if (row.stamp.isNull())
+            return;
+        const qint64 stamp = row.stamp.toLongLong();
+        for (auto change = row.changes.cbegin(); change != row.changes.cend(); ++change)
+            m_before.insert({change.key(), stamp}, {change->before, change->beforeStamp});
     }
-    return keys;
-}
-
-// Per key, the undo row of each of a write's changes, in their order.
-using RowsOf = QHash<qint64, QList<qint64>>;
-
-RowsOf rowsOf(const Changes &changes, qint64 undoRow)
-{
-    RowsOf rows;
-    for (auto key = changes.cbegin(); key != changes.cend(); ++key)
-        rows.insert(key.key(), QList<qint64>(key->size(), undoRow));
-    return rows;
-}
-
-// What a write puts back, per key: the value put back and the value it
-// wrote last, which must still stand.
-using PutBackValues = QHash<qint64, QPair<QVariant, QVariant>>;
-
-// What the write of `changes` puts back, newest change first: a change is
-// undone where its value still stands and no other write wrote the key
-// after it (an undo row after the change's): the value is then that write's,
-// also where it is the same number. Told by the other writes' undo rows,
-// kept until no write is unfinished, and by the rows of the writes that
-// keep none (LongWrite::keepWrittenValues). Keys whose value stands as
-// written are left out.
-PutBackValues putBackValues(const TheirLines &theirs, const Changes &changes, const RowsOf &rows)
-{
-    PutBackValues values;
-    for (auto key = changes.cbegin(); key != changes.cend(); ++key) {
-        const QList<qint64> undoRows = rows.value(key.key());
-        const QList<qint64> others = theirs.rowsOfKey.value(key.key());
-        const qint64 lastOther = others.isEmpty() ? 0 : *std::max_element(others.cbegin(), others.cend());
-        const QVariant written = key->last().second;
-        QVariant current = written;
-        for (qsizetype i = key->size() - 1; i >= 0; --i) {
-            const QPair<QVariant, QVariant> &change = key->at(i);
-            if (!sameNumber(current, change.second))
-                continue;
-            if (lastOther > undoRows.value(i))
-                break;
-            current = change.first;
-        }
-        if (!sameNumber(current, written) || current.isNull() != written.isNull())
-            values.insert(key.key(), {current, written});
+    bool contains(qint64 key, const QVariant &stamp) const
+    {
+        return !stamp.isNull() && m_before.contains({key, stamp.toLongLong()});
     }
-    return values;
+    // The value and stamp the key takes back from a stamp a write taken
+    // back left: what it replaced, followed through the writes taken back.
+    QPair<QVariant, QVariant> resolve(qint64 key, QVariant value, QVariant stamp) const
+    {
+        for (int step = 0; step < kLongestChain && contains(key, stamp); ++step)
+            std::tie(value, stamp) = m_before.value({key, stamp.toLongLong()});
+        return {value, stamp};
+    }
+
+private:
+    QHash<QPair<qint64, qint64>, QPair<QVariant, QVariant>> m_before;
+};
+
+// The journal of one column as a take-back reads it: the write's own
+// changes, by undo row, and what every stamp of a write taken back (its own
+// included) stands for.
+struct ColumnJournal {
+    QList<NumbersRow> own;  // in the order written
+    Replaced replaced;
+    // Per key, the undo row of the write's last change of it.
+    QHash<qint64, qint64> lastRowOf;
+};
+
+// Table and column names are read from the journal, which the program
+// wrote; anything else is refused before it reaches SQL.
+bool plainColumn(const Column &column, QString *error)
+{
+    if (plainName(column.table) && plainName(column.keyColumn) && plainName(column.column))
+        return true;
+    *error = QStringLiteral("geri alma kaydında geçersiz ad: %1").arg(column.table);
+    return false;
 }
 
-// Where another write wrote over a value of this write, its value stands
-// and this write's is not put back: that write holds this write's value as
-// the one before it, and would put it back if it were taken back later.
-// Each such value before becomes the value this write puts back in its
-// place, as if the other write had come first. On the server the other
-// writes' rows are read after this write's values were put back: a
-// statement of its own then sees a step of another write that wrote over
-// one meanwhile.
-bool handDownBefore(QSqlDatabase &database, TheirLines &theirs, const Changes &changes, const RowsOf &rows,
-                    QString *error)
+// The undo rows "D" and "G" of every write, or of one write (`write`, not
+// 0), by column. `keys`, when given, keeps only their changes.
+bool readNumbers(QSqlDatabase &database, const QString &kinds, qint64 write, std::map<Column, QList<NumbersRow>> *rows,
+                 QString *error)
 {
-    QSet<qint64> handed;
-    for (const qint64 key : keysBothWrote(theirs, changes)) {
-        const auto mine = changes.constFind(key);
-        const QList<qint64> mineRows = rows.value(key);
-        for (const qint64 no : theirs.rowsOfKey.value(key)) {
-            // Only this write's changes made before the other write's: a
-            // value before is never one written after it; and only where
-            // no third write wrote the key in between, whose value it is.
-            QList<QPair<QVariant, QVariant>> earlier;
-            qint64 lastEarlier = 0;
-            for (qsizetype i = 0; i < mine->size(); ++i)
-                if (mineRows.value(i) < no) {
-                    earlier.append(mine->at(i));
-                    lastEarlier = std::max(lastEarlier, mineRows.value(i));
-                }
-            if (earlier.isEmpty() || writtenBetween(theirs, key, lastEarlier, no))
-                continue;
-            // A value before that this write wrote becomes what this write
-            // puts back in its place.
-            for (QPair<QVariant, QVariant> &change : theirs.rows[no][key]) {
-                const QVariant before = takenBack(change.first, earlier);
-                if (before != change.first) {
-                    change.first = before;
-                    handed.insert(no);
-                }
-            }
-        }
-    }
-    for (const qint64 no : std::as_const(handed)) {
-        const Changes &row = theirs.rows[no];
-        QString packed;
-        for (auto key = row.cbegin(); key != row.cend(); ++key)
-            for (const QPair<QVariant, QVariant> &change : key.value())
-                appendChangeLine(packed, key.key(), change.first, change.second);
-        if (!runKept(database, QStringLiteral("UPDATE %1 SET degerler = ? WHERE no = ?").arg(kUndo), {packed, no},
-                     error))
+    QList<QVariantList> read;
+    if (!runKept(database,
+                 QStringLiteral("SELECT no, yazim, tablo, anahtarsutun, sutun, damga, degerler FROM %1 WHERE tur IN (%2)%3"
+                                " ORDER BY no")
+                     .arg(kUndo, kinds, write ? QStringLiteral(" AND yazim = ?") : QString()),
+                 write ? QVariantList{write} : QVariantList{}, error, &read))
+        return false;
+    for (const QVariantList &row : std::as_const(read)) {
+        const Column column{row[2].toString(), row[3].toString(), row[4].toString()};
+        if (!plainColumn(column, error))
             return false;
+        NumbersRow numbers{row[0].toLongLong(), row[1].toLongLong(), row[5].isNull() ? QVariant() : row[5].toLongLong(), {}};
+        readChanges(row[6].toString(), &numbers.changes);
+        (*rows)[column].append(std::move(numbers));
     }
     return true;
 }
 
-// A write's changes of one column, with the undo row of each.
-struct ColumnChanges {
-    Changes changes;
-    RowsOf rows;
+QString quoted(const QStringList &kinds)
+{
+    QStringList quotedKinds;
+    for (const QString &kind : kinds)
+        quotedKinds << QLatin1Char('\'') + kind + QLatin1Char('\'');
+    return quotedKinds.join(QStringLiteral(", "));
+}
 
-    void add(qint64 undoRow, const QString &packed)
-    {
-        Changes read;
-        readChanges(packed, &read);
-        for (auto key = read.cbegin(); key != read.cend(); ++key) {
-            changes[key.key()] += key.value();
-            rows[key.key()] += QList<qint64>(key->size(), undoRow);
+// The write's changes not yet put back, with what the stamps of the writes
+// taken back (its own ones put back already included) stand for.
+bool readJournal(QSqlDatabase &database, qint64 write, std::map<Column, ColumnJournal> *journal, QString *error)
+{
+    std::map<Column, QList<NumbersRow>> own;
+    std::map<Column, QList<NumbersRow>> takenBack;
+    if (!readNumbers(database, quoted({kNumbers}), write, &own, error)
+        || (!own.empty() && !readNumbers(database, quoted({kTakenBack}), 0, &takenBack, error)))
+        return false;
+    for (auto &[column, rows] : own) {
+        ColumnJournal &lines = (*journal)[column];
+        for (const NumbersRow &row : std::as_const(rows)) {
+            lines.replaced.add(row);
+            for (auto change = row.changes.cbegin(); change != row.changes.cend(); ++change)
+                lines.lastRowOf.insert(change.key(), row.no);
         }
+        lines.own = std::move(rows);
+        for (const NumbersRow &row : takenBack[column])
+            lines.replaced.add(row);
     }
+    return true;
+}
+
+// What a take-back puts back of a key: where the column's stamp is still
+// `expected`, the value and stamp.
+struct PutBackValue {
+    qint64 key;
+    QVariant expected;
+    QVariant value;
+    QVariant stamp;
 };
 
-// The changes of a write's number columns: (table, key column): column: changes.
-using NumbersOf = QHash<QPair<QString, QString>, QHash<QString, ColumnChanges>>;
+// The keys of the undo rows whose last change the write made there, each
+// with what it puts back.
+QList<PutBackValue> putBackValues(const ColumnJournal &journal, const QList<NumbersRow> &rows)
+{
+    QList<PutBackValue> values;
+    for (const NumbersRow &row : rows)
+        for (auto change = row.changes.cbegin(); change != row.changes.cend(); ++change) {
+            if (journal.lastRowOf.value(change.key()) != row.no)
+                continue;
+            const auto [value, stamp] = journal.replaced.resolve(change.key(), change->written, row.stamp);
+            values.append({change.key(), row.stamp, value, stamp});
+        }
+    return values;
+}
+
+// The undo rows "D" of the write given, now put back: kept as "G" while
+// another write is unfinished, to tell what its stamps stand for.
+bool markTakenBack(QSqlDatabase &database, const QVariantList &numbers, QString *error)
+{
+    return numbers.isEmpty()
+           || runKept(database, QStringLiteral("UPDATE %1 SET tur = ? WHERE no IN (%2)").arg(kUndo, marks(numbers.size())),
+                      QVariantList{kTakenBack} + numbers, error);
+}
 
 QHash<QString, LongWrite::CopyKeeper> &copyKeepers()
 {
@@ -244,194 +207,59 @@ QHash<QString, LongWrite::CopyKeeper> &copyKeepers()
     return keepers;
 }
 
-// A write's ask that a keeper hand down its copies (an undo row "C").
-struct CopiesAsked {
-    QVariant no;
-    QString table;
-    QString keyColumn;
-    QString column;
-    QString keeper;
-    QString place;
-    QString mark;
-    bool last = false;
-};
-
-bool readCopiesAsked(QSqlDatabase &database, qint64 write, QList<CopiesAsked> *asked, QString *error)
+// Mends the copies other writes made of values a write taken back wrote:
+// each change of another write, kept in its undo rows, whose stamp before
+// is one a write taken back left, has its copy made the value that write
+// put back in its place (followed through every write taken back). Its
+// copies are told by the undo row "C" of its step: same column, same stamp.
+bool mendCopies(QSqlDatabase &database, qint64 write, QString *error)
 {
-    QList<QVariantList> rows;
-    if (!runKept(database,
-                 QStringLiteral("SELECT no, tablo, anahtarsutun, sutun, degerler FROM %1 WHERE yazim = ? AND tur = ?"
-                                " ORDER BY no")
-                     .arg(kUndo),
-                 {write, kCopies}, error, &rows))
+    std::map<Column, QList<NumbersRow>> takenBack;
+    if (!readNumbers(database, quoted({kTakenBack}), 0, &takenBack, error))
         return false;
-    for (const QVariantList &row : std::as_const(rows)) {
-        const QVariantList keeper = decodeRow(row[4].toString());
-        asked->append({row[0], row[1].toString(), row[2].toString(), row[3].toString(), keeper.value(0).toString(),
-                       keeper.value(1).toString(), keeper.value(2).toString()});
+    std::map<Column, QSet<qint64>> keysOf;
+    for (const auto &[column, rows] : takenBack)
+        for (const NumbersRow &row : rows)
+            if (row.write == write)
+                for (auto change = row.changes.cbegin(); change != row.changes.cend(); ++change)
+                    keysOf[column].insert(change.key());
+    if (keysOf.empty())
+        return true;
+    std::map<Column, QList<NumbersRow>> others;
+    QList<QVariantList> copies;
+    if (!readNumbers(database, quoted({kNumbers}), 0, &others, error)
+        || !runKept(database,
+                    QStringLiteral("SELECT yazim, tablo, anahtarsutun, sutun, damga, degerler FROM %1 WHERE tur = ?").arg(kUndo),
+                    {kCopies}, error, &copies))
+        return false;
+    // The copies of each step: by write, column and stamp.
+    std::map<std::tuple<qint64, Column, qint64>, CopiesMade> copiesOf;
+    for (const QVariantList &row : std::as_const(copies))
+        copiesOf[{row[0].toLongLong(), {row[1].toString(), row[2].toString(), row[3].toString()}, row[4].toLongLong()}] =
+            readCopies(row[5].toString());
+    for (const auto &[column, keys] : keysOf) {
+        Replaced replaced;
+        for (const NumbersRow &row : takenBack[column])
+            replaced.add(row);
+        QHash<QString, QList<LongWrite::CopyToMend>> toMend;
+        for (const NumbersRow &row : others[column]) {
+            const auto made = row.stamp.isNull() ? copiesOf.end()
+                                                 : copiesOf.find({row.write, column, row.stamp.toLongLong()});
+            if (made == copiesOf.end())
+                continue;
+            for (auto change = row.changes.cbegin(); change != row.changes.cend(); ++change)
+                if (keys.contains(change.key()) && replaced.contains(change.key(), change->beforeStamp))
+                    toMend[made->second.keeper].append(
+                        {made->second.mark, made->second.after, change.key(),
+                         replaced.resolve(change.key(), change->before, change->beforeStamp).first});
+        }
+        for (auto keeper = toMend.cbegin(); keeper != toMend.cend(); ++keeper) {
+            const auto mend = copyKeepers().constFind(keeper.key());
+            if (mend != copyKeepers().cend() && !mend.value()(database, column.column, keeper.value(), error))
+                return false;
+        }
     }
     return true;
-}
-
-// Every change a write's undo rows still hold, in the order written.
-bool readNumbers(QSqlDatabase &database, qint64 write, NumbersOf *numbers, QString *error)
-{
-    QList<QVariantList> rows;
-    if (!runKept(database,
-                 QStringLiteral("SELECT tablo, anahtarsutun, sutun, degerler, no FROM %1 WHERE yazim = ? AND tur = ?"
-                                " ORDER BY no")
-                     .arg(kUndo),
-                 {write, kNumbers}, error, &rows))
-        return false;
-    for (const QVariantList &row : std::as_const(rows))
-        (*numbers)[{row[0].toString(), row[1].toString()}][row[2].toString()].add(row[4].toLongLong(),
-                                                                                  row[3].toString());
-    return true;
-}
-
-// The changes of a write, as each keeper asked needs them: read when first
-// needed, on SQLite, where most take-backs hand down no copy at all.
-using NumbersNeeded = std::function<const NumbersOf *(QString *error)>;
-
-// Each keeper asked hands down its copies by the write's changes, from where
-// it got to, over at most `rows` of its rows (all for 0); `last` then tells
-// whether it has seen every row. One this program does not know has none.
-bool handDownCopies(QSqlDatabase &database, qint64 write, QList<CopiesAsked> &asked, const NumbersNeeded &numbers,
-                    TheirLinesRead &theirs, int rows, QString *error)
-{
-    for (CopiesAsked &ask : asked) {
-        const auto keeper = copyKeepers().constFind(ask.keeper);
-        if (keeper == copyKeepers().cend()) {
-            ask.last = true;
-            continue;
-        }
-        // The other writes by the mark of the copies they make.
-        std::optional<QMultiHash<QString, qint64>> marks;
-        const auto writesMarked = [&](const QString &mark, QString *why) -> std::optional<QList<qint64>> {
-            if (!marks) {
-                QList<QVariantList> rows;
-                if (!runKept(database,
-                             QStringLiteral("SELECT yazim, degerler FROM %1 WHERE tur = ? AND yazim <> ?").arg(kUndo),
-                             {kCopies, write}, why, &rows))
-                    return std::nullopt;
-                marks.emplace();
-                for (const QVariantList &row : std::as_const(rows)) {
-                    const QVariantList asks = decodeRow(row[1].toString());
-                    if (asks.value(0).toString() == ask.keeper && !asks.value(2).toString().isEmpty())
-                        marks->insert(asks.value(2).toString(), row[0].toLongLong());
-                }
-            }
-            return marks->values(mark);
-        };
-        std::optional<QString> unread;
-        const auto handDown = [&](qint64 key, const QVariant &value, const QString &mark) {
-            QString why;
-            const NumbersOf *all = numbers(&why);
-            TheirLines *lines = all ? readTheirLines(database, write, ask.table, ask.keyColumn, ask.column, theirs, &why)
-                                    : nullptr;
-            if (!lines) {
-                unread = why;
-                return value;
-            }
-            const ColumnChanges column = all->value({ask.table, ask.keyColumn}).value(ask.column);
-            const auto mine = column.changes.constFind(key);
-            if (mine == column.changes.cend())
-                return value;
-            // A copy made by a write whose undo line took the value before
-            // this write's change of the key wrote it keeps its value.
-            qsizetype change = mine->size() - 1;
-            while (change >= 0 && !sameNumber(mine->at(change).second, value))
-                --change;
-            if (change < 0)
-                return value;
-            // It came right after: no third write wrote the key in between.
-            const qint64 changed = column.rows.value(key).value(change);
-            // The write that made the copy, where its lines tell.
-            const std::optional<QList<qint64>> writers = writesMarked(mark, &why);
-            if (!writers) {
-                unread = why;
-                return value;
-            }
-            bool itsLine = false;
-            bool rightAfter = false;
-            for (const qint64 no : lines->rowsOfKey.value(key))
-                if (writers->contains(lines->writeOf.value(no))) {
-                    itsLine = true;
-                    rightAfter = rightAfter || (no > changed && !writtenBetween(*lines, key, changed, no));
-                }
-            if (itsLine)
-                return rightAfter ? takenBack(value, *mine) : value;
-            // Otherwise by the lines that took the value.
-            bool read = false;
-            bool after = false;
-            for (const qint64 no : lines->rowsOfKey.value(key))
-                for (const QPair<QVariant, QVariant> &their : lines->rows.value(no).value(key))
-                    if (sameNumber(their.first, value)) {
-                        read = true;
-                        after = after || (no > changed && !writtenBetween(*lines, key, changed, no));
-                    }
-            return read && !after ? value : takenBack(value, *mine);
-        };
-        const std::optional<LongWrite::CopiesHanded> handed =
-            keeper.value()({database, ask.column, ask.place, rows, handDown}, error);
-        if (!handed)
-            return false;
-        if (unread) {
-            *error = *unread;
-            return false;
-        }
-        ask.place = handed->place;
-        ask.last = handed->last;
-    }
-    return true;
-}
-
-bool allHanded(const QList<CopiesAsked> &asked)
-{
-    return std::all_of(asked.cbegin(), asked.cend(), [](const CopiesAsked &ask) { return ask.last; });
-}
-
-// Where each keeper got to, for the take-back's next step (or another
-// till's, should this program end first).
-bool keepPlaces(QSqlDatabase &database, const QList<CopiesAsked> &asked, QString *error)
-{
-    for (const CopiesAsked &ask : asked)
-        if (!runKept(database, QStringLiteral("UPDATE %1 SET degerler = ? WHERE no = ?").arg(kUndo),
-                     {encodeRow({ask.keeper, ask.place, ask.mark}), ask.no}, error))
-            return false;
-    return true;
-}
-
-// Puts back the values of one undo row "D", newest change first: a value is
-// put back only where the write's value still stands, so a change made since
-// by someone else stays.
-bool undoNumbers(QSqlDatabase &database, qint64 write, const QString &table, const QString &keyColumn,
-                 const QString &column, const QVariantList &undoRow, TheirLinesRead &read, QString *failure,
-                 PutBack *putBack)
-{
-    const QString packed = undoRow[5].toString();
-    const qint64 undoRowNo = undoRow[0].toLongLong();
-    Changes changes;
-    readChanges(packed, &changes);
-    // SQLite holds its write lock: the other writes' rows stay as read.
-    TheirLines &theirs = read[table + QLatin1Char('.') + keyColumn + QLatin1Char('.') + column];
-    if (!theirs.read(database, write, table, keyColumn, column, failure))
-        return false;
-    const RowsOf undoRows = rowsOf(changes, undoRowNo);
-    const PutBackValues values = putBackValues(theirs, changes, undoRows);
-    // Each key's value put back, where the value it was written last still
-    // stands.
-    QList<QVariantList> rows;
-    for (auto key = values.cbegin(); key != values.cend(); ++key)
-        rows.append({key.key(), key->first, key->second});
-    const RowSource source = keyedNumbers(database, rows, 3);
-    if (!runKept(database,
-                 QStringLiteral("UPDATE %1 SET %3 = v.column2 FROM %4 WHERE %1.%2 = v.column1 AND %1.%3 = v.column3")
-                     .arg(table, keyColumn, column, source.sql),
-                 source.values, failure))
-        return false;
-    (*putBack)[table] += values.keys();
-    return handDownBefore(database, theirs, changes, undoRows, failure);
 }
 
 // Appends the rows a write asked to leave when another till takes it back.
@@ -462,100 +290,90 @@ void appendLeftRows(QSqlDatabase &database, qint64 write)
     }
 }
 
-// A write's undo rows to take back (its values and the rows it added), in
-// the order given: no, tur, tablo, anahtarsutun, sutun, degerler.
-const QString kUndoRowsOf = QStringLiteral(
-    "SELECT no, tur, tablo, anahtarsutun, sutun, degerler FROM %1 WHERE yazim = ? AND tur IN (?, ?) %2");
-
-// Whether an undo row names its table and columns plainly; false with the
-// reason when it does not: they go into statements as they stand.
-bool namesAreValid(const QVariantList &undoRow, QString *error)
-{
-    const QString table = undoRow[2].toString();
-    if (plainName(table) && plainName(undoRow[3].toString())
-        && (undoRow[1] != kNumbers || plainName(undoRow[4].toString())))
-        return true;
-    *error = QStringLiteral("geri alma kaydında geçersiz ad: %1").arg(table);
-    return false;
-}
-
-// Takes back undo rows of a write, newest first: at most `undoRows` of them,
-// and of the rows it added at most a step's worth. The undo rows taken back
-// are removed; *last tells that none was left. False with *error when a
-// statement failed.
-bool takeBackSome(QSqlDatabase &database, qint64 write, int undoRows, TheirLinesRead &theirs, bool *last,
-                  PutBack *done, QString *error)
+// The rows a write added (its undo rows "E"), a step's worth at most
+// (`rows`; 0: all): false with *error when a statement failed; *none tells
+// that none was left.
+bool removeAdded(QSqlDatabase &database, qint64 write, int rows, bool *none, QString *error)
 {
     const Dialect dialect = Dialect::of(database);
-    QList<QVariantList> rows;
-    if (!runKept(database, kUndoRowsOf.arg(kUndo, QStringLiteral("ORDER BY no DESC") + dialect.limit(undoRows)),
-                 {write, kNumbers, kAdded}, error, &rows))
+    QList<QVariantList> added;
+    if (!runKept(database, QStringLiteral("SELECT no, tablo, anahtarsutun, degerler FROM %1 WHERE yazim = ? AND tur = ?"
+                                          " ORDER BY no DESC")
+                               .arg(kUndo),
+                 {write, kAdded}, error, &added))
         return false;
-    *last = rows.isEmpty();
-    QVariantList numbers;
-    for (const QVariantList &row : std::as_const(rows)) {
-        if (!namesAreValid(row, error))
+    *none = added.isEmpty();
+    for (const QVariantList &row : std::as_const(added)) {
+        const QString table = row[1].toString();
+        const QString markColumn = row[2].toString();
+        if (!plainName(table) || !plainName(markColumn)) {
+            *error = QStringLiteral("geri alma kaydında geçersiz ad: %1").arg(table);
             return false;
-        const QString table = row[2].toString();
-        const QString keyColumn = row[3].toString();
-        const QString column = row[4].toString();
-        if (row[1] == kNumbers) {
-            if (!undoNumbers(database, write, table, keyColumn, column, row, theirs, error, done))
-                return false;
-        } else {
-            // The rows it added, a step's worth at a time: the undo row
-            // stays until none is left.
-            QSqlQuery remove(database);
-            if (!db::exec(remove,
-                          QStringLiteral("DELETE FROM %1 WHERE %3 IN (SELECT %3 FROM %1 WHERE %2 = ?%4)")
-                              .arg(table, keyColumn, dialect.insertionOrder(), dialect.limit(kAddedRowsPerStep)),
-                          {row[5]})) {
-                *error = reason(remove);
-                return false;
-            }
-            if (remove.numRowsAffected() >= kAddedRowsPerStep)
-                break;
         }
-        numbers.append(row[0]);
+        QSqlQuery remove(database);
+        const bool some = rows > 0;
+        if (!db::exec(remove,
+                      some ? QStringLiteral("DELETE FROM %1 WHERE %3 IN (SELECT %3 FROM %1 WHERE %2 = ?%4)")
+                                 .arg(table, markColumn, dialect.insertionOrder(), dialect.limit(rows))
+                           : QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, markColumn),
+                      {row[3]})) {
+            *error = reason(remove);
+            return false;
+        }
+        // The undo row stays until none of its rows is left.
+        if (some && remove.numRowsAffected() >= rows)
+            return true;
+        if (!runKept(database, QStringLiteral("DELETE FROM %1 WHERE no = ?").arg(kUndo), {row[0]}, error))
+            return false;
     }
-    QSqlQuery remove(database);
-    if (numbers.isEmpty()
-        || db::exec(remove, QStringLiteral("DELETE FROM %1 WHERE no IN (%2)").arg(kUndo, marks(numbers.size())), numbers))
-        return true;
-    *error = reason(remove);
-    return false;
+    return true;
 }
 
-
-// Where another write wrote a key while the statement that put `done`
-// back waited for its row (it is not put back by the lines read after it,
-// `now`), that write's value is the key's: the statement either left it or
-// put back this write's over the very same number.
-bool writeAgain(QSqlDatabase &database, const QString &table, const QString &keyColumn, const QString &column,
-                const PutBackValues &done, const ColumnChanges &mine, const TheirLines &theirs, QString *error)
+// The rows a write cut off asked to leave appended, and its undo rows that
+// tell nothing more removed: a take-back run again leaves them once.
+bool leaveRows(QSqlDatabase &database, qint64 write, bool cutOff, QString *error)
 {
-    // Only the keys the others wrote: a big write beside none costs nothing
-    // while it holds the rows.
-    Changes written;
-    for (const qint64 key : keysBothWrote(theirs, mine.changes))
-        if (done.contains(key))
-            written.insert(key, mine.changes.value(key));
-    const PutBackValues now = putBackValues(theirs, written, mine.rows);
-    QList<QVariantList> rows;
-    for (auto key = written.cbegin(); key != written.cend(); ++key) {
-        if (now.contains(key.key()))
-            continue;
-        const QList<qint64> others = theirs.rowsOfKey.value(key.key());
-        const qint64 last = *std::max_element(others.cbegin(), others.cend());
-        rows.append({key.key(), theirs.rows.value(last).value(key.key()).last().second});
-    }
-    if (rows.isEmpty())
+    if (cutOff)
+        appendLeftRows(database, write);
+    return runKept(database, QStringLiteral("DELETE FROM %1 WHERE yazim = ? AND tur IN (?, ?)").arg(kUndo),
+                   {write, kLeft, kCopies}, error);
+}
+
+// The end of a take-back, its values put back: the copies other writes made
+// of its values mended, its journal row removed. Its values stay as rows
+// "G" while another write is unfinished; once none is, those of every write
+// taken back go (those of finished writes at a running till's next round).
+bool endWrite(QSqlDatabase &database, qint64 write, QString *error)
+{
+    return mendCopies(database, write, error)
+           && runKept(database, QStringLiteral("DELETE FROM %1 WHERE yazim = ? AND tur <> ?").arg(kUndo),
+                      {write, kTakenBack}, error)
+           && runKept(database, QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(kJournal), {write}, error)
+           && runKept(database, QStringLiteral("DELETE FROM %1 WHERE tur = ? AND %2").arg(kUndo, kNoWriteUnfinished),
+                      {kTakenBack}, error);
+}
+
+// Puts back, on SQLite, the values of a column of a table where each key's
+// stamp is still the one expected, with their stamps and the row stamp of
+// the statement.
+bool putBackHere(QSqlDatabase &database, const Column &column, const QList<PutBackValue> &values, QString *error)
+{
+    if (values.isEmpty())
         return true;
-    const RowSource source = keyedNumbers(database, rows, 2);
+    const std::optional<Bound> own = stamp::own(database, error);
+    if (!own)
+        return false;
+    QList<QVariantList> rows;
+    rows.reserve(values.size());
+    for (const PutBackValue &value : values)
+        rows.append({value.key, value.expected, value.value, value.stamp});
+    const RowSource source = numberRows(database, rows, {kWhole, kWhole, kReal, kWhole});
+    const QString stampColumn = stamp::of(column.column);
     return runKept(database,
-                   QStringLiteral("UPDATE %1 SET %3 = v.column2 FROM %4 WHERE %1.%2 = v.column1")
-                       .arg(table, keyColumn, column, source.sql),
-                   source.values, error);
+                   QStringLiteral("UPDATE %1 SET %3 = v.column3, %4 = v.column4, %5 = %6 FROM %7"
+                                  " WHERE %1.%2 = v.column1 AND %1.%4 = v.column2")
+                       .arg(column.table, column.keyColumn, column.column, stampColumn, stamp::kRow, own->sql, source.sql),
+                   own->values + source.values, error);
 }
 
 // The table of a take-back's values for one table on the server, for the
@@ -569,37 +387,47 @@ constexpr int kPutBackRowsPerInsert = 10000;
 
 // Puts back the number columns of a table on the server, in one statement
 // that the transaction runs last. First, with no row of the table locked,
-// the value each key takes back (where the write's last value still stands)
-// goes into a table of the transaction; then one UPDATE joins it to the
-// table in the order of the keys, as a sale locks them, and gives way to a
-// sale that would wait for it in a circle. A sale waits for that UPDATE and
-// the commit at most, which does not wait for the disk.
+// what each key takes back goes into a table of the transaction; then one
+// UPDATE joins it to the table in the order of the keys, as a sale locks
+// them, and gives way to a sale that would wait for it in a circle. The
+// server looks at a row's stamp again once it holds the row: a write that
+// came while the statement waited for it stands. A sale waits for that
+// UPDATE and the commit at most, which does not wait for the disk.
 bool putBackTable(QSqlDatabase &database, const QString &table, const QString &keyColumn,
-                  const QHash<QString, PutBackValues> &columns, PutBack *done, QString *error)
+                  const std::map<QString, QList<PutBackValue>> &columns, qint64 rowStamp, PutBack *done, QString *error)
 {
-    const QStringList names = columns.keys();
-    // Per key: the value put back and the last value written, per column.
+    QStringList names;
+    for (const auto &[name, values] : columns)
+        names << name;
+    // Per key: per column the stamp expected, the value and the stamp put back.
     QHash<qint64, QVariantList> values;
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        const PutBackValues &column = columns[names[i]];
-        for (auto key = column.cbegin(); key != column.cend(); ++key) {
-            QVariantList &row = values[key.key()];
+    for (qsizetype i = 0; i < names.size(); ++i)
+        for (const PutBackValue &value : columns.at(names[i])) {
+            QVariantList &row = values[value.key];
             if (row.isEmpty())
-                row = QVariantList(1 + 2 * names.size());
-            row[0] = key.key();
-            row[1 + 2 * i] = key->first;
-            row[2 + 2 * i] = key->second;
+                row = QVariantList(1 + 3 * names.size());
+            row[0] = value.key;
+            row[1 + 3 * i] = value.expected;
+            row[2 + 3 * i] = value.value;
+            row[3 + 3 * i] = value.stamp;
         }
-    }
+    if (values.isEmpty())
+        return true;
     QStringList columnDefinitions{QStringLiteral("anahtar BIGINT")};
-    QStringList types{QStringLiteral("BIGINT")};
+    QStringList types{kWhole};
     QStringList sets;
     QStringList stands;
     for (qsizetype i = 0; i < names.size(); ++i) {
-        columnDefinitions << QStringLiteral("geri%1 DOUBLE PRECISION, yazilan%1 DOUBLE PRECISION").arg(i);
-        types << QStringLiteral("DOUBLE PRECISION") << QStringLiteral("DOUBLE PRECISION");
-        sets << QStringLiteral("%1 = CASE WHEN %2.%1 = g.yazilan%3 THEN g.geri%3 ELSE %2.%1 END").arg(names[i], table).arg(i);
-        stands << QStringLiteral("%1.%2 = g.yazilan%3").arg(table, names[i]).arg(i);
+        const QString stampColumn = stamp::of(names[i]);
+        columnDefinitions << QStringLiteral("bekle%1 BIGINT, geri%1 DOUBLE PRECISION, damga%1 BIGINT").arg(i);
+        types << kWhole << kReal << kWhole;
+        // One column needs no choice: the rows joined are those whose stamp stands.
+        if (names.size() == 1)
+            sets << QStringLiteral("%1 = g.geri%2").arg(names[i]).arg(i) << QStringLiteral("%1 = g.damga%2").arg(stampColumn).arg(i);
+        else
+            sets << QStringLiteral("%1 = CASE WHEN %2.%3 = g.bekle%4 THEN g.geri%4 ELSE %2.%1 END").arg(names[i], table, stampColumn).arg(i)
+                 << QStringLiteral("%1 = CASE WHEN %2.%1 = g.bekle%3 THEN g.damga%3 ELSE %2.%1 END").arg(stampColumn, table).arg(i);
+        stands << QStringLiteral("%1.%2 = g.bekle%3").arg(table, stampColumn).arg(i);
     }
     const QString putBack = putBackTableOf(table);
     if (!execFixed(database,
@@ -609,116 +437,93 @@ bool putBackTable(QSqlDatabase &database, const QString &table, const QString &k
         return false;
     const QList<QVariantList> rows = values.values();
     for (qsizetype first = 0; first < rows.size(); first += kPutBackRowsPerInsert) {
-        const RowSource source = rowSource(database, QStringLiteral("v"), types, rows.mid(first, kPutBackRowsPerInsert));
-        if (!runKept(database, QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(putBack, source.sql),
-                     source.values, error))
+        const RowSource source = numberRows(database, rows.mid(first, kPutBackRowsPerInsert), types);
+        if (!runKept(database, QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(putBack, source.sql), source.values,
+                     error))
             return false;
     }
     const Dialect dialect = Dialect::of(database);
+    QSqlQuery update(database);
     if (!dialect.joinInKeyOrder(database, error) || !dialect.giveWayToSales(database, error)
         || !dialect.commitWithoutWaitingForDisk(database, error)
-        || !execFixed(database,
-                      QStringLiteral("UPDATE %1 SET %3 FROM %4 AS g WHERE %1.%2 = g.anahtar AND (%5)")
-                          .arg(table, keyColumn, sets.join(QStringLiteral(", ")), putBack,
-                               stands.join(QStringLiteral(" OR "))),
-                      error))
+        || !db::exec(update,
+                     QStringLiteral("UPDATE %1 SET %3, %6 = ? FROM %4 AS g WHERE %1.%2 = g.anahtar AND (%5)")
+                         .arg(table, keyColumn, sets.join(QStringLiteral(", ")), putBack, stands.join(QStringLiteral(" OR ")),
+                              stamp::kRow),
+                     {rowStamp}, error))
         return false;
     (*done)[table] += values.keys();
     return true;
 }
 
-// The end of a take-back, in its last transaction: the rows a write cut off
-// asked to leave appended, its undo rows and its journal row removed.
-bool dropWrite(QSqlDatabase &database, qint64 write, bool cutOff, QString *error)
-{
-    if (cutOff)
-        appendLeftRows(database, write);
-    QSqlQuery remove(database);
-    if (db::exec(remove, QStringLiteral("DELETE FROM %1 WHERE yazim = ?").arg(kUndo), {write})
-        && db::exec(remove, QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(kJournal), {write}))
-        return true;
-    *error = reason(remove);
-    return false;
-}
-
-// Takes a whole write back in one transaction, on the server: the other
-// tills read the rows as they stood until it commits, then as they were
-// before the write. Everything but the products' values goes first (no sale
-// waits for it); their values last, in one statement (putBackTable), so
-// that their locks are held for that statement and the commit alone.
-bool takeBackAtOnce(QSqlDatabase &database, qint64 write, bool cutOff, PutBack *done, QString *error)
+// Takes back what is left of a write's values on the server, in one
+// transaction: the other tills read the rows as they stood until it
+// commits, then as they were before the write. Everything but the products'
+// values goes first (no sale waits for it); their values last, in one
+// statement per table (putBackTable), so that their locks are held for that
+// statement and the commit alone.
+bool putBackAtOnce(QSqlDatabase &database, qint64 write, bool cutOff, PutBack *done, QString *error)
 {
     Transaction transaction(database, Begin::ForWriting);
     if (!transaction.isActive()) {
         *error = transaction.error();
         return false;
     }
-    QList<QVariantList> rows;
-    QList<CopiesAsked> asked;
-    if (!runKept(database, kUndoRowsOf.arg(kUndo, QStringLiteral("ORDER BY no")), {write, kNumbers, kAdded}, error, &rows)
-        || !readCopiesAsked(database, write, &asked, error))
+    std::map<Column, ColumnJournal> journal;
+    bool none = false;
+    QList<QVariantList> stamp;
+    if (!readJournal(database, write, &journal, error) || !removeAdded(database, write, 0, &none, error)
+        || !leaveRows(database, write, cutOff, error)
+        || !runKept(database, QStringLiteral("SELECT txid_current()"), {}, error, &stamp))
         return false;
-    NumbersOf numbers;
-    for (const QVariantList &row : std::as_const(rows)) {
-        if (!namesAreValid(row, error))
-            return false;
-        if (row[1] == kNumbers)
-            numbers[{row[2].toString(), row[3].toString()}][row[4].toString()].add(row[0].toLongLong(),
-                                                                                   row[5].toString());
+    // The put-back values by table and key column, by column.
+    std::map<QPair<QString, QString>, std::map<QString, QList<PutBackValue>>> tables;
+    QVariantList numbers;
+    for (const auto &[column, lines] : journal) {
+        tables[{column.table, column.keyColumn}][column.column] += putBackValues(lines, lines.own);
+        for (const NumbersRow &row : lines.own)
+            numbers << row.no;
     }
-    // The copies made so far handed down while no row a sale takes is
-    // locked, and while the rows this write added stand: their keeper
-    // passes over them the faster.
-    const NumbersNeeded all = [&numbers](QString *) { return &numbers; };
-    TheirLinesRead before;
-    if (!handDownCopies(database, write, asked, all, before, 0, error))
+    if (!markTakenBack(database, numbers, error))
         return false;
-    for (const QVariantList &row : std::as_const(rows)) {
-        if (row[1] == kNumbers)
-            continue;
-        const QString table = row[2].toString();
-        const QString keyColumn = row[3].toString();
-        QSqlQuery remove(database);
-        if (!db::exec(remove, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, keyColumn), {row[5]})) {
-            *error = reason(remove);
+    for (const auto &[table, columns] : tables)
+        if (!putBackTable(database, table.first, table.second, columns, stamp.value(0).value(0).toLongLong(), done, error))
             return false;
-        }
-    }
-    if (!dropWrite(database, write, cutOff, error))
-        return false;
-    for (auto table = numbers.cbegin(); table != numbers.cend(); ++table) {
-        const auto theirRows = [&](const QString &column, TheirLines *lines) {
-            return lines->read(database, write, table.key().first, table.key().second, column, error);
-        };
-        QHash<QString, PutBackValues> putBack;
-        for (auto column = table.value().cbegin(); column != table.value().cend(); ++column) {
-            TheirLines theirs;
-            if (!theirRows(column.key(), &theirs))
-                return false;
-            putBack.insert(column.key(), putBackValues(theirs, column->changes, column->rows));
-        }
-        if (!putBackTable(database, table.key().first, table.key().second, putBack, done, error))
-            return false;
-        for (auto column = table.value().cbegin(); column != table.value().cend(); ++column) {
-            // Read again, the rows now held: another write that wrote a key
-            // while the statement waited for its row keeps its value.
-            TheirLines theirs;
-            if (!theirRows(column.key(), &theirs)
-                || !writeAgain(database, table.key().first, table.key().second, column.key(), putBack[column.key()],
-                               *column, theirs, error)
-                || !handDownBefore(database, theirs, column->changes, column->rows, error))
-                return false;
-        }
-    }
-    // Last, as handDownBefore: it then sees the copies another write made
-    // meanwhile, also while this one waited for its rows.
-    TheirLinesRead after;
-    return handDownCopies(database, write, asked, all, after, 0, error) && transaction.commit(error);
+    return transaction.commit(error);
 }
 
-// Take-backs go one at a time over the database: each hands what it puts
-// back to the undo rows of the other writes and to the copies kept of their
-// values, and must read those as the one before it left them.
+// On SQLite, a step's worth: the rows the write added, a step's worth, or
+// else its newest undo rows "D" left put back; *last when none of either
+// was left. The journal is read once: no other take-back
+// runs meanwhile (takeTurn), and only a take-back changes what it holds.
+bool putBackSome(QSqlDatabase &database, qint64 write, const std::map<Column, ColumnJournal> &journal,
+                 const std::vector<std::pair<qint64, Column>> &left, size_t *taken, bool *last, PutBack *done,
+                 QString *error)
+{
+    // The rows it added go first: nothing else of it is seen meanwhile.
+    bool noneAdded = false;
+    if (!removeAdded(database, write, kAddedRowsPerStep, &noneAdded, error))
+        return false;
+    *last = noneAdded && left.empty();
+    if (!noneAdded || left.empty())
+        return true;
+    QVariantList numbers;
+    for (*taken = 0; *taken < size_t(kUndoRowsPerStep) && *taken < left.size(); ++*taken) {
+        const auto &[no, column] = left[left.size() - 1 - *taken];
+        const ColumnJournal &lines = journal.at(column);
+        const auto row = std::find_if(lines.own.cbegin(), lines.own.cend(), [no = no](const NumbersRow &r) { return r.no == no; });
+        const QList<PutBackValue> values = putBackValues(lines, {*row});
+        if (!putBackHere(database, column, values, error))
+            return false;
+        for (const PutBackValue &value : values)
+            (*done)[column.table].append(value.key);
+        numbers << no;
+    }
+    return markTakenBack(database, numbers, error);
+}
+
+// Take-backs go one at a time over the database: each reads what the ones
+// before it put back, and mends the copies by it.
 bool takeTurn(const QSqlDatabase &database, WriteOwner &turn, QString *error)
 {
     const QDeadlineTimer deadline(kTurnWait);
@@ -761,52 +566,43 @@ bool takeBackWrite(QSqlDatabase &database, qint64 write, bool cutOff, LockPacer 
         bool taken = false;
         for (int attempt = 0; attempt < kAttemptsAtOnce && !taken; ++attempt) {
             done.clear();
-            taken = takeBackAtOnce(database, write, cutOff, &done, error);
+            taken = putBackAtOnce(database, write, cutOff, &done, error);
         }
-        if (taken && putBack)
+        if (!taken)
+            return false;
+        if (putBack)
             putBack(done);
-        return taken;
+        // The values are back: a failure to end is for a running till.
+        Transaction transaction(database, Begin::ForWriting);
+        QString unended;
+        if (!transaction.isActive() || !endWrite(database, write, &unended) || !transaction.commit(&unended))
+            qWarning("Geri alınan yazım kapatılamadı: %s", qPrintable(unended));
+        return true;
     }
-    // Copies kept elsewhere are handed down a step's worth of rows in each
-    // step, by the changes the write's undo rows held when first needed: a
-    // copy made after a value was put back holds that value.
-    QList<CopiesAsked> asked;
-    if (!readCopiesAsked(database, write, &asked, error))
+    std::map<Column, ColumnJournal> journal;
+    if (!readJournal(database, write, &journal, error))
         return false;
-    std::optional<NumbersOf> numbers;
-    const NumbersNeeded needed = [&](QString *why) -> const NumbersOf * {
-        if (!numbers) {
-            NumbersOf read;
-            if (!readNumbers(database, write, &read, why))
-                return nullptr;
-            numbers = std::move(read);
-        }
-        return &*numbers;
-    };
-    TheirLinesRead theirs;
+    // The undo rows left, oldest first: taken from the end.
+    std::vector<std::pair<qint64, Column>> left;
+    for (const auto &[column, lines] : journal)
+        for (const NumbersRow &row : lines.own)
+            left.push_back({row.no, column});
+    std::sort(left.begin(), left.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     for (;;) {
         PutBack done;
         bool last = false;
-        QList<CopiesAsked> handed;
-        const bool taken = pacer.inStep(
+        // Taken off the list read once only when the step commits.
+        size_t taken = 0;
+        const bool stepped = pacer.inStep(
             database,
             [&](QString *why) {
-                handed = asked;
-                if (!handDownCopies(database, write, handed, needed, theirs, kCopiesPerStep, why))
-                    return false;
-                // Every copy made so far is handed down before a value is
-                // put back: a take-back cut off midway and taken up again
-                // knows only the values not yet put back.
-                if (!allHanded(handed))
-                    return keepPlaces(database, handed, why);
-                if (!takeBackSome(database, write, kUndoRowsPerStep, theirs, &last, &done, why))
-                    return false;
-                return last ? dropWrite(database, write, cutOff, why) : keepPlaces(database, handed, why);
+                return putBackSome(database, write, journal, left, &taken, &last, &done, why)
+                       && (!last || (leaveRows(database, write, cutOff, why) && endWrite(database, write, why)));
             },
             error, &last);
-        if (!taken)
+        if (!stepped)
             return false;
-        asked = handed;
+        left.resize(left.size() - taken);
         if (putBack)
             putBack(done);
         if (last)
@@ -816,9 +612,18 @@ bool takeBackWrite(QSqlDatabase &database, qint64 write, bool cutOff, LockPacer 
 
 namespace {
 
-// Of a finished write's undo rows, the values it wrote ("D") and the marks
-// of its copies ("C"): the others tell nothing to the take-back of another
-// write (putBackValues, handDownCopies).
+// Whether a long write is unfinished.
+bool anyUnfinished(QSqlDatabase &database)
+{
+    QList<QVariantList> rows;
+    QString error;
+    return !runKept(database, QStringLiteral("SELECT id FROM %1%2").arg(kJournal, Dialect::of(database).limit(1)), {},
+                    &error, &rows)
+           || !rows.isEmpty();
+}
+
+// Of a finished write's undo rows, the values it wrote ("D") and the copies
+// it made ("C"): the others tell nothing to the take-back of another write.
 void keepValuesOnly(QSqlDatabase &database, qint64 write)
 {
     QString error;
@@ -830,10 +635,9 @@ void keepValuesOnly(QSqlDatabase &database, qint64 write)
 
 void removeUndoRows(QSqlDatabase &database, qint64 write, LockPacer &pacer)
 {
-    // While another write is unfinished, the values this write wrote tell
-    // its take-back which of them stand as this write's; they stay until a
-    // running till's round finds none unfinished.
-    if (LongWrite::anyUnfinished(database)) {
+    // While another write is unfinished, the values this write replaced tell
+    // its take-back which copies this write made of them.
+    if (anyUnfinished(database)) {
         keepValuesOnly(database, write);
         return;
     }

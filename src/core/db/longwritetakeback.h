@@ -21,21 +21,22 @@ using PutBack = QHash<QString, QList<qint64>>;
 // The keepers of copies (LongWrite::keepCopies), by name.
 bool registerCopyKeeper(const QString &name, LongWrite::CopyKeeper keeper);
 
-// Takes a write back, newest change first, then drops its journal row; a
-// till that takes back a write cut off by the end of its program also
-// appends the rows it asked to leave. On the server it is one transaction;
-// on SQLite, whose one write lock would keep every sale waiting, it goes in
-// paced steps. The keys whose values each committed transaction put back go
-// to `putBack`.
+// Takes a write back: the rows it added removed, its values put back where
+// their stamps are still the ones it left, then the copies other writes made
+// of them mended and its journal row dropped; a till that takes back a write
+// cut off by the end of its program also appends the rows it asked to leave.
+// On the server its values go back in one transaction, seen whole; on
+// SQLite, whose one write lock would keep every sale waiting, in paced
+// steps. The keys whose values each committed transaction put back go to
+// `putBack`.
 bool takeBackWrite(QSqlDatabase &database, qint64 write, bool cutOff, LockPacer &pacer, QString *error,
                    const std::function<void(const PutBack &)> &putBack = {});
 
 // The undo rows of a finished write, removed a batch at a time, paced like
 // the steps, so that the write lock is never held long; what is left over
 // goes at the next LongWrite::recover(). While another write is
-// unfinished, the values this write wrote stay: should that write be taken
-// back, they tell where this write wrote a key after it (this write's value
-// then stands, also where it is the same number).
+// unfinished, the values this write replaced and the copies it made stay:
+// should that write be taken back, they tell which of its copies to mend.
 void removeUndoRows(QSqlDatabase &database, qint64 write, LockPacer &pacer);
 
 }  // namespace db::undo

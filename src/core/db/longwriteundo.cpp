@@ -36,9 +36,8 @@ QString marks(qsizetype count)
     return QStringList(count, QStringLiteral("?")).join(QStringLiteral(", "));
 }
 
-RowSource keyedNumbers(const QSqlDatabase &database, const QList<QVariantList> &rows, int columns)
+RowSource numberRows(const QSqlDatabase &database, const QList<QVariantList> &rows, const QStringList &types)
 {
-    const QStringList types = QStringList{QStringLiteral("BIGINT")} + QStringList(columns - 1, QStringLiteral("DOUBLE PRECISION"));
     if (engineOf(database) != Engine::Postgres)
         return rowSource(database, QStringLiteral("v"), types, rows);
     // On the server a number array per column, which it reads several
@@ -46,7 +45,8 @@ RowSource keyedNumbers(const QSqlDatabase &database, const QList<QVariantList> &
     RowSource source;
     QStringList arrays;
     QStringList names;
-    for (int column = 0; column < columns; ++column) {
+    for (qsizetype column = 0; column < types.size(); ++column) {
+        const bool whole = types[column] == kWhole;
         QByteArray literal;
         literal.reserve(rows.size() * 24 + 2);
         literal += '{';
@@ -57,7 +57,7 @@ RowSource keyedNumbers(const QSqlDatabase &database, const QList<QVariantList> &
             const QVariant &value = row.value(column);
             if (value.isNull())
                 literal += "NULL";
-            else if (column == 0)
+            else if (whole)
                 literal.append(number, std::to_chars(number, number + sizeof number, value.toLongLong()).ptr - number);
             else
                 literal.append(number, std::to_chars(number, number + sizeof number, value.toDouble()).ptr - number);
@@ -69,6 +69,11 @@ RowSource keyedNumbers(const QSqlDatabase &database, const QList<QVariantList> &
     }
     source.sql = QStringLiteral("unnest(%1) AS v(%2)").arg(arrays.join(QStringLiteral(", ")), names.join(QStringLiteral(", ")));
     return source;
+}
+
+RowSource keyedNumbers(const QSqlDatabase &database, const QList<QVariantList> &rows, int columns)
+{
+    return numberRows(database, rows, QStringList{kWhole} + QStringList(columns - 1, kReal));
 }
 
 QString reason(const QSqlError &error)
@@ -92,16 +97,30 @@ bool runKept(const QSqlDatabase &database, const QString &sql, const QVariantLis
     return false;
 }
 
-void appendChangeLine(QString &lines, qint64 key, const QVariant &before, const QVariant &written)
+QString copiesPrefix(const QString &keeper, const QString &mark)
 {
-    // A key and two doubles at their longest, with their separators.
-    char line[24 + 2 * 32 + 3];
+    return keeper + QLatin1Char('\t') + mark + QLatin1Char('\t');
+}
+
+CopiesMade readCopies(const QString &packed)
+{
+    const QStringList parts = packed.split(QLatin1Char('\t'));
+    return {parts.value(0), parts.value(1), parts.value(2).toLongLong()};
+}
+
+void appendChangeLine(QString &lines, qint64 key, const Change &change)
+{
+    // A key, a stamp and two doubles at their longest, with their separators.
+    char line[2 * 24 + 2 * 32 + 4];
     char *const end = line + sizeof line;
     char *at = std::to_chars(line, end, key).ptr;
     *at++ = '\t';
-    at = exactText(at, end, before);
+    at = exactText(at, end, change.before);
     *at++ = '\t';
-    at = exactText(at, end, written);
+    if (!change.beforeStamp.isNull())
+        at = std::to_chars(at, end, change.beforeStamp.toLongLong()).ptr;
+    *at++ = '\t';
+    at = exactText(at, end, change.written);
     *at++ = '\n';
     lines += QLatin1StringView(line, at - line);
 }
@@ -110,8 +129,12 @@ void readChanges(const QString &packed, Changes *changes)
 {
     for (const QStringView line : QStringView(packed).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QList<QStringView> parts = line.split(QLatin1Char('\t'));
-        if (parts.size() == 3)
-            (*changes)[parts[0].toLongLong()].append({exactValue(parts[1]), exactValue(parts[2])});
+        if (parts.size() != 4)
+            continue;
+        bool stamped = false;
+        const qint64 stamp = parts[2].toLongLong(&stamped);
+        changes->insert(parts[0].toLongLong(),
+                        {exactValue(parts[1]), stamped ? QVariant(stamp) : QVariant(), exactValue(parts[3])});
     }
 }
 

@@ -37,6 +37,8 @@ QStringList filesFor(Engine engine, Target target)
         if (engine == Engine::Postgres)
             return {QStringLiteral(":/db/schema/31-products.postgresql.sql")};
         return {};
+    case Target::Stamps:
+        return {QStringLiteral(":/db/schema/32-stamps.sql"), QStringLiteral(":/db/schema/33-stamps") + engineSuffix(engine)};
     case Target::TerminalOutbox:
         return {QStringLiteral(":/db/paycell.sql")};
     case Target::EArchiveOutbox:

@@ -18,6 +18,8 @@ enum class Target {
     BulkChanges,    // the staging tables of long changes, added to a main database made before them
     ProductRoom,    // on the server: the room price changes need in the products' pages, for a
                     // main database made before it
+    Stamps,         // the products' write stamps, for a main database made before them (its
+                    // columns added first: core/db/writestamp.h)
     TerminalOutbox, // Paycell.mdb: sales for the payment terminal
     EArchiveOutbox, // fatura.mdb: sales for the e-archive program
 };

@@ -3,6 +3,7 @@
 #include "core/db/database.h"
 #include "core/db/schema.h"
 #include "core/db/statements.h"
+#include "core/db/writestamp.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -99,7 +100,8 @@ struct LaterColumn {
 };
 const QList<LaterColumn> kLaterColumns{{QStringLiteral("toplu_is"), QStringLiteral("kullanici"), QStringLiteral("TEXT")},
                                        {QStringLiteral("toplu_is"), QStringLiteral("aciklama"), QStringLiteral("TEXT")},
-                                       {QStringLiteral("uzunyazimbildirim"), QStringLiteral("ekran"), QStringLiteral("TEXT")}};
+                                       {QStringLiteral("uzunyazimbildirim"), QStringLiteral("ekran"), QStringLiteral("TEXT")},
+                                       {QStringLiteral("uzunyazimgeri"), QStringLiteral("damga"), QStringLiteral("BIGINT")}};
 
 bool hasColumn(const QSqlDatabase &database, const LaterColumn &later)
 {
@@ -135,7 +137,8 @@ bool ensureLongWriteTables(QSqlDatabase &database, QString *error)
     // Another till may make them at the same moment.
     if (!exists() && !schema::create(database, schema::Target::BulkChanges, error) && !exists())
         return false;
-    if (!addLaterColumns(database, error))
+    // The stamps themselves, where the open could not give them.
+    if (!addLaterColumns(database, error) || !stamp::ensure(database, error))
         return false;
     keepRoomForChanges(database);
     checked.insert(database);
