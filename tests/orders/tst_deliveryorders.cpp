@@ -407,7 +407,12 @@ private slots:
         sale().RecalculateTotals();
         QVERIFY(save(kFirstSave).result.ok());
         QSqlDatabase database = connection::Db();
-        const core::Result cancelled = delivery::cancelOrder(database, OrderKind::Takeaway, QString::number(id));
+        QString error;
+        QString version;
+        const auto lines = delivery::linesOf(database, OrderKind::Takeaway, QString::number(id), &error, &version);
+        QVERIFY2(lines, qPrintable(error));
+        const core::Result cancelled =
+            delivery::cancelOrder(database, OrderKind::Takeaway, QString::number(id), *lines, version, "AYŞE").result;
         QVERIFY2(cancelled.ok(), qPrintable(cancelled.message()));
         QVERIFY(rows("SELECT * FROM gelal").isEmpty());
         QCOMPARE(rows("SELECT durumu FROM telefon"), (QList<QVariantList>{{"İŞLEMDE"}}));
