@@ -399,9 +399,11 @@ private slots:
         }
     }
 
-    // "İPTAL" removes the lines; the call keeps its state.
+    // "İPTAL" removes the lines, served ones with the right to remove
+    // lines; the call keeps its state.
     void cancelKeepsTheCall()
     {
+        signIn("AYŞE", "Personel", {6});
         const int id = prepareOrder(OrderKind::Takeaway, "02125556677");
         sale().insertLineAtTop(line("101", "PİDE", 1, 9000));
         sale().RecalculateTotals();
