@@ -48,7 +48,7 @@ Context contextOf(const SaleSession &sale, const QString &userName)
     context.customerCode = header.customerCode;
     context.customerName = header.customerName;
     context.userName = userName;
-    context.receiptNumber = QString::number(sale.receiptNumber());
+    context.receiptNumber = QString::number(header.editedReceipt > 0 ? header.editedReceipt : sale.receiptNumber());
     context.isReturn = header.paymentTab == PaymentTab::Return;
     context.soldOn = header.soldOn;
     context.at = QDateTime::currentDateTime();
@@ -71,6 +71,42 @@ QList<db::Bound> saleRowInserts(const QList<SaleLine> &lines, const Context &con
     for (const SaleLine &line : lines)
         inserts << books::audit::rowInsert(auditRow(line, context, reason, Copy::WholeSale));
     return inserts;
+}
+
+namespace {
+
+QList<books::audit::Row> cancelRows(const QList<SaleLine> &lines, const Context &context, const QString &reason)
+{
+    QList<books::audit::Row> rows;
+    if (!reason.isEmpty()) {
+        for (const SaleLine &line : lines)
+            rows << auditRow(line, context, reason, Copy::WholeSale);
+    }
+    for (const SaleLine &line : lines) {
+        if (line.sent())
+            rows << auditRow(line, context, kLineRemoved, Copy::SingleLine);
+    }
+    return rows;
+}
+
+}  // namespace
+
+QList<db::Bound> cancelRowInserts(const QList<SaleLine> &lines, const Context &context, const QString &reason)
+{
+    QList<db::Bound> inserts;
+    for (const books::audit::Row &row : cancelRows(lines, context, reason))
+        inserts << books::audit::rowInsert(row);
+    return inserts;
+}
+
+bool logCancel(QSqlDatabase &database, const QList<SaleLine> &lines, const Context &context, const QString &reason,
+               QString *error)
+{
+    for (const books::audit::Row &row : cancelRows(lines, context, reason)) {
+        if (!books::audit::append(database, row, error))
+            return false;
+    }
+    return true;
 }
 
 QList<db::Bound> lineAuditInserts(const QList<LineAudit> &audits)

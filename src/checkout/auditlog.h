@@ -30,7 +30,7 @@ inline const QString kPriceChanged = QStringLiteral("Fiyat değişti");
 using Context = AuditContext;
 
 // The sale in progress now: its customer, payment tab and the receipt
-// number shown between sales.
+// number shown between sales, or the past receipt taken back onto it.
 Context contextOf(const SaleSession &sale, const QString &userName);
 
 // One row per line, in sale order (cancelled sale, cancelled bill, posted
@@ -39,6 +39,14 @@ bool logSale(QSqlDatabase &database, const QList<SaleLine> &lines, const Context
              const QString &reason, QString *error = nullptr);
 // The same rows as INSERTs for the caller's write batch.
 QList<db::Bound> saleRowInserts(const QList<SaleLine> &lines, const Context &context, const QString &reason);
+// The rows of a cancel of lines (a sale, a table's bill, a waiting order):
+// the cancel's own row per line where `reason` is given, and the removal
+// row ("Listeden çıkarma") of each of them the kitchen has had. Give the
+// lines the cancel drops (mayDrop()).
+QList<db::Bound> cancelRowInserts(const QList<SaleLine> &lines, const Context &context, const QString &reason);
+// The same rows, written at once.
+bool logCancel(QSqlDatabase &database, const QList<SaleLine> &lines, const Context &context, const QString &reason,
+               QString *error = nullptr);
 // The rows of changes kept for an order's write (OrderContext::LineAudits),
 // as INSERTs for its batch.
 QList<db::Bound> lineAuditInserts(const QList<LineAudit> &audits);

@@ -10,6 +10,7 @@
 #include "products/pricechange.h"
 #include "products/productrecord.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace checkout {
@@ -311,6 +312,12 @@ core::Result stepQuantity(SaleSession &sale, const Editor &editor, int index, in
     const core::Result changed = changeLine(sale, editor, index, line, feedLine);
     sale.RecalculateTotals();
     return changed;
+}
+
+core::Result mayDrop(const QList<SaleLine> &dropped)
+{
+    const bool served = std::any_of(dropped.cbegin(), dropped.cend(), [](const SaleLine &line) { return line.sent(); });
+    return served && !mayRemoveLine() ? core::Result::refused(kNoRemovePermission) : core::Result::done();
 }
 
 QString lineRemovedFeedLine(const QDateTime &at)

@@ -94,6 +94,12 @@ core::Result removeLine(SaleSession &sale, const Editor &editor, int index, QStr
 // taken off.
 core::Result stepQuantity(SaleSession &sale, const Editor &editor, int index, int step, QString *feedLine = nullptr);
 
+// A cancel (of the sale, a table's bill, a waiting order) drops lines; each
+// of them the kitchen has had is a removal of what was served, so the
+// cancel needs flag 6 (kNoRemovePermission) and writes their removal rows
+// with its own (audit::cancelRowInserts). Done where it may drop them.
+core::Result mayDrop(const QList<SaleLine> &dropped);
+
 // "TARİH=…=SAAT=… ÜRÜN LİSTEDEN ÇIKARILDI ".
 QString lineRemovedFeedLine(const QDateTime &at);
 

@@ -41,7 +41,10 @@ struct Cancellation {
 };
 
 // Cancels the sale: one audit row "Satış iptali" per line (none for an
-// empty sale), then the sale is reset. A cancellation leaves its trace or
+// empty sale), then the sale is reset. The lines it drops that the kitchen
+// has had (a past sale taken back) are removals (mayDrop): refused without
+// flag 6, and each has its removal row too; a stored order loaded on the
+// sale stays stored with its lines. A cancellation leaves its trace or
 // does not happen: when the rows cannot be written (a full disk) none is,
 // the sale stays as it was and the cancellation failed.
 Cancellation cancelSale(SaleSession &sale, const Editor &editor, const QDateTime &at = QDateTime::currentDateTime());

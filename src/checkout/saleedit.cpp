@@ -286,10 +286,13 @@ ReceiptReversal reverseReceipt(QSqlDatabase database, const Request &request)
     return result;
 }
 
-void loadIntoSale(SaleSession &sale, const QSqlDatabase &database, const QList<SaleLine> &lines)
+void loadIntoSale(SaleSession &sale, const QSqlDatabase &database, const QList<SaleLine> &lines, int receiptNumber)
 {
     sale.ResetSaleScreen();
     const SaleHeader walkIn;
+    SaleHeader header = sale.header();
+    header.editedReceipt = receiptNumber;
+    sale.setHeader(header);
     for (const SaleLine &stored : lines) {
         SaleLine line = stored;
         if (const std::optional<products::Product> product = products::findByBarcode(database, stored.barcode.trimmed())) {

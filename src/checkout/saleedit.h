@@ -56,7 +56,7 @@ ReceiptReversal reverseReceipt(QSqlDatabase database, const Request &request);
 // The sale in progress becomes a walk-in cash sale of the lines at their
 // stored unit prices, with the product's current details where the product
 // still exists; each line is one the kitchen has had, and never goes to a
-// kitchen again.
-void loadIntoSale(SaleSession &sale, const QSqlDatabase &database, const QList<SaleLine> &lines);
+// kitchen again. The sale names the receipt it was taken back from.
+void loadIntoSale(SaleSession &sale, const QSqlDatabase &database, const QList<SaleLine> &lines, int receiptNumber);
 
 }  // namespace checkout::saleedit

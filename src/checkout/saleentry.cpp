@@ -20,19 +20,26 @@ QString rateText(double value)
     return trtext::formatNumber(value, kRateNumber);
 }
 
+// A line typed here that the entry brings to nothing leaves the sale: no
+// order stores it, no ticket prints it.
 Entry mergeInto(SaleSession &session, int index, Quantity quantity, const QDateTime &at)
 {
     SaleLine line = session.line(index);
     line.quantity += quantity;
-    session.updateLine(index, line);
+    const bool gone = line.quantity.isZero();
+    if (gone)
+        session.removeLine(index);
+    else
+        session.updateLine(index, line);
     session.RecalculateTotals();
 
     Entry entry;
     entry.outcome = EntryOutcome::Merged;
-    entry.index = index;
+    entry.index = gone ? std::min(index, session.lineCount() - 1) : index;
     entry.quantity = quantity;
     entry.feedLine = feedLineText(at, line.barcode, line.name, quantity, line.unitPrice);
-    session.announceEntry(index, quantity, true);
+    if (!gone)
+        session.announceEntry(index, quantity, true);
     return entry;
 }
 

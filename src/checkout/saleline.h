@@ -159,6 +159,9 @@ struct SaleHeader {
     QString PriceGroup;               // musteriler.fiyatgrubu; "2" prices the account sale at price 3
     // The meal card chosen for the sale; a name of one character or less is none.
     QString MealCardName;
+    // The past receipt taken back onto the sale to be edited ("SATIŞI
+    // DÜZENLE"), which its audit rows name; 0 for none.
+    int editedReceipt = 0;
 };
 
 // What RecalculateTotals derives from the lines and the general discount.

@@ -863,8 +863,8 @@ PostingAnswer SalePosting::write(const PostingRequest &request)
 
     // A billed table's lines the kitchen has had never go again; one added
     // after "HESAP AL" is paid for and goes, as on any sale, the customer's
-    // account included.
-    const bool sold = kind == Kind::Counter || (kind == Kind::Account && !isReturn(request));
+    // account included. Goods coming back never go to a kitchen.
+    const bool sold = !isReturn(request) && (kind == Kind::Counter || kind == Kind::Account);
     const bool toKitchen = sold && goesToKitchen(request.lines);
     const std::shared_ptr<PostingKitchenSend> kitchen = toKitchen ? orderScreen().kitchenSend() : nullptr;
     Attempt attempt;

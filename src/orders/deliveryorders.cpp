@@ -1,5 +1,7 @@
 #include "orders/deliveryorders.h"
 
+#include "checkout/auditlog.h"
+#include "checkout/lineedits.h"
 #include "checkout/salesession.h"
 #include "checkout/tablerows.h"
 #include "core/db/database.h"
@@ -261,16 +263,7 @@ void loadOnSale(checkout::SaleSession &sale, OrderKind kind, const WaitingOrder 
     context.OrderCustomerName = header.customerName;
     context.OrderCustomerBalance = printing::plainAmount(order.balance);
     context.LoadedVersion = version;
-    // Saved orders hold every line as ready; the kitchen has had its lines.
-    QList<tablemap::TableLine> ready = lines;
-    for (tablemap::TableLine &line : ready) {
-        line.preparation = line.preparation.trimmed();
-        if (line.preparation.isEmpty())
-            line.preparation = kitchen::kReadyPlace;
-    }
-    context.LoadedLines = tablemap::saleLinesOf(ready);
-    for (checkout::SaleLine &line : context.LoadedLines)
-        line.kitchenState = checkout::kKitchenHasIt;
+    context.LoadedLines = servedLinesOf(lines);
     if (!callCourier.trimmed().isEmpty())
         context.AssignedStaff = callCourier.trimmed();
     sale.setHeader(header);
@@ -279,13 +272,61 @@ void loadOnSale(checkout::SaleSession &sale, OrderKind kind, const WaitingOrder 
     sale.RecalculateTotals();
 }
 
-core::Result cancelOrder(QSqlDatabase &database, OrderKind kind, const QString &key)
+QList<checkout::SaleLine> servedLinesOf(const QList<tablemap::TableLine> &stored)
 {
-    QSqlQuery remove(database);
-    QString error;
-    if (!db::exec(remove, QStringLiteral("DELETE FROM %1 WHERE masa = ?").arg(tableOf(kind)), {key.trimmed()}, &error))
-        return core::Result::failed(error, QStringLiteral("Sipariş silinemedi."));
-    return core::Result::done();
+    QList<tablemap::TableLine> ready = stored;
+    for (tablemap::TableLine &line : ready) {
+        line.preparation = line.preparation.trimmed();
+        if (line.preparation.isEmpty())
+            line.preparation = kitchen::kReadyPlace;
+    }
+    QList<checkout::SaleLine> lines = tablemap::saleLinesOf(ready);
+    for (checkout::SaleLine &line : lines)
+        line.kitchenState = checkout::kKitchenHasIt;
+    return lines;
+}
+
+core::Result mayCancel(const QList<tablemap::TableLine> &stored)
+{
+    return checkout::mayDrop(servedLinesOf(stored));
+}
+
+orders::SaveAnswer cancelOrder(QSqlDatabase &database, OrderKind kind, const QString &key,
+                               const QList<tablemap::TableLine> &stored, const QString &version,
+                               const QString &userName)
+{
+    orders::SaveAnswer result;
+    result.order = key.trimmed();
+    result.result = mayCancel(stored);
+    if (!result.result.ok())
+        return result;
+    const QString table = tableOf(kind);
+    db::WriteBatch batch(database, table);
+    const auto failed = [&result, &batch](const QString &error = {}) {
+        result.result = core::Result::failed(error.isEmpty() ? batch.error().text() : error, kCancelFailed);
+        return result;
+    };
+    checkout::tablerows::LoadedRows loaded({table, result.order}, version);
+    if (!checkLoadedRows(batch, loaded, &result.result, &result.changedElsewhere, kCancelledGone))
+        return failed();
+    if (!result.result.ok())
+        return result;
+    // Named as the order's stored lines name its customer and receipt.
+    checkout::audit::Context context;
+    if (!stored.isEmpty()) {
+        context.customerCode = stored.last().customerNo;
+        context.customerName = stored.last().customer;
+        context.receiptNumber = stored.last().receiptNumber;
+    }
+    context.userName = userName;
+    context.at = QDateTime::currentDateTime();
+    for (const db::Bound &insert : checkout::audit::cancelRowInserts(servedLinesOf(stored), context, {})) {
+        if (!batch.add(insert))
+            return failed();
+    }
+    if (!loaded.remove(batch) || !batch.commit())
+        return failed();
+    return result;
 }
 
 }  // namespace orders::delivery

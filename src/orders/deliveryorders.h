@@ -149,7 +149,24 @@ void loadOnSale(checkout::SaleSession &sale, OrderKind kind, const WaitingOrder 
                 const QList<tablemap::TableLine> &lines, const QString &version, const QString &callCourier,
                 bool forPayment);
 
-// "İPTAL": every line of the order goes; the call keeps its state.
-core::Result cancelOrder(QSqlDatabase &database, OrderKind kind, const QString &key);
+// A waiting order's stored lines on the sale: every one is a line the
+// kitchen has had.
+QList<checkout::SaleLine> servedLinesOf(const QList<tablemap::TableLine> &stored);
+
+inline const QString kCancelFailed = QStringLiteral("SİPARİŞ İPTAL EDİLEMEDİ. Sipariş olduğu gibi duruyor, yeniden deneyin.");
+inline const QString kCancelledGone = QStringLiteral("Bu sipariş başka bir kasada ödendi ya da iptal edildi.");
+
+// Whether the signed-in user may cancel the order of these stored lines:
+// each is a removal of what was served (checkout::mayDrop).
+core::Result mayCancel(const QList<tablemap::TableLine> &stored);
+
+// "İPTAL": the order's lines, as this till read them (linesOf, with their
+// version), go in one transaction with the removal row of each, while they
+// are as read: refused as changed elsewhere (changedElsewhere set) when
+// another till changed them since, with kCancelledGone when they are gone,
+// and without flag 6 (mayCancel). The call keeps its state.
+orders::SaveAnswer cancelOrder(QSqlDatabase &database, OrderKind kind, const QString &key,
+                               const QList<tablemap::TableLine> &stored, const QString &version,
+                               const QString &userName);
 
 }  // namespace orders::delivery

@@ -1,5 +1,6 @@
 #include "orders/tableorders.h"
 
+#include "checkout/lineedits.h"
 #include "checkout/ports.h"
 #include "checkout/salesession.h"
 #include "checkout/tablerows.h"
@@ -357,6 +358,9 @@ SaveAnswer cancelTable(QSqlDatabase &database, const checkout::OrderContext &ord
 {
     SaveAnswer result;
     result.order = order.ActiveTable.trimmed();
+    result.result = checkout::mayDrop(lines);
+    if (!result.result.ok())
+        return result;
     db::WriteBatch batch(database, checkout::tablerows::kTableRows);
     const auto failed = [&result, &batch](const QString &error = {}) {
         result.result = core::Result::failed(error.isEmpty() ? batch.error().text() : error, kCancelFailed);
@@ -367,7 +371,7 @@ SaveAnswer cancelTable(QSqlDatabase &database, const checkout::OrderContext &ord
         return failed();
     if (!result.result.ok())
         return result;
-    for (const db::Bound &insert : checkout::audit::saleRowInserts(lines, context, checkout::audit::kBillCancelled)) {
+    for (const db::Bound &insert : checkout::audit::cancelRowInserts(lines, context, checkout::audit::kBillCancelled)) {
         if (!batch.add(insert))
             return failed();
     }

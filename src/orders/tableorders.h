@@ -177,10 +177,11 @@ private:
     kitchen::SentLines m_sent;
 };
 
-// "MASA İPTAL": every line goes to the audit log as a cancelled bill, with
-// the rows of what the till changed on the lines it loaded, and the table's
-// rows are removed, in one transaction, while they are as this till loaded
-// them; else nothing changes.
+// "MASA İPTAL": every line goes to the audit log as a cancelled bill, each
+// the kitchen has had with its removal row too (refused without flag 6:
+// checkout::mayDrop), with the rows of what the till changed on the lines
+// it loaded, and the table's rows are removed, in one transaction, while
+// they are as this till loaded them; else nothing changes.
 SaveAnswer cancelTable(QSqlDatabase &database, const checkout::OrderContext &order,
                        const QList<checkout::SaleLine> &lines, const checkout::audit::Context &context);
 

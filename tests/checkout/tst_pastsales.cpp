@@ -456,7 +456,7 @@ private slots:
         QCOMPARE(result.outcome.status(), core::Result::Status::Done);
 
         checkout::SaleSession sale;
-        checkout::saleedit::loadIntoSale(sale, db(), result.lines);
+        checkout::saleedit::loadIntoSale(sale, db(), result.lines, number);
         QCOMPARE(sale.lineCount(), 2);
         QCOMPARE(sale.line(0).unitPrice, Money::fromKurus(1000));
         QCOMPARE(sale.line(0).price1, Money::fromKurus(1200));

@@ -399,15 +399,22 @@ private slots:
         }
     }
 
-    // "İPTAL" removes the lines; the call keeps its state.
+    // "İPTAL" removes the lines, served ones with the right to remove
+    // lines; the call keeps its state.
     void cancelKeepsTheCall()
     {
+        signIn("AYŞE", "Personel", {6});
         const int id = prepareOrder(OrderKind::Takeaway, "02125556677");
         sale().insertLineAtTop(line("101", "PİDE", 1, 9000));
         sale().RecalculateTotals();
         QVERIFY(save(kFirstSave).result.ok());
         QSqlDatabase database = connection::Db();
-        const core::Result cancelled = delivery::cancelOrder(database, OrderKind::Takeaway, QString::number(id));
+        QString error;
+        QString version;
+        const auto lines = delivery::linesOf(database, OrderKind::Takeaway, QString::number(id), &error, &version);
+        QVERIFY2(lines, qPrintable(error));
+        const core::Result cancelled =
+            delivery::cancelOrder(database, OrderKind::Takeaway, QString::number(id), *lines, version, "AYŞE").result;
         QVERIFY2(cancelled.ok(), qPrintable(cancelled.message()));
         QVERIFY(rows("SELECT * FROM gelal").isEmpty());
         QCOMPARE(rows("SELECT durumu FROM telefon"), (QList<QVariantList>{{"İŞLEMDE"}}));

@@ -1,6 +1,7 @@
 #include "accounts/customerpicker.h"
 #include "accounts/customers.h"
 #include "checkout/checkoutfixture.h"
+#include "checkout/lineedits.h"
 #include "core/ayarmodul.h"
 #include "core/db/connection.h"
 #include "core/controls/messagefade.h"
@@ -537,6 +538,10 @@ private slots:
         orderScreen().show();
         orderScreen().showPage(paketservis::DeliveryPage);
         list.list->setCurrentRow(0);
+        list.cancel->click();
+        QCOMPARE(messages.lastText(), checkout::kNoRemovePermission);
+        QCOMPARE(list.orders().size(), 1);
+        signIn("AYŞE", "Personel", {6});
         messages.queueAnswers({QMessageBox::No});
         list.cancel->click();
         QCOMPARE(messages.messages.last().title, QString(" SİLME ONAYI "));

@@ -877,6 +877,7 @@ private slots:
 
     void cancelLogsEveryLineAndFreesTheTable()
     {
+        actAs(QStringLiteral("AYŞE"), {6, 7});
         openTableSeven();
         sale().ResetSaleScreen();
         loadTable(7);
@@ -886,7 +887,9 @@ private slots:
         QVERIFY2(cancelled.result.ok(), qPrintable(cancelled.result.message()));
         QCOMPARE(rows("SELECT odemesi, urun2, adet, satisiyapan, musteriadi FROM suphelisatislar ORDER BY no"),
                  (QList<QVariantList>{{"Adisyon iptali", "AYRAN", 2.0, "AYŞE", "MASA"},
-                                      {"Adisyon iptali", "KÖFTE", 2.0, "AYŞE", "MASA"}}));
+                                      {"Adisyon iptali", "KÖFTE", 2.0, "AYŞE", "MASA"},
+                                      {"Listeden çıkarma", "AYRAN", 2.0, "AYŞE", "MASA"},
+                                      {"Listeden çıkarma", "KÖFTE", 2.0, "AYŞE", "MASA"}}));
         QCOMPARE(rows("SELECT COUNT(*) FROM masalar"), (QList<QVariantList>{{0}}));
     }
 
@@ -1690,6 +1693,7 @@ private slots:
         DALVEX_REQUIRE_SERVICE(tills.shared.isOpen(), tills.shared.error());
         QSqlDatabase tillA = tills.tillA();
         QSqlDatabase tillB = tills.tillB();
+        actAs(QStringLiteral("AYŞE"), {6, 7});
         QVERIFY(loadOn(tills.saleA, tillA, 2));
         tills.saleA.appendLine(orderLine("103", "KÖFTE", 1, 9000, "MUTFAK 1"));
         tills.saleA.RecalculateTotals();
@@ -2393,7 +2397,7 @@ private slots:
         for (const QString &statement : fault)
             QVERIFY2(ddl.exec(statement), qPrintable(ddl.lastError().text()));
         checkout::SaleSession past;
-        checkout::saleedit::loadIntoSale(past, database, {orderLine("101", "KÖFTE", 2, 12000, "MUTFAK 1")});
+        checkout::saleedit::loadIntoSale(past, database, {orderLine("101", "KÖFTE", 2, 12000, "MUTFAK 1")}, 1);
         const std::function<core::Result()> roads[] = {
             [&] { return checkout::stepQuantity(past, editor, 0, -1); },
             [&] { return checkout::applyLineEdit(past, editor, 0, QStringLiteral("1"), QStringLiteral("120")); },
@@ -2412,6 +2416,201 @@ private slots:
             QCOMPARE(past.line(0).quantity, Quantity::units(2));
         }
         QCOMPARE(rows("SELECT COUNT(*) FROM suphelisatislar", {}, database), (QList<QVariantList>{{1}}));
+    }
+
+    // Every cancel drops the lines on it, and each the kitchen has had is a
+    // removal of what was served: "MASA İPTAL", "SATIŞ İPTAL" of a receipt
+    // taken back to be edited, a takeaway or delivery order's "İPTAL".
+    // Without the right to remove lines the cancel is refused and nothing
+    // changes; with it the removal rows go with the cancel (under the
+    // receipt taken back), so each dish is billed as often as it is cooked.
+    void aCancelTakesBackWhatWasServed_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<bool>("mayRemove");
+        for (const char *engine : {"sqlite", "postgres"}) {
+            for (const char *road : {"MASA İPTAL", "SATIŞ İPTAL of an edited receipt", "GEL AL İPTAL", "PAKET İPTAL"}) {
+                QTest::addRow("%s, %s", engine, road) << QString::fromLatin1(engine) << QString::fromUtf8(road) << true;
+                QTest::addRow("%s, %s, no right to remove", engine, road)
+                    << QString::fromLatin1(engine) << QString::fromUtf8(road) << false;
+            }
+        }
+    }
+
+    void aCancelTakesBackWhatWasServed()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, road);
+        QFETCH(bool, mayRemove);
+        ServerForRow server;
+        if (engine == QLatin1String("postgres"))
+            DALVEX_REQUIRE_SERVICE(useServer(server.pg.emplace()), "PostgreSQL (DALVEX_TEST_PGHOST) " + server.pg->error());
+        checkout::installOrderScreen(std::make_unique<orders::ui::OrderDesk>(sale()));
+        QVERIFY(checkoutfixture::addProduct({.barcode = "101", .name = "KÖFTE", .price1 = 120, .stock = 100}));
+        QVERIFY(testsupport::run("UPDATE urunler SET hazirlanisi = 'MUTFAK 1' WHERE barkod = '101'"));
+        signIn(QStringLiteral("AYŞE"), QStringLiteral("Yönetici"), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+        testsupport::MessageCatcher messages;
+        const bool edited = road.startsWith(QLatin1String("SATIŞ"));
+        const StoredKind kind = road.startsWith(QLatin1String("GEL AL")) ? StoredKind::Takeaway
+                              : road.startsWith(QLatin1String("PAKET"))  ? StoredKind::Delivery
+                                                                         : StoredKind::Table;
+        const QString order = QString::number(storeOrder(kind));
+        const QString stored = kind == StoredKind::Table    ? QStringLiteral("masalar")
+                             : kind == StoredKind::Delivery ? QStringLiteral("paket")
+                                                            : QStringLiteral("gelal");
+        QSqlDatabase database = connection::Db();
+        int receipt = 0;
+        if (edited) {
+            loadTable(7);
+            button("masahesapal")->click();
+            pressF(Qt::Key_F3);
+            QTRY_VERIFY(sale().isEmpty());
+            receipt = rows("SELECT MAX(fisno) FROM fisno").value(0).value(0).toInt();
+            messages.queueAnswers({QMessageBox::Yes});
+            satisduzenleme::open(screen());
+            QPointer<satisduzenleme> past = testsupport::shownWindow<satisduzenleme>();
+            QVERIFY(past);
+            past->satissil->click();
+            QTRY_VERIFY(!past || !past->isVisible());
+            QCOMPARE(sale().lineCount(), 2);
+        }
+        const QList<QVariantList> storedBefore = rows("SELECT COUNT(*) FROM " + stored);
+        signIn(QStringLiteral("KASİYER"), QStringLiteral("Personel"),
+               mayRemove ? QList<int>{5, 6, 10} : QList<int>{5, 10});
+        core::Result cancelled = core::Result::done();
+        if (edited) {
+            messages.queueAnswers({QMessageBox::Yes});
+            button("satisiptal")->click();
+            cancelled = messages.lastText() == checkout::kNoRemovePermission
+                            ? core::Result::refused(checkout::kNoRemovePermission)
+                            : core::Result::done();
+        } else if (kind == StoredKind::Table) {
+            loadTable(7);
+            button("masakapat")->click();
+            cancelled = sale().isEmpty() ? core::Result::done() : core::Result::refused(messages.lastText());
+        } else {
+            QString error;
+            QString version;
+            const auto lines = orders::delivery::linesOf(database, orderKindOf(kind), order, &error, &version);
+            QVERIFY2(lines && lines->size() == 2, qPrintable(error));
+            cancelled = orders::delivery::cancelOrder(database, orderKindOf(kind), order, *lines, version,
+                                                      QStringLiteral("KASİYER"))
+                            .result;
+        }
+        if (!mayRemove) {
+            QVERIFY(cancelled.wasRefused());
+            QCOMPARE(cancelled.message(), checkout::kNoRemovePermission);
+            QCOMPARE(rows("SELECT COUNT(*) FROM suphelisatislar WHERE odemesi <> ?", {checkout::saleedit::kAuditReason}),
+                     (QList<QVariantList>{{0}}));
+            QCOMPARE(rows("SELECT COUNT(*) FROM " + stored), storedBefore);
+            if (edited)
+                QCOMPARE(sale().lineCount(), 2);
+            return;
+        }
+        QVERIFY2(cancelled.ok(), qPrintable(cancelled.message()));
+        QVERIFY(sale().isEmpty());
+        QCOMPARE(rows("SELECT COUNT(*) FROM " + stored), (QList<QVariantList>{{0}}));
+        QCOMPARE(figuresOf(database, QStringLiteral("101"), QStringLiteral("KÖFTE"), m_paper->jobs),
+                 (DishFigures{0, 2, 2}));
+        QCOMPARE(rows("SELECT urun2, adet, satisiyapan FROM suphelisatislar WHERE odemesi = ? ORDER BY urun2",
+                      {checkout::audit::kLineRemoved}),
+                 (QList<QVariantList>{{"AYRAN", 2.0, "KASİYER"}, {"KÖFTE", 2.0, "KASİYER"}}));
+        if (edited) {
+            for (const QVariantList &row : rows("SELECT fisno FROM suphelisatislar WHERE odemesi IN (?, ?)",
+                                                {checkout::audit::kLineRemoved, checkout::audit::kSaleCancelled}))
+                QCOMPARE(row.value(0).toInt(), receipt);
+        }
+    }
+
+    // A waiting order another till changed since this one read it is not
+    // cancelled: the cashier cancels only what was read.
+    void aChangedOrderIsNotCancelled_data() { aPastSaleIsNotHeld_data(); }
+
+    void aChangedOrderIsNotCancelled()
+    {
+        QFETCH(QString, engine);
+        TillPair tills(engine, QStringLiteral("tst_tableorders_cancel"));
+        DALVEX_REQUIRE_SERVICE(tills.shared.isOpen(), tills.shared.error());
+        QSqlDatabase tillA = tills.tillA();
+        QSqlDatabase tillB = tills.tillB();
+        actAs(QStringLiteral("AYŞE"), {6, 7});
+        orders::delivery::Save save;
+        save.kind = orders::OrderKind::Takeaway;
+        save.sale.lines = {orderLine("101", "KÖFTE", 2, 12000, "MUTFAK 1")};
+        save.sale.order.SaleKind = checkout::kTakeawaySaleKind;
+        save.sale.order.ActiveOrder = QStringLiteral("55");
+        save.sale.at = kFirstSave;
+        QVERIFY(orders::delivery::saveOrder(tillA, save).result.ok());
+        QString error;
+        QString version;
+        const auto lines = orders::delivery::linesOf(tillA, orders::OrderKind::Takeaway, "55", &error, &version);
+        QVERIFY2(lines, qPrintable(error));
+        QVERIFY(testsupport::run("UPDATE gelal SET miktar = 3 WHERE masa = '55'", {}, tillB));
+        const orders::SaveAnswer refused =
+            orders::delivery::cancelOrder(tillA, orders::OrderKind::Takeaway, "55", *lines, version, "AYŞE");
+        QVERIFY(refused.result.wasRefused());
+        QVERIFY(refused.changedElsewhere);
+        QCOMPARE(rows("SELECT miktar FROM gelal", {}, tillA), (QList<QVariantList>{{3.0}}));
+        QCOMPARE(rows("SELECT COUNT(*) FROM suphelisatislar", {}, tillA), (QList<QVariantList>{{0}}));
+        QVERIFY(testsupport::run("DELETE FROM gelal", {}, tillB));
+        const orders::SaveAnswer gone =
+            orders::delivery::cancelOrder(tillA, orders::OrderKind::Takeaway, "55", *lines, version, "AYŞE");
+        QCOMPARE(gone.result.message(), orders::delivery::kCancelledGone);
+    }
+
+    // Goods typed and taken back never reach a kitchen: a cash or card
+    // return of a kitchen dish posts its return and prints no ticket; a
+    // line a "-1" entry brings to nothing leaves the table unsent.
+    void nothingTakenBackIsCooked_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("road");
+        for (const char *engine : {"sqlite", "postgres"}) {
+            for (const char *road : {"cash return", "card return", "-1 to nothing"})
+                QTest::addRow("%s, %s", engine, road) << QString::fromLatin1(engine) << QString::fromLatin1(road);
+        }
+    }
+
+    void nothingTakenBackIsCooked()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, road);
+        ServerForRow server;
+        if (engine == QLatin1String("postgres"))
+            DALVEX_REQUIRE_SERVICE(useServer(server.pg.emplace()), "PostgreSQL (DALVEX_TEST_PGHOST) " + server.pg->error());
+        checkout::installOrderScreen(std::make_unique<orders::ui::OrderDesk>(sale()));
+        QVERIFY(checkoutfixture::addProduct({.barcode = "101", .name = "KÖFTE", .price1 = 120, .stock = 100}));
+        QVERIFY(checkoutfixture::addProduct({.barcode = "102", .name = "AYRAN", .price1 = 15, .stock = 100}));
+        QVERIFY(testsupport::run("UPDATE urunler SET hazirlanisi = 'MUTFAK 1' WHERE barkod = '101'"));
+        signIn(QStringLiteral("AYŞE"), QStringLiteral("Yönetici"), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+        testsupport::MessageCatcher messages;
+        const auto scan = [this](const QString &code, const QString &quantity = {}) {
+            child<QLineEdit>("adet")->setText(quantity);
+            child<QLineEdit>("barkod")->setText(code);
+            pressF(Qt::Key_Return);
+        };
+        if (road.endsWith(QLatin1String("return"))) {
+            button("satisturu1", int(checkout::PaymentTab::Return))->click();
+            child<QComboBox>("iadeturu")->setCurrentIndex(
+                int(road.startsWith(QLatin1String("cash")) ? checkout::ReturnMethod::CashRefund
+                                                           : checkout::ReturnMethod::CardRefund));
+            scan(QStringLiteral("101"));
+            button("kaydet")->click();
+            QTRY_VERIFY2(sale().isEmpty(), qPrintable(messages.lastText()));
+            QCOMPARE(rows("SELECT barkod2, adet, odemesi FROM satislar"), (QList<QVariantList>{{"101", 1.0, "İADE"}}));
+        } else {
+            loadTable(7);
+            scan(QStringLiteral("101"));
+            scan(QStringLiteral("102"));
+            scan(QStringLiteral("101"), QStringLiteral("-1"));
+            QCOMPARE(sale().lineCount(), 1);
+            button("masakaydet")->click();
+            QTRY_VERIFY(sale().isEmpty());
+            QCOMPARE(productsOn(connection::Db(), "7"), (QList<QVariantList>{{"AYRAN", 1.0}}));
+        }
+        for (const PaperPrinter::Job &job : std::as_const(m_paper->jobs))
+            QVERIFY2(!job.printer.startsWith(QLatin1String("mutfak")), qPrintable(job.text));
     }
 
     // Kitchen marks in their words: a send cut off after two kitchens'

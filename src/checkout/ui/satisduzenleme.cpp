@@ -372,7 +372,7 @@ void satisduzenleme::editSale()
         showReceipt(m_receipt.number);
         return;
     }
-    saleedit::loadIntoSale(salesScreen.session(), connection::Db(), result.lines);
+    saleedit::loadIntoSale(salesScreen.session(), connection::Db(), result.lines, m_receipt.number);
     salesScreen.show();
     salesScreen.raise();
     salesScreen.activateWindow();

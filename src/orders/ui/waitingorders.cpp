@@ -2,6 +2,7 @@
 
 #include "checkout/salesession.h"
 #include "checkout/ui/touchparts.h"
+#include "core/currentuser.h"
 #include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"
@@ -169,12 +170,29 @@ void WaitingOrdersPage::cancelChosen()
         return;
     const QString question = m_kind == OrderKind::Delivery ? QStringLiteral(" PAKET SERVİS SİLİNSİNMİ ? ")
                                                            : QStringLiteral(" GEL AL SİPARİŞİ SİLİNSİNMİ ? ");
-    if (!msgbox::ask(this, QMessageBox::Question, QStringLiteral(" SİLME ONAYI "), question))
-        return;
+    // The lines the cashier cancels are the ones read now: a change another
+    // till makes before the answer is refused with the cancel.
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    const core::Result cancelled = delivery::cancelOrder(database, m_kind, order->key);
-    modulegeneral::WarnUnlessDone(cancelled, this);
+    QString error;
+    QString version;
+    const auto lines = delivery::linesOf(database, m_kind, order->key, &error, &version);
+    if (!lines) {
+        modulegeneral::WarnUnlessDone(core::Result::failed(error, QStringLiteral("Sipariş okunamadı.")), this);
+        return;
+    }
+    if (lines->isEmpty()) {
+        Refresh();
+        tell(delivery::kChooseOrder);
+        return;
+    }
+    if (!modulegeneral::WarnUnlessDone(delivery::mayCancel(*lines), this))
+        return;
+    if (!msgbox::ask(this, QMessageBox::Question, QStringLiteral(" SİLME ONAYI "), question))
+        return;
+    const orders::SaveAnswer cancelled = delivery::cancelOrder(database, m_kind, order->key, *lines, version,
+                                                               signin::currentUser().CurrentUserName());
+    modulegeneral::WarnUnlessDone(cancelled.result, this);
     Refresh();
 }
 
