@@ -5,11 +5,12 @@
 # more carry the label `slow` (`ctest -LE slow` runs the others).
 #
 #   scripts/test-seconds.sh          # writes tests/seconds.txt from the last run
-#   scripts/test-seconds.sh --check  # fails where the last run disagrees with it
+#   scripts/test-seconds.sh --check  # fails for a program missing from the list
 #
-# A check fails for a test program missing from the list, or one whose run
-# fell on the other side of the slow mark than its listed time by more than
-# half of the mark: write the list again and commit it.
+# A check fails for a test program missing from the list. One whose run fell
+# on the other side of the slow mark than its listed time by more than half
+# of the mark is only reported: a run's seconds depend on the machine and its
+# load, so they are a hint to write the list again, never a failed test.
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -47,8 +48,7 @@ while read -r name seconds; do
     echo "test-seconds: $name is not in tests/seconds.txt" >&2
     status=1
   elif (( (listed >= slow) != (seconds >= slow) )) && (( seconds - slow > slow / 2 || slow - seconds > slow / 2 )); then
-    echo "test-seconds: $name took ${seconds} s, listed ${listed} s: on the other side of the slow mark (${slow} s)" >&2
-    status=1
+    echo "test-seconds: note: $name took ${seconds} s, listed ${listed} s: on the other side of the slow mark (${slow} s)" >&2
   fi
 done < <(runs)
 if (( status != 0 )); then

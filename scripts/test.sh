@@ -22,6 +22,6 @@ source "$services_dir/services.env"
 
 status=0
 ctest --test-dir build --output-on-failure -j "$cores" || status=$?
-# The seconds listed for each test program must still hold.
+# Every test program must have its seconds listed.
 scripts/test-seconds.sh --check || status=$?
 exit "$status"
