@@ -1,4 +1,5 @@
 #include "checkout/checkoutfixture.h"
+#include "checkout/lineedits.h"
 #include "core/ayarmodul.h"
 #include "core/db/connection.h"
 #include "core/db/database.h"
@@ -158,7 +159,16 @@ private slots:
 
         map().show();
         press(6);
-        tableFrame().masakapat->click();  // "MASA İPTAL"
+        {
+            // Dropping dishes the kitchen has had needs the right to remove lines.
+            testsupport::MessageCatcher messages;
+            tableFrame().masakapat->click();  // "MASA İPTAL"
+            QCOMPARE(messages.lastText(), checkout::kNoRemovePermission);
+            QCOMPARE(rows("SELECT COUNT(*) FROM masalar"), (QList<QVariantList>{{2}}));
+        }
+        QCOMPARE(sale().lineCount(), 2);  // the table stays on the screen
+        signIn("AYŞE", "Personel", {6});
+        tableFrame().masakapat->click();
         QVERIFY(sale().isEmpty());
         QCOMPARE(rows("SELECT COUNT(*) FROM masalar"), (QList<QVariantList>{{0}}));
         QCOMPARE(rows("SELECT COUNT(*) FROM suphelisatislar WHERE odemesi = 'Adisyon iptali'"), (QList<QVariantList>{{2}}));

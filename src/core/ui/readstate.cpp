@@ -108,7 +108,7 @@ void ReadState::addOutputs(const QList<QWidget *> &outputs)
 
 void ReadState::follow(grid::GridModel *list)
 {
-    const auto followStage = [this, list] { setSource(list, list->stage(), list->failure()); };
+    const auto followStage = [this, list] { showStageOf(list, list->stage(), list->failure()); };
     connect(list, &grid::GridModel::stageChanged, this, followStage);
     // A list that goes takes its part with it; what follows next tells the
     // stage (its window may be going too).
@@ -124,22 +124,22 @@ void ReadState::setFill(std::function<void()> fill)
 
 void ReadState::reading(const QObject *part)
 {
-    setSource(part ? part : this, core::ReadStage::Reading);
+    showStageOf(part ? part : this, core::ReadStage::Reading);
 }
 
 void ReadState::failed(const QString &driverText, const QObject *part)
 {
-    setSource(part ? part : this, core::ReadStage::Failed, driverText);
+    showStageOf(part ? part : this, core::ReadStage::Failed, driverText);
 }
 
 void ReadState::read(const QObject *part)
 {
-    setSource(part ? part : this, core::ReadStage::Read);
+    showStageOf(part ? part : this, core::ReadStage::Read);
 }
 
 void ReadState::clear(const QObject *part)
 {
-    setSource(part ? part : this, core::ReadStage::NotRead);
+    showStageOf(part ? part : this, core::ReadStage::NotRead);
 }
 
 void ReadState::refill()
@@ -171,7 +171,7 @@ void ReadState::setReadingAtFoot(bool atFoot)
     placeNotice();
 }
 
-void ReadState::setSource(const QObject *source, core::ReadStage stage, const QString &failure)
+void ReadState::showStageOf(const QObject *source, core::ReadStage stage, const QString &failure)
 {
     Source &kept = m_sources[source];
     kept.stage = stage;

@@ -107,7 +107,7 @@ private:
         core::ReadStage stage = core::ReadStage::NotRead;
         QString failure;  // the driver's text
     };
-    void setSource(const QObject *source, core::ReadStage stage, const QString &failure = {});
+    void showStageOf(const QObject *source, core::ReadStage stage, const QString &failure = {});
     void update();
     void fill();
     void showFigures();
