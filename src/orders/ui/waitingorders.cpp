@@ -128,6 +128,25 @@ const delivery::WaitingOrder *WaitingOrdersPage::chosenOrder()
     return &m_orders.at(row);
 }
 
+std::optional<QList<tablemap::TableLine>> WaitingOrdersPage::linesStillWaiting(const delivery::WaitingOrder &order,
+                                                                             QString *version)
+{
+    connection::EnsureOpen();
+    QString error;
+    auto lines = delivery::linesOf(connection::Db(), m_kind, order.key, &error, version);
+    if (!lines) {
+        modulegeneral::WarnUnlessDone(core::Result::failed(error, QStringLiteral("Sipariş okunamadı.")), this);
+        return std::nullopt;
+    }
+    if (lines->isEmpty()) {
+        // Taken by another till meanwhile.
+        Refresh();
+        tell(delivery::kChooseOrder);
+        return std::nullopt;
+    }
+    return lines;
+}
+
 void WaitingOrdersPage::load(bool forPayment)
 {
     const delivery::WaitingOrder *order = chosenOrder();
@@ -138,21 +157,12 @@ void WaitingOrdersPage::load(bool forPayment)
         modulegeneral::ShowWarning(inTheWay, this);
         return;
     }
-    connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    QString error;
     QString version;
-    const auto lines = delivery::linesOf(database, m_kind, order->key, &error, &version);
-    if (!lines) {
-        modulegeneral::WarnUnlessDone(core::Result::failed(error, QStringLiteral("Sipariş okunamadı.")), this);
+    const auto lines = linesStillWaiting(*order, &version);
+    if (!lines)
         return;
-    }
-    if (lines->isEmpty()) {
-        // Taken by another till meanwhile.
-        Refresh();
-        tell(delivery::kChooseOrder);
-        return;
-    }
+    QString error;
     QString courier;
     bool numeric = false;
     if (const int id = order->key.toInt(&numeric); numeric) {
@@ -172,20 +182,11 @@ void WaitingOrdersPage::cancelChosen()
                                                            : QStringLiteral(" GEL AL SİPARİŞİ SİLİNSİNMİ ? ");
     // The lines the cashier cancels are the ones read now: a change another
     // till makes before the answer is refused with the cancel.
-    connection::EnsureOpen();
-    QSqlDatabase database = connection::Db();
-    QString error;
     QString version;
-    const auto lines = delivery::linesOf(database, m_kind, order->key, &error, &version);
-    if (!lines) {
-        modulegeneral::WarnUnlessDone(core::Result::failed(error, QStringLiteral("Sipariş okunamadı.")), this);
+    const auto lines = linesStillWaiting(*order, &version);
+    if (!lines)
         return;
-    }
-    if (lines->isEmpty()) {
-        Refresh();
-        tell(delivery::kChooseOrder);
-        return;
-    }
+    QSqlDatabase database = connection::Db();
     if (!modulegeneral::WarnUnlessDone(delivery::mayCancel(*lines), this))
         return;
     if (!msgbox::ask(this, QMessageBox::Question, QStringLiteral(" SİLME ONAYI "), question))

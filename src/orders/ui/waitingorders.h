@@ -3,6 +3,7 @@
 #include "orders/deliveryorders.h"
 
 #include <QList>
+#include <optional>
 #include <QWidget>
 
 class CandyButton;
@@ -47,6 +48,10 @@ signals:
 private:
     // The chosen order; nothing, after telling the user, when there is none.
     const delivery::WaitingOrder *chosenOrder();
+    // The chosen order's lines as they stand now, with their version;
+    // nothing, after telling the user, when they cannot be read or the
+    // order is gone.
+    std::optional<QList<tablemap::TableLine>> linesStillWaiting(const delivery::WaitingOrder &order, QString *version);
     void load(bool forPayment);
     void cancelChosen();
     void printChosen();
