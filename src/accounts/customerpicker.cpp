@@ -160,15 +160,22 @@ CustomerList::CustomerList(QObject *parent)
 
 bool CustomerList::load(const QSqlDatabase &database, QString *error)
 {
-    const std::optional<QList<Customer>> read = allCustomers(database, error);
+    QString failure;
+    const std::optional<QList<Customer>> read = allCustomers(database, &failure);
+    if (error)
+        *error = failure;
     m_customers = read.value_or(QList<Customer>());
+    if (!read) {
+        m_model->setUnread(failure);
+        return false;
+    }
     QList<QVariantList> rows;
     rows.reserve(m_customers.size());
     for (const Customer &customer : std::as_const(m_customers))
         rows.append({customer.firstName, customer.surname, QVariant::fromValue(customer.balance),
                      QVariant::fromValue(customer.limit), customer.cardNumber});
     m_model->setRows(rows);
-    return read.has_value();
+    return true;
 }
 
 void CustomerList::searchByName(const QString &text)

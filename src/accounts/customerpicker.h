@@ -130,7 +130,8 @@ public:
     explicit CustomerList(QObject *parent = nullptr);
 
     // Reads every customer afresh and lists them all; false with *error
-    // when the query fails, leaving the list empty.
+    // when the query fails, leaving the list empty and failed (the model's
+    // stage).
     bool load(const QSqlDatabase &database, QString *error = nullptr);
     // The customers whose first name, or card number, holds the text; all
     // of them for an empty text. The latest search decides.
@@ -139,6 +140,8 @@ public:
 
     // What the grid shows.
     QAbstractItemModel *rows() const;
+    // The rows read, with where their read stands.
+    grid::GridModel *model() const { return m_model; }
     int count() const;
     // The customer shown on a row; nullptr outside the list.
     const Customer *customer(int row) const;

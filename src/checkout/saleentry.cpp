@@ -225,7 +225,14 @@ Entry enterCode(SaleSession &session, const QSqlDatabase &database, const QStrin
                 const EntryOptions &options, const QDateTime &at)
 {
     const QString trimmed = code.trimmed();
-    const std::optional<products::Product> product = products::findByBarcode(database, trimmed);
+    QString unread;
+    const std::optional<products::Product> product = products::findByBarcode(database, trimmed, &unread);
+    if (!unread.isEmpty()) {
+        Entry entry;
+        entry.outcome = EntryOutcome::Unread;
+        entry.refusal = unread;
+        return entry;
+    }
     std::optional<Money> unitPrice;
     if (product)
         unitPrice = lineFor(*product, quantity, session.header(), options).unitPrice;

@@ -25,8 +25,10 @@ struct EntryOptions {
 };
 
 // Refused: a negative quantity that a line the kitchen has had cannot take
-// (Entry::refusal says why); nothing changed.
-enum class EntryOutcome { Merged, Added, NotFound, NoCode, Refused };
+// (Entry::refusal says why); nothing changed. Unread: the product table
+// could not be read (Entry::refusal holds the driver's text); nothing
+// changed, and nothing says the product is missing.
+enum class EntryOutcome { Merged, Added, NotFound, NoCode, Refused, Unread };
 
 struct Entry {
     EntryOutcome outcome = EntryOutcome::NoCode;

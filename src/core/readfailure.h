@@ -14,6 +14,7 @@ enum class ReadStage { NotRead, Reading, Read, Failed };
 
 inline const QString kFiguresUnread = QStringLiteral("Rakamlar okunamadı");
 inline const QString kListUnread = QStringLiteral("Liste okunamadı");
+inline const QString kProductUnread = QStringLiteral("Ürün okunamadı");
 // The key that reads them again.
 inline const QString kReadAgain = QStringLiteral("TEKRAR OKU");
 

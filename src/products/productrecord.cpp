@@ -21,14 +21,26 @@ QString text(const QSqlQuery &query, int column)
     return query.value(column).toString().trimmed();
 }
 
-std::optional<Product> readOne(const QSqlDatabase &database, const QString &where, const QVariant &value)
+std::optional<Product> readOne(const QSqlDatabase &database, const QString &where, const QVariant &value,
+                               QString *failure)
 {
-    if (!database.isOpen())
+    if (failure)
+        failure->clear();
+    if (!database.isOpen()) {
+        if (failure)
+            *failure = QStringLiteral("veritabanı açık değil");
         return std::nullopt;
+    }
     // Every scan comes here: the statement stays prepared.
     db::Statement lookup(database, db::Dialect::of(database).firstByKey(kColumns + where, QStringLiteral("no")));
     QSqlQuery &query = lookup.query();
-    if (!lookup.exec({value}) || !query.next())
+    QString error;
+    if (!lookup.exec({value}, &error)) {
+        if (failure)
+            *failure = error.trimmed().isEmpty() ? QStringLiteral("?") : error;
+        return std::nullopt;
+    }
+    if (!query.next())
         return std::nullopt;
     Product product;
     product.no = query.value(0).toLongLong();
@@ -76,17 +88,20 @@ bool soldFromLabelScale(const QString &unit)
     return unit == kUnitKilogram || unit == kUnitPieceFromScale;
 }
 
-std::optional<Product> findByBarcode(const QSqlDatabase &database, const QString &code)
+std::optional<Product> findByBarcode(const QSqlDatabase &database, const QString &code, QString *failure)
 {
     const QString trimmed = code.trimmed();
-    if (trimmed.isEmpty())
+    if (trimmed.isEmpty()) {
+        if (failure)
+            failure->clear();
         return std::nullopt;
-    return readOne(database, QStringLiteral(" WHERE barkod = ?"), trimmed);
+    }
+    return readOne(database, QStringLiteral(" WHERE barkod = ?"), trimmed, failure);
 }
 
-std::optional<Product> findByNo(const QSqlDatabase &database, qint64 no)
+std::optional<Product> findByNo(const QSqlDatabase &database, qint64 no, QString *failure)
 {
-    return readOne(database, QStringLiteral(" WHERE no = ?"), no);
+    return readOne(database, QStringLiteral(" WHERE no = ?"), no, failure);
 }
 
 std::optional<bool> codeHeldByAnother(const QSqlDatabase &database, const QString &code, qint64 except,

@@ -60,10 +60,12 @@ const QStringList &editorUnits();
 bool soldFromLabelScale(const QString &unit);
 
 // The product whose code equals the trimmed code; the oldest row when the
-// code was stored twice. Empty when there is none or the query fails.
-std::optional<Product> findByBarcode(const QSqlDatabase &database, const QString &code);
+// code was stored twice. Empty when there is none or the query fails; a
+// read that failed is told apart by `failure`, the driver's text (empty
+// when the table was read and holds no such product).
+std::optional<Product> findByBarcode(const QSqlDatabase &database, const QString &code, QString *failure = nullptr);
 // The row with that key.
-std::optional<Product> findByNo(const QSqlDatabase &database, qint64 no);
+std::optional<Product> findByNo(const QSqlDatabase &database, qint64 no, QString *failure = nullptr);
 
 // Whether a product other than the row `except` (0: any product) has exactly
 // the trimmed code. A code is given to one product only: a new product, or a

@@ -1,13 +1,16 @@
 // A figure the program could not read is never shown as a figure. Every
 // screen of the program is opened on an ordinary shop day, once as the
 // database answers, once while another till or program keeps it from
-// answering (the file's write lock held by another till, the rows held by
-// another till's long write past the statement's time, the server's
-// connection dropped): what it shows then differs from what it shows on the day only
+// answering (the file's write lock held by another program past the wait,
+// the rows held by another till's long write past the statement's time, the
+// server's connection dropped), and once read again on the day while it
+// does not: what it shows then differs from what it shows on the day only
 // by figures left empty or "…", and where it left any out it says why in
 // Turkish, with its print, export, mail and SMS keys off; read again once
 // the database answers, it shows the day's figures again.
 #include "checkout/checkoutfixture.h"
+#include "accounts/ui/musterduzenle.h"
+#include "accounts/ui/musterihareketler2.h"
 #include "checkout/ui/satis.h"
 #include "core/currentuser.h"
 #include "core/db/connection.h"
@@ -63,44 +66,46 @@ public:
     virtual void stop() = 0;
     // Words of the sentence the failure is said with.
     virtual QString words() const = 0;
-    // A read held waits for the rows instead of failing: a list read
-    // beside the screen may still be waiting.
-    virtual bool mayWait() const { return false; }
 };
 
-// Another till's long write holds the SQLite file's write lock. Reads go
-// on beside it (the file keeps a write-ahead log); what reads under the
-// write lock (a balance kept up to date, a day's receipts repaired) waits
-// for it and fails.
+// What the program started by FileHeld says once it holds the file.
+const QByteArray kFileHeldWord = "TUTULDU";
+
+// Another program (a till's long write, a tool) holds the SQLite file's
+// write lock past the till's wait. Reads go on beside it (the file keeps a
+// write-ahead log); what reads under the write lock (a balance kept up to
+// date, a day's receipts repaired) waits for it and fails.
 class FileHeld : public Breakage {
 public:
-    explicit FileHeld(QString path) : m_path(std::move(path)) {}
-
     bool start(QString *error) override
     {
-        m_holder.emplace(QStringLiteral("QSQLITE"));
-        QSqlDatabase database = m_holder->database();
-        database.setDatabaseName(m_path);
-        QSqlQuery query(database);
-        if (!m_holder->open() || !query.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-            *error = QStringLiteral("the file was not held: ") + query.lastError().text();
+        m_holder = testsupport::startAnotherProgram(connection::Db(), {}, kFileHeldWord);
+        if (!m_holder) {
+            *error = QStringLiteral("no program holds the file");
             return false;
         }
         return true;
     }
     void stop() override
     {
-        if (m_holder) {
-            QSqlQuery(m_holder->database()).exec(QStringLiteral("ROLLBACK"));
-            m_holder.reset();
-        }
+        if (m_holder)
+            testsupport::kill(*m_holder, connection::Db());
+        m_holder.reset();
     }
     QString words() const override { return kFileWords; }
 
 private:
-    QString m_path;
-    std::optional<platform::ScopedConnection> m_holder;
+    std::unique_ptr<QProcess> m_holder;
 };
+
+// In the program FileHeld starts: the write lock, held until it is killed.
+int holdTheFile()
+{
+    platform::ScopedConnection connection = testsupport::openAnotherProgramsDatabase();
+    if (!connection.isOpen() || !QSqlQuery(connection.database()).exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return 2;
+    testsupport::sayAndWait(kFileHeldWord);
+}
 
 // Another till's long write holds every table of the server database.
 class RowsHeld : public Breakage {
@@ -124,7 +129,6 @@ public:
     }
     void stop() override { QSqlQuery(m_holder.database()).exec(QStringLiteral("ROLLBACK")); }
     QString words() const override { return kBusyWords; }
-    bool mayWait() const override { return true; }
 
 private:
     platform::ScopedConnection m_holder;
@@ -376,11 +380,15 @@ bool settled(const QList<QWidget *> &windows)
     return true;
 }
 
-void pressReadAgain(const QList<QWidget *> &windows)
+// The keys shown after a failed read; hidden ones too, for a read made
+// again from figures read (as a change of days, a save or a refresh does).
+enum class KeysPressed { Shown, EvenHidden };
+
+void pressReadAgain(const QList<QWidget *> &windows, KeysPressed pressed = KeysPressed::Shown)
 {
     for (QWidget *window : windows) {
         for (QAbstractButton *key : window->findChildren<QAbstractButton *>(QStringLiteral("tekraroku"))) {
-            if (key->isVisibleTo(window) && key->isEnabled())
+            if ((pressed == KeysPressed::EvenHidden || key->isVisibleTo(window)) && key->isEnabled())
                 key->click();
         }
     }
@@ -437,11 +445,25 @@ class tst_unreadfigures : public QObject, private checkoutfixture::SalesFixture 
     {
         QSqlDatabase database = connection::Db();
         if (db::engineOf(database) == db::Engine::Postgres) {
+            // The open connection now, and every one made like it.
             QSqlQuery(database).exec(QStringLiteral("SET statement_timeout = %1").arg(kShortWaitMs));
+            database.setConnectOptions(connection::ServerConnectOptions(kShortWaitMs));
         } else {
             db::waitForWriteLockClosely(database, kShortWaitMs);
             database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kShortWaitMs));
         }
+    }
+
+    // What breaks the database: 0 the file held by another program, 1 the
+    // rows held on the server past the statement's time, 2 the server's
+    // connections dropped.
+    std::unique_ptr<Breakage> breakageOf(int kind) const
+    {
+        if (kind == 0)
+            return std::make_unique<FileHeld>();
+        if (kind == 1)
+            return std::make_unique<RowsHeld>(*m_pg);
+        return std::make_unique<ServerGone>(*m_pg);
     }
 
 private slots:
@@ -475,11 +497,7 @@ private slots:
         const QString day = count->text();
         QVERIFY2(hasDigit(day), qPrintable(day));
 
-        std::unique_ptr<Breakage> breakage;
-        if (kind == 1)
-            breakage = std::make_unique<RowsHeld>(*m_pg);
-        else
-            breakage = std::make_unique<ServerGone>(*m_pg);
+        const std::unique_ptr<Breakage> breakage = breakageOf(kind);
         QVERIFY2(breakage->start(&error), qPrintable(error));
         testsupport::MessageCatcher messages;
         // Counted as the day's first sale screen is shown.
@@ -498,11 +516,91 @@ private slots:
         testsupport::deleteWindows();
     }
 
+    // A press that reads (a code typed on the sales screen, the account
+    // card's report) while the database does not answer: a message says the
+    // read failed and why, nothing is offered that a missing record would
+    // offer, and "TEKRAR OKU" once it answers does what the press does.
+    void aPressThatReadsSaysItCouldNotRead_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<int>("kind");
+        // A code read beside the file's write lock is read: no row for it.
+        for (const QString road : {QStringLiteral("code typed"), QStringLiteral("account report")}) {
+            if (road != QLatin1String("code typed"))
+                QTest::addRow("%s, sqlite, file held by another program", qPrintable(road))
+                    << road << QStringLiteral("sqlite") << 0;
+            QTest::addRow("%s, postgres, rows held", qPrintable(road)) << road << QStringLiteral("postgres") << 1;
+            QTest::addRow("%s, postgres, connection dropped", qPrintable(road))
+                << road << QStringLiteral("postgres") << 2;
+        }
+    }
+
+    void aPressThatReadsSaysItCouldNotRead()
+    {
+        QFETCH(QString, road);
+        QFETCH(QString, engine);
+        QFETCH(int, kind);
+        if (engine == QLatin1String("postgres")) {
+            testsupport::PgDatabase probe;
+            DALVEX_REQUIRE_SERVICE(probe.isAvailable(), QStringLiteral("PostgreSQL"));
+        }
+        QString error;
+        QVERIFY2(openShop(engine, &error), qPrintable(error));
+        waitLess();
+        const std::unique_ptr<Breakage> breakage = breakageOf(kind);
+        const bool typed = road == QLatin1String("code typed");
+        satis *sales = nullptr;
+        QWidget *card = nullptr;
+        if (typed) {
+            sales = &screens::get<satis>();
+            sales->showSignedIn(signin::currentUser().user());
+        } else {
+            card = &musterduzenle::openFor(1);
+        }
+
+        QVERIFY2(breakage->start(&error), qPrintable(error));
+        testsupport::MessageCatcher messages;
+        // Answered once the database answers again.
+        messages.queueAnswers({QMessageBox::Retry});
+        messages.whileShown = [&](const testsupport::MessageCatcher::Message &) { breakage->stop(); };
+        if (typed) {
+            auto *code = sales->findChild<QLineEdit *>(QStringLiteral("barkod"));
+            code->setText(QStringLiteral("8690000000017"));
+            QTest::keyClick(code, Qt::Key_Return);
+        } else {
+            card->findChild<QAbstractButton *>(QStringLiteral("Command10"))->click();
+        }
+        QTRY_VERIFY(!messages.messages.isEmpty());
+        const QString said = messages.messages.first().text;
+        QVERIFY2(said.startsWith(typed ? core::kProductUnread : core::kFiguresUnread), qPrintable(said));
+        QVERIFY2(said.contains(breakage->words()), qPrintable(said));
+        if (typed) {
+            // Read again, the product is sold; nothing offered to make it.
+            QTRY_COMPARE(sales->session().lineCount(), 1);
+            const auto *missing = sales->findChild<QWidget *>(QStringLiteral("urunbulunamadıframesi"));
+            QVERIFY(missing && !missing->isVisible());
+            for (const auto &message : std::as_const(messages.messages))
+                QVERIFY2(!message.text.contains(QStringLiteral("BULUNAMADI")), qPrintable(message.text));
+        } else {
+            // Read again, the statement opens.
+            const auto statementShown = [] {
+                const QWidgetList windows = QApplication::topLevelWidgets();
+                return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget *window) {
+                    return qobject_cast<const musterihareketler2 *>(window) && window->isVisible();
+                });
+            };
+            QTRY_VERIFY(statementShown());
+        }
+        QCOMPARE(messages.messages.size(), 1);
+        testsupport::deleteWindows();
+    }
+
     void everyScreenShowsNoFigureItCouldNotRead_data()
     {
         QTest::addColumn<QString>("engine");
         QTest::addColumn<int>("kind");
-        QTest::newRow("sqlite, file's write lock held by another till") << QStringLiteral("sqlite") << 0;
+        QTest::newRow("sqlite, file's write lock held by another program") << QStringLiteral("sqlite") << 0;
         QTest::newRow("postgres, rows held past the statement's time") << QStringLiteral("postgres") << 1;
         QTest::newRow("postgres, connection dropped") << QStringLiteral("postgres") << 2;
     }
@@ -519,31 +617,90 @@ private slots:
         }
         QVERIFY2(openShop(engine, &error), qPrintable(error));
         waitLess();
-        std::unique_ptr<Breakage> breakage;
-        if (kind == 0)
-            breakage = std::make_unique<FileHeld>(connection::DatabaseFilePath());
-        else if (kind == 1)
-            breakage = std::make_unique<RowsHeld>(*m_pg);
-        else
-            breakage = std::make_unique<ServerGone>(*m_pg);
+        const std::unique_ptr<Breakage> breakage = breakageOf(kind);
 
         testsupport::MessageCatcher messages;
         QStringList faults;
         int figureScreens = 0;
+        // Every read ends within the statement's time or the file's wait.
+        const auto settle = [] { QTest::qWaitFor([] { return settled(shownWindows()); }, 20000); };
+        // What the windows show while the database does not answer.
+        const auto checkUnread = [&](const QString &road, const Texts &day, const QMap<QString, bool> &dayKeys) {
+            const QList<QWidget *> windows = shownWindows();
+            if (!settled(windows))
+                faults << QStringLiteral("%1 is still reading past the statement's time").arg(road);
+            const Texts unread = figuresOf(shownTexts(windows));
+            // A figure not read is left out, never shown as another.
+            Texts shownOther;
+            for (auto it = unread.cbegin(); it != unread.cend(); ++it) {
+                if (day.value(it.key()) != it.value())
+                    shownOther.insert(it.key(), it.value());
+            }
+            if (!shownOther.isEmpty())
+                faults << QStringLiteral("%1 shows figures it could not read:\n%2").arg(road, describe(day, shownOther));
+            if (unread.size() == day.size() && shownOther.isEmpty())
+                return;
+            // It says why, and sends nothing anywhere.
+            const Said said = saidOf(windows);
+            const bool saysWhy = std::any_of(said.failures.cbegin(), said.failures.cend(),
+                                             [&](const QString &text) { return text.contains(breakage->words()); });
+            if (!saysWhy)
+                faults << QStringLiteral("%1 leaves figures out without saying why (\"%2\"): %3")
+                              .arg(road, breakage->words(), said.failures.join(QStringLiteral(" | ")));
+            const QMap<QString, bool> keys = outputKeys(windows);
+            for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
+                if (it.value() && dayKeys.value(it.key()))
+                    faults << QStringLiteral("%1: %2 is on over figures it could not read").arg(road, it.key());
+            }
+        };
+        // Read again once the database answers: the day's figures.
+        const auto checkReadAgain = [&](const QString &road, QWidget *window, const Texts &day,
+                                        const QMap<QString, bool> &dayKeys) {
+            pressReadAgain(shownWindows());
+            settle();
+            if (kWorkKeys.contains(road)) {
+                for (QAbstractButton *key : window->findChildren<QAbstractButton *>()) {
+                    if (key->text() == kWorkKeys.value(road) && key->isEnabled())
+                        key->click();
+                }
+                settle();
+            }
+            const Texts again = figuresOf(shownTexts(shownWindows()));
+            if (again != day)
+                faults << QStringLiteral("%1 read again shows other figures than the day's:\n%2").arg(road, describe(day, again));
+            const QMap<QString, bool> keys = outputKeys(shownWindows());
+            for (auto it = dayKeys.cbegin(); it != dayKeys.cend(); ++it) {
+                if (it.value() && !keys.value(it.key()))
+                    faults << QStringLiteral("%1: %2 stays off after the figures were read again").arg(road, it.key());
+            }
+            // A till whose connection the server dropped opened it again.
+            waitLess();
+        };
         for (const everyscreen::Screen &screen : everyscreen::all()) {
-            // The day as the screen shows it.
+            // The day as the screen shows it; then read again while the
+            // database does not answer, its last figures in sight.
             Texts day;
             QMap<QString, bool> dayKeys;
+            bool figures = false;
             everyscreen::whileOpen(screen, [&](QWidget *window) {
                 if (!window)
                     return;
-                QTest::qWaitFor([] { return settled(shownWindows()); });
+                settle();
                 day = figuresOf(shownTexts(shownWindows()));
                 dayKeys = outputKeys(shownWindows());
+                figures = !day.isEmpty() && !kEnteredLines.contains(screen.name);
+                if (!figures)
+                    return;
+                QVERIFY2(breakage->start(&error), qPrintable(error));
+                pressReadAgain(shownWindows(), KeysPressed::EvenHidden);
+                settle();
+                checkUnread(screen.name + QStringLiteral(" (read again)"), day, dayKeys);
+                breakage->stop();
+                checkReadAgain(screen.name, window, day, dayKeys);
             });
             // Each opening starts from no window at all.
             testsupport::deleteWindows();
-            if (day.isEmpty() || kEnteredLines.contains(screen.name))
+            if (!figures)
                 continue;
             ++figureScreens;
 
@@ -557,60 +714,13 @@ private slots:
             everyscreen::whileOpen(screen, [&](QWidget *window) {
                 if (!window)
                     return;
-                QTest::qWaitFor([&] { return settled(shownWindows()); }, breakage->mayWait() ? 1500 : 20000);
-                const QList<QWidget *> windows = shownWindows();
-                const Texts unread = figuresOf(shownTexts(windows));
-                // A figure not read is left out, never shown as another.
-                Texts shownOther;
-                for (auto it = unread.cbegin(); it != unread.cend(); ++it) {
-                    if (day.value(it.key()) != it.value())
-                        shownOther.insert(it.key(), it.value());
-                }
-                if (!shownOther.isEmpty())
-                    faults << QStringLiteral("%1 shows figures it could not read:\n%2")
-                                  .arg(screen.name, describe(day, shownOther));
-                const bool leftOut = unread.size() < day.size() || !shownOther.isEmpty();
-                if (leftOut) {
-                    // It says why, and sends nothing anywhere.
-                    const Said said = saidOf(windows);
-                    const bool saysWhy =
-                        std::any_of(said.failures.cbegin(), said.failures.cend(),
-                                    [&](const QString &text) { return text.contains(breakage->words()); });
-                    if (!saysWhy && !(breakage->mayWait() && said.reading))
-                        faults << QStringLiteral("%1 leaves figures out without saying why (\"%2\"): %3")
-                                      .arg(screen.name, breakage->words(), said.failures.join(QStringLiteral(" | ")));
-                    const QMap<QString, bool> keys = outputKeys(windows);
-                    for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
-                        if (it.value() && dayKeys.value(it.key()))
-                            faults << QStringLiteral("%1: %2 is on over figures it could not read")
-                                          .arg(screen.name, it.key());
-                    }
-                }
-                // Read again once the database answers: the day's figures.
+                settle();
+                checkUnread(screen.name, day, dayKeys);
                 heal();
-                pressReadAgain(windows);
-                QTest::qWaitFor([] { return settled(shownWindows()); });
-                if (kWorkKeys.contains(screen.name)) {
-                    for (QAbstractButton *key : window->findChildren<QAbstractButton *>()) {
-                        if (key->text() == kWorkKeys.value(screen.name) && key->isEnabled())
-                            key->click();
-                    }
-                    QTest::qWaitFor([] { return settled(shownWindows()); });
-                }
-                const Texts again = figuresOf(shownTexts(shownWindows()));
-                if (again != day)
-                    faults << QStringLiteral("%1 read again shows other figures than the day's:\n%2")
-                                  .arg(screen.name, describe(day, again));
-                const QMap<QString, bool> keys = outputKeys(shownWindows());
-                for (auto it = dayKeys.cbegin(); it != dayKeys.cend(); ++it) {
-                    if (it.value() && !keys.value(it.key()))
-                        faults << QStringLiteral("%1: %2 stays off after the figures were read again")
-                                      .arg(screen.name, it.key());
-                }
+                checkReadAgain(screen.name, window, day, dayKeys);
             });
             heal();
             testsupport::deleteWindows();
-            // A till whose connection the server dropped opens it again.
             connection::EnsureOpen();
             waitLess();
         }
@@ -621,5 +731,15 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_unreadfigures)
+int main(int argc, char *argv[])
+{
+    if (testsupport::isAnotherProgram()) {
+        QCoreApplication app(argc, argv);
+        return holdTheFile();
+    }
+    QTEST_MAIN_SETUP()
+    tst_unreadfigures test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_unreadfigures.moc"

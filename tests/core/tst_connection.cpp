@@ -1,5 +1,7 @@
 #include "core/ayarmodul.h"
 #include "core/db/connection.h"
+#include "core/db/rowreader.h"
+#include "platform/scopedconnection.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -135,6 +137,30 @@ private slots:
         QCOMPARE(db::engineOf(connection::Db()), db::Engine::Postgres);
         QCOMPARE(scalar("SHOW statement_timeout"), QString("5s"));
         QCOMPARE(connection::Db().password(), QString("gizli"));
+        // Every connection made like it is bounded alike: a copy on a
+        // thread of its own, and a reader of a long list's parts, which
+        // reads dates in the one form the readers take.
+        {
+            platform::ScopedConnection copy = platform::ScopedConnection::cloneOf(connection::Db().connectionName());
+            QVERIFY(copy.open());
+            QSqlQuery query(copy.database());
+            QVERIFY(query.exec(QStringLiteral("SHOW statement_timeout")) && query.next());
+            QCOMPARE(query.value(0).toString(), QString("5s"));
+        }
+        db::PartedRead::Plan whole;
+        whole.readers = 1;
+        QStringList shown;
+        const QString failure = db::PartedRead::read(
+            connection::Db().connectionName(),
+            QStringLiteral("SELECT current_setting('statement_timeout'), current_setting('DateStyle')"), {}, whole,
+            [&shown](db::RowReader &rows, const db::PartedRead::Part &) {
+                if (rows.next())
+                    shown << rows.cell(0).toVariant().toString() << rows.cell(1).toVariant().toString();
+                return rows.error();
+            },
+            {});
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(shown, QStringList({QStringLiteral("5s"), QStringLiteral("ISO, MDY")}));
 
         // An open server connection is kept, not replaced.
         const QString pid = scalar("SELECT pg_backend_pid()");

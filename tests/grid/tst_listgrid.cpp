@@ -574,12 +574,22 @@ void tst_listgrid::saysWhileItReads()
     QVERIFY(loaded.wait(10000));
     QVERIFY(!list.notice()->isVisible());
     QCOMPARE(list.rows()->index(0, 0).data().toString(), QStringLiteral("0012"));
+    const grid::SharedRows held = list.model()->sharedRows();
 
+    // Read again, the rows read before are not this read's: none shows.
     list.model()->loadInBackground(database, QStringLiteral("SELECT barkod FROM yok"));
+    QCOMPARE(list.rows()->rowCount(), 0);
     QVERIFY(loaded.wait(10000));
     QVERIFY(list.notice()->isVisible());
     QVERIFY(list.notice()->text().startsWith(QStringLiteral("Liste okunamadı")));
     QCOMPARE(list.rows()->rowCount(), 0);
+
+    // Rows in hand shown while fresher ones are read go when that read fails.
+    list.model()->showShared(held, grid::GridModel::Shown::WhileFresherRead);
+    QCOMPARE(list.rows()->rowCount(), 1);
+    list.model()->endLoading(QStringLiteral("Liste okunamadı: canceling statement due to statement timeout"));
+    QCOMPARE(list.rows()->rowCount(), 0);
+    QVERIFY(list.notice()->isVisible());
     database.close();
 }
 

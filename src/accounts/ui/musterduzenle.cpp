@@ -471,6 +471,13 @@ void musterduzenle::paymentReport()
     QSqlDatabase database = connection::Db();
     const core::Result written = accounts::writeRunningBalances(database, QString::number(m_no),
                                                                 db::DayRange(DTPicker3->date(), DTPicker4->date()));
+    // The report could not read the account's rows: said as a read, with
+    // the choice to read again.
+    if (written.hasFailed()) {
+        if (readstate::askReadAgain(this, written.driverText(), core::kFiguresUnread))
+            paymentReport();
+        return;
+    }
     if (!modulegeneral::WarnUnlessDone(written, this))
         return;
     musterihareketler2 &statement = musterihareketler2::openFor(

@@ -9,6 +9,7 @@
 #include "core/ui/touchpicker.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/readstate.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
@@ -107,6 +108,12 @@ musterilistesi::musterilistesi(QWidget *parent)
     DGCustomer->setModel(m_list->rows());
     DGCustomer->horizontalHeader()->setStretchLastSection(true);
     DGCustomer->viewport()->installEventFilter(this);
+    // Customers that could not be read: the list says why over its rows and
+    // reads them again; no customer can be chosen meanwhile.
+    auto *reads = new readstate::ReadState(DGCustomer->viewport(), core::kListUnread);
+    reads->follow(m_list->model());
+    reads->addOutputs({sec});
+    reads->setReadAgain([this] { startAfresh(); });
     connect(DGCustomer->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &musterilistesi::showCurrentCustomer);
     connect(DGCustomer, &QTableView::clicked, this, &musterilistesi::showCurrentCustomer);

@@ -22,6 +22,7 @@
 #include "core/screenrights.h"
 #include "core/settingschoices.h"
 #include "core/ui/elidedlabel.h"
+#include "core/ui/readstate.h"
 #include "core/ui/warning.h"
 #include "devices/scalepanel.h"
 #include "checkout/quicksale.h"
@@ -248,10 +249,20 @@ void satis::enterLine(const QString &code, Quantity quantity, const checkout::En
     // A code not found may have met a connection that broke meanwhile.
     const checkout::Entry entry = connection::RepeatIfDead(
         [&] { return checkout::enterCode(m_session, connection::Db(), code, quantity, options); },
-        [](const checkout::Entry &tried) { return tried.outcome == checkout::EntryOutcome::NotFound; });
+        [](const checkout::Entry &tried) {
+            return tried.outcome == checkout::EntryOutcome::NotFound || tried.outcome == checkout::EntryOutcome::Unread;
+        });
     switch (entry.outcome) {
     case checkout::EntryOutcome::NotFound:
         showProductMissing(code.trimmed());
+        return;
+    case checkout::EntryOutcome::Unread:
+        // Not a missing product: nothing is offered to create. The code
+        // stays in its box for another try.
+        if (readstate::askReadAgain(this, entry.refusal, core::kProductUnread))
+            enterLine(code, quantity, options);
+        else
+            focusBarcode();
         return;
     case checkout::EntryOutcome::NoCode:
         clearEntry();

@@ -124,17 +124,21 @@ void openPostgres()
         database.setUserName(ayarmodul::ReadProgramSetting(settings::key::ServerUser));
         database.setPassword(ayarmodul::ReadSecret(settings::section::Ayar, settings::key::ServerPassword));
     }
-    // An unanswering server must not hold the till for ever.
-    database.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(kServerConnectTimeoutS));
-    if (!database.open()) {
+    database.setConnectOptions(ServerConnectOptions());
+    if (!database.open())
         lastError = database.lastError().text();
-        return;
-    }
-    if (!runAll(database, {QStringLiteral("SET statement_timeout = %1").arg(kStatementTimeoutMs)}))
-        database.close();
 }
 
 }  // namespace
+
+// An unanswering server must not hold the till for ever, nor a lock held by
+// another till any read or write of it.
+QString ServerConnectOptions(int statementTimeoutMs)
+{
+    return QStringLiteral("connect_timeout=%1;options='-c statement_timeout=%2'")
+        .arg(kServerConnectTimeoutS)
+        .arg(statementTimeoutMs);
+}
 
 QSqlDatabase Db()
 {

@@ -15,6 +15,10 @@ namespace connection {
 // The longest a statement of the till's may run on the server, waits for
 // locks included, before the server ends it.
 inline constexpr int kStatementTimeoutMs = 5000;
+// The server connection's options: its connect timeout and the statement
+// timeout. Every connection made like the shared one (a list read beside
+// the screen, a reader of its parts) is bounded by the same timeout.
+QString ServerConnectOptions(int statementTimeoutMs = kStatementTimeoutMs);
 
 // The shared connection; invalid or closed until OpenDatabase succeeded.
 QSqlDatabase Db();

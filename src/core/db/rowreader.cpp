@@ -391,7 +391,22 @@ public:
             text.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
             return QStringLiteral("'%1'").arg(text);
         };
-        QStringList parts{QStringLiteral("client_encoding='UTF8'"), QStringLiteral("options='-c DateStyle=ISO'")};
+        // The connection's own server options (its statement timeout) go
+        // with the date style: of two "options" the server takes the last.
+        QString options = QStringLiteral("-c DateStyle=ISO");
+        QStringList connectOptions;
+        for (const QString &option : database.connectOptions().split(u';', Qt::SkipEmptyParts)) {
+            const QString trimmed = option.trimmed();
+            if (trimmed.startsWith(QLatin1String("options="))) {
+                QString value = trimmed.mid(8);
+                if (value.size() >= 2 && value.startsWith(u'\'') && value.endsWith(u'\''))
+                    value = value.mid(1, value.size() - 2);
+                options += u' ' + value;
+            } else {
+                connectOptions << trimmed;
+            }
+        }
+        QStringList parts{QStringLiteral("client_encoding='UTF8'"), QStringLiteral("options=") + quoted(options)};
         if (!database.hostName().isEmpty())
             parts << QStringLiteral("host=") + quoted(database.hostName());
         if (database.port() > 0)
@@ -402,8 +417,7 @@ public:
             parts << QStringLiteral("user=") + quoted(database.userName());
         if (!database.password().isEmpty())
             parts << QStringLiteral("password=") + quoted(database.password());
-        if (!database.connectOptions().isEmpty())
-            parts << QString(database.connectOptions()).replace(u';', u' ');
+        parts << connectOptions;
         return parts.join(u' ').toUtf8();
     }
 
@@ -617,11 +631,13 @@ struct ServerPlan {
     }
 };
 
-std::optional<ServerPlan> serverPlan(PGconn *lead, const Statement &statement)
+std::optional<ServerPlan> serverPlan(PGconn *lead, const Statement &statement, QString *failure)
 {
     RowReader explained(lead, QStringLiteral("EXPLAIN (FORMAT JSON) ") + statement.sql, statement.values);
-    if (!explained.next())
+    if (!explained.next()) {
+        *failure = explained.error();
         return std::nullopt;
+    }
     const std::string_view text = explained.cell(0).text;
     const QJsonDocument json = QJsonDocument::fromJson(QByteArray(text.data(), qsizetype(text.size())));
     // Read to the end: a result left unread is cancelled, which costs a
@@ -684,6 +700,10 @@ public:
     QString readAll(const Link &lead)
     {
         const bool parted = m_plan.readers > 1 && (lead.server ? planOnServer(lead.server) : sqliteFile(lead.file) && planOnFile(lead));
+        // A plan that could not be read (a lock held past the statement's
+        // time) fails the read: the whole statement would wait as long again.
+        if (!m_planFailure.isEmpty())
+            return m_planFailure;
         return parted ? readParts(lead) : readWhole(lead);
     }
 
@@ -715,8 +735,10 @@ private:
         const auto range = rowsOn(lead, QStringLiteral("SELECT min(%1), max(%1), count(*) FROM ").arg(m_plan.key)
                                             + (m_plan.keyTable.isEmpty() ? subquery(m_sql) : m_plan.keyTable),
                                   m_plan.keyTable.isEmpty() ? m_values : QVariantList());
-        if (!range->next() || range->cell(2).type != Cell::Type::Integer)
+        if (!range->next() || range->cell(2).type != Cell::Type::Integer) {
+            m_planFailure = range->error();
             return false;
+        }
         m_lowest = range->cell(0).toVariant().toLongLong();
         m_highest = range->cell(1).toVariant().toLongLong();
         m_rows = range->cell(2).integer;
@@ -790,8 +812,10 @@ private:
     bool planByRows(PGconn *lead)
     {
         const qint64 firstRows = std::max<qint64>(m_plan.firstPartRows, 1);
-        const auto first = serverPlan(lead, partStatement(m_engine, m_sql, m_values, {}, Span{0, firstRows}));
-        const auto whole = serverPlan(lead, partStatement(m_engine, m_sql, m_values, {}, Span{0, std::nullopt}));
+        const auto first = serverPlan(lead, partStatement(m_engine, m_sql, m_values, {}, Span{0, firstRows}), &m_planFailure);
+        if (!first)
+            return false;
+        const auto whole = serverPlan(lead, partStatement(m_engine, m_sql, m_values, {}, Span{0, std::nullopt}), &m_planFailure);
         if (!first || !whole || !first->plain || first->shape != whole->shape)
             return false;
         if (!whole->sortKeys.isEmpty() && !sortsWithoutTies(lead, *whole))
@@ -965,6 +989,7 @@ private:
     const std::function<bool()> m_stopped;
 
     Engine m_engine = Engine::Sqlite;
+    QString m_planFailure;
     bool m_held = false;
     QByteArray m_snapshot;
     qint64 m_rows = 0;

@@ -172,6 +172,10 @@ void GridModel::finishLoad(const QString &failure, QString *error)
     // A load in the background that was still running is overtaken.
     stopReaders();
     const bool wasLoading = std::exchange(m_loading, false);
+    // Rows a failed read leaves (those shown while it ran) are no rows of
+    // the list any more.
+    if (!failure.isEmpty() && m_rows > 0)
+        adoptRows(std::vector<Values>(size_t(m_columns.size())), 0);
     setStage(failure.isEmpty() ? core::ReadStage::Read : core::ReadStage::Failed, failure);
     if (wasLoading)
         emit loaded(failure.isEmpty(), failure);
@@ -194,6 +198,9 @@ void GridModel::loadInBackground(const QSqlDatabase &database, const QString &sq
     m_lastLoad = {database.connectionName(), sql, values, true};
     m_loading = true;
     m_headRows = 0;
+    // The rows of the last read are not shown as this one's while it runs.
+    if (m_rows > 0)
+        adoptRows(std::vector<Values>(size_t(m_columns.size())), 0);
     emit loadingStarted();
     setStage(core::ReadStage::Reading);
     const Read read{database.connectionName(), sql, values, m_columns};

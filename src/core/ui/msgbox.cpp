@@ -2,8 +2,6 @@
 
 namespace msgbox {
 
-namespace {
-
 // At the default size the dots and breves of capitals ("Ö", "Ü", "İ", "Ğ")
 // come out faint enough to look cut; a touch screen wants larger type anyway.
 void setUp(QMessageBox &box)
@@ -12,8 +10,6 @@ void setUp(QMessageBox &box)
     box.setTextFormat(Qt::PlainText);
     box.setProperty("class", QStringLiteral("message"));
 }
-
-}  // namespace
 
 void show(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text)
 {

@@ -3,6 +3,7 @@
 #include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/gridmodel.h"
+#include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "platform/report/ui/reportpreview.h"
 #include "platform/report/ui/rtfreportwindow.h"
@@ -11,6 +12,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -307,6 +310,20 @@ bool ReadState::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_area && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         placeNotice();
     return QObject::eventFilter(watched, event);
+}
+
+bool askReadAgain(QWidget *parent, const QString &driverText, const QString &lead)
+{
+    QMessageBox box(QMessageBox::Warning, lead, core::ReadFailure::of(whyUnread(driverText), lead).sentence(),
+                    QMessageBox::Retry | QMessageBox::Close, parent);
+    msgbox::setUp(box);
+    box.button(QMessageBox::Retry)->setText(core::kReadAgain);
+    box.button(QMessageBox::Close)->setText(QStringLiteral("KAPAT"));
+    box.setDefaultButton(QMessageBox::Retry);
+    if (box.exec() != QMessageBox::Retry)
+        return false;
+    connection::EnsureOpen();
+    return true;
 }
 
 ReadState *followRows(report::ui::RtfReportWindow *window, std::function<void()> readAgain)

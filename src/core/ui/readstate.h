@@ -145,6 +145,11 @@ private:
     QString m_failure;
 };
 
+// A read that a press started (a code scanned) and that failed: a message
+// says why, with "TEKRAR OKU" and "KAPAT". True when the user chose to read
+// again; the shared connection is then opened again where it dropped.
+bool askReadAgain(QWidget *parent, const QString &driverText, const QString &lead);
+
 // A list report filled into a template: rows that could not be read show
 // no page and print nothing; the reason and "TEKRAR OKU" stand over the
 // preview, which `readAgain` builds again.

@@ -107,6 +107,8 @@ void urunlistesiyeni::buildList()
     TDBGrid1 = new grid::ui::ListGrid(QStringLiteral("urunlistesiyeni.TDBGrid1"), productlist::columns(), frame);
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
     TDBGrid1->setTitle(QStringLiteral("ÜRÜN LİSTESİ"));
+    // The rows are the program's product table, read again whole.
+    TDBGrid1->setReadAgain([this] { reload(); });
     grubu = TDBGrid1->setFilterChoices(productlist::Group, products::groups::names(connection::Db()));
     grubu->setObjectName(QStringLiteral("grubu"));
     birim = TDBGrid1->setFilterChoices(productlist::Unit, productlist::unitChoices());
