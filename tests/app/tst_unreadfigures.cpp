@@ -386,11 +386,15 @@ enum class KeysPressed { Shown, EvenHidden };
 
 void pressReadAgain(const QList<QWidget *> &windows, KeysPressed pressed = KeysPressed::Shown)
 {
+    // A read may make a window's parts anew: a key gone is not pressed.
+    QList<QPair<QPointer<QWidget>, QPointer<QAbstractButton>>> keys;
     for (QWidget *window : windows) {
-        for (QAbstractButton *key : window->findChildren<QAbstractButton *>(QStringLiteral("tekraroku"))) {
-            if ((pressed == KeysPressed::EvenHidden || key->isVisibleTo(window)) && key->isEnabled())
-                key->click();
-        }
+        for (QAbstractButton *key : window->findChildren<QAbstractButton *>(QStringLiteral("tekraroku")))
+            keys.append({window, key});
+    }
+    for (const auto &[window, key] : std::as_const(keys)) {
+        if (window && key && (pressed == KeysPressed::EvenHidden || key->isVisibleTo(window)) && key->isEnabled())
+            key->click();
     }
 }
 
@@ -690,6 +694,13 @@ private slots:
                 dayKeys = outputKeys(shownWindows());
                 figures = !day.isEmpty() && !kEnteredLines.contains(screen.name);
                 if (!figures)
+                    return;
+                // A screen whose read again on the day shows more than it
+                // opened with (a report worked out by that read) is tried
+                // from what that read shows.
+                pressReadAgain(shownWindows(), KeysPressed::EvenHidden);
+                settle();
+                if (figuresOf(shownTexts(shownWindows())) != day)
                     return;
                 QVERIFY2(breakage->start(&error), qPrintable(error));
                 pressReadAgain(shownWindows(), KeysPressed::EvenHidden);

@@ -28,6 +28,7 @@ public:
 
     QComboBox *printers() const { return m_printers; }
     report::ui::ReportPreview *preview() const { return m_preview; }
+    QPushButton *printKey() const { return m_print; }
 
 private:
     void printList();

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QScroller>
 #include <QStyle>
@@ -746,6 +747,9 @@ void ListGrid::showPrintPreview()
         return;
     }
     GridPrintDialog dialog(*prepared, m_title, this);
+    // The list read again while the preview is open and not read: its
+    // rows are no list's any more, and are not printed.
+    m_reads->addOutputs({dialog.printKey()});
     dialog.exec();
 }
 
