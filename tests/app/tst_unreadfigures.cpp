@@ -43,9 +43,19 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include <cstdio>
 #include <memory>
 
+// Each program of this source tries one way the database fails to answer
+// (its number, as breakageOf takes it): the three together would take longer
+// than one test program may.
+#ifndef DALVEX_UNREAD_BREAKAGE
+#define DALVEX_UNREAD_BREAKAGE 0
+#endif
+
 namespace {
+
+constexpr int kBreakage = DALVEX_UNREAD_BREAKAGE;
 
 using Texts = QMap<QString, QString>;
 
@@ -68,19 +78,31 @@ public:
     virtual QString words() const = 0;
 };
 
-// What the program started by FileHeld says once it holds the file.
-const QByteArray kFileHeldWord = "TUTULDU";
+// What the program FileHeld starts is told, and what it answers.
+const QByteArray kReady = "HAZIR";
+const QByteArray kHold = "tut";
+const QByteArray kHeld = "TUTULDU";
+const QByteArray kLetGo = "birak";
+const QByteArray kLetGone = "BIRAKILDI";
 
 // Another program (a till's long write, a tool) holds the SQLite file's
 // write lock past the till's wait. Reads go on beside it (the file keeps a
 // write-ahead log); what reads under the write lock (a balance kept up to
-// date, a day's receipts repaired) waits for it and fails.
+// date, a day's receipts repaired) waits for it and fails. One program
+// holds and lets go as it is told, however often.
 class FileHeld : public Breakage {
 public:
+    ~FileHeld() override
+    {
+        if (m_holder)
+            testsupport::kill(*m_holder, connection::Db());
+    }
+
     bool start(QString *error) override
     {
-        m_holder = testsupport::startAnotherProgram(connection::Db(), {}, kFileHeldWord);
-        if (!m_holder) {
+        if (!m_holder)
+            m_holder = testsupport::startAnotherProgram(connection::Db(), {}, kReady);
+        if (!m_holder || tell(kHold) != kHeld) {
             *error = QStringLiteral("no program holds the file");
             return false;
         }
@@ -89,22 +111,43 @@ public:
     void stop() override
     {
         if (m_holder)
-            testsupport::kill(*m_holder, connection::Db());
-        m_holder.reset();
+            tell(kLetGo);
     }
     QString words() const override { return kFileWords; }
 
 private:
+    QByteArray tell(const QByteArray &word)
+    {
+        m_holder->write(word + '\n');
+        m_holder->waitForBytesWritten();
+        while (!m_holder->canReadLine() && m_holder->waitForReadyRead(30000)) {
+        }
+        return m_holder->readLine().trimmed();
+    }
+
     std::unique_ptr<QProcess> m_holder;
 };
 
-// In the program FileHeld starts: the write lock, held until it is killed.
+// In the program FileHeld starts: the write lock held and let go as told.
 int holdTheFile()
 {
     platform::ScopedConnection connection = testsupport::openAnotherProgramsDatabase();
-    if (!connection.isOpen() || !QSqlQuery(connection.database()).exec(QStringLiteral("BEGIN IMMEDIATE")))
+    if (!connection.isOpen())
         return 2;
-    testsupport::sayAndWait(kFileHeldWord);
+    QSqlQuery query(connection.database());
+    const auto say = [](const QByteArray &word) {
+        std::fputs((word + '\n').constData(), stdout);
+        std::fflush(stdout);
+    };
+    say(kReady);
+    char line[64];
+    while (std::fgets(line, sizeof line, stdin)) {
+        if (QByteArray(line).trimmed() == kHold)
+            say(query.exec(QStringLiteral("BEGIN IMMEDIATE")) ? kHeld : query.lastError().text().toUtf8());
+        else
+            say(query.exec(QStringLiteral("ROLLBACK")) ? kLetGone : query.lastError().text().toUtf8());
+    }
+    return 0;
 }
 
 // Another till's long write holds every table of the server database.
@@ -482,8 +525,9 @@ private slots:
     void salesScreenShowsNoCountItCouldNotRead_data()
     {
         QTest::addColumn<int>("kind");
-        QTest::newRow("rows held past the statement's time") << 1;
-        QTest::newRow("connection dropped") << 2;
+        if (kBreakage == 0)
+            QSKIP("the count is read on the server");
+        QTest::newRow(kBreakage == 1 ? "rows held past the statement's time" : "connection dropped") << kBreakage;
     }
 
     void salesScreenShowsNoCountItCouldNotRead()
@@ -530,13 +574,12 @@ private slots:
         QTest::addColumn<QString>("engine");
         QTest::addColumn<int>("kind");
         // A code read beside the file's write lock is read: no row for it.
+        static const char *const kBreakages[] = {"sqlite, file held by another program", "postgres, rows held",
+                                                 "postgres, connection dropped"};
+        const QString engine = kBreakage == 0 ? QStringLiteral("sqlite") : QStringLiteral("postgres");
         for (const QString road : {QStringLiteral("code typed"), QStringLiteral("account report")}) {
-            if (road != QLatin1String("code typed"))
-                QTest::addRow("%s, sqlite, file held by another program", qPrintable(road))
-                    << road << QStringLiteral("sqlite") << 0;
-            QTest::addRow("%s, postgres, rows held", qPrintable(road)) << road << QStringLiteral("postgres") << 1;
-            QTest::addRow("%s, postgres, connection dropped", qPrintable(road))
-                << road << QStringLiteral("postgres") << 2;
+            if (road != QLatin1String("code typed") || kBreakage != 0)
+                QTest::addRow("%s, %s", qPrintable(road), kBreakages[kBreakage]) << road << engine << kBreakage;
         }
     }
 
@@ -604,9 +647,12 @@ private slots:
     {
         QTest::addColumn<QString>("engine");
         QTest::addColumn<int>("kind");
-        QTest::newRow("sqlite, file's write lock held by another program") << QStringLiteral("sqlite") << 0;
-        QTest::newRow("postgres, rows held past the statement's time") << QStringLiteral("postgres") << 1;
-        QTest::newRow("postgres, connection dropped") << QStringLiteral("postgres") << 2;
+        if (kBreakage == 0)
+            QTest::newRow("sqlite, file's write lock held by another program") << QStringLiteral("sqlite") << 0;
+        else if (kBreakage == 1)
+            QTest::newRow("postgres, rows held past the statement's time") << QStringLiteral("postgres") << 1;
+        else
+            QTest::newRow("postgres, connection dropped") << QStringLiteral("postgres") << 2;
     }
 
     void everyScreenShowsNoFigureItCouldNotRead()
