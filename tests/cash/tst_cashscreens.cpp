@@ -440,8 +440,9 @@ private slots:
         QTRY_COMPARE(screen->say->text(), QStringLiteral("1"));
         QCOMPARE(screen->TDBGrid1->model()->text(0, 1), QStringLiteral("SÜT"));
         click(screen, "vkCommand8");
-        QTRY_COMPARE(screen->TDBGrid1->model()->text(0, 1), QStringLiteral("PEYNİR"));
-        QCOMPARE(screen->say->text(), QStringLiteral("1"));
+        // The list read again shows none of the rows read before meanwhile.
+        QTRY_COMPARE(screen->say->text(), QStringLiteral("1"));
+        QCOMPARE(screen->TDBGrid1->model()->text(0, 1), QStringLiteral("PEYNİR"));
         QCOMPARE(screen->period->lastDate(), today.addDays(-1));
         click(screen, "vkCommand9");
         QCOMPARE(messages.lastText(), QStringLiteral("Bu ekran henüz hazır değil."));

@@ -662,9 +662,9 @@ void tst_gridproxy::readsInTheBackground()
     grid.model.loadInBackground(database, kProducts, {QStringLiteral("yok")});
     QCOMPARE(started.size(), 1);
     QVERIFY(grid.model.isLoading());
-    // The rows shown so far stay until the first new ones are in; a filter
-    // typed meanwhile applies to them, and to the rows that follow.
-    QCOMPARE(grid.rows.rowCount(), 5);
+    // The rows shown so far are not this read's: none shows until the first
+    // new ones are in; a filter typed meanwhile applies to the rows that come.
+    QCOMPARE(grid.rows.rowCount(), 0);
     grid.rows.setFilterText(Group, QStringLiteral("gıda"));
     QVERIFY(first.wait(10000));
     QVERIFY(grid.atFirstRows.loading);
