@@ -174,16 +174,15 @@ void ScalePanel::updatePriceTotal()
 
 TarePress ScalePanel::pressTare(const QString &typedQuantity)
 {
-    if (!Quantity::parse(typedQuantity)) {
+    if (typedQuantity.trimmed().isEmpty()) {
         emit commandRequested(scale::Command::Tare);
         return {};
     }
     // A tare below zero would add weight to what is sold.
-    const std::optional<Quantity> container = Quantity::parseExact(typedQuantity);
-    if (!container || container->isNegative()) {
-        const QString why = Quantity::refusal(typedQuantity, kFixedTareRefused);
-        return {false, why == kFixedTareRefused ? why : why + kTareNotTaken};
-    }
+    constexpr typedfigure::Sign kNotBelowZero = typedfigure::Sign::NotBelowZero;
+    const std::optional<Quantity> container = Quantity::parse(typedQuantity, kNotBelowZero);
+    if (!container)
+        return {false, Quantity::refusal(typedQuantity, kFixedTareRefused, kNotBelowZero) + kTareNotTaken};
     m_fixedTare = *container;
     emit displaysChanged();
     return {true, {}};
@@ -279,9 +278,9 @@ QString ScalePanel::confirmWeighing(const QString &typedQuantity)
             quantity = Quantity::units(*pieces);
         }
     } else {
-        if (!Quantity::parse(typedQuantity))
+        if (typedQuantity.trimmed().isEmpty())
             return kNothingOnScale;
-        quantity = Quantity::parseExact(typedQuantity);
+        quantity = Quantity::parse(typedQuantity);
         if (!quantity)
             return Quantity::refusal(typedQuantity, kNothingOnScale) + kNotSold;
         if (*quantity <= Quantity())

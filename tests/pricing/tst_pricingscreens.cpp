@@ -276,7 +276,7 @@ private slots:
         screen.oran->setCurrentText(pricing::kLower);
         testsupport::typeText(screen.yuzde, "150");
         button(collector, "Button_XP4")->click();
-        QCOMPARE(messages.lastText(), pricing::kLowerTooMuch);
+        QCOMPARE(messages.lastText(), pricing::kPercentTooMuch);
         QVERIFY(collector->isEmpty());
 
         tick(collector, {code(1), code(2)});
