@@ -11,12 +11,14 @@ const QString kStable = QStringLiteral("ST");
 const QString kMoving = QStringLiteral("NS");
 const QString kFreeItemPlu = QStringLiteral("000");
 
-// Why a free unit price sells nothing: a figure with more decimals than
-// kuruş hold is told so.
+// Why a free unit price sells nothing: what is wrong with a figure that
+// does not read is told.
 QString unitPriceRefusal(const QString &typed)
 {
-    const QString why = Money::refusal(typed, kUnitPriceUnreadable);
-    return why == kUnitPriceUnreadable ? why : why + kNotSold;
+    constexpr typedfigure::Sign kNotBelowZero = typedfigure::Sign::NotBelowZero;
+    if (typed.trimmed().isEmpty() || Money::parse(typed, kNotBelowZero))
+        return kUnitPriceUnreadable;
+    return Money::refusal(typed, QString(), kNotBelowZero) + kNotSold;
 }
 
 }  // namespace
@@ -182,7 +184,7 @@ TarePress ScalePanel::pressTare(const QString &typedQuantity)
     constexpr typedfigure::Sign kNotBelowZero = typedfigure::Sign::NotBelowZero;
     const std::optional<Quantity> container = Quantity::parse(typedQuantity, kNotBelowZero);
     if (!container)
-        return {false, Quantity::refusal(typedQuantity, kFixedTareRefused, kNotBelowZero) + kTareNotTaken};
+        return {false, Quantity::refusal(typedQuantity, QString(), kNotBelowZero) + kTareNotTaken};
     m_fixedTare = *container;
     emit displaysChanged();
     return {true, {}};
@@ -282,7 +284,7 @@ QString ScalePanel::confirmWeighing(const QString &typedQuantity)
             return kNothingOnScale;
         quantity = Quantity::parse(typedQuantity);
         if (!quantity)
-            return Quantity::refusal(typedQuantity, kNothingOnScale) + kNotSold;
+            return Quantity::refusal(typedQuantity, QString()) + kNotSold;
         if (*quantity <= Quantity())
             return kNothingOnScale;
     }

@@ -50,8 +50,10 @@ void typeInto(QLineEdit *box, const Typed &typed)
     }
 }
 
-// Types the table into the box; each line that differs from the table.
-QStringList typedMismatches(FigureBox *box)
+// Types the table into the box; each line that differs from the table. A
+// box whose screen puts another figure in its place (a bound passed while
+// typing) may do so only with a word shown.
+QStringList typedMismatches(FigureBox *box, const testsupport::MessageCatcher &messages)
 {
     QStringList wrong;
     const std::optional<typedfigure::Kind> kind = box->kind();
@@ -59,11 +61,13 @@ QStringList typedMismatches(FigureBox *box)
         return wrong;
     const bool belowZero = box->sign() == typedfigure::Sign::MayBeBelowZero;
     for (const Typed &typed : figuretable::texts()) {
+        const qsizetype told = messages.messages.size();
         typeInto(box, typed);
         const QString where = QStringLiteral("%1 (%2) \"%3\": ")
                                   .arg(placeOf(box), figuretable::kindName(*kind), QLatin1String(typed.name));
         if (box->text() != typed.text) {
-            wrong << where + QStringLiteral("kept \"%1\"").arg(box->text());
+            if (messages.messages.size() == told)
+                wrong << where + QStringLiteral("kept \"%1\" without a word").arg(box->text());
             continue;
         }
         // A box reads no longer a text than it holds: that is told first.
@@ -80,7 +84,7 @@ QStringList typedMismatches(FigureBox *box)
 // The cell editors of the window's lists, opened on the first row of each
 // column that can be typed over: what each column's editor made of the
 // table, or which editor is no figure box though its column holds figures.
-QStringList cellEditorMismatches(QWidget *window, int *editors)
+QStringList cellEditorMismatches(QWidget *window, int *editors, const testsupport::MessageCatcher &messages)
 {
     QStringList wrong;
     for (grid::ui::ListGrid *list : window->findChildren<grid::ui::ListGrid *>()) {
@@ -101,7 +105,7 @@ QStringList cellEditorMismatches(QWidget *window, int *editors)
                              .arg(list->objectName(), rows->column(column).caption);
             if (box) {
                 ++*editors;
-                wrong << typedMismatches(box);
+                wrong << typedMismatches(box, messages);
             }
             QTest::keyClick(editor, Qt::Key_Escape);
         }
@@ -190,9 +194,9 @@ private slots:
                 if (box->isReadOnly() || !box->isEnabled() || !box->kind())
                     continue;
                 ++boxes;
-                wrong << typedMismatches(box);
+                wrong << typedMismatches(box, messages);
             }
-            wrong << cellEditorMismatches(shown, &editors);
+            wrong << cellEditorMismatches(shown, &editors, messages);
         });
         qInfo("%d figure boxes, %d cell editors", boxes, editors);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));

@@ -255,7 +255,14 @@ private slots:
         QCOMPARE(total(), QString("15,00"));
         QVERIFY(barkod()->text().isEmpty());
 
+        // A point is no decimal mark: the quantity is refused and kept.
+        testsupport::MessageCatcher messages;
         child<QLineEdit>("adet")->setText("1.5");
+        scan("8690001");
+        QVERIFY2(messages.lastText().contains(QStringLiteral("virgül")), qPrintable(messages.lastText()));
+        QCOMPARE(sale().lineCount(), 1);
+        QCOMPARE(child<QLineEdit>("adet")->text(), QString("1.5"));
+        child<QLineEdit>("adet")->setText("1,5");
         scan("8690001");
         QCOMPARE(lineText(0), QString("8690001 SU 0,5 LT x1.5 @1000"));
     }

@@ -8,6 +8,7 @@
 #include "products/stockcount.h"
 #include "productsfixture.h"
 #include "support/testsupport.h"
+#include "support/refusalsaid.h"
 
 #include <QDate>
 #include <QSignalSpy>
@@ -90,7 +91,7 @@ private slots:
             const goodsin::Answer answer = goodsin::save(connection::Db(), entry, QDateTime::currentDateTime());
             QVERIFY(answer.result.wasRefused());
             QCOMPARE(answer.focus, box);
-            QCOMPARE(answer.result.message(), message);
+            QCOMPARE_SAID(answer.result.message(), message);
         }
         QCOMPARE(rows("SELECT * FROM stokgirilen").size() + rows("SELECT * FROM alislar").size(), 0);
 
@@ -322,7 +323,7 @@ private slots:
         recipe.lines << *recipes::ingredient(connection::Db(), " 301 ", *Quantity::parse("0,2"))
                      << *recipes::ingredient(connection::Db(), "302", Quantity::units(1));
         QCOMPARE(recipes::checkRecipe({0, "", "X", "", "", "1", {}})->message, QString("Üretim recetesine barkod verin"));
-        QCOMPARE(recipes::checkRecipe({0, "1", "X", "", "", "1,2,3", {}})->message, QString("Lütfen Fiyatı doğru yazın "));
+        QCOMPARE_SAID(recipes::checkRecipe({0, "1", "X", "", "", "1,2,3", {}})->message, QString("Lütfen Fiyatı doğru yazın "));
         QVERIFY(recipes::codeInUse(connection::Db(), "301"));
         QVERIFY(!recipes::codeInUse(connection::Db(), "9000"));
 

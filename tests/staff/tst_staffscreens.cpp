@@ -12,6 +12,7 @@
 #include "stafffixture.h"
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
+#include "support/refusalsaid.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -225,7 +226,7 @@ private slots:
         const QList<QVariantList> before = rows("SELECT COUNT(*) FROM personelislem");
         list().panel().mesaissati->setText(QStringLiteral("7,5,1"));
         button(&list(), "islemkaydet")->click();
-        QCOMPARE(catcher.lastText(), QStringLiteral("Fazla mesai saati bir sayı olmalı (örnek: 12,5)."));
+        QCOMPARE_SAID(catcher.lastText(), QStringLiteral("Fazla mesai saati bir sayı olmalı (örnek: 12,5)."));
         QCOMPARE(rows("SELECT COUNT(*) FROM personelislem"), before);
 
         // The deduction in its Turkish form: 12.000,00 over a 31-day month
@@ -272,7 +273,7 @@ private slots:
         testsupport::typeText(statement->islemtutari, QStringLiteral("12,5,3"));
         QCOMPARE(statement->islemtutari->text(), QStringLiteral("12,5,3"));
         button(statement, "islemikaydet")->click();
-        QCOMPARE(catcher.lastText(), staff::payroll::kAmountNotNumber);
+        QCOMPARE_SAID(catcher.lastText(), staff::payroll::kAmountNotNumber);
         QCOMPARE(statement->personelborcu->text(), QStringLiteral("500"));
         statement->islemtutari->setText(QStringLiteral("300"));
         button(statement, "islemikaydet")->click();
