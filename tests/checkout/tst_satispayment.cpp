@@ -422,11 +422,13 @@ private slots:
 
         testsupport::signInUser({Price});
         clickCell(0, Column::Quantity);
+        // Too long for the box: kept whole enough to be refused, not cut to fit.
         type("123456789012345678");
-        QCOMPARE(text("adetdegis").size(), 8);
+        QCOMPARE(text("adetdegis").size(), 16);
         child<QLineEdit>("fiyatdegis")->setFocus();
+        child<QLineEdit>("fiyatdegis")->clear();
         type("99999999999999999999");
-        QCOMPARE(text("fiyatdegis").size(), 12);
+        QCOMPARE(text("fiyatdegis").size(), 20);
         button("urunislemlerikapat")->click();
         QCOMPARE(sale().lineCount(), 1);
     }
