@@ -19,7 +19,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QPointer>
 #include <QTableView>
 #include <QtTest>
@@ -144,6 +148,69 @@ QStringList filteredBoxes(QWidget *window)
     return filtered;
 }
 
+// The layout that holds the box, searched from its parent's.
+QLayout *layoutHolding(QLayout *layout, const QWidget *box)
+{
+    if (!layout)
+        return nullptr;
+    if (layout->indexOf(box) >= 0)
+        return layout;
+    for (int index = 0; index < layout->count(); ++index) {
+        if (QLayout *found = layoutHolding(layout->itemAt(index)->layout(), box))
+            return found;
+    }
+    return nullptr;
+}
+
+// The words a person reads for the box: the label made its buddy, the
+// label of its form row, or the label just before it in its row.
+QString captionOf(QWidget *box)
+{
+    for (const QLabel *label : box->window()->findChildren<QLabel *>()) {
+        if (label->buddy() == box)
+            return label->text();
+    }
+    QLayout *layout = box->parentWidget() ? layoutHolding(box->parentWidget()->layout(), box) : nullptr;
+    if (!layout)
+        return {};
+    const auto labelAt = [](QLayoutItem *item) {
+        const auto *label = item ? qobject_cast<QLabel *>(item->widget()) : nullptr;
+        return label ? label->text() : QString();
+    };
+    if (auto *form = qobject_cast<QFormLayout *>(layout)) {
+        int row = -1;
+        QFormLayout::ItemRole role{};
+        form->getWidgetPosition(box, &row, &role);
+        return row < 0 ? QString() : labelAt(form->itemAt(row, QFormLayout::LabelRole));
+    }
+    const int index = layout->indexOf(box);
+    if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(index, &row, &column, &rows, &columns);
+        return column > 0 ? labelAt(grid->itemAtPosition(row, column - 1)) : QString();
+    }
+    return index > 0 ? labelAt(layout->itemAt(index - 1)) : QString();
+}
+
+// Every box a person types into whose caption names a figure (a price, an
+// amount, a quantity, a percentage, a weight) is the figure box.
+QStringList plainFigureBoxes(QWidget *window)
+{
+    static const QRegularExpression figureWords(
+        QStringLiteral("fiyat|tutar|miktar|adet|gramaj|%|oran|kdv|stok|puan|bakiye|borç|alacak|iskonto|indirim|"
+                       "maaş|limit|ağırlık|kilo|sayısı"));
+    QStringList plain;
+    for (QLineEdit *box : window->findChildren<QLineEdit *>()) {
+        if (qobject_cast<FigureBox *>(box) || box->isReadOnly() || !box->isEnabled()
+            || qobject_cast<QAbstractSpinBox *>(box->parentWidget()) || qobject_cast<QComboBox *>(box->parentWidget()))
+            continue;
+        const QString caption = captionOf(box);
+        if (trtext::fold(caption).contains(figureWords))
+            plain << QStringLiteral("%1 (\"%2\"): a figure typed into a plain box").arg(placeOf(box), caption.simplified());
+    }
+    return plain;
+}
+
 }  // namespace
 
 class tst_figureboxes : public QObject, private checkoutfixture::SalesFixture {
@@ -214,6 +281,22 @@ private slots:
                 filtered = filteredBoxes(window);
         });
         QVERIFY2(filtered.isEmpty(), qPrintable(filtered.join(QLatin1Char('\n'))));
+    }
+
+    void noFigureIsTypedIntoAPlainBox_data() { everyFigureBoxReadsTheTable_data(); }
+
+    // The boxes are told apart by what their screens call them, that a box
+    // made for a figure as a plain one shows here.
+    void noFigureIsTypedIntoAPlainBox()
+    {
+        QFETCH(int, screen);
+        const testsupport::MessageCatcher messages;
+        QStringList plain;
+        everyscreen::whileOpen(everyscreen::all().at(screen), [&](QWidget *window) {
+            if (window)
+                plain = plainFigureBoxes(window);
+        });
+        QVERIFY2(plain.isEmpty(), qPrintable(plain.join(QLatin1Char('\n'))));
     }
 };
 

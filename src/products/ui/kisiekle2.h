@@ -119,7 +119,7 @@ private:
     FigureBox *stok;
     FigureBox *kritikstok;
     QComboBox *a;
-    QLineEdit *br;
+    FigureBox *br;  // the weight or volume the unit price is of
     FigureBox *Puan;
     QLineEdit *aciklama;
     QLineEdit *cesit;
