@@ -42,6 +42,13 @@ int numberIn(const QComboBox *box)
     return ok ? number : 0;
 }
 
+// The year typed or chosen; 0 for one that does not read as a whole year.
+int typedYear(const QComboBox *box)
+{
+    const std::optional<qint64> year = typedfigure::count(box->currentText(), typedfigure::Sign::NotBelowZero);
+    return year && *year <= 9999 ? int(*year) : 0;
+}
+
 int daysOfCurrentMonth()
 {
     return QDate::currentDate().daysInMonth();
@@ -200,15 +207,14 @@ void PayrollPanel::showKind(int kind)
 void PayrollPanel::computeAccrual()
 {
     const int month = ay->currentIndex() + 1;
-    const int year = yil->currentText().trimmed().toInt();
     if (const std::optional<Money> total =
-            payroll::accrual(m_salary, numberIn(calismagunu), payroll::daysInMonth(month, year)))
+            payroll::accrual(m_salary, numberIn(calismagunu), payroll::daysInMonth(month, typedYear(yil))))
         maastoplami->setText(amountText(*total));
 }
 
 void PayrollPanel::periodChanged()
 {
-    const int days = payroll::daysInMonth(ay->currentIndex() + 1, yil->currentText().trimmed().toInt());
+    const int days = payroll::daysInMonth(ay->currentIndex() + 1, typedYear(yil));
     if (days > 0)
         calismagunu->setCurrentText(QString::number(days));
 }
@@ -251,8 +257,16 @@ void PayrollPanel::saveMovement()
             calismagunu->setFocus();
             return;
         }
+        // A year that is none would book the month's pay under a wrong text.
+        if (payroll::daysInMonth(ay->currentIndex() + 1, typedYear(yil)) == 0) {
+            const QString why = typedfigure::refusal(typedfigure::Kind::Count, yil->currentText(), payroll::kYearNotYear,
+                                                     typedfigure::Sign::NotBelowZero);
+            staffboxes::tell(m_screen, why.isEmpty() ? payroll::kYearNotYear : why);
+            yil->setFocus();
+            return;
+        }
         amountText = maastoplami->text();
-        movement.text = payroll::accrualText(ay->currentIndex() + 1, yil->currentText().trimmed().toInt());
+        movement.text = payroll::accrualText(ay->currentIndex() + 1, typedYear(yil));
         break;
     case payroll::Kind::Overtime:
         if (mesaissati->text().trimmed().isEmpty()) {
