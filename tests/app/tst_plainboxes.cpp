@@ -118,26 +118,17 @@ QStringList plainFigureBoxes(QWidget *window)
 class tst_plainboxes : public QObject, private checkoutfixture::SalesFixture {
     Q_OBJECT
 
-    QTemporaryDir m_shop;
-
 private slots:
+    // Nothing here writes: one shop serves every screen.
     void initTestCase()
     {
-        QVERIFY(m_shop.isValid());
         QVERIFY2(setUpSales(), qPrintable(setUpError()));
         QString error;
         QVERIFY2(shopday::fill(connection::Db(), &error), qPrintable(error));
-        QVERIFY2(keepShop(m_shop.path(), &error), qPrintable(error));
-        tearDownSales();
-    }
-
-    void init()
-    {
-        QVERIFY2(setUpSales(m_shop.path()), qPrintable(setUpError()));
         signIn(QStringLiteral("MÜDÜR"), QStringLiteral("Yönetici"), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
     }
 
-    void cleanup() { tearDownSales(); }
+    void cleanupTestCase() { tearDownSales(); }
 
     void noOtherBoxTakesFigures_data()
     {
