@@ -81,19 +81,23 @@ std::optional<QStringList> customerTelephones(const QSqlDatabase &database, bool
 
 core::Result saveDetails(QSqlDatabase &database, int customerNo, const CardDetails &details)
 {
+    constexpr typedfigure::Sign kNotBelowZero = typedfigure::Sign::NotBelowZero;
     const std::optional<Money> limit =
         details.limit.trimmed().isEmpty() ? Money() : Money::parse(details.limit);
     if (!limit)
-        return core::Result::refused(kLimitNotNumber);
+        return core::Result::refused(Money::refusal(details.limit, kLimitNotNumber));
     const std::optional<Money> balance =
         details.balance.trimmed().isEmpty() ? Money() : Money::parse(details.balance);
     if (!balance)
-        return core::Result::refused(kBalanceNotNumber);
-    const std::optional<double> points =
-        details.points.trimmed().isEmpty() ? 0.0 : trtext::parseNumber(details.points);
+        return core::Result::refused(Money::refusal(details.balance, kBalanceNotNumber));
+    const std::optional<Quantity> points =
+        details.points.trimmed().isEmpty() ? Quantity() : Quantity::parse(details.points, kNotBelowZero);
     if (!points)
-        return core::Result::refused(kPointsNotNumber);
+        return core::Result::refused(Quantity::refusal(details.points, kPointsNotNumber, kNotBelowZero));
     const QString withholding = details.withholding.isEmpty() ? QStringLiteral("0") : details.withholding;
+    if (!typedfigure::count(withholding, kNotBelowZero))
+        return core::Result::refused(typedfigure::refusal(typedfigure::Kind::Count, withholding,
+                                                          kWithholdingNotNumber, kNotBelowZero));
     db::Transaction transaction(database, db::Begin::ForWriting);
     if (!transaction.isActive())
         return core::Result::failed(transaction.error());
@@ -116,7 +120,7 @@ core::Result saveDetails(QSqlDatabase &database, int customerNo, const CardDetai
                                  " fiyatgrubu = ? WHERE no = ?"),
                   {details.firstName.trimmed(), details.surname.trimmed(), details.phone, details.address,
                    limit->toDouble(), stored.toDouble(), details.cardNumber, details.taxOffice, details.taxNumber,
-                   withholding, *points, details.secondPriceList ? QStringLiteral("2") : QStringLiteral("1"),
+                   withholding, points->toDouble(), details.secondPriceList ? QStringLiteral("2") : QStringLiteral("1"),
                    customerNo},
                   &error))
         return core::Result::failed(error);
@@ -195,9 +199,9 @@ const statement::Rules &correctionRules()
 core::Result changeAmount(QSqlDatabase &database, int customerNo, const statement::Line &shown, const QString &typed,
                            const QDateTime &at)
 {
-    const std::optional<Money> amount = Money::parse(typed);
+    const std::optional<Money> amount = Money::parse(typed, typedfigure::Sign::NotBelowZero);
     if (!amount)
-        return core::Result::refused(kNotANumber);
+        return core::Result::refused(Money::refusal(typed, kNotANumber, typedfigure::Sign::NotBelowZero));
     return statement::editAmount(database, books::ledger::customers(), customerNo, shown, correctionRules(), *amount,
                                  at);
 }

@@ -68,6 +68,7 @@ struct CardDetails {
 inline const QString kDetailsSaved = QStringLiteral("Müşteri hesabı güncellendi!");
 inline const QString kBalanceNotNumber = QStringLiteral("Borç bir tutar olmalıdır (ör: 12,50).");
 inline const QString kPointsNotNumber = QStringLiteral("Puan bir sayı olmalıdır.");
+inline const QString kWithholdingNotNumber = QStringLiteral("Stopaj bir tam sayı olmalıdır.");
 inline const QString kBalanceMoved =
     QStringLiteral("Müşterinin borcu başka bir kasada değişti; kart yenilendi, borcu yeniden girin.");
 inline const QString kCustomerGone = QStringLiteral("Müşteri bulunamadı; başka bir kasada silinmiş olabilir.");

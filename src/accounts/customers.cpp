@@ -90,13 +90,15 @@ core::Result addCustomer(QSqlDatabase &database, const CustomerEntry &entry, con
     if (entry.firstName.trimmed().isEmpty())
         return core::Result::refused(kFirstNameMissing, kEntryTitle);
     const std::optional<Money> openingDebt =
-        entry.openingDebt.trimmed().isEmpty() ? Money() : Money::parse(entry.openingDebt);
+        entry.openingDebt.trimmed().isEmpty() ? Money()
+                                              : Money::parse(entry.openingDebt, typedfigure::Sign::NotBelowZero);
     if (!openingDebt)
-        return core::Result::refused(kOpeningDebtNotAmount, kEntryTitle);
+        return core::Result::refused(
+            Money::refusal(entry.openingDebt, kOpeningDebtNotAmount, typedfigure::Sign::NotBelowZero), kEntryTitle);
     const std::optional<Money> limit =
         entry.limit.trimmed().isEmpty() ? Money() : Money::parse(entry.limit);
     if (!limit)
-        return core::Result::refused(kLimitNotNumber, kEntryTitle);
+        return core::Result::refused(Money::refusal(entry.limit, kLimitNotNumber), kEntryTitle);
     // An empty surname is a blank: trimmed in the row, kept in the opening
     // row's name.
     const QString surname = entry.surname.isEmpty() ? QStringLiteral(" ") : entry.surname;

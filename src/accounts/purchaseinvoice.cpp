@@ -204,14 +204,18 @@ std::optional<QString> entryCode(const QString &typed)
     return scaleCode ? code.mid(3, 4) : code;
 }
 
-std::optional<int> discountPercent(const QString &text)
+std::optional<Quantity> discountPercent(const QString &text)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return 0;
-    bool ok = false;
-    const int percent = trimmed.toInt(&ok);
-    return ok && percent >= 0 && percent <= 100 ? std::optional<int>(percent) : std::nullopt;
+    if (text.trimmed().isEmpty())
+        return Quantity();
+    const std::optional<Quantity> percent = typedfigure::percent(text, typedfigure::Sign::NotBelowZero);
+    return percent && *percent <= Quantity::units(100) ? percent : std::nullopt;
+}
+
+bool discountOutOfRange(const QString &text)
+{
+    const std::optional<Quantity> percent = typedfigure::percent(text);
+    return percent && (percent->isNegative() || *percent > Quantity::units(100));
 }
 
 InvoiceEntry::InvoiceEntry(ProductLookup lookup) : m_lookup(std::move(lookup)) {}
@@ -314,13 +318,6 @@ void InvoiceEntry::takeIncoming(const QList<IncomingLine> &lines)
     recalculate();
 }
 
-QString InvoiceEntry::trimmedEntry(const QString &typed)
-{
-    const qsizetype first = typed.indexOf(kComma);
-    const qsizetype second = first < 0 ? -1 : typed.indexOf(kComma, first + 1);
-    return second < 0 ? typed : typed.left(second);
-}
-
 void InvoiceEntry::typeIntoCurrentCell(const QString &text)
 {
     const Cell current = m_grid.current();
@@ -356,6 +353,24 @@ InvoiceEntry::Typing InvoiceEntry::currentCellTakes() const
     }
 }
 
+std::optional<typedfigure::Kind> InvoiceEntry::figureOf(int column)
+{
+    switch (column) {
+    case column::Quantity:
+    case column::StockNow:
+        return typedfigure::Kind::Quantity;
+    case column::Price:
+    case column::SalePrice:
+    case column::Total:
+        return typedfigure::Kind::Money;
+    case column::Discount:
+    case column::Discount2:
+        return typedfigure::Kind::Percent;
+    default:
+        return std::nullopt;
+    }
+}
+
 InvoiceEntry::Deletion InvoiceEntry::deleteCurrentRow()
 {
     if (m_grid.lineCount() == 0)
@@ -372,10 +387,10 @@ InvoiceEntry::Deletion InvoiceEntry::deleteCurrentRow()
 
 std::optional<Figure> InvoiceEntry::bottomDiscount(const QString &percent) const
 {
-    const std::optional<int> rate = discountPercent(percent);
+    const std::optional<Quantity> rate = discountPercent(percent);
     if (!rate)
         return std::nullopt;
-    return Figure::ratio({m_totals.subtotal, Figure::whole(*rate)}, {Figure::whole(100)});
+    return Figure::ratio({m_totals.subtotal, Figure::fromQuantity(*rate)}, {Figure::whole(100)});
 }
 
 }  // namespace accounts::purchases

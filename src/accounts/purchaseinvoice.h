@@ -177,15 +177,15 @@ public:
     // passed over. Recalculates.
     void takeIncoming(const QList<IncomingLine> &lines);
 
-    // The entry box's text after a change: a second comma and what follows
-    // it cut off. It is then written into the current cell.
-    static QString trimmedEntry(const QString &typed);
+    // The entry box's text, as typed, written into the current cell.
     void typeIntoCurrentCell(const QString &text);
     // What may be typed into the current cell: nothing (the code of a line
-    // with a product), figures (the quantity and the two prices, digits and
-    // the comma as amountbox keeps them) or any character.
+    // with a product), figures whose keys are the digits and the comma (the
+    // quantity and the two prices), or any character.
     enum class Typing { Nothing, Figures, Anything };
     Typing currentCellTakes() const;
+    // The figure a cell of the column is typed as; none for a text cell.
+    static std::optional<typedfigure::Kind> figureOf(int column);
 
     // Row delete ("X", F2): with no line at all the whole invoice is to be
     // reset; a line with a product is removed and the invoice recalculated;
@@ -206,8 +206,10 @@ private:
     Totals m_totals;
 };
 
-// The percent of a discount box: a whole number from 0 to 100; empty
-// outside, "" counts as 0.
-std::optional<int> discountPercent(const QString &text);
+// A discount percent typed (a line's or the invoice bottom's), read as a
+// percentage: empty is 0; none when it does not read or lies outside 0 to
+// 100, and discountOutOfRange tells which.
+std::optional<Quantity> discountPercent(const QString &text);
+bool discountOutOfRange(const QString &text);
 
 }  // namespace accounts::purchases

@@ -101,15 +101,16 @@ std::optional<QString> refusal(const QList<OrderLine> &lines)
 {
     if (lines.isEmpty())
         return kNoLines;
+    constexpr typedfigure::Sign kNotBelowZero = typedfigure::Sign::NotBelowZero;
     for (const OrderLine &line : lines) {
         // The quantity and the price are stored as numbers.
-        if (line.barcode.trimmed().isEmpty() || line.name.trimmed().isEmpty()
-            || !Quantity::parse(line.quantity.trimmed()))
+        if (line.barcode.trimmed().isEmpty() || line.name.trimmed().isEmpty() || line.quantity.trimmed().isEmpty()
+            || line.buyPrice.trimmed().isEmpty())
             return kEmptyField;
-        if (line.buyPrice.trimmed().isEmpty())
-            return kEmptyField;
-        if (!Money::parse(line.buyPrice))
-            return Money::refusal(line.buyPrice, kPriceNotANumber);
+        if (!Quantity::parse(line.quantity, kNotBelowZero))
+            return Quantity::refusal(line.quantity, kQuantityNotANumber, kNotBelowZero);
+        if (!Money::parse(line.buyPrice, kNotBelowZero))
+            return Money::refusal(line.buyPrice, kPriceNotANumber, kNotBelowZero);
     }
     return std::nullopt;
 }

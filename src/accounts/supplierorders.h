@@ -32,6 +32,7 @@ inline const QString kUnknownProduct = QStringLiteral("Kayıtsız ürün sipari�
 inline const QString kNoLines = QStringLiteral("Siparişleri ekleyin");
 inline const QString kEmptyField = QStringLiteral("Lütfen boş alan bırakmayın");
 inline const QString kPriceNotANumber = QStringLiteral("Alış fiyatı bir sayı olmalı (örnek: 1.250,50).");
+inline const QString kQuantityNotANumber = QStringLiteral("Miktar bir sayı olmalı (örnek: 12,5).");
 inline const QString kEmptyFieldTitle = QStringLiteral("UYARI");
 inline const QString kSaveQuestion = QStringLiteral("SİPARİŞ KAYIT EDİLSİNMİ  ?");
 inline const QString kSaved = QStringLiteral("Sipariş kaydedilmiştir");

@@ -66,9 +66,11 @@ core::Result addSupplier(QSqlDatabase &database, const Details &details, const Q
 {
     if (details.firma.trimmed().isEmpty())
         return core::Result::refused(kNameMissing, kEntryTitle);
-    const std::optional<Money> debt = openingDebt.isEmpty() ? Money() : Money::parse(openingDebt);
+    const std::optional<Money> debt =
+        openingDebt.isEmpty() ? Money() : Money::parse(openingDebt, typedfigure::Sign::NotBelowZero);
     if (!debt)
-        return core::Result::refused(kOpeningDebtNotNumber, kEntryTitle);
+        return core::Result::refused(
+            Money::refusal(openingDebt, kOpeningDebtNotNumber, typedfigure::Sign::NotBelowZero), kEntryTitle);
     const QString contact = details.yetkili.isEmpty() ? QStringLiteral(" ") : details.yetkili;
 
     books::ledger::Row opening;

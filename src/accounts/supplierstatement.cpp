@@ -36,9 +36,9 @@ const statement::Rules &correctionRules()
 core::Result editMovement(QSqlDatabase &database, int no, const statement::Line &shown, const QString &amountText,
                            const QDateTime &at)
 {
-    const std::optional<Money> amount = Money::parse(amountText);
+    const std::optional<Money> amount = Money::parse(amountText, typedfigure::Sign::NotBelowZero);
     if (!amount)
-        return core::Result::refused(kNotANumber);
+        return core::Result::refused(Money::refusal(amountText, kNotANumber, typedfigure::Sign::NotBelowZero));
     return statement::editAmount(database, books::ledger::suppliers(), no, shown, correctionRules(), *amount, at);
 }
 

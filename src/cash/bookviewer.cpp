@@ -125,9 +125,10 @@ core::Result book(QSqlDatabase &database, books::Book book, const Entry &entry)
 {
     if (entry.note.isEmpty())
         return core::Result::refused(QStringLiteral("Açıklama Giriniz"));
-    const std::optional<Money> amount = Money::parse(entry.amountText);
+    const std::optional<Money> amount = Money::parse(entry.amountText, typedfigure::Sign::NotBelowZero);
     if (!amount)
-        return core::Result::refused(Money::refusal(entry.amountText, QStringLiteral("Toplam Sayı Giriniz")));
+        return core::Result::refused(
+            Money::refusal(entry.amountText, QStringLiteral("Toplam Sayı Giriniz"), typedfigure::Sign::NotBelowZero));
 
     const bool adding = entry.direction == Direction::Add;
     books::BookRow row{entry.at, books::kind::Transfer, adding ? *amount : Money(), adding ? Money() : *amount,

@@ -133,9 +133,10 @@ core::Result transfer(QSqlDatabase &database, const Transfer &request)
         return core::Result::refused(QStringLiteral("Virman Çıkışı ve Virman yeri aynı olamaz"));
     if (request.note.isEmpty())
         return core::Result::refused(QStringLiteral("Açıklama Giriniz"));
-    const std::optional<Money> amount = Money::parse(request.amountText);
+    const std::optional<Money> amount = Money::parse(request.amountText, typedfigure::Sign::NotBelowZero);
     if (!amount)
-        return core::Result::refused(Money::refusal(request.amountText, QStringLiteral("Toplam Sayı Giriniz")));
+        return core::Result::refused(
+            Money::refusal(request.amountText, QStringLiteral("Toplam Sayı Giriniz"), typedfigure::Sign::NotBelowZero));
     const std::optional<books::Book> source = books::bookAt(request.source);
     if (!source || request.target < 0 || request.target > static_cast<int>(Target::HandedOver))
         return core::Result::refused(QStringLiteral("Virman Çıkışı ve Virman yeri seçin"));

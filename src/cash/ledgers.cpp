@@ -148,9 +148,10 @@ Checked check(const Input &input)
         return {{}, core::Result::refused(QStringLiteral("Lütfen açıklama kısmına işlem hakkında bilgi yazın"))};
     if (input.amountText.trimmed().isEmpty())
         return {{}, core::Result::refused(kAmountEmpty)};
-    const std::optional<Money> amount = Money::parse(input.amountText);
+    const std::optional<Money> amount = Money::parse(input.amountText, typedfigure::Sign::NotBelowZero);
     if (!amount)
-        return {{}, core::Result::refused(Money::refusal(input.amountText, kAmountNotANumber))};
+        return {{}, core::Result::refused(
+                        Money::refusal(input.amountText, kAmountNotANumber, typedfigure::Sign::NotBelowZero))};
     const QString customer = input.customerNo.trimmed();
     if (!customer.isEmpty() && customer != QLatin1String("0") && !books::ledger::accountNumber(customer))
         return {{}, core::Result::refused(QStringLiteral("Müşteri numarası rakam olmalı."))};

@@ -8,23 +8,17 @@ namespace cash::till {
 namespace {
 
 const QString kNotANumber = QStringLiteral("Nakit miktarını RAKAM GİRİNİZ");
+constexpr typedfigure::Sign kNotBelowZero = typedfigure::Sign::NotBelowZero;
 
 }  // namespace
 
-core::Result addCash(QSqlDatabase &database, const CashEntry &entry, AfterRefusal *after)
+core::Result addCash(QSqlDatabase &database, const CashEntry &entry)
 {
-    if (entry.amountText.isEmpty()) {
-        if (after)
-            *after = AfterRefusal::KeepOpen;
+    if (entry.amountText.isEmpty())
         return core::Result::refused(QStringLiteral("Nakit miktarınıi giriniz"));
-    }
-    const std::optional<Money> amount = Money::parse(entry.amountText);
-    if (!amount) {
-        // A figure with more decimals than kuruş stays to be mended.
-        if (after)
-            *after = Money::parseRounded(entry.amountText) ? AfterRefusal::KeepOpen : AfterRefusal::Close;
-        return core::Result::refused(Money::refusal(entry.amountText, kNotANumber));
-    }
+    const std::optional<Money> amount = Money::parse(entry.amountText, kNotBelowZero);
+    if (!amount)
+        return core::Result::refused(Money::refusal(entry.amountText, kNotANumber, kNotBelowZero));
     const bool adding = entry.move == CashMove::Add;
     QString error;
     db::Transaction transaction(database);
@@ -39,14 +33,14 @@ core::Result addCash(QSqlDatabase &database, const CashEntry &entry, AfterRefusa
 core::Result handOver(QSqlDatabase &database, const HandOverEntry &entry)
 {
     const std::optional<Money> left =
-        entry.leftText.isEmpty() ? std::optional<Money>(Money()) : Money::parse(entry.leftText);
+        entry.leftText.isEmpty() ? std::optional<Money>(Money()) : Money::parse(entry.leftText, kNotBelowZero);
     if (!left)
-        return core::Result::refused(Money::refusal(entry.leftText, kNotANumber));
+        return core::Result::refused(Money::refusal(entry.leftText, kNotANumber, kNotBelowZero));
     // An empty right box declares nothing; a figure that cannot be read
     // exactly is refused, not left out without a word.
-    const std::optional<Money> declared = Money::parse(entry.rightText);
+    const std::optional<Money> declared = Money::parse(entry.rightText, kNotBelowZero);
     if (!declared && !entry.rightText.trimmed().isEmpty())
-        return core::Result::refused(Money::refusal(entry.rightText, kNotANumber));
+        return core::Result::refused(Money::refusal(entry.rightText, kNotANumber, kNotBelowZero));
     const bool takingOver = entry.mode == HandOverMode::TakeOver;
 
     QString error;
@@ -64,16 +58,6 @@ core::Result handOver(QSqlDatabase &database, const HandOverEntry &entry)
                                   &error);
     return core::finish(database, transaction, written, error,
                   takingOver ? QStringLiteral("KASA TESLİMİ ALINDI") : QStringLiteral("KASA TESLİMİ EDİLDİ"));
-}
-
-QString amountCharacters(const QString &text)
-{
-    QString kept;
-    for (const QChar c : text) {
-        if (c.isDigit() || c == QLatin1Char(','))
-            kept.append(c);
-    }
-    return kept;
 }
 
 }  // namespace cash::till

@@ -21,15 +21,10 @@ struct CashEntry {
     QDateTime at;
 };
 
-// What the add-cash screen does after a check: an empty amount, or one with
-// more decimals than kuruş, keeps it open on the amount; an amount that is
-// no number closes it.
-enum class AfterRefusal { KeepOpen, Close };
-
-// Refused with "Nakit miktarınıi giriniz" (keep open), Money::refusal of
-// "Nakit miktarını RAKAM GİRİNİZ"; done with "Kasaya  eklendi" / "Kasadan
-// çıkartıldı".
-core::Result addCash(QSqlDatabase &database, const CashEntry &entry, AfterRefusal *after = nullptr);
+// Refused with "Nakit miktarınıi giriniz", or Money::refusal of "Nakit
+// miktarını RAKAM GİRİNİZ" for an amount that does not read (a minus
+// included); done with "Kasaya  eklendi" / "Kasadan çıkartıldı".
+core::Result addCash(QSqlDatabase &database, const CashEntry &entry);
 
 enum class HandOverMode { TakeOver, HandOver };  // nereye "1", any other
 
@@ -45,8 +40,5 @@ struct HandOverEntry {
 // GİRİNİZ"), then the declaration and the hand-over rows in one transaction;
 // done with "KASA TESLİMİ EDİLDİ" / "KASA TESLİMİ ALINDI".
 core::Result handOver(QSqlDatabase &database, const HandOverEntry &entry);
-
-// What an amount box keeps of a typed text: digits and the comma.
-QString amountCharacters(const QString &text);
 
 }  // namespace cash::till

@@ -91,9 +91,9 @@ PartPaymentAnswer readPartPayment(const QString &answer, bool cancelled)
 {
     if (cancelled || answer.trimmed().isEmpty())
         return {std::nullopt, kPartPaymentEmpty};
-    const std::optional<Money> amount = Money::parse(answer);
-    if (!amount || amount->isNegative())
-        return {std::nullopt, Money::refusal(answer, kPartPaymentNotAmount)};
+    const std::optional<Money> amount = Money::parse(answer, typedfigure::Sign::NotBelowZero);
+    if (!amount)
+        return {std::nullopt, Money::refusal(answer, kPartPaymentNotAmount, typedfigure::Sign::NotBelowZero)};
     return {amount, QString()};
 }
 

@@ -57,23 +57,26 @@ DiscountAnswer confirmDiscount(SaleSession &sale, const QString &amountText, con
 {
     if (!mayDiscount())
         return notApplied({kNoDiscountPermission, {}});
+    constexpr typedfigure::Sign kNotBelowZero = typedfigure::Sign::NotBelowZero;
     const Money lineSum = sale.totals().lineSum;
-    const std::optional<Money> discount = Money::parse(amountText);
-    // An amount with more decimals than kuruş is told so, not passed over
-    // for the percentage.
-    if (!discount && Money::parseRounded(amountText))
-        return notApplied({Money::refusal(amountText, {}), {}});
-    if (discount) {
-        if (*discount > lineSum || discount->isNegative())
+    // A typed amount that does not read is told why, not passed over for
+    // the percentage.
+    if (!amountText.trimmed().isEmpty()) {
+        const std::optional<Money> discount = Money::parse(amountText, kNotBelowZero);
+        if (!discount)
+            return notApplied({Money::refusal(amountText, {}, kNotBelowZero), {}});
+        if (*discount > lineSum)
             return setGeneralDiscount(sale, Money(), {kDiscountAboveTotal, {}});
         return setGeneralDiscount(sale, *discount);
     }
     if (percentText.trimmed().isEmpty())
         return notApplied({kPercentMissing, kPercentTitle});
-    const std::optional<Quantity> percent = Quantity::parse(percentText);
+    const std::optional<Quantity> percent = typedfigure::percent(percentText, kNotBelowZero);
     if (!percent)
-        return notApplied({kPercentNotNumber, kPercentTitle});
-    if (percent->isNegative() || *percent > kAll)
+        return notApplied(
+            {typedfigure::refusal(typedfigure::Kind::Percent, percentText, kPercentNotNumber, kNotBelowZero),
+             kPercentTitle});
+    if (*percent > kAll)
         return setGeneralDiscount(sale, Money(), {kPercentAbove100, {}});
     return setGeneralDiscount(sale, lineSum.percent(*percent));
 }

@@ -60,12 +60,18 @@ struct TypedLine {
 
 TypedLine typedLine(const SaleLine &before, const QString &quantityText, const QString &priceText)
 {
-    const std::optional<Money> price = Money::parse(priceText);
+    const std::optional<Money> price = Money::parse(priceText, typedfigure::Sign::NotBelowZero);
     if (!price)
-        return {std::nullopt, Money::refusal(priceText, kPriceNotNumber)};
+        return {std::nullopt, Money::refusal(priceText, kPriceNotNumber, typedfigure::Sign::NotBelowZero)};
     SaleLine after = before;
-    if (const std::optional<Quantity> quantity = Quantity::parse(quantityText))
+    // An empty quantity keeps the line's; one that does not read is told.
+    if (!quantityText.trimmed().isEmpty()) {
+        const std::optional<Quantity> quantity = Quantity::parse(quantityText, typedfigure::Sign::NotBelowZero);
+        if (!quantity)
+            return {std::nullopt,
+                    Quantity::refusal(quantityText, kQuantityNotNumber, typedfigure::Sign::NotBelowZero)};
         after.quantity = *quantity;
+    }
     after.unitPrice = *price;
     return {after, {}};
 }
@@ -256,8 +262,8 @@ core::Result changePriceForGood(SaleSession &sale, const Editor &editor, int ind
 {
     if (!validIndex(sale, index))
         return core::Result::refused({});
-    if (!Money::parse(priceText))
-        return core::Result::refused(Money::refusal(priceText, kNewPriceNotNumber));
+    if (!Money::parse(priceText, typedfigure::Sign::NotBelowZero))
+        return core::Result::refused(Money::refusal(priceText, kNewPriceNotNumber, typedfigure::Sign::NotBelowZero));
     if (!mayChangePrice())
         return core::Result::refused(kNoPricePermission);
     const TypedLine typed = typedLine(sale.line(index), quantityText, priceText);

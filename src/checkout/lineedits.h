@@ -19,6 +19,7 @@ inline const QString kNoPricePermission = QStringLiteral("FİYAT DEĞİŞTİRME 
 inline const QString kNoRemovePermission = QStringLiteral("LİSTEDEN ÜRÜN SİLME YETKİNİZ BULUNMAMAKTADIR");
 inline const QString kPriceNotNumber = QStringLiteral("FİYAT KISMINA RAKAM GİRİNİZ ");
 inline const QString kNewPriceNotNumber = QStringLiteral("Yeni fiyat sayı olmalıdır");
+inline const QString kQuantityNotNumber = QStringLiteral("ADET KISMINA RAKAM GİRİNİZ");
 inline const QString kQuantityTooLong = QStringLiteral("Adet mikarı 7 haneden fazla olamaz");
 
 // Permissions of the signed-in user.

@@ -158,10 +158,10 @@ ChangeFigures changeFigures(const QString &givenText, Money total)
     ChangeFigures figures;
     if (givenText.trimmed().isEmpty())
         return figures;
-    const std::optional<Money> given = Money::parse(givenText);
+    const std::optional<Money> given = Money::parse(givenText, typedfigure::Sign::NotBelowZero);
     if (!given) {
         figures.givenIsNumber = false;
-        figures.notAnAmount = Money::refusal(givenText, kGivenNotNumber);
+        figures.notAnAmount = Money::refusal(givenText, kGivenNotNumber, typedfigure::Sign::NotBelowZero);
         return figures;
     }
     figures.given = *given;
@@ -187,14 +187,6 @@ QString addMoney(const QString &givenText, Money value)
 {
     const Money given = Money::parse(givenText).value_or(Money());
     return trtext::formatScaled((given + value).kurus(), 2, kPlainAmount);
-}
-
-bool isAmountKey(const QString &typed)
-{
-    if (typed.isEmpty() || typed.at(0).unicode() < 0x20)
-        return true;
-    const QChar ch = typed.at(0);
-    return ch == QLatin1Char(',') || (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'));
 }
 
 void chooseMealCard(SaleSession &sale, const QString &caption)

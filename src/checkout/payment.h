@@ -81,10 +81,6 @@ QString changeText(Money change);
 // place of text that is not a number, written plainly ("250", "200,5").
 QString addMoney(const QString &givenText, Money value);
 
-// Amount and quantity boxes take digits and the decimal comma; keys that
-// type no character, and control characters, pass.
-bool isAmountKey(const QString &typed);
-
 // A meal-card button pressed: its caption becomes the sale's meal card.
 void chooseMealCard(SaleSession &sale, const QString &caption);
 

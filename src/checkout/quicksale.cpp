@@ -136,13 +136,14 @@ products::pricechange::Answer savePrices(QSqlDatabase database, const QString &c
     namespace pricechange = products::pricechange;
     if (!products::mayChangeProducts())
         return {core::Result::refused(products::kNoProductPermission)};
-    const std::optional<Money> typed = Money::parse(salePrice);
+    constexpr typedfigure::Sign kNotBelowZero = typedfigure::Sign::NotBelowZero;
+    const std::optional<Money> typed = Money::parse(salePrice, kNotBelowZero);
     if (!typed)
-        return {core::Result::refused(Money::refusal(salePrice, kPriceNotANumber))};
-    const std::optional<Money> cost = Money::parse(purchasePrice);
+        return {core::Result::refused(Money::refusal(salePrice, kPriceNotANumber, kNotBelowZero))};
+    const std::optional<Money> cost = Money::parse(purchasePrice, kNotBelowZero);
     if (!cost && !purchasePrice.trimmed().isEmpty())
         return {core::Result::refused(
-            Money::refusal(purchasePrice, products::notANumber(QStringLiteral("Alış fiyatı"))))};
+            Money::refusal(purchasePrice, products::notANumber(QStringLiteral("Alış fiyatı")), kNotBelowZero))};
     pricechange::Shown read;
     if (!shown.code.isEmpty() && shown.code.trimmed() == code.trimmed()) {
         read.price = Money::parse(shown.salePrice);

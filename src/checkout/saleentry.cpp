@@ -117,21 +117,11 @@ QString soldCaption(const SaleLine &line, bool showStock)
     return line.name + kStockLeft + line.stockOnHand;
 }
 
-namespace {
-
-QString typedQuantity(const QString &text)
-{
-    return QString(text).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
-}  // namespace
-
 std::optional<Quantity> entryQuantity(const QString &text)
 {
-    const QString typed = typedQuantity(text);
-    if (!Quantity::parse(typed))
+    if (text.trimmed().isEmpty())
         return Quantity::units(1);
-    const std::optional<Quantity> quantity = Quantity::parseExact(typed);
+    const std::optional<Quantity> quantity = Quantity::parse(text);
     if (!quantity)
         return std::nullopt;
     return quantity->isZero() ? Quantity::units(1) : *quantity;
@@ -139,7 +129,7 @@ std::optional<Quantity> entryQuantity(const QString &text)
 
 QString entryQuantityRefusal(const QString &text)
 {
-    return Quantity::refusal(typedQuantity(text), {}) + QStringLiteral("\nÜrün eklenmedi.");
+    return Quantity::refusal(text, {}) + QStringLiteral("\nÜrün eklenmedi.");
 }
 
 Money priceForTab(const products::Product &product, PaymentTab tab, ReturnMethod method)

@@ -43,9 +43,10 @@ struct Entry {
 // there was when it was scanned (a loaded line has none to show).
 QString soldCaption(const SaleLine &line, bool showStock);
 
-// The quantity box read: "." counts as ","; nothing, letters or zero mean 1.
-// None for a figure finer than a thousandth: it is refused, never rounded,
-// and entryQuantityRefusal says why.
+// The quantity box read: nothing or zero mean 1. None for text that is no
+// quantity (a point for the comma, letters, a figure finer than a
+// thousandth): it is refused, never guessed or rounded, and
+// entryQuantityRefusal says why.
 std::optional<Quantity> entryQuantity(const QString &text);
 QString entryQuantityRefusal(const QString &text);
 

@@ -6,12 +6,7 @@ namespace checkout::split {
 
 namespace {
 
-constexpr int kTypedLength = 12;
-
-bool isTypedCharacter(QChar character)
-{
-    return character.isDigit() || character == QLatin1Char(',');
-}
+constexpr typedfigure::Sign kNotBelowZero = typedfigure::Sign::NotBelowZero;
 
 }  // namespace
 
@@ -29,17 +24,9 @@ QString paymentKind(const Parts &parts)
 
 SplitPayment::SplitPayment(Money total) : m_total(total) {}
 
-// Only digits and the comma are typed; what is then not a number loses its
-// last character.
-void SplitPayment::setTyped(const QString &text)
+QString SplitPayment::typedRefusal() const
 {
-    QString kept;
-    for (const QChar character : text.left(kTypedLength))
-        if (isTypedCharacter(character))
-            kept += character;
-    if (!kept.isEmpty() && !Money::parse(kept))
-        kept.chop(1);
-    m_typed = kept;
+    return Money::refusal(m_typed, kAmountFirst, kNotBelowZero);
 }
 
 void SplitPayment::pressPad(const QString &caption)
@@ -56,7 +43,7 @@ void SplitPayment::pressPad(const QString &caption)
     else if (share > 1)
         m_typed = remaining().scaled(1, share).text();
     else
-        setTyped(m_typed + caption);
+        m_typed += caption;
 }
 
 Money &SplitPayment::part(Part which)
@@ -74,12 +61,13 @@ Money &SplitPayment::part(Part which)
 
 AddOutcome SplitPayment::add(Part which)
 {
-    if (m_typed.isEmpty())
+    if (m_typed.trimmed().isEmpty())
         return AddOutcome::NeedsAmount;
-    if (const std::optional<Money> amount = Money::parse(m_typed)) {
-        part(which) = part(which) + *amount;
-        m_typed.clear();
-    }
+    const std::optional<Money> amount = Money::parse(m_typed, kNotBelowZero);
+    if (!amount)
+        return AddOutcome::NotAnAmount;
+    part(which) = part(which) + *amount;
+    m_typed.clear();
     if (remaining().isNegative()) {
         clear(which);
         return AddOutcome::AboveTotal;
@@ -99,15 +87,16 @@ void SplitPayment::pressNote(Money note, bool addNotes)
     m_given = addNotes ? m_given + note : note;
 }
 
-bool SplitPayment::takeTypedAsGiven()
+AddOutcome SplitPayment::takeTypedAsGiven()
 {
-    if (m_typed.isEmpty())
-        return false;
-    if (const std::optional<Money> amount = Money::parse(m_typed)) {
-        m_given = *amount;
-        m_typed.clear();
-    }
-    return true;
+    if (m_typed.trimmed().isEmpty())
+        return AddOutcome::NeedsAmount;
+    const std::optional<Money> amount = Money::parse(m_typed, kNotBelowZero);
+    if (!amount)
+        return AddOutcome::NotAnAmount;
+    m_given = *amount;
+    m_typed.clear();
+    return AddOutcome::Added;
 }
 
 }  // namespace checkout::split

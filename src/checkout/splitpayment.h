@@ -45,6 +45,7 @@ enum class Part { Cash, Card, Account };
 
 enum class AddOutcome {
     NeedsAmount,     // nothing typed: " ÖNCE MİKTAR GİRİNİZ "
+    NotAnAmount,     // what was typed does not read: typedRefusal() says why
     Added,
     AboveTotal,      // the part went back to 0: " TOPLAMDAN DAHA FAZLA TAHSİLAT ALAMAZSINIZ "
     ChooseCustomer,  // the account part took the amount: the customer picker follows
@@ -60,9 +61,11 @@ public:
     // Only a sale paid to the last kuruş is posted as split.
     bool complete() const { return remaining().isZero(); }
 
-    // The amount being typed (`miktar`).
+    // The amount being typed (`miktar`), as typed.
     QString typed() const { return m_typed; }
-    void setTyped(const QString &text);
+    void setTyped(const QString &text) { m_typed = text; }
+    // Why the typed text is no amount to add; empty when it reads.
+    QString typedRefusal() const;
     // Digits and ",", "SİL", "1/2", "1/3", "1/4" and "TÜMÜ" (the remaining
     // amount, whole or shared).
     void pressPad(const QString &caption);
@@ -79,7 +82,8 @@ public:
     Money given() const { return m_given; }
     Money change() const { return m_given - m_total; }
     void pressNote(Money note, bool addNotes);
-    bool takeTypedAsGiven();
+    // NeedsAmount, NotAnAmount, or Added when the typed amount was taken.
+    AddOutcome takeTypedAsGiven();
     void clearGiven() { m_given = {}; }
 
 private:

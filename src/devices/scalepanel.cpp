@@ -11,12 +11,14 @@ const QString kStable = QStringLiteral("ST");
 const QString kMoving = QStringLiteral("NS");
 const QString kFreeItemPlu = QStringLiteral("000");
 
-// Why a free unit price sells nothing: a figure with more decimals than
-// kuruş hold is told so.
+// Why a free unit price sells nothing: what is wrong with a figure that
+// does not read is told.
 QString unitPriceRefusal(const QString &typed)
 {
-    const QString why = Money::refusal(typed, kUnitPriceUnreadable);
-    return why == kUnitPriceUnreadable ? why : why + kNotSold;
+    constexpr typedfigure::Sign kNotBelowZero = typedfigure::Sign::NotBelowZero;
+    if (typed.trimmed().isEmpty() || Money::parse(typed, kNotBelowZero))
+        return kUnitPriceUnreadable;
+    return Money::refusal(typed, QString(), kNotBelowZero) + kNotSold;
 }
 
 }  // namespace
@@ -174,16 +176,15 @@ void ScalePanel::updatePriceTotal()
 
 TarePress ScalePanel::pressTare(const QString &typedQuantity)
 {
-    if (!Quantity::parse(typedQuantity)) {
+    if (typedQuantity.trimmed().isEmpty()) {
         emit commandRequested(scale::Command::Tare);
         return {};
     }
     // A tare below zero would add weight to what is sold.
-    const std::optional<Quantity> container = Quantity::parseExact(typedQuantity);
-    if (!container || container->isNegative()) {
-        const QString why = Quantity::refusal(typedQuantity, kFixedTareRefused);
-        return {false, why == kFixedTareRefused ? why : why + kTareNotTaken};
-    }
+    constexpr typedfigure::Sign kNotBelowZero = typedfigure::Sign::NotBelowZero;
+    const std::optional<Quantity> container = Quantity::parse(typedQuantity, kNotBelowZero);
+    if (!container)
+        return {false, Quantity::refusal(typedQuantity, QString(), kNotBelowZero) + kTareNotTaken};
     m_fixedTare = *container;
     emit displaysChanged();
     return {true, {}};
@@ -279,11 +280,11 @@ QString ScalePanel::confirmWeighing(const QString &typedQuantity)
             quantity = Quantity::units(*pieces);
         }
     } else {
-        if (!Quantity::parse(typedQuantity))
+        if (typedQuantity.trimmed().isEmpty())
             return kNothingOnScale;
-        quantity = Quantity::parseExact(typedQuantity);
+        quantity = Quantity::parse(typedQuantity);
         if (!quantity)
-            return Quantity::refusal(typedQuantity, kNothingOnScale) + kNotSold;
+            return Quantity::refusal(typedQuantity, QString()) + kNotSold;
         if (*quantity <= Quantity())
             return kNothingOnScale;
     }

@@ -41,9 +41,6 @@ inline const QString kNoPieceWeight = QStringLiteral(
 inline const QString kLessThanAPiece = QStringLiteral("Terazideki ağırlık bir adetten az. Ürün eklenmedi.");
 // Why a container weight typed before DARA is not the fixed tare.
 inline const QString kTareNotTaken = QStringLiteral("\nDara alınmadı.");
-inline const QString kFixedTareRefused = QStringLiteral(
-    "Sabit dara sıfır ya da sıfırdan büyük, virgülden sonra en çok üç basamaklı bir ağırlık olmalıdır"
-    " (örnek: 0,250). Dara alınmadı.");
 
 // A line the panel asks the sale for: the code goes into the code box, the
 // quantity (kilograms) into the quantity box; a unit price, when given,

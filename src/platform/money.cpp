@@ -2,6 +2,9 @@
 
 #include "platform/turkishtext.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -25,24 +28,183 @@ qint64 clamped(Wide value, qint64 limit)
     return static_cast<qint64>(value);
 }
 
-// The decimals after the comma that count: trailing zeros add nothing.
-qsizetype significantDecimals(const QString &trimmed)
-{
-    const qsizetype comma = trimmed.indexOf(QLatin1Char(','));
-    if (comma < 0)
-        return 0;
-    QStringView decimals = QStringView(trimmed).mid(comma + 1);
-    while (decimals.endsWith(u'0'))
-        decimals.chop(1);
-    return decimals.size();
-}
-
 }  // namespace
 
 qint64 roundedQuotient(qint64 numerator, qint64 denominator)
 {
     return static_cast<qint64>(roundedWide(numerator, denominator));
 }
+
+namespace typedfigure {
+
+namespace {
+
+const QString kHowWritten = QStringLiteral("Rakamla yazın; ondalık için virgül, binlikler için nokta (1.234,50).");
+
+// The places of the unit a kind is held in: kuruş, thousandths, wholes.
+int placesOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Money:
+        return 2;
+    case Kind::Count:
+        return 0;
+    case Kind::Percent:
+    case Kind::Quantity:
+        break;
+    }
+    return 3;
+}
+
+qint64 limitOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Money:
+        return Money::kMaxKurus;
+    case Kind::Count:
+        return Quantity::kMaxThousandths / 1000;
+    case Kind::Percent:
+    case Kind::Quantity:
+        break;
+    }
+    return Quantity::kMaxThousandths;
+}
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool isFigureCharacter(QChar c)
+{
+    return isDigit(c) || c == u',' || c == u'.' || c == u'-' || c == u'+';
+}
+
+// The characters of `text` that no figure holds, each named once.
+QStringList strangers(QStringView text)
+{
+    QStringList named;
+    for (const QChar c : text) {
+        if (isFigureCharacter(c))
+            continue;
+        const QString name = c.isSpace() ? QStringLiteral("boşluk") : QStringLiteral("\"%1\"").arg(c);
+        if (!named.contains(name))
+            named << name;
+    }
+    return named;
+}
+
+// Points that stand between groups of three digits, as a thousands mark.
+bool grouped(QStringView whole)
+{
+    static const QRegularExpression groups(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{3})+$"));
+    return groups.match(whole).hasMatch();
+}
+
+// The decimals that count: trailing zeros add nothing.
+qsizetype significantDecimals(QStringView fraction)
+{
+    while (fraction.endsWith(u'0'))
+        fraction.chop(1);
+    return fraction.size();
+}
+
+QString tooManyDecimals(Kind kind)
+{
+    switch (kind) {
+    case Kind::Money:
+        return QStringLiteral("virgülden sonra en çok iki basamak (kuruş) yazılır; tutar yuvarlanmaz.");
+    case Kind::Percent:
+        return QStringLiteral("yüzde, virgülden sonra en çok iki basamak alır; yuvarlanmaz.");
+    case Kind::Quantity:
+        return QStringLiteral("virgülden sonra en çok üç basamak yazılır; miktar yuvarlanmaz.");
+    case Kind::Count:
+        break;
+    }
+    return QStringLiteral("burada tam sayı yazılır; virgülden sonra basamak olmaz.");
+}
+
+Reading refused(const QString &typed, const QString &why)
+{
+    return {std::nullopt, QStringLiteral("\"%1\": %2").arg(typed, why)};
+}
+
+// A point where a decimal comma belongs: the figure with the comma is
+// offered where it reads.
+QString misplacedPoint(Kind kind, const QString &typed, Sign sign)
+{
+    if (typed.count(u'.') == 1 && !typed.contains(u',')) {
+        const QString withComma = QString(typed).replace(u'.', u',');
+        if (read(kind, withComma, sign).units)
+            return QStringLiteral("ondalık için virgül kullanın: \"%1\". Nokta yalnız binlikleri ayırır (1.234,50).")
+                .arg(withComma);
+    }
+    return QStringLiteral("nokta yalnız binlikleri üçer basamak ayırır (1.234,50); ondalık için virgül kullanın.");
+}
+
+}  // namespace
+
+int decimals(Kind kind)
+{
+    return kind == Kind::Percent ? 2 : placesOf(kind);
+}
+
+Reading read(Kind kind, const QString &text, Sign sign)
+{
+    const QString typed = text.trimmed();
+    if (typed.isEmpty())
+        return {std::nullopt, QStringLiteral("Bir rakam yazın. ") + kHowWritten};
+    if (const QStringList others = strangers(typed); !others.isEmpty())
+        return refused(typed, QStringLiteral("bir rakamda %1 olmaz. ").arg(others.join(QStringLiteral(", "))) + kHowWritten);
+    QStringView body(typed);
+    const bool negative = body.startsWith(u'-');
+    if (negative || body.startsWith(u'+'))
+        body = body.mid(1);
+    if (body.contains(u'-') || body.contains(u'+'))
+        return refused(typed, QStringLiteral("eksi (-) yalnız rakamın başına yazılır."));
+    if (negative && sign == Sign::NotBelowZero)
+        return refused(typed, QStringLiteral("burada eksi (-) yazılmaz; sıfırın altında bir rakam olmaz."));
+    if (std::none_of(body.begin(), body.end(), isDigit))
+        return refused(typed, QStringLiteral("içinde rakam yok. ") + kHowWritten);
+    if (body.count(u',') > 1)
+        return refused(typed, QStringLiteral("tek virgül yazılır; ondalık virgülden sonra gelir."));
+    const qsizetype comma = body.indexOf(u',');
+    const QStringView whole = comma < 0 ? body : body.left(comma);
+    const QStringView fraction = comma < 0 ? QStringView() : body.mid(comma + 1);
+    if (fraction.contains(u'.') || (whole.contains(u'.') && !grouped(whole)))
+        return refused(typed, misplacedPoint(kind, typed, sign));
+    if (significantDecimals(fraction) > decimals(kind))
+        return refused(typed, tooManyDecimals(kind));
+    const std::optional<qint64> units = trtext::parseScaled(typed, placesOf(kind));
+    if (!units || *units > limitOf(kind) || *units < -limitOf(kind))
+        return refused(typed, QStringLiteral("bu kadar büyük bir rakam tutulamaz."));
+    return {units, {}};
+}
+
+QString refusal(Kind kind, const QString &text, const QString &notANumber, Sign sign)
+{
+    const Reading reading = read(kind, text, sign);
+    if (reading.units)
+        return {};
+    if (notANumber.isEmpty())
+        return reading.refusal;
+    if (text.trimmed().isEmpty())
+        return notANumber;
+    return notANumber + QLatin1Char('\n') + reading.refusal;
+}
+
+std::optional<Quantity> percent(const QString &text, Sign sign)
+{
+    const std::optional<qint64> units = read(Kind::Percent, text, sign).units;
+    return units ? std::optional(Quantity::fromThousandths(*units)) : std::nullopt;
+}
+
+std::optional<qint64> count(const QString &text, Sign sign)
+{
+    return read(Kind::Count, text, sign).units;
+}
+
+}  // namespace typedfigure
 
 std::optional<Money> Money::fromDouble(double amount)
 {
@@ -65,21 +227,15 @@ std::optional<Money> Money::parseRounded(const QString &text)
     return Money(*kurus);
 }
 
-std::optional<Money> Money::parse(const QString &text)
+std::optional<Money> Money::parse(const QString &text, typedfigure::Sign sign)
 {
-    const QString trimmed = text.trimmed();
-    if (significantDecimals(trimmed) > 2)
-        return std::nullopt;
-    return parseRounded(trimmed);
+    const std::optional<qint64> kurus = typedfigure::read(typedfigure::Kind::Money, text, sign).units;
+    return kurus ? std::optional(Money(*kurus)) : std::nullopt;
 }
 
-QString Money::refusal(const QString &text, const QString &notANumber)
+QString Money::refusal(const QString &text, const QString &notANumber, typedfigure::Sign sign)
 {
-    if (parse(text) || !parseRounded(text))
-        return notANumber;
-    return QStringLiteral("%1: virgülden sonra en çok iki basamak (kuruş) yazılır; tutar yuvarlanmaz."
-                          " Binlikler nokta ile ayrılır: 1.234,50")
-        .arg(text.trimmed());
+    return typedfigure::refusal(typedfigure::Kind::Money, text, notANumber, sign);
 }
 
 QString Money::text() const
@@ -140,7 +296,7 @@ Quantity Quantity::fromStored(double value)
     return fromDouble(value).value_or(Quantity());
 }
 
-std::optional<Quantity> Quantity::parse(const QString &text)
+std::optional<Quantity> Quantity::parseRounded(const QString &text)
 {
     const std::optional<qint64> thousandths = trtext::parseScaled(text, 3);
     if (!thousandths || *thousandths > kMaxThousandths || *thousandths < -kMaxThousandths)
@@ -148,19 +304,15 @@ std::optional<Quantity> Quantity::parse(const QString &text)
     return Quantity(*thousandths);
 }
 
-std::optional<Quantity> Quantity::parseExact(const QString &text)
+std::optional<Quantity> Quantity::parse(const QString &text, typedfigure::Sign sign)
 {
-    const QString trimmed = text.trimmed();
-    if (significantDecimals(trimmed) > 3)
-        return std::nullopt;
-    return parse(trimmed);
+    const std::optional<qint64> thousandths = typedfigure::read(typedfigure::Kind::Quantity, text, sign).units;
+    return thousandths ? std::optional(Quantity(*thousandths)) : std::nullopt;
 }
 
-QString Quantity::refusal(const QString &text, const QString &notANumber)
+QString Quantity::refusal(const QString &text, const QString &notANumber, typedfigure::Sign sign)
 {
-    if (parseExact(text) || !parse(text))
-        return notANumber;
-    return QStringLiteral("%1: virgülden sonra en çok üç basamak yazılır; miktar yuvarlanmaz.").arg(text.trimmed());
+    return typedfigure::refusal(typedfigure::Kind::Quantity, text, notANumber, sign);
 }
 
 QString Quantity::text() const

@@ -19,6 +19,44 @@ qint64 roundedQuotient(qint64 numerator, qint64 denominator);
 
 class Quantity;
 
+// Figures a person types, read one way wherever they are typed: digits, a
+// decimal comma and points only between groups of three ("1.234,56",
+// "12,50", "12,5"). A figure is held as typed or refused with a sentence
+// that says what is wrong with it; nothing is rounded, cut or guessed.
+namespace typedfigure {
+
+enum class Kind {
+    Money,     // two decimals: kuruş
+    Percent,   // two decimals, held in thousandths as a Quantity
+    Quantity,  // three decimals: thousandths
+    Count,     // whole numbers
+};
+
+// Whether a minus may lead the figure.
+enum class Sign { NotBelowZero, MayBeBelowZero };
+
+// The figure in the kind's smallest unit (kuruş; thousandths of a percent
+// or of a unit; wholes), or why the text is not one.
+struct Reading {
+    std::optional<qint64> units;
+    QString refusal;
+};
+
+Reading read(Kind kind, const QString &text, Sign sign = Sign::MayBeBelowZero);
+// Decimals a figure of the kind may carry.
+int decimals(Kind kind);
+
+// Why `text` is not a figure of the kind, for a message: the sentence of
+// read(), after `notANumber` (the asking screen's own words) where given;
+// `notANumber` alone for an empty text. Empty when the text reads.
+QString refusal(Kind kind, const QString &text, const QString &notANumber, Sign sign = Sign::MayBeBelowZero);
+
+// The readers of the kinds that have no type of their own.
+std::optional<Quantity> percent(const QString &text, Sign sign = Sign::MayBeBelowZero);
+std::optional<qint64> count(const QString &text, Sign sign = Sign::MayBeBelowZero);
+
+}  // namespace typedfigure
+
 class Money {
 public:
     // Largest magnitude held: 10^15 kuruş (ten trillion lira). Text or
@@ -33,18 +71,19 @@ public:
     // Like fromDouble, with zero for what cannot be held (a column value
     // read back from the database).
     static Money fromStored(double amount);
-    // The one reader of an amount typed by hand, as trtext::parseNumber
-    // reads it ("1.234,5", "12,50", "-3"), held to the kuruş as typed: more
-    // than two decimals (beyond trailing zeros) are refused, never rounded.
-    // Empty for text that is not a number or beyond kMaxKurus.
-    static std::optional<Money> parse(const QString &text);
+    // The one reader of an amount typed by hand (typedfigure::read):
+    // "1.234,5", "12,50", "-3", held to the kuruş as typed; more than two
+    // decimals (beyond trailing zeros) are refused, never rounded. Empty for
+    // text that is not an amount or beyond kMaxKurus.
+    static std::optional<Money> parse(const QString &text,
+                                      typedfigure::Sign sign = typedfigure::Sign::MayBeBelowZero);
     // A figure nobody typed but a program wrote with more decimals (a
     // spreadsheet cell's computed price): read like parse, more than two
     // decimals rounded by the rule.
     static std::optional<Money> parseRounded(const QString &text);
-    // Why parse refused `text`, for a message: a figure with more decimals
-    // than kuruş hold is told so; anything else gets `notANumber`.
-    static QString refusal(const QString &text, const QString &notANumber);
+    // Why parse refused `text`, for a message (typedfigure::refusal).
+    static QString refusal(const QString &text, const QString &notANumber,
+                           typedfigure::Sign sign = typedfigure::Sign::MayBeBelowZero);
 
     constexpr qint64 kurus() const { return m_kurus; }
     double toDouble() const { return static_cast<double>(m_kurus) / 100.0; }
@@ -85,15 +124,18 @@ public:
     static constexpr Quantity units(qint64 whole) { return Quantity(whole * 1000); }
     static std::optional<Quantity> fromDouble(double value);
     static Quantity fromStored(double value);
-    // Reads a quantity; more than three decimals are rounded.
-    static std::optional<Quantity> parse(const QString &text);
-    // The one reader of a quantity typed by hand (the quantity box, a
-    // container weight): held to the thousandth as typed, more than three
-    // decimals (beyond trailing zeros) refused, never rounded.
-    static std::optional<Quantity> parseExact(const QString &text);
-    // Why parseExact refused `text`, for a message: a figure finer than a
-    // thousandth is told so; anything else gets `notANumber`.
-    static QString refusal(const QString &text, const QString &notANumber);
+    // The one reader of a quantity typed by hand (typedfigure::read): held
+    // to the thousandth as typed, more than three decimals (beyond trailing
+    // zeros) refused, never rounded.
+    static std::optional<Quantity> parse(const QString &text,
+                                         typedfigure::Sign sign = typedfigure::Sign::MayBeBelowZero);
+    // A figure nobody typed but a program wrote (a spreadsheet's computed
+    // cell, a device's reading): read like parse, further decimals rounded
+    // by the rule.
+    static std::optional<Quantity> parseRounded(const QString &text);
+    // Why parse refused `text`, for a message (typedfigure::refusal).
+    static QString refusal(const QString &text, const QString &notANumber,
+                           typedfigure::Sign sign = typedfigure::Sign::MayBeBelowZero);
 
     constexpr qint64 thousandths() const { return m_thousandths; }
     double toDouble() const { return static_cast<double>(m_thousandths) / 1000.0; }

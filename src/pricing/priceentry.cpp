@@ -22,32 +22,28 @@ QString priceHeading(PriceMode mode)
     return mode == PriceMode::Sale ? QStringLiteral("SATIŞ FİYATI") : QStringLiteral("ALIŞ FİYATI");
 }
 
-std::optional<QString> checkPercent(const QString &percent, bool raise)
+std::optional<QString> checkPercent(const QString &percent)
 {
     if (percent.trimmed().isEmpty())
         return std::nullopt;
-    const std::optional<Quantity> rate = Quantity::parse(percent);
-    if (!rate || rate->isNegative())
-        return kNotANumber;
-    const qint64 bound = (raise ? kMostRaised : kMostLowered) * qint64(1000);
-    if (rate->thousandths() > bound)
-        return raise ? kRaiseTooMuch : kLowerTooMuch;
+    const std::optional<Quantity> rate = typedfigure::percent(percent, typedfigure::Sign::NotBelowZero);
+    if (!rate)
+        return typedfigure::refusal(typedfigure::Kind::Percent, percent, kNotANumber, typedfigure::Sign::NotBelowZero);
+    if (*rate > Quantity::units(kMostChanged))
+        return kPercentTooMuch;
     return std::nullopt;
 }
 
 std::optional<QString> checkEntry(const PriceEntry &entry)
 {
     if (!entry.newPrice.trimmed().isEmpty()) {
-        const std::optional<Money> price = Money::parse(entry.newPrice);
-        if (!price)
-            return Money::refusal(entry.newPrice, kNotANumber);
-        if (price->isNegative())
-            return kNegativePrice;
+        if (!Money::parse(entry.newPrice, typedfigure::Sign::NotBelowZero))
+            return Money::refusal(entry.newPrice, kNotANumber, typedfigure::Sign::NotBelowZero);
         return std::nullopt;
     }
     if (entry.percent.trimmed().isEmpty())
         return kNoEntry;
-    return checkPercent(entry.percent, entry.raise);
+    return checkPercent(entry.percent);
 }
 
 Repricing Repricing::to(Money amount)
@@ -84,7 +80,7 @@ std::optional<Repricing> repricingOf(const PriceEntry &entry, QString *message)
     }
     if (!entry.newPrice.trimmed().isEmpty())
         return Repricing::to(*Money::parse(entry.newPrice));
-    return Repricing::by(*Quantity::parse(entry.percent), entry.raise);
+    return Repricing::by(*typedfigure::percent(entry.percent), entry.raise);
 }
 
 NewPrice newPriceFor(Money base, const PriceEntry &entry)

@@ -34,20 +34,18 @@ inline const QString kRaise = QStringLiteral("Ekle");
 inline const QString kLower = QStringLiteral("Çıkar");
 inline const QString kNoListItems = QStringLiteral("Listede ürün yok");
 inline const QString kNoEntry = QStringLiteral("Yeni fiyatı ve yüzde miktarını girin yazın");
-inline const QString kLowerTooMuch =
+inline const QString kPercentTooMuch =
     QStringLiteral("İskonto miktarı 100 veya 100 den düşük olmalıdır   ÖRNEK : 20");
-inline const QString kRaiseTooMuch = QStringLiteral("Artış oranı 1000 veya 1000 den düşük olmalıdır   ÖRNEK : 20");
 inline const QString kNotANumber = QStringLiteral("Fiyat ve yüzde yalnız rakam ve virgül olabilir");
 inline const QString kNegativePrice = QStringLiteral("Yeni fiyat eksi olamaz");
-// A percentage lowers a price by 100 % at most and raises it by 1000 % at most.
-constexpr int kMostLowered = 100;
-constexpr int kMostRaised = 1000;
+// A percentage raises or lowers a price by 100 % at most.
+constexpr int kMostChanged = 100;
 
 // Why the entry cannot be applied, or nothing when it can: an empty frame,
 // a text that is no number, a percentage beyond its bounds.
 std::optional<QString> checkEntry(const PriceEntry &entry);
 // The percentage alone, as its box is left.
-std::optional<QString> checkPercent(const QString &percent, bool raise);
+std::optional<QString> checkPercent(const QString &percent);
 
 // How a product gets its new price: an amount, or its price raised or
 // lowered by a percentage. A price write works it out from the price stored

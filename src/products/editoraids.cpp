@@ -100,7 +100,7 @@ std::optional<QString> unitPrice(const QString &size, const QString &price)
 
 QString pieceWeight(const weighing::ScaleWeight &weight, const QString &count)
 {
-    const std::optional<Quantity> pieces = Quantity::parseExact(count);
+    const std::optional<Quantity> pieces = Quantity::parse(count);
     const std::optional<weighing::PieceWeight> piece =
         weight.isWeight() && pieces ? weighing::PieceWeight::ofSample(weight.kilograms, *pieces) : std::nullopt;
     return piece ? piece->text() : kNoWeight;

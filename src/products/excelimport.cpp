@@ -257,7 +257,7 @@ std::optional<Money> priceOf(const spreadsheet::Sheet &sheet, int row, const Fig
 
 std::optional<Quantity> stockOf(const spreadsheet::Sheet &sheet, int row, int column, QString *refusal)
 {
-    return figureOf(sheet, row, {column, kStockHeading}, &Quantity::parse, refusal);
+    return figureOf(sheet, row, {column, kStockHeading}, &Quantity::parseRounded, refusal);
 }
 
 // The report's lines on the refused rows.
@@ -425,7 +425,7 @@ ProductImport importStoreList(QSqlDatabase database, const spreadsheet::Sheet &s
             return std::nullopt;
         // A store list's quantity may be a word ("yok"): no stock.
         ImportRow line{codeOf(sheet.text(row, codeColumn)).value_or(QString()),
-                       sheet.text(row, 0), {}, {}, Quantity::parse(sheet.text(row, 3)), {}, {}, {}};
+                       sheet.text(row, 0), {}, {}, Quantity::parseRounded(sheet.text(row, 3)), {}, {}, {}};
         const std::optional<Money> cost = priceOf(sheet, row, {4, kCostHeading}, &line.refusal);
         if (cost)
             line.cost = cost->scaled(kStoreCostPercent, 100);
@@ -464,7 +464,7 @@ MergedCounts mergeCounts(const spreadsheet::Sheet &sheet)
             continue;
         }
         const QString quantityText = sheet.text(row, 1);
-        const std::optional<Quantity> quantity = Quantity::parse(quantityText);
+        const std::optional<Quantity> quantity = Quantity::parseRounded(quantityText);
         const auto found = indexOf.constFind(*code);
         if (found == indexOf.constEnd()) {
             indexOf.insert(*code, merged.codes.size());
@@ -518,7 +518,7 @@ CountImport importCounts(QSqlDatabase database, const spreadsheet::Sheet &sheet,
     staged.reserve(merged.codes.size());
     for (const CountedCode &counted : merged.codes)
         staged.append(CountWriter::row(counted.code,
-                                       number(counted.valid ? Quantity::parse(counted.quantity) : std::nullopt)));
+                                       number(counted.valid ? Quantity::parseRounded(counted.quantity) : std::nullopt)));
     CountWriter writer(database);
     const db::bulk::RangeApplier write = [&writer](QSqlDatabase &db, const db::bulk::StagedRange &range,
                                                    QString *error) { return writer(db, range, error); };

@@ -25,11 +25,12 @@ Answer failed(const QString &reason)
     return {core::Result::failed(reason, kNotSaved)};
 }
 
-// `amount`: the typed amount refused, told why.
-Answer refused(Box box, const QString &caption, const QString &amount = {})
+constexpr typedfigure::Sign kNotBelowZero = typedfigure::Sign::NotBelowZero;
+
+// The typed figure refused, told why.
+Answer refused(Box box, typedfigure::Kind kind, const QString &caption, const QString &typed)
 {
-    return {core::Result::refused(amount.isEmpty() ? notANumber(caption) : Money::refusal(amount, notANumber(caption))),
-            box};
+    return {core::Result::refused(typedfigure::refusal(kind, typed, notANumber(caption), kNotBelowZero)), box};
 }
 
 }  // namespace
@@ -53,15 +54,16 @@ Answer save(QSqlDatabase database, const Entry &entry, const QDateTime &now)
         return {};
     if (!mayChangeProducts())
         return {core::Result::refused(kNoProductPermission)};
-    const std::optional<Quantity> received = Quantity::parse(entry.received);
+    using typedfigure::Kind;
+    const std::optional<Quantity> received = Quantity::parse(entry.received, kNotBelowZero);
     if (!received)
-        return refused(Box::Received, QStringLiteral("Gelen ürün adedi"));
-    const std::optional<Money> cost = Money::parse(entry.cost);
+        return refused(Box::Received, Kind::Quantity, QStringLiteral("Gelen ürün adedi"), entry.received);
+    const std::optional<Money> cost = Money::parse(entry.cost, kNotBelowZero);
     if (!cost && !entry.cost.trimmed().isEmpty())
-        return refused(Box::Cost, QStringLiteral("Ürün alış fiyatı"), entry.cost);
-    const std::optional<Money> price = Money::parse(entry.price);
+        return refused(Box::Cost, Kind::Money, QStringLiteral("Ürün alış fiyatı"), entry.cost);
+    const std::optional<Money> price = Money::parse(entry.price, kNotBelowZero);
     if (!price && !entry.price.trimmed().isEmpty())
-        return refused(Box::Price, QStringLiteral("Ürün satış fiyatı"), entry.price);
+        return refused(Box::Price, Kind::Money, QStringLiteral("Ürün satış fiyatı"), entry.price);
 
     // The prices are read, then written.
     db::Transaction transaction(database, db::Begin::ForWriting);

@@ -131,7 +131,9 @@ std::optional<QString> weighedGrams(const weighing::ScaleWeight &weight, QString
 
 std::optional<QString> weighedLabelCode(const QString &code, const QString &kilograms, QString *message)
 {
-    const std::optional<Quantity> typed = Quantity::parse(kilograms);
+    // A sale line's weight or a weight its box has read already: a finer
+    // figure is rounded to the gram the code holds.
+    const std::optional<Quantity> typed = Quantity::parseRounded(kilograms);
     return weighedLabelCode(code, typed ? weighing::ScaleWeight::of(*typed) : weighing::ScaleWeight::unreadable(),
                             message);
 }

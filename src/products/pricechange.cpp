@@ -200,10 +200,11 @@ Answer write(QSqlDatabase database, const QString &code, const QString &cost, co
     for (const auto &[which, text] : typed) {
         if (text.trimmed().isEmpty())
             continue;
-        const std::optional<Money> amount = Money::parse(text);
+        const std::optional<Money> amount = Money::parse(text, typedfigure::Sign::NotBelowZero);
         // What is typed is never rounded or passed over without a word.
         if (!amount)
-            return {core::Result::refused(Money::refusal(text, notANumber(captionOf(which))))};
+            return {core::Result::refused(
+                Money::refusal(text, notANumber(captionOf(which)), typedfigure::Sign::NotBelowZero))};
         boxes << Box::of(which, amount, shown);
     }
     return write(database, code, boxes, shown);

@@ -42,10 +42,12 @@ std::optional<SaveAnswer> prepare(Form &form, Kind kind)
 {
     if (isEmpty(form.barkod))
         return refused(Box::Barcode, QStringLiteral("Barkod alanı boş bırakmayın"));
+    // An empty shelf life or unit price takes its default; a typed one is
+    // read with the other figures below.
     if (kind == Kind::Normal) {
-        if (!trtext::parseNumber(form.numara))
+        if (isEmpty(form.numara))
             form.numara = kDefaultShelfLife;
-        if (!trtext::parseNumber(form.birim2))
+        if (isEmpty(form.birim2))
             form.birim2 = form.satisf;
     }
     if (isEmpty(form.urun))
@@ -63,35 +65,46 @@ std::optional<SaveAnswer> prepare(Form &form, Kind kind)
     if (!trtext::parseNumber(form.tekgram))
         form.tekgram = kZero;
     // A figure that cannot be read would be stored as nothing: a product
-    // sold at 0 or without stock. Each is refused as the price box is.
-    enum class Reading { Amount, Count, Number };
+    // sold at 0 or without stock. Each is refused with why; only the stock
+    // may stand below zero (more was sold than was counted in).
+    using Figure = typedfigure::Kind;
+    using typedfigure::Sign;
     const struct {
         const QString *text;
         Box box;
         const char *caption;
-        Reading reading;
-    } figures[] = {{&form.satisf, Box::Price, "Fiyat", Reading::Amount},
-                   {&form.gelis, Box::Cost, "Alış fiyatı", Reading::Amount},
-                   {&form.satis2, Box::CardPrice, "POS fiyatı", Reading::Amount},
-                   {&form.satis3, Box::SecondPrice, "2. fiyat", Reading::Amount},
-                   {&form.satis4, Box::FourthPrice, "4. fiyat", Reading::Amount},
-                   {&form.stok, Box::Stock, "Stok miktarı", Reading::Count},
-                   {&form.kritikstok, Box::CriticalStock, "Kritik stok", Reading::Count},
-                   {&form.kdv, Box::Vat, "KDV", Reading::Number},
-                   {&form.Puan, Box::Points, "Puan", Reading::Number}};
+        Figure kind;
+        Sign sign;
+    } figures[] = {{&form.satisf, Box::Price, "Fiyat", Figure::Money, Sign::NotBelowZero},
+                   {&form.gelis, Box::Cost, "Alış fiyatı", Figure::Money, Sign::NotBelowZero},
+                   {&form.gelis2, Box::CostWithoutVat, "KDV hariç alış fiyatı", Figure::Money, Sign::NotBelowZero},
+                   {&form.satis2, Box::CardPrice, "POS fiyatı", Figure::Money, Sign::NotBelowZero},
+                   {&form.satis3, Box::SecondPrice, "2. fiyat", Figure::Money, Sign::NotBelowZero},
+                   {&form.satis4, Box::FourthPrice, "4. fiyat", Figure::Money, Sign::NotBelowZero},
+                   {&form.stok, Box::Stock, "Stok miktarı", Figure::Quantity, Sign::MayBeBelowZero},
+                   {&form.kritikstok, Box::CriticalStock, "Kritik stok", Figure::Quantity, Sign::NotBelowZero},
+                   {&form.kdv, Box::Vat, "KDV", Figure::Percent, Sign::NotBelowZero},
+                   {&form.Puan, Box::Points, "Puan", Figure::Quantity, Sign::NotBelowZero}};
     for (const auto &figure : figures) {
-        const bool readable = figure.reading == Reading::Amount  ? Money::parse(*figure.text).has_value()
-                              : figure.reading == Reading::Count ? Quantity::parse(*figure.text).has_value()
-                                                                 : trtext::parseNumber(*figure.text).has_value();
-        if (!readable)
-            return refused(figure.box, figure.reading == Reading::Amount
-                                           ? Money::refusal(*figure.text, notANumber(QString::fromUtf8(figure.caption)))
-                                           : notANumber(QString::fromUtf8(figure.caption)));
+        const QString why =
+            typedfigure::refusal(figure.kind, *figure.text, notANumber(QString::fromUtf8(figure.caption)), figure.sign);
+        if (!why.isEmpty())
+            return refused(figure.box, why);
+    }
+    if (kind == Kind::Normal) {
+        const QString why = typedfigure::refusal(Figure::Count, form.numara, notANumber(QStringLiteral("Raf ömrü")),
+                                                 Sign::NotBelowZero);
+        if (!why.isEmpty())
+            return refused(Box::ShelfLife, why);
+        const QString unitPriceWhy = typedfigure::refusal(Figure::Money, form.birim2, notANumber(QStringLiteral("Birim fiyat")),
+                                                          Sign::NotBelowZero);
+        if (!unitPriceWhy.isEmpty())
+            return refused(Box::UnitPrice, unitPriceWhy);
     }
     // A sample is whole pieces of some weight, or the till would count by
     // a piece of no or negative weight.
     if (kind == Kind::Sample) {
-        const std::optional<Quantity> count = Quantity::parseExact(form.adet);
+        const std::optional<Quantity> count = Quantity::parse(form.adet);
         if (!count || !count->isWhole() || *count < Quantity::units(1))
             return refused(Box::SampleCount, kSampleCountRefused);
         const std::optional<weighing::PieceWeight> piece = weighing::PieceWeight::parse(form.tekgram);
@@ -116,10 +129,10 @@ void putQuantity(db::Fields &fields, const QString &column, const QString &text)
         fields.append({column, quantity->toDouble()});
 }
 
-void putNumber(db::Fields &fields, const QString &column, const QString &text)
+void putPercent(db::Fields &fields, const QString &column, const QString &text)
 {
-    if (const std::optional<double> number = trtext::parseNumber(text))
-        fields.append({column, *number});
+    if (const std::optional<Quantity> percent = typedfigure::percent(text))
+        fields.append({column, percent->toDouble()});
 }
 
 // The price boxes, each with the price it showed when the row was loaded.
@@ -161,8 +174,8 @@ db::Fields commonFields(const Form &form, const QString &name, const QString &re
                       {QStringLiteral("sontarih"), db::toDb(form.sontarih)},
                       {QStringLiteral("aciklama"), form.aciklama},
                       {QStringLiteral("resimyolu"), resimyolu}};
-    putNumber(fields, QStringLiteral("kdv"), form.kdv);
-    putNumber(fields, QStringLiteral("kalankar"), form.Puan);
+    putPercent(fields, QStringLiteral("kdv"), form.kdv);
+    putQuantity(fields, QStringLiteral("kalankar"), form.Puan);
     putQuantity(fields, QStringLiteral("kritikstok"), form.kritikstok);
     return fields;
 }

@@ -69,7 +69,8 @@ void clear(Form &form, const QDate &today = QDate::currentDate());
 Form fromProduct(const Product &product);
 
 enum class Box {
-    Barcode, Name, Price, Cost, CardPrice, SecondPrice, FourthPrice, Stock, CriticalStock, Vat, Points, SampleCount
+    Barcode, Name, Price, Cost, CostWithoutVat, CardPrice, SecondPrice, FourthPrice, Stock, CriticalStock, Vat,
+    Points, ShelfLife, UnitPrice, SampleCount
 };
 
 // Why a sample save stores nothing: its count is no whole number of pieces,

@@ -4,6 +4,7 @@
 #include "core/currentuser.h"
 #include "core/db/database.h"
 #include "core/db/statements.h"
+#include "platform/money.h"
 #include "platform/turkishtext.h"
 #include "products/writerules.h"
 
@@ -146,8 +147,15 @@ Check check(const QString &name, const QString &vatText)
         return {Field::Name, QStringLiteral("Grup adı boş olamaz"), {}};
     if (vatText.isEmpty())
         return {Field::Vat, QStringLiteral("KDV oranı girin"), {}};
-    const std::optional<double> vat = trtext::parseNumber(vatText);
-    if (!vat || *vat < 0 || *vat > kHighestVat)
+    // What does not read stays to be mended; a rate out of range is told
+    // and replaced.
+    const std::optional<Quantity> vat = typedfigure::percent(vatText, typedfigure::Sign::NotBelowZero);
+    if (!vat)
+        return {Field::Vat,
+                typedfigure::refusal(typedfigure::Kind::Percent, vatText, QStringLiteral("KDV oranı girin"),
+                                     typedfigure::Sign::NotBelowZero),
+                {}};
+    if (*vat > Quantity::units(kHighestVat))
         return {std::nullopt, QStringLiteral("KDV miktarını yanlış girdiniz.  ÖRNEK : 8 "), kDefaultVat};
     return {std::nullopt, {}, vatText};
 }
@@ -162,7 +170,7 @@ core::Result add(QSqlDatabase database, const QString &name, const QString &vatT
     QString error;
     if (!db::appendRow(database, QStringLiteral("grub"),
                        {{QStringLiteral("grubu"), upperName(name)},
-                        {QStringLiteral("kdv"), *trtext::parseNumber(checked.vat)}},
+                        {QStringLiteral("kdv"), typedfigure::percent(checked.vat)->toDouble()}},
                        &error))
         return failed(error);
     return core::Result::done(QStringLiteral("Grup eklendi"));
@@ -180,7 +188,7 @@ core::Result rename(QSqlDatabase database, const QString &chosen, const QString 
     if (!no)
         return core::Result::refused({});
     if (!db::exec(query, QStringLiteral("UPDATE grub SET grubu = ?, kdv = ? WHERE no = ?"),
-                  {name, *trtext::parseNumber(checked.vat), *no}))
+                  {name, typedfigure::percent(checked.vat)->toDouble(), *no}))
         return failed(query);
     return core::Result::done(QStringLiteral("Grup düzenlendi"));
 }
@@ -208,9 +216,11 @@ Regrouped regroup(QSqlDatabase database, const QString &oldName, const QString &
     };
     if (!mayChangeProducts())
         return answer(core::Result::refused(kNoProductPermission));
-    const std::optional<double> vat = trtext::parseNumber(vatText);
+    const std::optional<Quantity> vat = typedfigure::percent(vatText, typedfigure::Sign::NotBelowZero);
     if (!vat)
-        return answer(core::Result::refused(QStringLiteral("KDV oranı girin")));
+        return answer(core::Result::refused(typedfigure::refusal(typedfigure::Kind::Percent, vatText,
+                                                                 QStringLiteral("KDV oranı girin"),
+                                                                 typedfigure::Sign::NotBelowZero)));
     QSqlQuery query(database);
     query.setForwardOnly(true);
     if (!db::exec(query, QStringLiteral("SELECT COUNT(*) FROM urunler")) || !query.next())
@@ -220,7 +230,7 @@ Regrouped regroup(QSqlDatabase database, const QString &oldName, const QString &
         return answer(core::Result::failed(query.lastError().text(), kNotSaved));
     QList<db::bulk::Row> moved;
     while (query.next())
-        moved.append({query.value(0).toLongLong(), target, *vat, oldName});
+        moved.append({query.value(0).toLongLong(), target, vat->toDouble(), oldName});
     query.finish();
 
     RegroupWriter writer(database);

@@ -48,6 +48,9 @@ grid::Columns columns()
 {
     using grid::Column;
     using grid::ValueKind;
+    using Kind = typedfigure::Kind;
+    // A stock below zero is kept: more was sold than was counted in.
+    constexpr typedfigure::Sign kMayBeBelowZero = typedfigure::Sign::MayBeBelowZero;
     // Every cell but the key can be typed over during quick edit.
     return {
         Column("no", "no", ValueKind::Number, 50),
@@ -56,24 +59,24 @@ grid::Columns columns()
         Column("grub", "Grub", ValueKind::Text, 110).editedInPlace(),
         // A cost keeps the places it was bought at (0,333): the list holds it
         // as stored, so its totals do not round it first.
-        Column("gelis", "Alış fiyatı", ValueKind::Number, 85).formatted(kAmount).shaded(noCost).editedInPlace(),
+        Column("gelis", "Alış fiyatı", ValueKind::Number, 85).formatted(kAmount).shaded(noCost).typedAs(Kind::Money),
         Column("satis", "Satış fiyatı", ValueKind::Money, 85).formatted(kAmount).shaded(noPrice).editedInPlace(),
-        Column("stok", "Stok", ValueKind::Quantity, 70).shaded(lowStock).editedInPlace(),
+        Column("stok", "Stok", ValueKind::Quantity, 70).shaded(lowStock).typedAs(Kind::Quantity, kMayBeBelowZero),
         Column("a", "Birim", ValueKind::Text, 85).editedInPlace(),
         Column("satis2", "POS FİYAT", ValueKind::Money, 85).formatted(kAmount).editedInPlace(),
         Column("satis3", "2..FİYAT", ValueKind::Money, 70).formatted(QStringLiteral("#,##0.00 ")).editedInPlace(),
-        Column("STOK2", "stok2", ValueKind::Quantity, 60).editedInPlace(),
-        Column("kdv", "KDV", ValueKind::Number, 45).editedInPlace(),
+        Column("STOK2", "stok2", ValueKind::Quantity, 60).typedAs(Kind::Quantity, kMayBeBelowZero),
+        Column("kdv", "KDV", ValueKind::Number, 45).typedAs(Kind::Percent),
         Column("kayittarih", "kayittarih", ValueKind::Date, 105).editedInPlace(),
         Column("sontarih", "sontarih", ValueKind::Date, 105).editedInPlace(),
         Column("resimyolu", "resimyolu", ValueKind::Text, 90).editedInPlace(),
         Column("kritikstok", "kritikstok", ValueKind::Quantity, 70).editedInPlace(),
-        Column("kalankar", "PUAN", ValueKind::Number, 50).editedInPlace(),
+        Column("kalankar", "PUAN", ValueKind::Number, 50).typedAs(Kind::Quantity),
         Column("aciklama", "aciklama", ValueKind::Text, 120).editedInPlace(),
         Column("tedarikcino", "tedarikcino", ValueKind::Text, 80).editedInPlace(),
         Column("tedarikci", "tedarikci", ValueKind::Text, 100).editedInPlace(),
         Column("hazirlanisi", "YAZICI", ValueKind::Text, 90).editedInPlace(),
-        Column("numara", "numara", ValueKind::Text, 60).editedInPlace(),
+        Column("numara", "numara", ValueKind::Text, 60).typedAs(Kind::Count),
     };
 }
 
@@ -185,23 +188,27 @@ CellWrite failed(const QString &reason)
 }
 
 // The typed text as the column stores it; nothing when it does not read as
-// the column's kind.
+// the column's figure or kind.
 std::optional<QVariant> storedForm(const grid::Column &column, const QString &typed)
 {
+    if (const std::optional<typedfigure::Kind> figure = column.figureTyped()) {
+        const std::optional<qint64> units = typedfigure::read(*figure, typed, column.typedSign).units;
+        if (!units)
+            return std::nullopt;
+        // A figure kept as text (the shelf life) is kept as typed.
+        if (column.kind == grid::ValueKind::Text)
+            return typed.trimmed();
+        const double scale = *figure == typedfigure::Kind::Money   ? 100.0
+                             : *figure == typedfigure::Kind::Count ? 1.0
+                                                                   : 1000.0;
+        return double(*units) / scale;
+    }
     switch (column.kind) {
     case grid::ValueKind::Text:
         return column.field == QLatin1String("urun") ? typed.left(kNameLength) : typed;
     case grid::ValueKind::Money:
-        if (const std::optional<Money> amount = Money::parse(typed))
-            return amount->toDouble();
-        return std::nullopt;
     case grid::ValueKind::Quantity:
-        if (const std::optional<Quantity> quantity = Quantity::parse(typed))
-            return quantity->toDouble();
-        return std::nullopt;
     case grid::ValueKind::Number:
-        if (const std::optional<double> number = trtext::parseNumber(typed))
-            return *number;
         return std::nullopt;
     case grid::ValueKind::Date:
     case grid::ValueKind::DateTime: {
@@ -237,7 +244,7 @@ std::optional<pricechange::Price> priceIn(int column)
 // cost with the places it was stored with, but one typed is an amount).
 std::optional<QVariant> amountOf(const QString &typed)
 {
-    if (const std::optional<Money> amount = Money::parse(typed))
+    if (const std::optional<Money> amount = Money::parse(typed, typedfigure::Sign::NotBelowZero))
         return QVariant::fromValue(*amount);
     return std::nullopt;
 }
@@ -273,10 +280,11 @@ CellWrite writeCell(QSqlDatabase database, qint64 no, int column, const QString 
     const grid::Column &definition = all.at(column);
     const std::optional<pricechange::Price> price = priceIn(column);
     const std::optional<QVariant> value = price ? amountOf(typed) : storedForm(definition, typed);
-    if (!value)
-        return refused(definition.kind == grid::ValueKind::Money || price
-                           ? Money::refusal(typed, notReadable(definition))
-                           : notReadable(definition));
+    if (!value) {
+        const std::optional<typedfigure::Kind> figure = definition.figureTyped();
+        return refused(figure ? typedfigure::refusal(*figure, typed, notReadable(definition), definition.typedSign)
+                              : notReadable(definition));
+    }
 
     QString assignment = definition.field + QStringLiteral(" = ?");
     QVariant bound = *value;

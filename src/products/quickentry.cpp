@@ -12,6 +12,8 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <tuple>
+
 namespace products::quickentry {
 
 namespace {
@@ -36,8 +38,8 @@ void putMoney(db::Fields &fields, const QString &column, const QString &text)
 
 void putVat(db::Fields &fields, const QString &text)
 {
-    if (const std::optional<double> vat = trtext::parseNumber(text))
-        fields.append({QStringLiteral("kdv"), *vat});
+    if (const std::optional<Quantity> vat = typedfigure::percent(text))
+        fields.append({QStringLiteral("kdv"), vat->toDouble()});
 }
 
 // What both saves write of the product but its prices.
@@ -171,17 +173,25 @@ Answer save(QSqlDatabase database, Boxes &boxes)
         return refused(Box::Code, QStringLiteral("Ürün barkodu giriniz"));
     if (boxes.name.trimmed().isEmpty())
         return refused(Box::Name, QStringLiteral("Ürün adı giriniz"));
-    if (!Money::parse(boxes.price))
-        return refused(Box::Price, Money::refusal(boxes.price, QStringLiteral("Satış fiyatı girlimelidir")));
-    // An empty price box counts as none; what is typed there must read as
-    // an amount, never rounded or dropped without a word.
-    for (const auto &[price, caption] : {std::pair{&boxes.cost, "Alış fiyatı"}, std::pair{&boxes.cardPrice, "POS fiyatı"},
-                                          std::pair{&boxes.discountedPrice, "İndirimli fiyat"}}) {
+    constexpr typedfigure::Sign kNotBelowZero = typedfigure::Sign::NotBelowZero;
+    if (!Money::parse(boxes.price, kNotBelowZero))
+        return refused(Box::Price,
+                       Money::refusal(boxes.price, QStringLiteral("Satış fiyatı girlimelidir"), kNotBelowZero));
+    // An empty box counts as none; what is typed there must read as its
+    // figure, never rounded or dropped without a word.
+    for (const auto &[price, box, caption] :
+         {std::tuple{&boxes.cost, Box::Cost, "Alış fiyatı"}, std::tuple{&boxes.cardPrice, Box::CardPrice, "POS fiyatı"},
+          std::tuple{&boxes.discountedPrice, Box::DiscountedPrice, "İndirimli fiyat"}}) {
         if (price->trimmed().isEmpty())
             *price = kZero;
-        else if (!Money::parse(*price))
-            return refused(std::nullopt, Money::refusal(*price, notANumber(QString::fromUtf8(caption))));
+        else if (!Money::parse(*price, kNotBelowZero))
+            return refused(box, Money::refusal(*price, notANumber(QString::fromUtf8(caption)), kNotBelowZero));
     }
+    if (!boxes.stock.trimmed().isEmpty() && !Quantity::parse(boxes.stock, kNotBelowZero))
+        return refused(Box::Stock, Quantity::refusal(boxes.stock, notANumber(QStringLiteral("Stok")), kNotBelowZero));
+    if (!boxes.vat.trimmed().isEmpty() && !typedfigure::percent(boxes.vat, kNotBelowZero))
+        return refused(Box::Vat, typedfigure::refusal(typedfigure::Kind::Percent, boxes.vat,
+                                                      notANumber(QStringLiteral("KDV")), kNotBelowZero));
     boxes.name = trtext::upperProductName(boxes.name);
 
     // Looked up, then added or changed: two tills typing one new code queue

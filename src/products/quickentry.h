@@ -44,7 +44,7 @@ struct Boxes {
 enum class Found { Product, Catalogue, Nowhere };
 Found lookUp(const QSqlDatabase &database, Boxes &boxes);
 
-enum class Box { Code, Name, Price };
+enum class Box { Code, Name, Price, Cost, CardPrice, DiscountedPrice, Stock, Vat };
 
 inline const QString kAdded = QStringLiteral("Ürün Eklendi");
 inline const QString kEdited = QStringLiteral("Ürün Düzenlendi");

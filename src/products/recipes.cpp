@@ -119,8 +119,16 @@ std::optional<RecipeProblem> checkRecipe(const Recipe &recipe)
         return RecipeProblem{RecipeField::Name, QStringLiteral("Üretim recetesine ad verin"), {}};
     if (recipe.price.trimmed().isEmpty())
         return RecipeProblem{RecipeField::Price, QStringLiteral("Üretimin satış fiyatını girin"), {}};
-    if (!Money::parse(recipe.price))
-        return RecipeProblem{RecipeField::Price, Money::refusal(recipe.price, QStringLiteral("Lütfen Fiyatı doğru yazın ")),
+    constexpr typedfigure::Sign kNotBelowZero = typedfigure::Sign::NotBelowZero;
+    if (!Money::parse(recipe.price, kNotBelowZero))
+        return RecipeProblem{RecipeField::Price,
+                             Money::refusal(recipe.price, QStringLiteral("Lütfen Fiyatı doğru yazın "), kNotBelowZero),
+                             kWarningTitle};
+    // An empty VAT stores none; a typed one is stored as read.
+    if (!recipe.vat.trimmed().isEmpty() && !typedfigure::percent(recipe.vat, kNotBelowZero))
+        return RecipeProblem{RecipeField::Vat,
+                             typedfigure::refusal(typedfigure::Kind::Percent, recipe.vat, QStringLiteral("KDV"),
+                                                  kNotBelowZero),
                              kWarningTitle};
     return std::nullopt;
 }
@@ -149,11 +157,11 @@ bool appendLines(QSqlDatabase &database, const Recipe &recipe, QString *error)
 // What both saves write of the recipe's product but its sale prices.
 db::Fields productFields(const Recipe &recipe)
 {
-    const std::optional<double> vat = trtext::parseNumber(recipe.vat);
+    const std::optional<Quantity> vat = typedfigure::percent(recipe.vat);
     return {{QStringLiteral("urun"), recipe.name.left(kNameLength)},
             {QStringLiteral("gelis"), productionCost(recipe.lines).toDouble()},
             {QStringLiteral("grub"), recipe.group},
-            {QStringLiteral("kdv"), vat ? QVariant(*vat) : QVariant(QMetaType(QMetaType::Double))}};
+            {QStringLiteral("kdv"), vat ? QVariant(vat->toDouble()) : QVariant(QMetaType(QMetaType::Double))}};
 }
 
 

@@ -89,7 +89,7 @@ struct Recipe {
 };
 
 // The first check a save fails, with its message; none when it may be saved.
-enum class RecipeField { Code, Name, Price };
+enum class RecipeField { Code, Name, Price, Vat };
 struct RecipeProblem {
     RecipeField field;
     QString message;

@@ -64,7 +64,7 @@ grid::Columns countColumns(Layout layout)
     } else {
         columns << grid::Column(kCode, QStringLiteral("BARKOD"), grid::ValueKind::Text, 130).trimmed()
                 << grid::Column(kName, QStringLiteral("ÜRÜN ADI"), grid::ValueKind::Text, 260).trimmed()
-                << quantity(kCounted, QStringLiteral("STOK"), 80).editedInPlace()
+                << quantity(kCounted, QStringLiteral("STOK"), 80).typedAs(typedfigure::Kind::Count)
                 << quantity(kRecorded, QStringLiteral("ASIL STOK"), 90);
     }
     columns << quantity(kDifference, QStringLiteral("FARK"), 70) << money(kCost, QStringLiteral("ALIŞ FİYATI"), 95)
@@ -233,27 +233,17 @@ QStringList groupChoices(const QSqlDatabase &database)
     return groups;
 }
 
-QString typedCount(const QString &text)
+TypedCount typedCount(Layout layout, const QString &text)
 {
-    QString kept;
-    for (const QChar c : text) {
-        if (c == QLatin1Char(',') && kept.contains(c))
-            break;
-        if (c.isDigit() || c == QLatin1Char(','))
-            kept.append(c);
+    constexpr typedfigure::Sign kNotBelowZero = typedfigure::Sign::NotBelowZero;
+    if (text.trimmed().isEmpty())
+        return {true, layout == Layout::List ? std::nullopt : std::optional(Quantity())};
+    if (layout == Layout::List) {
+        const std::optional<Quantity> counted = Quantity::parse(text, kNotBelowZero);
+        return {counted.has_value(), counted};
     }
-    if (kept.startsWith(QLatin1Char(',')))
-        kept.prepend(QLatin1Char('0'));
-    return kept;
-}
-
-std::optional<qint64> typedWholeCount(const QString &text)
-{
-    if (text.isEmpty())
-        return 0;
-    bool whole = false;
-    const qint64 number = text.toLongLong(&whole);
-    return whole && number >= 0 ? std::optional<qint64>(number) : std::nullopt;
+    const std::optional<qint64> whole = typedfigure::count(text, kNotBelowZero);
+    return {whole.has_value(), whole ? std::optional(Quantity::units(*whole)) : std::nullopt};
 }
 
 Summary summarize(const QList<CountRow> &rows)
@@ -296,6 +286,22 @@ QString resultLine(const Summary &summary)
            + QStringLiteral(") (Toplam : ") + absolute(summary.surplus + summary.shortage).text() + verdict
            + QStringLiteral(" Ürünlerinizn maliyeti ") + summary.currentValue.text()
            + QStringLiteral(" Sayım sonunda ürünlerinizin maliyeti ") + summary.countedValue.text();
+}
+
+QString overwrittenFigures(const QList<CountRow> &rows)
+{
+    constexpr int kShown = 8;
+    QStringList lines;
+    int counted = 0;
+    for (const CountRow &row : rows) {
+        if (!row.counted)
+            continue;
+        if (++counted <= kShown)
+            lines << QStringLiteral("%1 %2: %3 → %4").arg(row.barkod, row.urun, row.stok.text(), row.counted->text());
+    }
+    if (counted > kShown)
+        lines << QStringLiteral("… ve %1 ürün daha").arg(counted - kShown);
+    return lines.join(QLatin1Char('\n'));
 }
 
 const QString &kindOf(FindBy findBy)

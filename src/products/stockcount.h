@@ -76,13 +76,14 @@ void setCounted(grid::GridModel &rows, int row, std::optional<Quantity> counted)
 // "TÜMÜ" followed by every distinct trimmed group of the products.
 QStringList groupChoices(const QSqlDatabase &database);
 
-// What a counted cell of the list count becomes as it is typed: digits and
-// one comma; a second comma cuts the text before it; a leading comma gets a
-// "0" in front.
-QString typedCount(const QString &text);
-// The scanning count takes whole numbers: a text that is not one is emptied;
-// an empty box counts 0.
-std::optional<qint64> typedWholeCount(const QString &text);
+// What a counted cell typed in its figure box holds: the list count takes
+// quantities, the scanning count whole numbers, never below zero; an empty
+// cell is not counted in the list and counts 0 when scanning.
+struct TypedCount {
+    bool reads = false;               // false: the text is no count, nothing changes
+    std::optional<Quantity> counted;  // none: not counted
+};
+TypedCount typedCount(Layout layout, const QString &text);
 
 struct Summary {
     int products = 0;
@@ -96,6 +97,9 @@ struct Summary {
 Summary summarize(const QList<CountRow> &rows);
 QString productsLine(const Summary &summary);  // sonuc2
 QString resultLine(const Summary &summary);    // sonuc
+// The figures the overwrite question shows: each counted product's stock
+// now and as counted (the first ones, when there are many).
+QString overwrittenFigures(const QList<CountRow> &rows);
 
 // The counted rows written over `stok` and `STOK2`. The list count finds
 // each product by its key, the scanning count by its code (the first

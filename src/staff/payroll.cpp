@@ -73,13 +73,14 @@ std::optional<Money> overtime(Money salary, const QString &hours, const QString 
 {
     if (hours.trimmed().isEmpty())
         return Money();
-    const std::optional<qint64> h = trtext::parseScaled(hours, 3);
-    const std::optional<qint64> monthly = trtext::parseScaled(monthlyHours, 3);
-    const std::optional<qint64> k = trtext::parseScaled(multiplier, 3);
-    if (!h || !monthly || !k || *monthly == 0)
+    constexpr typedfigure::Sign kNotBelowZero = typedfigure::Sign::NotBelowZero;
+    const std::optional<Quantity> h = Quantity::parse(hours, kNotBelowZero);
+    const std::optional<Quantity> monthly = Quantity::parse(monthlyHours, kNotBelowZero);
+    const std::optional<Quantity> k = Quantity::parse(multiplier, kNotBelowZero);
+    if (!h || !monthly || !k || monthly->isZero())
         return std::nullopt;
-    const std::optional<qint64> kurus =
-        divideRounded(__int128(salary.kurus()) * *h * *k, __int128(*monthly) * 1000);
+    const std::optional<qint64> kurus = divideRounded(__int128(salary.kurus()) * h->thousandths() * k->thousandths(),
+                                                      __int128(monthly->thousandths()) * 1000);
     if (!kurus)
         return std::nullopt;
     return Money::fromKurus(*kurus);

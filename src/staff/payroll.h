@@ -53,6 +53,8 @@ inline const QString kOvertimePrefix = QStringLiteral("Ek mesai yaptı.");
 
 // "Maaş eklendi.Dönem MART 2024".
 QString accrualText(int month, int year);
+// Said for an accrual whose year typed is no year.
+inline const QString kYearNotYear = QStringLiteral("Tahakkuk yılını rakamla yazın (örnek: 2026).");
 // "Kesinti yapıldı.Açıklama 3 GÜN İŞE GELMEDİ RAPOR", or without the days.
 QString deductionText(int absentDays, const QString &description);
 // "Ek mesai yaptı.12 saat".

@@ -34,9 +34,9 @@ std::optional<core::Result> check(const Card &card, Money *salary)
         return core::Result::refused(kNameMissing);
     if (card.salary.trimmed().isEmpty())
         return core::Result::refused(kSalaryMissing);
-    const std::optional<Money> parsed = Money::parse(card.salary);
-    if (!parsed || parsed->isNegative())
-        return core::Result::refused(Money::refusal(card.salary, kSalaryNotNumber));
+    const std::optional<Money> parsed = Money::parse(card.salary, typedfigure::Sign::NotBelowZero);
+    if (!parsed)
+        return core::Result::refused(Money::refusal(card.salary, kSalaryNotNumber, typedfigure::Sign::NotBelowZero));
     *salary = *parsed;
     return std::nullopt;
 }

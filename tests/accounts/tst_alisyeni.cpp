@@ -15,6 +15,7 @@
 #include "products/ui/urunlistesiyeni.h"
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
+#include "support/refusalsaid.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -91,8 +92,11 @@ private slots:
         QCOMPARE(screen().satisekrani1->currentIndex().column(), int(col::Quantity));
         QCOMPARE(screen().barkodokut1->geometry(),
                  screen().satisekrani1->visualRect(screen().satisekrani1->currentIndex()));
-        // Letters do not go into a quantity; a second comma is cut off.
+        // What is typed into a quantity is kept as typed, to be mended.
         testsupport::typeText(screen().barkodokut1, QStringLiteral("2a,5,"));
+        QCOMPARE(grid().cell(0, col::Quantity), QStringLiteral("2a,5,"));
+        screen().barkodokut1->clear();
+        testsupport::typeText(screen().barkodokut1, QStringLiteral("2,5"));
         QCOMPARE(grid().cell(0, col::Quantity), QStringLiteral("2,5"));
         QTest::keyClick(screen().barkodokut1, Qt::Key_Return);
         QCOMPARE(grid().current(), (Cell{1, col::Barcode}));
@@ -210,10 +214,10 @@ private slots:
         testsupport::typeText(screen().odenen, QStringLiteral("12345678901234567890"));
         QCOMPARE(screen().odenen->text(), QStringLiteral("12345678901234567890"));
         QMetaObject::invokeMethod(screen().findChild<QWidget *>(QStringLiteral("kaydet")), "click");
-        QCOMPARE(catcher.lastText(), accounts::suppliers::kPaymentNotAmount);
+        QCOMPARE_SAID(catcher.lastText(), accounts::suppliers::kPaymentNotAmount);
         QCOMPARE(scalar("SELECT COUNT(*) FROM alislar").toInt(), 0);
         QMetaObject::invokeMethod(screen().findChild<QWidget *>(QStringLiteral("tumunuode")), "click");
-        QCOMPARE(screen().odenen->text(), QStringLiteral("118,0000"));
+        QCOMPARE(screen().odenen->text(), QStringLiteral("118,00"));
         const int before = catcher.messages.size();
         QMetaObject::invokeMethod(screen().findChild<QWidget *>(QStringLiteral("kaydet")), "click");
         QCOMPARE(catcher.messages.size(), before + 2);

@@ -8,6 +8,7 @@
 #include "core/db/schema.h"
 #include "core/result.h"
 #include "support/rowdatabase.h"
+#include "support/refusalsaid.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -275,7 +276,7 @@ private slots:
         QCOMPARE(accounts::deleteRow(db, no, shown(payment), kAt).message(), statement::kManagerOnly);
         testsupport::signInUser({}, signin::Role::Manager, "MÜDÜR");
         QCOMPARE(accounts::changeAmount(db, no, shown(sale), "1", kAt).message(), statement::kNotEditable);
-        QCOMPARE(accounts::changeAmount(db, no, shown(payment), "5,5,5", kAt).message(), accounts::kNotANumber);
+        QCOMPARE_SAID(accounts::changeAmount(db, no, shown(payment), "5,5,5", kAt).message(), accounts::kNotANumber);
         QCOMPARE(accounts::changeAmount(db, no + 1, shown(payment), "55", kAt).message(),
                  statement::kRowMissing);
         QCOMPARE(rows(db, "SELECT COUNT(*) FROM suphelisatislar").value(0).value(0).toInt(), 0);
@@ -479,7 +480,7 @@ private slots:
         QCOMPARE(rows(db, "SELECT ad, soyad, \"limit\", toplamborcu, stopaj, kar, fiyatgrubu FROM musteriler"),
                  (QList<QVariantList>{{"ALİ", "VELİ", 750.0, 12.5, "0", 0.0, "2"}}));
         details.balance = "12,,5";
-        QCOMPARE(accounts::saveDetails(db, no, details).message(), accounts::kBalanceNotNumber);
+        QCOMPARE_SAID(accounts::saveDetails(db, no, details).message(), accounts::kBalanceNotNumber);
         QCOMPARE(rows(db, "SELECT toplamborcu FROM musteriler").value(0).value(0).toDouble(), 12.5);
 
         // The card showed 12,50; another till then sold 7,50 on account.

@@ -4,6 +4,7 @@
 #include "core/db/database.h"
 #include "core/db/schema.h"
 #include "support/rowdatabase.h"
+#include "support/refusalsaid.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -128,7 +129,7 @@ private slots:
 
         const core::Result result = accounts::addCustomer(db, add.entry, kAt);
         QCOMPARE(result.ok(), add.added);
-        QCOMPARE(result.message(), add.message);
+        QCOMPARE_SAID(result.message(), add.message);
         const QList<QVariantList> customers =
             rows(db, "SELECT ad, soyad, ilkborcu, toplamborcu, \"limit\", fiyatgrubu, kartno, no, tarih, telefon,"
                      " tumaldiklari FROM musteriler");

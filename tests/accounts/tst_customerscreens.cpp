@@ -14,6 +14,7 @@
 #include "support/messagecatcher.h"
 #include "support/paperprinter.h"
 #include "support/screensupport.h"
+#include "support/refusalsaid.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -150,11 +151,11 @@ private slots:
         const QString twenty = QStringLiteral("12345678901234567890");
         testsupport::typeText(card.odemesi, twenty);
         card.confirmPayment(false);
-        QCOMPARE(catcher.lastText(), accounts::payments::kAmountNotNumber);
+        QCOMPARE_SAID(catcher.lastText(), accounts::payments::kAmountNotNumber);
         QCOMPARE(card.odemesi->text(), twenty);
         testsupport::typeText(card.toplamverilen, twenty);
         card.confirmCashGiven();
-        QCOMPARE(catcher.lastText(), accounts::payments::kCashAmountNotNumber);
+        QCOMPARE_SAID(catcher.lastText(), accounts::payments::kCashAmountNotNumber);
         QCOMPARE(card.toplamverilen->text(), twenty);
         QCOMPARE(scalar("SELECT COUNT(*) FROM musteriislemler").toInt(), 1);
         QCOMPARE(scalar("SELECT COUNT(*) FROM kasadefteri").toInt(), 0);

@@ -318,10 +318,6 @@ private slots:
 
     void typingIntoCells()
     {
-        QCOMPARE(InvoiceEntry::trimmedEntry("12,5,3"), QStringLiteral("12,5"));
-        QCOMPARE(InvoiceEntry::trimmedEntry(",5"), QStringLiteral(",5"));
-        QCOMPARE(InvoiceEntry::trimmedEntry("125"), QStringLiteral("125"));
-
         Shelf shelf;
         InvoiceEntry entry(shelf.lookup());
         QVERIFY(entry.appendProduct("118"));
@@ -346,13 +342,18 @@ private slots:
         QCOMPARE(entry.currentCellTakes(), InvoiceEntry::Typing::Anything);
     }
 
+    // A discount percent reads as a percentage from 0 to 100; only one out
+    // of range is told as such (and falls back to 0 on the screen).
     void discountPercents()
     {
-        QCOMPARE(discountPercent(""), std::optional<int>(0));
-        QCOMPARE(discountPercent("30"), std::optional<int>(30));
-        QCOMPARE(discountPercent("100"), std::optional<int>(100));
-        QCOMPARE(discountPercent("150"), std::nullopt);
-        QCOMPARE(discountPercent("1a"), std::nullopt);
+        QCOMPARE(discountPercent(""), std::optional(Quantity()));
+        QCOMPARE(discountPercent("30"), std::optional(Quantity::units(30)));
+        QCOMPARE(discountPercent("12,5"), std::optional(Quantity::fromThousandths(12500)));
+        QCOMPARE(discountPercent("100"), std::optional(Quantity::units(100)));
+        for (const char *refused : {"150", "1a", "12.5", "12,505"})
+            QVERIFY2(!discountPercent(refused), refused);
+        QVERIFY(discountOutOfRange("150"));
+        QVERIFY(!discountOutOfRange("12.5"));
     }
 
     // A sheet's lines end at the first empty code; a quantity that is no

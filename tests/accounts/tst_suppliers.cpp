@@ -5,6 +5,7 @@
 #include "accountsfixture.h"
 #include "books/ledger.h"
 #include "platform/report/richtext.h"
+#include "support/refusalsaid.h"
 
 #include <QMutex>
 #include <QtTest>
@@ -89,7 +90,7 @@ private slots:
         QSqlDatabase database = connection::Db();
         const core::Result refused = addSupplier(database, {name, {}, {}, {}, {}, {}, {}}, debt, kNow);
         QVERIFY(refused.wasRefused());
-        QTEST(refused.message(), "message");
+        QTEST_SAID(refused.message(), "message");
         QCOMPARE(refused.title(), kEntryTitle);
         QCOMPARE(scalar("SELECT COUNT(*) FROM toptanci").toInt() + scalar("SELECT COUNT(*) FROM toptanciislemleri").toInt(),
                  0);

@@ -2,6 +2,7 @@
 #include "accountsfixture.h"
 #include "books/audit.h"
 #include "books/ledger.h"
+#include "support/refusalsaid.h"
 
 #include <QtTest>
 
@@ -141,7 +142,7 @@ private slots:
         QCOMPARE(cache().value(0), (QVariantList{99.0, 99.0, 0.0}));
 
         testsupport::signInUser({}, signin::Role::Manager, QStringLiteral("MÜDÜR"));
-        QCOMPARE(suppliers::editMovement(database, acme, shown(purchase), "12a", at).message(),
+        QCOMPARE_SAID(suppliers::editMovement(database, acme, shown(purchase), "12a", at).message(),
                  suppliers::kNotANumber);
         QCOMPARE(suppliers::editMovement(database, acme, shown(note), "1", at).message(), statement::kNotEditable);
         // Another supplier's number finds nothing.

@@ -192,6 +192,14 @@ QWidget *customerScreen()
 
 }  // namespace
 
+QString placeOf(const QWidget *box)
+{
+    QString name = box->objectName();
+    for (const QWidget *up = box->parentWidget(); name.isEmpty() && up; up = up->parentWidget())
+        name = up->objectName();
+    return box->window()->objectName() + QLatin1Char('.') + name;
+}
+
 // A new screen adds its line here, in the order of the names.
 const QList<Screen> &all()
 {

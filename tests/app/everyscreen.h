@@ -22,6 +22,9 @@ struct Screen {
 
 const QList<Screen> &all();
 
+// Where a box stands, for a failure: its window and its name, or its parent's.
+QString placeOf(const QWidget *box);
+
 // Every list of the window has read its rows: what it shows is what the
 // user reads.
 bool listsRead(const QWidget *window);

@@ -378,8 +378,7 @@ private slots:
         PIN(pricing::kPurchaseModeText, "ALIŞ  FİYATI DEĞİŞTİRME");
         PIN(pricing::kNoListItems, "Listede ürün yok");
         PIN(pricing::kNoEntry, "Yeni fiyatı ve yüzde miktarını girin yazın");
-        PIN(pricing::kLowerTooMuch, "İskonto miktarı 100 veya 100 den düşük olmalıdır   ÖRNEK : 20");
-        PIN(pricing::kRaiseTooMuch, "Artış oranı 1000 veya 1000 den düşük olmalıdır   ÖRNEK : 20");
+        PIN(pricing::kPercentTooMuch, "İskonto miktarı 100 veya 100 den düşük olmalıdır   ÖRNEK : 20");
         PIN(pricing::kNotANumber, "Fiyat ve yüzde yalnız rakam ve virgül olabilir");
         PIN(pricing::kNegativePrice, "Yeni fiyat eksi olamaz");
         PIN(pricing::quick::kChooseGroup, "Grub seçmelisiniz");

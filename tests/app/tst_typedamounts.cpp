@@ -2,8 +2,8 @@
 // reader: a figure with more decimals than kuruş is refused and told so, a
 // figure that is no amount is refused, a grouped amount is read exactly;
 // nothing is ever rounded, and a refused amount writes nothing.
+#include "accounts/purchaseinvoice.h"
 #include "accounts/supplierorders.h"
-#include "accounts/ui/alisyeni.h"
 #include "cash/bookviewer.h"
 #include "cash/cashstatus.h"
 #include "cash/ledgers.h"
@@ -15,11 +15,13 @@
 #include "checkout/lineedits.h"
 #include "checkout/payment.h"
 #include "checkout/quicksale.h"
+#include "checkout/saleentry.h"
+#include "checkout/splitpayment.h"
 #include "core/controls/keyboardtargets.h"
 #include "core/controls/klavyeyeni.h"
 #include "core/glossy/candybutton.h"
-#include "core/ui/amountbox.h"
 #include "devices/scalepanel.h"
+#include "figuretable.h"
 #include "pricing/priceentry.h"
 #include "pricing/quickprice.h"
 #include "products/goodsin.h"
@@ -28,27 +30,19 @@
 #include "products/productlist.h"
 #include "products/quickentry.h"
 #include "products/recipes.h"
-#include "products/ui/hizligiris.h"
-#include "products/ui/kisiekle2.h"
-#include "products/ui/stokeklemenu.h"
-#include "products/ui/uretimrecetesi.h"
-#include "products/ui/urunlistesiyeni.h"
+#include "products/stockcount.h"
+#include "staff/payroll.h"
 #include "staff/staffrecords.h"
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
 
 #include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QToolTip>
 #include <QtTest>
 
 #include <functional>
 #include <map>
 #include <memory>
-
-Q_DECLARE_METATYPE(std::optional<Money>)
 
 namespace {
 
@@ -261,6 +255,15 @@ const std::map<QString, Path> &paths()
              const QString said = panel.confirmWeighing(QString());
              return Reading{price, said};
          }},
+        {"PARÇALI ÖDEME",
+         [](checkout::SaleSession &, const QString &text) {
+             checkout::split::SplitPayment payment(Money::fromKurus(100'000'000));
+             payment.setTyped(text);
+             const checkout::split::AddOutcome added = payment.add(checkout::split::Part::Cash);
+             return Reading{added == checkout::split::AddOutcome::Added ? std::optional(payment.parts().cash)
+                                                                        : std::nullopt,
+                            added == checkout::split::AddOutcome::Added ? QString() : payment.typedRefusal()};
+         }},
         {"TOPTANCI SİPARİŞİ",
          [](checkout::SaleSession &, const QString &text) {
              accounts::orders::OrderLine line;
@@ -275,57 +278,97 @@ const std::map<QString, Path> &paths()
     return all;
 }
 
-// Each box that keeps digits and the comma alone, by its screen and name,
-// shown and ready to be typed into; the purchase invoice's paid box, an
-// amount box of the other kind, beside them.
-using TypedBox = std::function<QLineEdit *()>;
-QLineEdit *boxOf(QWidget *screen, const char *name)
+// What a path behind a box of another figure made of the text: the figure
+// it stored or took, in the kind's units, or what it said.
+struct FigurePath {
+    typedfigure::Kind kind;
+    bool belowZero = false;
+    // The most the path takes: a figure above it is refused, told with `beyond`.
+    std::optional<qint64> most{};
+    QString beyond{};
+    std::function<typedfigure::Reading(checkout::SaleSession &, const QString &)> read;
+};
+
+qint64 stockOfProduct()
 {
-    auto *box = screen->findChild<QLineEdit *>(QLatin1String(name));
-    if (!box)
-        qFatal("no box %s", name);
-    return box;
+    return Quantity::fromStored(
+               checkoutfixture::rows("SELECT stok FROM urunler WHERE barkod = '" + kCode + "'").value(0).value(0).toDouble())
+        .thousandths();
 }
 
-const std::map<QString, TypedBox> &typedBoxes()
+const std::map<QString, FigurePath> &figurePaths()
 {
-    static const std::map<QString, TypedBox> all = [] {
-        // The entry box over a price cell of a line filled by its code.
-        const auto invoiceCell = [](int rightOfQuantity) {
-            return [rightOfQuantity]() -> QLineEdit * {
-                addProduct();
-                alisyeni &screen = *alisyeni::open();
-                testsupport::typeText(screen.barkodokut1, kCode);
-                QTest::keyClick(screen.barkodokut1, Qt::Key_Return);
-                for (int i = 0; i < rightOfQuantity; ++i)
-                    QTest::keyClick(screen.barkodokut1, Qt::Key_Right);
-                return screen.barkodokut1;
-            };
-        };
-        std::map<QString, TypedBox> boxes{
-            {"HIZLI GİRİŞ: gelis", [] { return boxOf(&hizligiris::open(), "gelis"); }},
-            {"HIZLI GİRİŞ: urunsatisi", [] { return boxOf(&hizligiris::open(), "urunsatisi"); }},
-            {"HIZLI GİRİŞ: stok", [] { return boxOf(&hizligiris::open(), "stok"); }},
-            {"MAL KABUL: alis", [] { return boxOf(stokeklemenu::open(), "alis"); }},
-            {"MAL KABUL: satis", [] { return boxOf(stokeklemenu::open(), "satis"); }},
-            {"MAL KABUL: GELEN", [] { return boxOf(stokeklemenu::open(), "GELEN"); }},
-            {"REÇETE: fiyat", [] { return boxOf(&uretimrecetesi::open(), "fiyat"); }},
-            {"REÇETE: adet", [] { return boxOf(&uretimrecetesi::open(), "adet"); }},
-            {"ALIŞ FATURASI: MİK.", invoiceCell(0)},
-            {"ALIŞ FATURASI: ALIŞ", invoiceCell(1)},
-            {"ALIŞ FATURASI: SATIŞ", invoiceCell(2)},
-            {"ALIŞ FATURASI: odenen", [] { return alisyeni::open()->odenen; }},
-        };
-        // The product editor's, opened as the main menu opens it.
-        for (const char *name : {"gelis", "gelis2", "satisf", "satis2", "satis3", "satis4", "birim2", "stok",
-                                 "kritikstok", "kar", "Puan", "numara"}) {
-            boxes.emplace(QStringLiteral("ÜRÜN KARTI: ") + QLatin1String(name), [name] {
-                urunlistesiyeni::openFromMainMenu();
-                return boxOf(urunlistesiyeni::screen().editor(), name);
-            });
-        }
-        return boxes;
-    }();
+    using Kind = typedfigure::Kind;
+    const auto quantityOf = [](const std::optional<Quantity> &quantity, const QString &said) {
+        return typedfigure::Reading{quantity ? std::optional(quantity->thousandths()) : std::nullopt, said};
+    };
+    static const std::map<QString, FigurePath> all{
+        {"ADET",
+         {Kind::Quantity, true, {}, {}, [quantityOf](checkout::SaleSession &, const QString &text) {
+              const std::optional<Quantity> quantity = checkout::entryQuantity(text);
+              return quantityOf(quantity, quantity ? QString() : checkout::entryQuantityRefusal(text));
+          }}},
+        {"SATIŞ DÜZENLE: ADET",
+         {Kind::Quantity, false, {}, {}, [quantityOf](checkout::SaleSession &sale, const QString &text) {
+              sale.appendLine(checkoutfixture::saleLine(kCode, "ÇAY", 1, 100));
+              const core::Result result = checkout::applyLineEdit(sale, {connection::Db(), kUser}, 0, text, "1,00");
+              return quantityOf(result.ok() ? std::optional(sale.line(0).quantity) : std::nullopt, result.message());
+          }}},
+        {"STOK SAYIMI",
+         {Kind::Quantity, false, {}, {}, [quantityOf](checkout::SaleSession &, const QString &text) {
+              const products::stockcount::TypedCount count =
+                  products::stockcount::typedCount(products::stockcount::Layout::List, text);
+              return quantityOf(count.reads ? count.counted : std::nullopt, {});
+          }}},
+        {"STOK SAYIMI: OKUTARAK",
+         {Kind::Count, false, {}, {}, [](checkout::SaleSession &, const QString &text) {
+              const products::stockcount::TypedCount count =
+                  products::stockcount::typedCount(products::stockcount::Layout::Scan, text);
+              return typedfigure::Reading{
+                  count.reads && count.counted ? std::optional(count.counted->thousandths() / 1000) : std::nullopt, {}};
+          }}},
+        {"SİPARİŞ EKLE: MİKTAR",
+         {Kind::Quantity, false, {}, {}, [quantityOf](checkout::SaleSession &, const QString &text) {
+              accounts::orders::OrderLine line;
+              line.barcode = kCode;
+              line.name = "ÇAY";
+              line.quantity = text;
+              line.buyPrice = "5,00";
+              const std::optional<QString> refusal = accounts::orders::refusal({line});
+              return quantityOf(refusal ? std::nullopt : std::optional(accounts::orders::totalsOf({line}).quantity),
+                                refusal.value_or(QString()));
+          }}},
+        {"MAL KABUL: GELEN",
+         {Kind::Quantity, false, {}, {}, [](checkout::SaleSession &, const QString &text) {
+              addProduct();
+              QSqlDatabase database = connection::Db();
+              const qint64 before = stockOfProduct();
+              const auto found = products::goodsin::lookUp(database, kCode);
+              const auto answer = products::goodsin::save(database, {*found, "1", {}, text}, kAt);
+              return typedfigure::Reading{answer.result.ok() ? std::optional(stockOfProduct() - before) : std::nullopt,
+                                          answer.result.message()};
+          }}},
+        {"TOPLU FİYAT: %",
+         {Kind::Percent, false, 100'000, "100", [](checkout::SaleSession &, const QString &text) {
+              // A raise of 10.000,00 by the percentage: ten kuruş for each
+              // thousandth of a percent.
+              const pricing::NewPrice price = pricing::newPriceFor(Money::fromKurus(1'000'000), {{}, text, true});
+              return typedfigure::Reading{
+                  price.price ? std::optional((price.price->kurus() - 1'000'000) / 10) : std::nullopt, price.message};
+          }}},
+        {"ALIŞ FATURASI: İSK.",
+         {Kind::Percent, false, 100'000, "", [](checkout::SaleSession &, const QString &text) {
+              const std::optional<Quantity> percent = accounts::purchases::discountPercent(text);
+              return typedfigure::Reading{percent ? std::optional(percent->thousandths()) : std::nullopt, {}};
+          }}},
+        {"MESAİ ÇARPANI",
+         {Kind::Quantity, false, {}, {}, [](checkout::SaleSession &, const QString &text) {
+              // An hour of a salary of 7.200,00 over 720 hours: one kuruş
+              // for each thousandth of the multiplier.
+              const std::optional<Money> pay = staff::payroll::overtime(Money::fromKurus(720'000), "1", "720", text);
+              return typedfigure::Reading{pay ? std::optional(pay->kurus()) : std::nullopt, {}};
+          }}},
+    };
     return all;
 }
 
@@ -398,76 +441,63 @@ private slots:
                  0);
     }
 
-    // The boxes of digits and the comma refuse a typed point, saying to use
-    // the comma (the product editor in its notice, the others beside the
-    // box), and drop letters where they are typed; an amount box takes the
-    // point as a thousands mark.
-    void typedKeysKeptByTheirBox_data()
-    {
-        QTest::addColumn<QString>("box");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("kept");
-        QTest::addColumn<QString>("told");
-        for (const auto &[box, open] : typedBoxes()) {
-            const bool amount = box.endsWith(QLatin1String("odenen"));
-            const QString point = amount ? QString() : amountbox::kUseDecimalComma;
-            QTest::addRow("%s: 12.", qPrintable(box)) << box << "12." << (amount ? "12." : "12") << point;
-            QTest::addRow("%s: 12.50", qPrintable(box)) << box << "12.50" << (amount ? "12.50" : "12") << point;
-            QTest::addRow("%s: 12., then the comma", qPrintable(box))
-                << box << "12.,50" << (amount ? "12.,50" : "12,50") << point;
-            QTest::addRow("%s: 1,23", qPrintable(box)) << box << "1,23" << "1,23" << QString();
-            QTest::addRow("%s: letters", qPrintable(box)) << box << "1a2ş3" << "123" << QString();
-        }
-    }
-    void typedKeysKeptByTheirBox()
-    {
-        QFETCH(QString, box);
-        QFETCH(QString, text);
-        QFETCH(QString, kept);
-        QFETCH(QString, told);
-        QLineEdit *typedInto = typedBoxes().at(box)();
-        const std::unique_ptr<QWidget> screen(typedInto->window());
-        QVERIFY(typedInto->isVisible());
-        typedInto->clear();
-        auto *notice = screen->findChild<QLabel *>(QStringLiteral("uyari"));
-        if (notice)
-            notice->clear();
-        QToolTip::hideText();
-        testsupport::typeText(typedInto, text);
-        QCOMPARE(typedInto->text(), kept);
-        QCOMPARE(notice ? notice->text() : (QToolTip::isVisible() ? QToolTip::text() : QString()), told);
-    }
-
+    // The table every amount box is typed with, by every path behind a box:
+    // what is stored, or the word the refusal says.
     void everyPathReadsExactly_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<std::optional<Money>>("expected");  // none: refused
+        QTest::addColumn<int>("text");
         for (const auto &[path, read] : paths()) {
-            QTest::addRow("%s: 12,505", qPrintable(path)) << path << "12,505" << std::optional<Money>();
-            QTest::addRow("%s: 12,5,3", qPrintable(path)) << path << "12,5,3" << std::optional<Money>();
-            QTest::addRow("%s: 1.234,50", qPrintable(path))
-                << path << "1.234,50" << std::optional(Money::fromKurus(123450));
+            for (int at = 0; at < figuretable::texts().size(); ++at)
+                QTest::addRow("%s: %s", qPrintable(path), figuretable::texts().at(at).name) << path << at;
         }
     }
+    // Behind the boxes of the other figures, the same table by kind.
+    void everyFigurePathReadsExactly_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("text");
+        for (const auto &[path, read] : figurePaths()) {
+            for (int at = 0; at < figuretable::texts().size(); ++at)
+                QTest::addRow("%s: %s", qPrintable(path), figuretable::texts().at(at).name) << path << at;
+        }
+    }
+    void everyFigurePathReadsExactly()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, text);
+        const FigurePath &figure = figurePaths().at(path);
+        const figuretable::Typed &typed = figuretable::texts().at(text);
+        figuretable::Outcome expected = figuretable::expected(figure.kind, figure.belowZero, typed);
+        if (expected.units && figure.most && *expected.units > *figure.most)
+            expected = {std::nullopt, figure.beyond};
+        const typedfigure::Reading reading = figure.read(sale(), typed.text);
+        if (QTest::currentTestFailed())
+            return;
+        // A path that says nothing of why is only held to what it took.
+        if (!expected.units && reading.refusal.isEmpty())
+            expected.said.clear();
+        const QString differs = figuretable::mismatch(reading, expected);
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
+    }
+
     void everyPathReadsExactly()
     {
         QFETCH(QString, path);
-        QFETCH(QString, text);
-        QFETCH(std::optional<Money>, expected);
-        const Reading reading = paths().at(path)(sale(), text);
+        QFETCH(int, text);
+        const figuretable::Typed &typed = figuretable::texts().at(text);
+        figuretable::Outcome expected = figuretable::expected(typedfigure::Kind::Money, false, typed);
+        const Reading reading = paths().at(path)(sale(), typed.text);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(reading.amount.has_value(), expected.has_value());
-        if (expected) {
-            QCOMPARE(reading.amount->kurus(), expected->kurus());
-            return;
-        }
-        // A third decimal is told as such wherever the path says anything;
-        // a figure that is no amount is never told as an empty box.
-        if (text == QLatin1String("12,505") && !reading.said.isEmpty())
-            QVERIFY2(reading.said.contains(QStringLiteral("iki basamak")), qPrintable(reading.said));
-        QVERIFY2(!reading.said.contains(QStringLiteral("boş")), qPrintable(reading.said));
+        // What is wrong is told wherever the path says anything; a figure
+        // that is no amount is never told as an empty box.
+        if (!expected.units && reading.said.isEmpty())
+            expected.said.clear();
+        const QString differs = figuretable::mismatch(
+            {reading.amount ? std::optional(reading.amount->kurus()) : std::nullopt, reading.said}, expected);
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
+        QVERIFY2(!reading.said.contains(QRegularExpression(QStringLiteral("boş(?!luk)"))), qPrintable(reading.said));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "cash/bookviewer.h"
 #include "cashfixture.h"
+#include "support/refusalsaid.h"
 
 namespace viewer = cash::viewer;
 
@@ -119,7 +120,7 @@ private slots:
         const QDateTime at(kToday, QTime(10, 11, 12));
         const core::Result outcome = viewer::book(bookDb, books::Book(book),
                                                    {viewer::Direction(direction), note, amount, QStringLiteral("ALİ"), at});
-        QTEST(outcome.message(), "message");
+        QTEST_SAID(outcome.message(), "message");
         const QString table = books::tableOf(books::Book(book));
         const QList<QVariantList> rows = CashFixture::rows(
             bookDb, QStringLiteral("SELECT islem, gelen, cıkan, farkbakiye, satisiyapan, fisno, aciklama FROM ") + table);

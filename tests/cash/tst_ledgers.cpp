@@ -1,6 +1,7 @@
 #include "cash/cashstatus.h"
 #include "cash/ledgers.h"
 #include "cashfixture.h"
+#include "support/refusalsaid.h"
 
 #include <QMutex>
 
@@ -136,7 +137,7 @@ private slots:
         QSqlDatabase bookDb = m_fixture.open(QStringLiteral("refusals"));
         const core::Result outcome = ledgers::add(bookDb, Ledger(ledger), input(amount, note, 0));
         QCOMPARE(outcome.status(), core::Result::Status::Refused);
-        QTEST(outcome.message(), "message");
+        QTEST_SAID(outcome.message(), "message");
         QCOMPARE(CashFixture::count(bookDb, "gider") + CashFixture::count(bookDb, "gelir")
                      + CashFixture::count(bookDb, "kasa") + CashFixture::count(bookDb, "kasadefteri"),
                  0);

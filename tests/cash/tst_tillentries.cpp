@@ -32,34 +32,26 @@ private slots:
         QTest::addColumn<int>("move");
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("note");
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<int>("after");
+        QTest::addColumn<QString>("message");  // its first line
         QTest::addColumn<QStringList>("rows");
         const int add = int(till::CashMove::Add);
         const int takeOut = int(till::CashMove::TakeOut);
-        const int keep = int(till::AfterRefusal::KeepOpen);
-        const int close = int(till::AfterRefusal::Close);
-        QTest::newRow("add") << add << "50" << "bozuk para" << "Kasaya  eklendi" << -1
-                             << QStringList{"KASA bozuk para 50/0/50"};
-        QTest::newRow("take out") << takeOut << "20,5" << "" << "Kasadan çıkartıldı" << -1
-                                  << QStringList{"KASA  0/20.5/-20.5"};
-        QTest::newRow("empty amount") << takeOut << "" << "x" << "Nakit miktarınıi giriniz" << keep << QStringList{};
-        QTest::newRow("letters") << takeOut << "elli" << "x" << "Nakit miktarını RAKAM GİRİNİZ" << close
-                                 << QStringList{};
+        QTest::newRow("add") << add << "50" << "bozuk para" << "Kasaya  eklendi" << QStringList{"KASA bozuk para 50/0/50"};
+        QTest::newRow("take out") << takeOut << "20,5" << "" << "Kasadan çıkartıldı" << QStringList{"KASA  0/20.5/-20.5"};
+        QTest::newRow("empty amount") << takeOut << "" << "x" << "Nakit miktarınıi giriniz" << QStringList{};
+        QTest::newRow("letters") << takeOut << "elli" << "x" << "Nakit miktarını RAKAM GİRİNİZ" << QStringList{};
+        QTest::newRow("below zero") << add << "-5" << "x" << "Nakit miktarını RAKAM GİRİNİZ" << QStringList{};
     }
     void addCash()
     {
         QFETCH(int, move);
         QFETCH(QString, amount);
         QFETCH(QString, note);
-        QFETCH(int, after);
+        QFETCH(QString, message);
         QSqlDatabase bookDb = m_fixture.open(QStringLiteral("addCash"));
-        till::AfterRefusal refusal = till::AfterRefusal::KeepOpen;
         const core::Result outcome =
-            till::addCash(bookDb, {till::CashMove(move), amount, note, QStringLiteral("AYŞE"), kAt}, &refusal);
-        QTEST(outcome.message(), "message");
-        if (after >= 0)
-            QCOMPARE(int(refusal), after);
+            till::addCash(bookDb, {till::CashMove(move), amount, note, QStringLiteral("AYŞE"), kAt});
+        QCOMPARE(outcome.message().section(QLatin1Char('\n'), 0, 0), message);
         QTEST(journal(bookDb), "rows");
         QCOMPARE(CashFixture::count(bookDb, "kasa"), 0);
     }
@@ -90,15 +82,11 @@ private slots:
         QFETCH(QString, left);
         QFETCH(QString, right);
         QSqlDatabase bookDb = m_fixture.open(QStringLiteral("handOver"));
+        QFETCH(QString, message);
         const core::Result outcome =
             till::handOver(bookDb, {till::HandOverMode(mode), left, right, QStringLiteral("AYŞE"), kAt});
-        QTEST(outcome.message(), "message");
+        QCOMPARE(outcome.message().section(QLatin1Char('\n'), 0, 0), message);
         QTEST(journal(bookDb), "rows");
-    }
-
-    void amountCharacters()
-    {
-        QCOMPARE(till::amountCharacters(QStringLiteral("1a2,5-3 .")), QStringLiteral("12,53"));
     }
 };
 

@@ -173,28 +173,30 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("quantity");
-        QTest::newRow("empty") << "" << 1.0;
-        QTest::newRow("zero") << "0" << 1.0;
-        QTest::newRow("zero with decimals") << "0,000" << 1.0;
-        QTest::newRow("letters") << "abc" << 1.0;
-        QTest::newRow("three") << "3" << 3.0;
-        QTest::newRow("comma") << "1,5" << 1.5;
-        QTest::newRow("dot read as comma") << "1.5" << 1.5;
-        QTest::newRow("pieces with leading zeros") << "012" << 12.0;
-        QTest::newRow("trailing zeros past the gram") << "1,25000" << 1.25;
+        QTest::addColumn<QString>("said");  // a word of the refusal
+        QTest::newRow("empty") << "" << 1.0 << "";
+        QTest::newRow("zero") << "0" << 1.0 << "";
+        QTest::newRow("zero with decimals") << "0,000" << 1.0 << "";
+        QTest::newRow("letters") << "abc" << -1.0 << "\"a\"";
+        QTest::newRow("three") << "3" << 3.0 << "";
+        QTest::newRow("comma") << "1,5" << 1.5 << "";
+        QTest::newRow("a point is no decimal mark") << "1.5" << -1.0 << "virgül";
+        QTest::newRow("pieces with leading zeros") << "012" << 12.0 << "";
+        QTest::newRow("trailing zeros past the gram") << "1,25000" << 1.25 << "";
         // Finer than a thousandth is refused (-1), never rounded.
-        QTest::newRow("a fourth decimal") << "0,0005" << -1.0;
-        QTest::newRow("a fourth decimal after a dot") << "1.2505" << -1.0;
+        QTest::newRow("a fourth decimal") << "0,0005" << -1.0 << "en çok üç basamak";
+        QTest::newRow("a fourth decimal after a point") << "1.2505" << -1.0 << "virgül";
     }
 
     void quantityBox()
     {
         QFETCH(QString, text);
         QFETCH(double, quantity);
+        QFETCH(QString, said);
         const std::optional<Quantity> read = checkout::entryQuantity(text);
         QCOMPARE(read ? read->toDouble() : -1.0, quantity);
         if (!read)
-            QVERIFY(checkout::entryQuantityRefusal(text).contains(QStringLiteral("en çok üç basamak")));
+            QVERIFY2(checkout::entryQuantityRefusal(text).contains(said), qPrintable(checkout::entryQuantityRefusal(text)));
     }
 
     void priceByTab_data()

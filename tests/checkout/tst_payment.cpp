@@ -10,6 +10,7 @@
 #include "core/db/database.h"
 #include "platform/turkishtext.h"
 #include "support/testsupport.h"
+#include "support/refusalsaid.h"
 
 #include <QtTest>
 
@@ -250,7 +251,7 @@ private slots:
         QFETCH(QString, refusal);
         const checkout::ChangeFigures figures = checkout::changeFigures(given, Money::fromKurus(total));
         QCOMPARE(checkout::changeText(figures.change), shown);
-        QCOMPARE(checkout::changeRefusal(figures).value_or(QString()), refusal);
+        QCOMPARE_SAID(checkout::changeRefusal(figures).value_or(QString()), refusal);
     }
 
     void moneyPictures()
@@ -560,7 +561,7 @@ private slots:
         grantOnly(Discount, mayDiscount);
         const checkout::DiscountAnswer result = checkout::confirmDiscount(sale(), amount, percent);
         QCOMPARE(result.result.ok(), applied);
-        QCOMPARE(result.result.message(), message);
+        QCOMPARE_SAID(result.result.message(), message);
         QCOMPARE(sale().totals().net.kurus(), net);
     }
 

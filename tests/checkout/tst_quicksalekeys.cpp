@@ -177,9 +177,13 @@ private slots:
         QCOMPARE(sale().lineCount(), 1);
         QCOMPARE(sale().line(0).quantity.thousandths(), 3000);
         QCOMPARE(sale().line(0).unitPrice.kurus(), 1000);
+        // What is no quantity sells nothing, told why.
+        testsupport::MessageCatcher messages;
         child<QLineEdit>("adet")->setText("x");
         key(1)->click();
-        QCOMPARE(sale().line(0).quantity.thousandths(), 4000);
+        QVERIFY(!messages.lastText().isEmpty());
+        QCOMPARE(sale().line(0).quantity.thousandths(), 3000);
+        child<QLineEdit>("adet")->clear();
 
         QVERIFY(!editor()->isVisible());
         key(2)->click();

@@ -255,7 +255,15 @@ private slots:
         QCOMPARE(total(), QString("15,00"));
         QVERIFY(barkod()->text().isEmpty());
 
+        // A point is no decimal mark: the quantity is refused and kept.
+        testsupport::MessageCatcher messages;
         child<QLineEdit>("adet")->setText("1.5");
+        scan("8690001");
+        QVERIFY2(messages.lastText().contains(QStringLiteral("virgül")), qPrintable(messages.lastText()));
+        QCOMPARE(sale().lineCount(), 1);
+        QCOMPARE(child<QLineEdit>("adet")->text(), QString("1.5"));
+        child<QLineEdit>("adet")->setText("1,5");
+        barkod()->clear();
         scan("8690001");
         QCOMPARE(lineText(0), QString("8690001 SU 0,5 LT x1.5 @1000"));
     }
@@ -449,10 +457,11 @@ private slots:
         auto *name = child<QLineEdit>("urunadi", missingFrame());
         QTRY_COMPARE(name->text(), QString("Çiğ Köfte 250 gr"));
 
-        // Only digits and the comma reach the price box.
+        // The price box keeps a letter as typed, for the reader to refuse.
         auto *price = child<QLineEdit>("urunsatisi");
         testsupport::typeText(price, "1a5");
-        QCOMPARE(price->text(), QString("15"));
+        QCOMPARE(price->text(), QString("1a5"));
+        price->setText("15");
         testsupport::MessageCatcher messages;
         name->clear();
         QTest::mouseClick(child<CandyButton>("urunbuunamadikaydet"), Qt::LeftButton);

@@ -8,6 +8,7 @@
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
 #include "support/testsupport.h"
+#include "support/refusalsaid.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -123,7 +124,7 @@ private slots:
         QCOMPARE(caption("toplam1"), QString("33,50"));
         type("1,2,3");
         press(Qt::Key_Return);
-        QCOMPARE(m_messages->lastText(), QString("VERİLEN TUTAR SAYI OLMALIDIR"));
+        QCOMPARE_SAID(m_messages->lastText(), QString("VERİLEN TUTAR SAYI OLMALIDIR"));
         for (int i = 0; i < 5; ++i)
             press(Qt::Key_Backspace);
         type("30");
@@ -403,8 +404,13 @@ private slots:
     {
         scan("8690001");
         press(Qt::Key_F7);
+        // Longer than an amount holds: kept and refused, the sale stays.
         type("123456789012345678");
-        QCOMPARE(text("verilen").size(), 12);
+        QCOMPARE(text("verilen").size(), 18);
+        press(Qt::Key_Return);
+        QCOMPARE(sale().lineCount(), 1);
+        child<QLineEdit>("verilen")->clear();
+        type("123456789012");
         press(Qt::Key_Return);
         QCOMPARE(sale().lineCount(), 0);  // posted: the amount was enough
 
@@ -416,32 +422,35 @@ private slots:
 
         testsupport::signInUser({Price});
         clickCell(0, Column::Quantity);
+        // Too long for the box: kept whole enough to be refused, not cut to fit.
         type("123456789012345678");
-        QCOMPARE(text("adetdegis").size(), 8);
+        QCOMPARE(text("adetdegis").size(), 16);
         child<QLineEdit>("fiyatdegis")->setFocus();
+        child<QLineEdit>("fiyatdegis")->clear();
         type("99999999999999999999");
-        QCOMPARE(text("fiyatdegis").size(), 12);
+        QCOMPARE(text("fiyatdegis").size(), 20);
         button("urunislemlerikapat")->click();
         QCOMPARE(sale().lineCount(), 1);
     }
 
-    void dotIsTheDecimalComma_data()
+    void aPointInTheQuantityIsRefused_data()
     {
         QTest::addColumn<int>("modifiers");
         QTest::newRow("main keys") << int(Qt::NoModifier);
         QTest::newRow("numeric keypad") << int(Qt::KeypadModifier);
     }
 
-    void dotIsTheDecimalComma()
+    void aPointInTheQuantityIsRefused()
     {
         QFETCH(int, modifiers);
         child<QLineEdit>("adet")->setFocus();
         type("1");
         QTest::keyClick(focused(), '.', Qt::KeyboardModifiers(modifiers));
         type("5");
-        QCOMPARE(text("adet"), QString("1,5"));
+        QCOMPARE(text("adet"), QString("1.5"));
         scan("8690001");
-        QCOMPARE(sale().line(0).quantity.thousandths(), 1500);
+        QCOMPARE(sale().lineCount(), 0);
+        QVERIFY2(m_messages->lastText().contains(QStringLiteral("virgül")), qPrintable(m_messages->lastText()));
     }
 
     // The keypad types the next line's quantity; "C" empties it.

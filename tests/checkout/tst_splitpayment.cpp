@@ -127,8 +127,9 @@ private slots:
         QCOMPARE(split::paymentKind({lira(cash), lira(card), lira(account)}), kind);
     }
 
-    // "1/3" of 100,00 is 33,33; a part above the total goes back to 0; the
-    // banknotes add up only with "+".
+    // "1/3" of 100,00 is 33,33; a part above the total goes back to 0; what
+    // is typed stays as typed, and a text that is no amount adds nothing and
+    // says why; the banknotes add up only with "+".
     void partsAndChange()
     {
         split::SplitPayment payment(lira(100));
@@ -142,8 +143,12 @@ private slots:
         payment.setTyped("150");
         QCOMPARE(payment.add(split::Part::Cash), split::AddOutcome::AboveTotal);
         QCOMPARE(payment.parts().cash, Money());
-        payment.setTyped("1a2,5x");
-        QCOMPARE(payment.typed(), QString("12,5"));
+        payment.setTyped("12.50");
+        QCOMPARE(payment.typed(), QString("12.50"));
+        QCOMPARE(payment.add(split::Part::Cash), split::AddOutcome::NotAnAmount);
+        QVERIFY2(payment.typedRefusal().contains("virgül"), qPrintable(payment.typedRefusal()));
+        QCOMPARE(payment.takeTypedAsGiven(), split::AddOutcome::NotAnAmount);
+        QCOMPARE(payment.parts().cash, Money());
         payment.pressPad("TÜMÜ");
         QCOMPARE(payment.typed(), QString("100,00"));
         QCOMPARE(payment.add(split::Part::Account), split::AddOutcome::ChooseCustomer);

@@ -6,6 +6,7 @@
 #include "core/settingsstore.h"
 #include "core/ui/ayarlar.h"
 #include "core/ui/databaseproblem.h"
+#include "core/ui/figurebox.h"
 #include "platform/programfolder.h"
 #include "platform/scopedconnection.h"
 #include "support/messagecatcher.h"

@@ -351,8 +351,8 @@ private slots:
         QTest::newRow("a fourth decimal") << "0,2505" << int(Refused) << "0,000" << qint64(1500);
         QTest::newRow("finer than a gram") << "0,0005" << int(Refused) << "0,000" << qint64(1500);
         QTest::newRow("below zero") << "-0,5" << int(Refused) << "0,000" << qint64(1500);
-        QTest::newRow("a point is no decimal mark") << "1.5" << int(ScaleTared) << "0,000" << qint64(1500);
-        QTest::newRow("letters") << "x" << int(ScaleTared) << "0,000" << qint64(1500);
+        QTest::newRow("a point is no decimal mark") << "1.5" << int(Refused) << "0,000" << qint64(1500);
+        QTest::newRow("letters") << "x" << int(Refused) << "0,000" << qint64(1500);
     }
 
     void typedContainerWeight()
@@ -389,7 +389,7 @@ private slots:
         QTest::newRow("to the gram") << "0,005" << qint64(5) << QString();
         QTest::newRow("finer than a gram") << "0,0005" << qint64(0)
                                            << Quantity::refusal("0,0005", QString()) + devices::kNotSold;
-        QTest::newRow("letters") << "abc" << qint64(0) << devices::kNothingOnScale;
+        QTest::newRow("letters") << "abc" << qint64(0) << Quantity::refusal("abc", QString()) + devices::kNotSold;
         QTest::newRow("below zero") << "-1" << qint64(0) << devices::kNothingOnScale;
     }
 
@@ -539,7 +539,7 @@ private slots:
         QCOMPARE(lines.size(), 0);
         pick(panel, "5", "3,00");
         showWeight(panel, weight(0));
-        QCOMPARE(panel.confirmWeighing("abc"), devices::kNothingOnScale);
+        QCOMPARE(panel.confirmWeighing("abc"), Quantity::refusal("abc", QString()) + devices::kNotSold);
         QCOMPARE(panel.confirmWeighing("2"), QString());  // a typed quantity without weight
         QCOMPARE(lineOf(lines, 0).quantity, grams(2000));
     }
@@ -556,7 +556,8 @@ private slots:
         QTest::newRow("over the bound") << kOverRange << "" << "12" << devices::kWeightTooHeavy;
         QTest::newRow("negative") << weight(-15) << "" << "12" << devices::kNothingOnScale;
         QTest::newRow("tare not below") << weight(200) << "0,250" << "12" << devices::kTareNotBelowWeight;
-        QTest::newRow("price of two commas") << weight(1500) << "" << "12,,5" << devices::kUnitPriceUnreadable;
+        QTest::newRow("price of two commas")
+            << weight(1500) << "" << "12,,5" << Money::refusal("12,,5", QString()) + devices::kNotSold;
         QTest::newRow("price nothing") << weight(1500) << "" << "" << devices::kUnitPriceUnreadable;
         QTest::newRow("price of three decimals")
             << weight(1500) << "" << "12,555"

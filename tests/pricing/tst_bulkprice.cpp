@@ -299,9 +299,10 @@ private slots:
         QTest::newRow("10 % down") << "12,50" << "" << "10" << false << "11,25" << "";
         QTest::newRow("12,5 % rounds once") << "9,99" << "" << "12,5" << true << "11,24" << "";
         QTest::newRow("100 % down is free") << "12,50" << "" << "100" << false << "0,00" << "";
-        QTest::newRow("100,5 % down refused") << "12,50" << "" << "100,5" << false << "" << pricing::kLowerTooMuch;
-        QTest::newRow("1000 % up") << "12,50" << "" << "1000" << true << "137,50" << "";
-        QTest::newRow("1000,5 % up refused") << "12,50" << "" << "1000,5" << true << "" << pricing::kRaiseTooMuch;
+        QTest::newRow("100,5 % down refused") << "12,50" << "" << "100,5" << false << "" << pricing::kPercentTooMuch;
+        QTest::newRow("100 % up") << "12,50" << "" << "100" << true << "25,00" << "";
+        QTest::newRow("100,5 % up refused") << "12,50" << "" << "100,5" << true << "" << pricing::kPercentTooMuch;
+        QTest::newRow("a point for the comma refused") << "10,00" << "" << "7.50" << true << "" << pricing::kNotANumber;
         QTest::newRow("a price typed wins") << "12,50" << "7,5" << "10" << true << "7,50" << "";
         QTest::newRow("nothing typed") << "12,50" << "" << "" << true << "" << pricing::kNoEntry;
         QTest::newRow("no number") << "12,50" << "" << "1,2,3" << true << "" << pricing::kNotANumber;
@@ -317,7 +318,8 @@ private slots:
         QFETCH(QString, message);
         const pricing::NewPrice made = pricing::newPriceFor(*Money::parse(base), {newPrice, percent, raise});
         QCOMPARE(made.price ? made.price->text() : QString(), result);
-        QCOMPARE(made.message, message);
+        // A figure that does not read is told why under the screen's words.
+        QCOMPARE(made.message.section(QLatin1Char('\n'), 0, 0), message);
     }
 
     void engines_data()

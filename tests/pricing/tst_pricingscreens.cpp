@@ -276,7 +276,7 @@ private slots:
         screen.oran->setCurrentText(pricing::kLower);
         testsupport::typeText(screen.yuzde, "150");
         button(collector, "Button_XP4")->click();
-        QCOMPARE(messages.lastText(), pricing::kLowerTooMuch);
+        QCOMPARE(messages.lastText(), pricing::kPercentTooMuch);
         QVERIFY(collector->isEmpty());
 
         tick(collector, {code(1), code(2)});
@@ -756,7 +756,7 @@ private slots:
         InstalledRecorder recorder;
         testsupport::MessageCatcher messages;
         QPointer<hizlietiket> screen = &hizlietiket::open();
-        testsupport::typeText(screen->barkod, "ab" + code(1));
+        testsupport::typeText(screen->barkod, code(1));
         QCOMPARE(screen->barkod->text(), code(1));
         QTest::keyClick(screen->barkod, Qt::Key_Return);
         testsupport::typeText(screen->barkod, code(1));
@@ -771,7 +771,8 @@ private slots:
         QCOMPARE(screen->rows().size(), 2);
 
         grid::GridModel *rows = screen->satisekrani1->model();
-        QVERIFY(rows->setData(rows->index(0, hizlietiket::Count), "3x"));
+        QVERIFY(!rows->setData(rows->index(0, hizlietiket::Count), "3x"));
+        QVERIFY(rows->setData(rows->index(0, hizlietiket::Count), "3"));
         QVERIFY(rows->setData(rows->index(1, hizlietiket::Count), ""));
         QCOMPARE(screen->rows()[0].count, QStringLiteral("3"));
         QCOMPARE(screen->rows()[1].count, QStringLiteral("1"));

@@ -7,6 +7,7 @@
 #include "products/productpictures.h"
 #include "productsfixture.h"
 #include "support/testsupport.h"
+#include "support/refusalsaid.h"
 
 #include <QDir>
 #include <QFile>
@@ -193,7 +194,7 @@ private slots:
                                                          : editor::save(connection::Db(), attempt);
                 QVERIFY(answer.result.wasRefused());
                 QCOMPARE(int(*answer.focus), box);
-                QCOMPARE(answer.result.message(), message);
+                QCOMPARE_SAID(answer.result.message(), message);
             }
         }
         QCOMPARE(count("urunler"), 1);
@@ -213,7 +214,7 @@ private slots:
                                                      : editor::save(connection::Db(), form);
             QVERIFY(answer.result.wasRefused());
             QCOMPARE(int(*answer.focus), box);
-            QCOMPARE(answer.result.message(), message);
+            QCOMPARE_SAID(answer.result.message(), message);
         }
         QCOMPARE(count("urunler"), 0);
         QCOMPARE(count("alislar"), 0);
@@ -236,7 +237,7 @@ private slots:
         form.gelis = "10";
         form.a = "KİLOGRAM";
         form.Puan = "";
-        form.numara = "bir hafta";
+        form.numara = "";
         const editor::SaveAnswer answer = editor::save(connection::Db(), form);
         QVERIFY(answer.saved());
         QCOMPARE(answer.result.message(), QString("Kayıt Yapıldı"));

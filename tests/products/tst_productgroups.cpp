@@ -4,6 +4,7 @@
 #include "products/productgroups.h"
 #include "productsfixture.h"
 #include "support/testsupport.h"
+#include "support/refusalsaid.h"
 
 #include <QSqlQuery>
 #include <QtTest>
@@ -169,7 +170,7 @@ private slots:
         QVERIFY(addProduct("1", "MEYVE"));
         const groups::Regrouped result = groups::regroup(connection::Db(), "MEYVE", "SEBZE", "on sekiz");
         QVERIFY(result.result.wasRefused());
-        QCOMPARE(result.result.message(), QString("KDV oranı girin"));
+        QCOMPARE_SAID(result.result.message(), QString("KDV oranı girin"));
         QCOMPARE(rows("SELECT grub FROM urunler"), (QList<QVariantList>{{"MEYVE"}}));
     }
 

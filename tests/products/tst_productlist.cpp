@@ -6,6 +6,7 @@
 #include "products/productlist.h"
 #include "productsfixture.h"
 #include "support/testsupport.h"
+#include "support/refusalsaid.h"
 
 #include <QSqlQuery>
 #include <QtTest>
@@ -203,8 +204,8 @@ private slots:
         // A typed cost is an amount like every other typed price.
         QTest::newRow("a cost past the kuruş")
             << int(Column::Cost) << "0,333"
-            << "0,333: virgülden sonra en çok iki basamak (kuruş) yazılır; tutar yuvarlanmaz. Binlikler nokta ile "
-               "ayrılır: 1.234,50";
+            << "Alış fiyatı sütununa bir sayı girin. Sayı yerine harf girmeyin.\n\"0,333\": virgülden sonra en çok iki "
+               "basamak (kuruş) yazılır; tutar yuvarlanmaz.";
         QTest::newRow("empty stock") << int(Column::Stock) << ""
                                      << "Stok sütununa bir sayı girin. Sayı yerine harf girmeyin.";
         QTest::newRow("no date") << int(Column::Added) << "32.1.2024"
@@ -222,7 +223,7 @@ private slots:
             productlist::writeCell(connection::Db(), list.no(0), column, typed, list.model.value(0, column));
         QVERIFY(!written.stored);
         QVERIFY(written.result.wasRefused());
-        QTEST(written.result.message(), "message");
+        QTEST_SAID(written.result.message(), "message");
         QCOMPARE(firstRow("SELECT gelis, stok FROM urunler WHERE barkod = '0777'"), (QVariantList{1.0, 0.0}));
     }
 

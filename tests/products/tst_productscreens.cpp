@@ -281,9 +281,10 @@ private slots:
         keypad("SİL")->click();
         QCOMPARE(box("satisf")->text(), QString());
 
-        // Letters never reach a price box.
+        // Letters in a price box are kept as typed, to be mended.
         testsupport::typeText(box("satisf"), "1a2");
-        QCOMPARE(box("satisf")->text(), QString("12"));
+        QCOMPARE(box("satisf")->text(), QString("1a2"));
+        box("satisf")->clear();
 
         // A VAT-free cost typed and left sets the cost.
         box("gelis2")->setFocus();
@@ -649,7 +650,8 @@ private slots:
         testsupport::typeText(name, "içecek");
         QCOMPARE(name->text(), QString("İÇECEK"));
         testsupport::typeText(vat, "1x50");
-        QCOMPARE(vat->text(), QString("150"));
+        QCOMPARE(vat->text(), QString("1x50"));
+        vat->setText("150");
         groups.findChild<CandyButton *>("vkToggleButton1")->click();
         QCOMPARE(catcher.messages.at(0).text, QString("KDV miktarını yanlış girdiniz.  ÖRNEK : 8 "));
         QCOMPARE(catcher.messages.at(1).text, QString("Grup eklendi"));

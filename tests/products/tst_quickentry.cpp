@@ -5,6 +5,7 @@
 #include "products/quickentry.h"
 #include "productsfixture.h"
 #include "support/testsupport.h"
+#include "support/refusalsaid.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -166,7 +167,7 @@ private slots:
         QVERIFY(answer.result.wasRefused());
         QFETCH(int, box);
         QCOMPARE(int(*answer.focus), box);
-        QTEST(answer.result.message(), "message");
+        QTEST_SAID(answer.result.message(), "message");
         QCOMPARE(firstRow("SELECT COUNT(*) FROM urunler").value(0).toInt(), 0);
         QCOMPARE(firstRow("SELECT COUNT(*) FROM alislar").value(0).toInt(), 0);
     }

@@ -8,6 +8,7 @@
 #include "products/stockcount.h"
 #include "productsfixture.h"
 #include "support/testsupport.h"
+#include "support/refusalsaid.h"
 
 #include <QDate>
 #include <QSignalSpy>
@@ -90,7 +91,7 @@ private slots:
             const goodsin::Answer answer = goodsin::save(connection::Db(), entry, QDateTime::currentDateTime());
             QVERIFY(answer.result.wasRefused());
             QCOMPARE(answer.focus, box);
-            QCOMPARE(answer.result.message(), message);
+            QCOMPARE_SAID(answer.result.message(), message);
         }
         QCOMPARE(rows("SELECT * FROM stokgirilen").size() + rows("SELECT * FROM alislar").size(), 0);
 
@@ -154,21 +155,40 @@ private slots:
                                                                             "Ürünüz fazladır. )"));
     }
 
+    // A counted cell holds what reads as its count, nothing else: a point
+    // for the comma, a second comma, letters or a fourth decimal change
+    // nothing; the scanning count takes whole numbers.
     void typedCounts_data()
     {
+        QTest::addColumn<int>("layout");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("kept");
-        QTest::newRow("leading comma") << ",5" << "0,5";
-        QTest::newRow("second comma cuts") << "1,2,3" << "1,2";
-        QTest::newRow("letters dropped") << "1a2" << "12";
-        QTest::newRow("empty") << "" << "";
+        QTest::addColumn<bool>("reads");
+        QTest::addColumn<qint64>("thousandths");  // -1: not counted
+        const int list = int(stockcount::Layout::List);
+        const int scan = int(stockcount::Layout::Scan);
+        QTest::newRow("list: leading comma") << list << ",5" << true << qint64(500);
+        QTest::newRow("list: grouped") << list << "1.000" << true << qint64(1000000);
+        QTest::newRow("list: point for the comma") << list << "12.50" << false << qint64(0);
+        QTest::newRow("list: second comma") << list << "1,2,3" << false << qint64(0);
+        QTest::newRow("list: letters") << list << "1a2" << false << qint64(0);
+        QTest::newRow("list: fourth decimal") << list << "1,2345" << false << qint64(0);
+        QTest::newRow("list: below zero") << list << "-5" << false << qint64(0);
+        QTest::newRow("list: empty") << list << "" << true << qint64(-1);
+        QTest::newRow("scan: whole") << scan << "12" << true << qint64(12000);
+        QTest::newRow("scan: not whole") << scan << "2,5" << false << qint64(0);
+        QTest::newRow("scan: empty") << scan << "" << true << qint64(0);
     }
 
     void typedCounts()
     {
+        QFETCH(int, layout);
         QFETCH(QString, typed);
-        QFETCH(QString, kept);
-        QCOMPARE(stockcount::typedCount(typed), kept);
+        QFETCH(bool, reads);
+        QFETCH(qint64, thousandths);
+        const stockcount::TypedCount count = stockcount::typedCount(stockcount::Layout(layout), typed);
+        QCOMPARE(count.reads, reads);
+        if (reads)
+            QCOMPARE(count.counted ? count.counted->thousandths() : qint64(-1), thousandths);
     }
 
     void listingsAndOverwrite_data()
@@ -252,9 +272,7 @@ private slots:
         QCOMPARE(stockcount::scanInto(list, connection::Db(), "999"), stockcount::Scan::Unknown);
         QCOMPARE(list.size(), 2);
         QCOMPARE(list.at(0).counted, Quantity::units(3));
-        QCOMPARE(stockcount::typedWholeCount(""), std::optional<qint64>(0));
-        QVERIFY(!stockcount::typedWholeCount("2,5"));
-        list[1].counted = Quantity::units(*stockcount::typedWholeCount(""));
+        list[1].counted = stockcount::typedCount(stockcount::Layout::Scan, "").counted;
         QVERIFY(stockcount::writeCounts(connection::Db(), list, stockcount::FindBy::Barcode).result.ok());
         QCOMPARE(stockOf("8690001"), (QVariantList{3.0, 3.0}));
         QCOMPARE(stockOf("8690002"), (QVariantList{0.0, 0.0}));
@@ -305,7 +323,7 @@ private slots:
         recipe.lines << *recipes::ingredient(connection::Db(), " 301 ", *Quantity::parse("0,2"))
                      << *recipes::ingredient(connection::Db(), "302", Quantity::units(1));
         QCOMPARE(recipes::checkRecipe({0, "", "X", "", "", "1", {}})->message, QString("Üretim recetesine barkod verin"));
-        QCOMPARE(recipes::checkRecipe({0, "1", "X", "", "", "1,2,3", {}})->message, QString("Lütfen Fiyatı doğru yazın "));
+        QCOMPARE_SAID(recipes::checkRecipe({0, "1", "X", "", "", "1,2,3", {}})->message, QString("Lütfen Fiyatı doğru yazın "));
         QVERIFY(recipes::codeInUse(connection::Db(), "301"));
         QVERIFY(!recipes::codeInUse(connection::Db(), "9000"));
 

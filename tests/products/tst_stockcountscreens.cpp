@@ -17,6 +17,7 @@
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
 #include "support/testsupport.h"
+#include "support/refusalsaid.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -113,7 +114,8 @@ private slots:
         QCOMPARE(gelen->text(), QString("2,,5"));
         gelen->clear();
         testsupport::typeText(gelen, "2a,5");
-        QCOMPARE(gelen->text(), QString("2,5"));
+        QCOMPARE(gelen->text(), QString("2a,5"));
+        gelen->setText("2,5");
         save->click();
         QCOMPARE(messages.lastText(), products::goodsin::kSaved);
         QCOMPARE(firstRow("SELECT stok, STOK2 FROM urunler"), (QVariantList{12.5, 12.5}));
@@ -135,7 +137,8 @@ private slots:
         QTRY_VERIFY(!rows->isLoading());
         QCOMPARE(screen.countRows().size(), 2);
         const int counted = rows->columnOf("sayim");
-        QVERIFY(rows->setData(rows->index(0, counted), ",5,7", Qt::EditRole));
+        QVERIFY(!rows->setData(rows->index(0, counted), ",5,7", Qt::EditRole));
+        QVERIFY(rows->setData(rows->index(0, counted), "0,5", Qt::EditRole));
         QTRY_COMPARE(rows->text(0, rows->columnOf("fark")), QString("9,5"));
         QCOMPARE(rows->text(0, counted), QString("0,5"));
         QCOMPARE(rows->text(0, rows->columnOf("karzarar")), QString("23,75"));
@@ -240,7 +243,7 @@ private slots:
         sayim2 &screen = sayim2::open();
         QLineEdit *barkod = child<QLineEdit>(&screen, "barkod");
         for (int i = 0; i < 3; ++i) {
-            testsupport::typeText(barkod, "86900a01");
+            testsupport::typeText(barkod, "8690001");
             QTest::keyClick(barkod, Qt::Key_Return);
         }
         testsupport::typeText(barkod, "555");
@@ -313,8 +316,8 @@ private slots:
             QTest::keyClick(code, Qt::Key_Return);
         };
         add("1,2,3", "301");
-        QCOMPARE(messages.lastText(), products::recipes::kBadQuantity);
-        QVERIFY(adet->text().isEmpty());
+        QCOMPARE_SAID(messages.lastText(), products::recipes::kBadQuantity);
+        QCOMPARE(adet->text(), QStringLiteral("1,2,3"));
         add("0,2", "301");
         add("3", "302");
         add("1", "999");

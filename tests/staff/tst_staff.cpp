@@ -1,6 +1,7 @@
 #include "staff/staffledger.h"
 #include "staff/staffrecords.h"
 #include "stafffixture.h"
+#include "support/refusalsaid.h"
 
 #include <QFile>
 #include <QImage>
@@ -114,7 +115,7 @@ private slots:
         QSqlDatabase database = connection::Db();
         const core::Result outcome = staff::addCard(database, card(name, salary), {}, kToday);
         QCOMPARE(outcome.status(), core::Result::Status::Refused);
-        QTEST(outcome.message(), "message");
+        QTEST_SAID(outcome.message(), "message");
         QCOMPARE(count("personel") + count("personelislem"), 0);
     }
 
@@ -334,7 +335,7 @@ private slots:
         QSqlDatabase database = connection::Db();
         const core::Result result = payroll::correct(database, {listed(no, row), amount, QString()});
         QVERIFY(result.wasRefused());
-        QTEST(result.message(), "message");
+        QTEST_SAID(result.message(), "message");
         QCOMPARE(rows("SELECT * FROM personelislem ORDER BY no"), before);
     }
 

@@ -12,6 +12,7 @@
 #include "stafffixture.h"
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
+#include "support/refusalsaid.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -208,6 +209,29 @@ private slots:
         QCOMPARE(rows(advances, {payroll::kAdvance}), before + QList<QVariantList>{{1234.5}});
     }
 
+    // The month's pay is booked under the year typed; a year that is none
+    // is refused with a word and nothing is booked.
+    void accrualIsBookedUnderTheYearTyped()
+    {
+        const int no = addCard(QStringLiteral("ALİ"), QStringLiteral("9.000"));
+        testsupport::MessageCatcher catcher;
+        list().TDBGrid1->setCurrentRow(rowOf(list(), no));
+        button(&list(), "vkCommand4")->click();
+        chooseKind(list(), payroll::Kind::Accrual);
+        const QString accruals = "SELECT islem FROM personelislem WHERE islem LIKE ?";
+        const QVariantList prefix{payroll::kAccrualPrefix + QLatin1Char('%')};
+        for (const QString &typed : {QStringLiteral("20.26"), QStringLiteral("0"), QStringLiteral("YIL")}) {
+            list().panel().yil->setCurrentText(typed);
+            button(&list(), "islemkaydet")->click();
+            QCOMPARE_SAID(catcher.lastText(), payroll::kYearNotYear);
+            QVERIFY2(rows(accruals, prefix).isEmpty(), qPrintable(typed));
+        }
+        list().panel().ay->setCurrentIndex(1);
+        list().panel().yil->setCurrentText(QStringLiteral("2028"));
+        button(&list(), "islemkaydet")->click();
+        QCOMPARE(rows(accruals, prefix), (QList<QVariantList>{{payroll::accrualText(2, 2028)}}));
+    }
+
     void panelComputesDeductionAndOvertime()
     {
         const int no = addCard(QStringLiteral("ALİ"), QStringLiteral("12000"));
@@ -225,7 +249,7 @@ private slots:
         const QList<QVariantList> before = rows("SELECT COUNT(*) FROM personelislem");
         list().panel().mesaissati->setText(QStringLiteral("7,5,1"));
         button(&list(), "islemkaydet")->click();
-        QCOMPARE(catcher.lastText(), QStringLiteral("Fazla mesai saati bir sayı olmalı (örnek: 12,5)."));
+        QCOMPARE_SAID(catcher.lastText(), QStringLiteral("Fazla mesai saati bir sayı olmalı (örnek: 12,5)."));
         QCOMPARE(rows("SELECT COUNT(*) FROM personelislem"), before);
 
         // The deduction in its Turkish form: 12.000,00 over a 31-day month
@@ -272,7 +296,7 @@ private slots:
         testsupport::typeText(statement->islemtutari, QStringLiteral("12,5,3"));
         QCOMPARE(statement->islemtutari->text(), QStringLiteral("12,5,3"));
         button(statement, "islemikaydet")->click();
-        QCOMPARE(catcher.lastText(), staff::payroll::kAmountNotNumber);
+        QCOMPARE_SAID(catcher.lastText(), staff::payroll::kAmountNotNumber);
         QCOMPARE(statement->personelborcu->text(), QStringLiteral("500"));
         statement->islemtutari->setText(QStringLiteral("300"));
         button(statement, "islemikaydet")->click();

@@ -1,7 +1,7 @@
 #include "accounts/ui/accountentry.h"
 
 #include "core/controls/klavyeyeni.h"
-#include "core/ui/amountbox.h"
+#include "core/ui/figurebox.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/warning.h"
 
@@ -30,9 +30,9 @@ QLineEdit *AccountEntryForm::makeBox(const QString &name, int maxLength, const Q
     return box;
 }
 
-QLineEdit *AccountEntryForm::makeAmountBox(const QString &name, const QString &text)
+FigureBox *AccountEntryForm::makeAmountBox(const QString &name, const QString &text)
 {
-    QLineEdit *box = amountbox::make(name, this);
+    auto *box = new FigureBox(FigureBox::Kind::Money, name, this);
     box->setText(text);
     return box;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/result.h"
 #include "core/controls/keyboardtargets.h"
+#include "core/result.h"
+#include "core/ui/figurebox.h"
 
 #include <QList>
 #include <QString>
@@ -26,8 +27,8 @@ protected:
     AccountEntryForm(const QString &objectName, const QString &title, QWidget *parent);
 
     QLineEdit *makeBox(const QString &name, int maxLength, const QString &text = QString());
-    // A box for an amount of money (core/ui/amountbox.h).
-    QLineEdit *makeAmountBox(const QString &name, const QString &text);
+    // A box for an amount of money (core/ui/figurebox.h).
+    FigureBox *makeAmountBox(const QString &name, const QString &text);
     // A row of the form: the caption, then the box over the rest of the
     // row, or the box, its unit and an example.
     static void addRow(QGridLayout *grid, int row, const QString &caption, QWidget *box,

@@ -13,7 +13,7 @@
 #include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/columnfit.h"
-#include "core/ui/amountbox.h"
+#include "core/ui/figurebox.h"
 #include "core/settingsstore.h"
 #include "core/ui/filedialogs.h"
 #include "core/ui/look.h"
@@ -43,7 +43,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
@@ -63,6 +62,8 @@ constexpr int kTwipsPerPixel = 15;
 constexpr int kRowHeight = 30;
 // Past the longest figure a paid amount holds, so a longer one stays whole to be refused.
 constexpr int kPaidLength = 24;
+// The longest code or figure the entry box reads.
+constexpr int kEntryLength = 50;
 
 const QString kZeroTotal = QStringLiteral("0,00");
 const QString kCancelQuestion = QStringLiteral(" ALIŞ FATURANIZ İPTAL EDİLSİN Mİ  ?  ");
@@ -78,14 +79,18 @@ QStringList discountItems()
     return items;
 }
 
+// An editable list is a discount percent typed in the figure box, its keys
+// the digits.
 QComboBox *makeCombo(const QString &name, const QStringList &items, bool editable, QWidget *parent)
 {
     auto *combo = new QComboBox(parent);
     combo->setObjectName(name);
-    combo->setEditable(editable);
+    if (editable) {
+        combo->setEditable(true);
+        combo->setLineEdit((new FigureBox(FigureBox::Kind::Percent, QString(), combo))->listKeys(QStringLiteral("0123456789")));
+        combo->setInsertPolicy(QComboBox::NoInsert);
+    }
     combo->addItems(items);
-    if (editable)
-        combo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), combo));
     return combo;
 }
 
@@ -119,7 +124,8 @@ alisyeni::alisyeni(QWidget *parent)
                            false, this))
     , iskontosec(makeCombo(QStringLiteral("iskontosec"), discountItems(), true, this))
     , satisekrani1(new QTableView(this))
-    , barkodokut1(new QLineEdit(satisekrani1->viewport()))
+    , barkodokut1(new FigureBox(FigureBox::Kind::Quantity, QStringLiteral("barkodokut1"), satisekrani1->viewport(),
+                                kEntryLength))
     , listedensil(new QPushButton(QStringLiteral("X"), satisekrani1->viewport()))
     , aratoplam(totalLabel(QStringLiteral("aratoplam"), this))
     , iskontolartoplamii(totalLabel(QStringLiteral("iskontolartoplamii"), this))
@@ -129,7 +135,7 @@ alisyeni::alisyeni(QWidget *parent)
     , geneltoplam(totalLabel(QStringLiteral("geneltoplam"), this))
     , odemeturu(makeCombo(QStringLiteral("odemeturu"),
                           {QStringLiteral("PEŞİN"), QStringLiteral("KREDİ KARTI"), QStringLiteral("POS")}, false, this))
-    , odenen(amountbox::make(QStringLiteral("odenen"), this, kPaidLength))
+    , odenen(new FigureBox(FigureBox::Kind::Money, QStringLiteral("odenen"), this, kPaidLength))
     , tumunuode(namedwidgets::touchButton(QStringLiteral("tumunuode"), QStringLiteral("TOPLAMDAN AL"), this,
                                           kActionKey))
     , urunbulsat(new QTimer(this))
@@ -232,7 +238,6 @@ QWidget *alisyeni::buildLines()
     satisekrani1->horizontalHeader()->setHighlightSections(false);
     for (int column = 0; column < col::Count; ++column)
         satisekrani1->setColumnHidden(column, purchases::columnTwips(column) == 0);
-    barkodokut1->setObjectName(QStringLiteral("barkodokut1"));
     barkodokut1->setFrame(false);
     barkodokut1->installEventFilter(this);
     satisekrani1->viewport()->installEventFilter(this);
@@ -338,8 +343,8 @@ void alisyeni::connectHeader()
     connect(faturaaltiiskonto, &QComboBox::currentTextChanged, this, &alisyeni::onBottomDiscountChanged);
     connect(iskontosec, &QComboBox::currentTextChanged, this, &alisyeni::onLineDiscountChanged);
     connect(tumunuode, &CandyButton::clicked, this, [this] {
-        odenen->setText(trtext::formatScaled(m_entry.totals().grand.units(), purchases::Figure::kPlaces,
-                                             QStringLiteral("#,##0.0000")));
+        // The amount paid is booked to the kuruş, and shown as booked.
+        odenen->setText(m_entry.totals().grand.toMoney().text());
     });
 }
 
@@ -423,10 +428,25 @@ void alisyeni::placeEntryBox()
     const purchases::Cell current = m_entry.grid().current();
     const QRect cell = satisekrani1->visualRect(m_model->index(current.row, current.column));
     const bool typing = cellTakesTyping(current.column) && cell.isValid();
-    if (typing)
+    if (typing) {
         barkodokut1->setGeometry(cell);
+        takeTypingOfCurrentCell();
+    }
     barkodokut1->setVisible(typing);
     placeDeleteButton();
+}
+
+// The entry box reads the figure of the cell it is over: its keys on MİK.,
+// ALIŞ and SATIŞ are the digits and the comma; a product's code is not typed
+// over.
+void alisyeni::takeTypingOfCurrentCell()
+{
+    const purchases::InvoiceEntry::Typing typing = m_entry.currentCellTakes();
+    const std::optional<typedfigure::Kind> figure = purchases::InvoiceEntry::figureOf(m_entry.grid().current().column);
+    barkodokut1->setKind(figure);
+    barkodokut1->setAlignment(figure ? Qt::AlignRight : Qt::AlignLeft);
+    barkodokut1->listKeys(typing == purchases::InvoiceEntry::Typing::Figures ? figurebox::kDigitsAndComma : QString());
+    barkodokut1->setReadOnly(typing == purchases::InvoiceEntry::Typing::Nothing);
 }
 
 void alisyeni::placeDeleteButton()
@@ -511,17 +531,6 @@ bool alisyeni::onEntryKey(QKeyEvent *event)
     default:
         break;
     }
-    const QString text = event->text();
-    if (text.isEmpty() || !text.at(0).isPrint())
-        return false;
-    switch (m_entry.currentCellTakes()) {
-    case purchases::InvoiceEntry::Typing::Nothing:
-        return true;
-    case purchases::InvoiceEntry::Typing::Figures:
-        return amountbox::refusesKey(barkodokut1, text.at(0));
-    case purchases::InvoiceEntry::Typing::Anything:
-        break;
-    }
     return false;
 }
 
@@ -529,17 +538,20 @@ void alisyeni::onEntryEdited(const QString &text)
 {
     if (m_syncing || !barkodokut1->isVisible())
         return;
-    const QString kept = purchases::InvoiceEntry::trimmedEntry(text);
-    if (kept != text) {
-        barkodokut1->setText(kept);
-        return;
-    }
-    m_entry.typeIntoCurrentCell(kept);
+    m_entry.typeIntoCurrentCell(text);
     m_model->refresh();
 }
 
 void alisyeni::enterEntryBox()
 {
+    // A figure that does not read stays in its cell to be mended.
+    if (!barkodokut1->text().trimmed().isEmpty()) {
+        if (const QString why = barkodokut1->refusal(); !why.isEmpty()) {
+            msgbox::show(this, QMessageBox::NoIcon, QString(), why);
+            barkodokut1->setFocus();
+            return;
+        }
+    }
     const purchases::EntryOutcome outcome = m_entry.enter(barkodokut1->text());
     showGrid();
     barkodokut1->clear();
@@ -606,7 +618,7 @@ void alisyeni::onModeChosen(int index)
 
 void alisyeni::onBottomDiscountChanged(const QString &text)
 {
-    if (!purchases::discountPercent(text)) {
+    if (purchases::discountOutOfRange(text)) {
         msgbox::show(this, QMessageBox::NoIcon, kRangeTitle, purchases::kRangeRefusal);
         faturaaltiiskonto->setCurrentText(QStringLiteral("0"));
         faturaaltiiskonto->setFocus();
@@ -714,14 +726,10 @@ void alisyeni::save()
 {
     // Nothing typed is nothing paid; a figure the amount cannot hold is
     // refused as typed, never booked as another.
-    if (odenen->text().trimmed().isEmpty()) {
+    if (odenen->text().trimmed().isEmpty())
         odenen->setText(QStringLiteral("0"));
-    } else if (!purchases::Figure::parse(odenen->text())) {
-        msgbox::show(this, QMessageBox::NoIcon, accounts::suppliers::kMissingTitle,
-                     accounts::suppliers::kPaymentNotAmount);
-        odenen->setFocus();
+    else if (!figurebox::readMoney(odenen, accounts::suppliers::kPaymentNotAmount, accounts::suppliers::kMissingTitle))
         return;
-    }
     const purchases::InvoiceHeader header{purchases::Mode(qMax(0, stokyenile->currentIndex())),
                                           purchases::Payment(qMax(0, odemeturu->currentIndex())),
                                           firmarakam->text(),
@@ -881,9 +889,15 @@ bool alisyeni::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == iskontosec->lineEdit() && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !purchases::discountPercent(iskontosec->currentText())) {
-            msgbox::show(this, QMessageBox::NoIcon, kRangeTitle, purchases::kRangeRefusal);
-            iskontosec->setCurrentText(QStringLiteral("0"));
+        const QString typed = iskontosec->currentText();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !purchases::discountPercent(typed)) {
+            // Out of range falls back to 0; what does not read stays, told why.
+            const bool outOfRange = purchases::discountOutOfRange(typed);
+            msgbox::show(this, QMessageBox::NoIcon, kRangeTitle,
+                         outOfRange ? purchases::kRangeRefusal
+                                    : static_cast<FigureBox *>(iskontosec->lineEdit())->refusal(purchases::kRangeRefusal));
+            if (outOfRange)
+                iskontosec->setCurrentText(QStringLiteral("0"));
             iskontosec->setFocus();
             return true;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/purchaseinvoice.h"
+#include "core/ui/figurebox.h"
 #include "platform/spreadsheet/sheet.h"
 
 #include <QList>
@@ -74,7 +75,7 @@ public:
     QComboBox *const iskontosec;
     // Lines.
     QTableView *const satisekrani1;
-    QLineEdit *const barkodokut1;   // the entry box
+    FigureBox *const barkodokut1;   // the entry box
     QPushButton *const listedensil; // "X"
     // Totals and payment.
     QLabel *const aratoplam;
@@ -84,7 +85,7 @@ public:
     QLabel *const kdvtutari;
     QLabel *const geneltoplam;
     QComboBox *const odemeturu;
-    QLineEdit *const odenen;
+    FigureBox *const odenen;
     CandyButton *const tumunuode;
     QTimer *const urunbulsat;
     QTimer *const alisekranaal;
@@ -110,6 +111,7 @@ private:
     void showGrid();
     void onCellChosen(const QModelIndex &index);
     void placeEntryBox();
+    void takeTypingOfCurrentCell();
     void placeDeleteButton();
     bool cellTakesTyping(int column) const;
     void moveCell(int rows, int columns);

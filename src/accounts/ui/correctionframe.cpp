@@ -1,6 +1,6 @@
 #include "accounts/ui/correctionframe.h"
 
-#include "core/ui/amountbox.h"
+#include "core/ui/figurebox.h"
 #include "core/ui/namedwidgets.h"
 #include "platform/turkishtext.h"
 
@@ -18,7 +18,7 @@ const QString kAmountPattern = QStringLiteral("###0.00");
 CorrectionFrame::CorrectionFrame(const QString &title, const Buttons &buttons, QWidget *parent)
     : QGroupBox(title, parent)
     , islembilgi(new QLabel(this))
-    , tutar(amountbox::make(QStringLiteral("tutar"), this))
+    , tutar(new FigureBox(FigureBox::Kind::Money, QStringLiteral("tutar"), this))
 {
     islembilgi->setObjectName(QStringLiteral("islembilgi"));
     islembilgi->setWordWrap(true);

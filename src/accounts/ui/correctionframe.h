@@ -1,6 +1,7 @@
 #pragma once
 
 #include "books/statement.h"
+#include "core/ui/figurebox.h"
 
 #include <QGroupBox>
 
@@ -34,7 +35,7 @@ public:
     Money amount() const { return m_amount; }
 
     QLabel *const islembilgi;  // the row's kind
-    QLineEdit *const tutar;    // the amount
+    FigureBox *const tutar;    // the amount
 
 signals:
     void saveAsked();

@@ -10,8 +10,8 @@
 #include "core/db/connection.h"
 #include "core/currentuser.h"
 #include "core/grid/ui/gridprintdialog.h"
-#include "core/ui/amountbox.h"
 #include "core/ui/readstate.h"
+#include "core/ui/figurebox.h"
 #include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
@@ -32,7 +32,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -63,13 +62,6 @@ QLineEdit *shownBox(const QString &name, QWidget *parent)
     QLineEdit *box = makeBox(name, 30, parent);
     box->setReadOnly(true);
     box->setAlignment(Qt::AlignRight);
-    return box;
-}
-
-QLineEdit *filteredBox(const QString &name, const QString &pattern, QWidget *parent)
-{
-    QLineEdit *box = makeBox(name, 20, parent);
-    box->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), box));
     return box;
 }
 
@@ -104,20 +96,23 @@ musterduzenle::musterduzenle(int customerNo, QWidget *parent)
     , txtFName(makeBox(QStringLiteral("txtFName"), 100, this))
     , txtCourse(makeBox(QStringLiteral("txtCourse"), 30, this))
     , adres(makeBox(QStringLiteral("adres"), 250, this))
-    , Text2(amountbox::make(QStringLiteral("Text2"), this))
-    , txtAmount(amountbox::makeSigned(QStringLiteral("txtAmount"), this))
+    // A credit limit below zero is taken as on the add screen.
+    , Text2((new FigureBox(FigureBox::Kind::Money, QStringLiteral("Text2"), this))->belowZero())
+    , txtAmount((new FigureBox(FigureBox::Kind::Money, QStringLiteral("txtAmount"), this))->belowZero())
     , musterikart(makeBox(QStringLiteral("musterikart"), 50, this))
     , vergidairesi(makeBox(QStringLiteral("vergidairesi"), 50, this))
     , vergino(makeBox(QStringLiteral("vergino"), 30, this))
-    , stopaj(filteredBox(QStringLiteral("stopaj"), QStringLiteral("[0-9]*"), this))
-    , Puan(filteredBox(QStringLiteral("Puan"), QStringLiteral("[0-9,]*"), this))
+    , stopaj((new FigureBox(FigureBox::Kind::Count, QStringLiteral("stopaj"), this))
+                 ->listKeys(QStringLiteral("0123456789")))
+    , Puan((new FigureBox(FigureBox::Kind::Quantity, QStringLiteral("Puan"), this))
+               ->listKeys(figurebox::kDigitsAndComma))
     , fiyatgrubu(new QCheckBox(QStringLiteral("2.Fiyat Geçerli olsun"), this))
     , toplamborcu(shownBox(QStringLiteral("toplamborcu"), this))
     , tumodemeleri(shownBox(QStringLiteral("tumodemeleri"), this))
-    , odemesi(amountbox::make(QStringLiteral("odemesi"), this))
+    , odemesi(new FigureBox(FigureBox::Kind::Money, QStringLiteral("odemesi"), this))
     , odemeturu(new QComboBox(this))
     , aciklama1(makeBox(QStringLiteral("aciklama1"), 100, this))
-    , toplamverilen(amountbox::make(QStringLiteral("toplamverilen"), this))
+    , toplamverilen(new FigureBox(FigureBox::Kind::Money, QStringLiteral("toplamverilen"), this))
     , Text3(makeBox(QStringLiteral("Text3"), 100, this))
     , DTPicker3(dateBox(QStringLiteral("DTPicker3"), QDate::currentDate().addDays(-30), this))
     , DTPicker4(dateBox(QStringLiteral("DTPicker4"), QDate::currentDate(), this))
@@ -400,10 +395,10 @@ void musterduzenle::showLedgerBalance()
 
 void musterduzenle::confirmPayment(bool withReceipt)
 {
-    const std::optional<Money> amount = amountbox::read(odemesi, payments::kAmountNotNumber, kTitle);
+    const std::optional<Money> amount = figurebox::readMoney(odemesi, payments::kAmountNotNumber, kTitle);
     if (!amount)
         return;
-    if (!amountbox::confirm(this, payments::kPaymentQuestionTitle, payments::kPaymentQuestion, *amount)) {
+    if (!figurebox::confirm(this, payments::kPaymentQuestionTitle, payments::kPaymentQuestion, *amount)) {
         if (!withReceipt)
             loadCustomer();
         return;
@@ -445,7 +440,8 @@ void musterduzenle::confirmCashGiven()
         msgbox::show(this, QMessageBox::NoIcon, kTitle, payments::kCashAmountMissing);
         return;
     }
-    const std::optional<Money> amount = amountbox::read(toplamverilen, payments::kCashAmountNotNumber, kTitle);
+    const std::optional<Money> amount =
+        figurebox::readMoney(toplamverilen, payments::kCashAmountNotNumber, kTitle);
     if (!amount)
         return;
     payments::Movement given;

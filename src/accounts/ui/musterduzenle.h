@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/customers.h"
+#include "core/ui/figurebox.h"
 #include "platform/money.h"
 
 #include <QWidget>
@@ -54,20 +55,20 @@ public:
     QLineEdit *const txtFName;
     QLineEdit *const txtCourse;
     QLineEdit *const adres;
-    QLineEdit *const Text2;      // limit
-    QLineEdit *const txtAmount;  // balance of the details
+    FigureBox *const Text2;      // limit
+    FigureBox *const txtAmount;  // balance of the details
     QLineEdit *const musterikart;
     QLineEdit *const vergidairesi;
     QLineEdit *const vergino;
-    QLineEdit *const stopaj;
-    QLineEdit *const Puan;
+    FigureBox *const stopaj;
+    FigureBox *const Puan;
     QCheckBox *const fiyatgrubu;
     QLineEdit *const toplamborcu;   // balance of the payment section
     QLineEdit *const tumodemeleri;  // sum of the payments, shown only
-    QLineEdit *const odemesi;       // payment amount
+    FigureBox *const odemesi;       // payment amount
     QComboBox *const odemeturu;
     QLineEdit *const aciklama1;     // payment note
-    QLineEdit *const toplamverilen;  // cash given
+    FigureBox *const toplamverilen;  // cash given
     QLineEdit *const Text3;          // its note
     QDateEdit *const DTPicker3;
     QDateEdit *const DTPicker4;

@@ -4,7 +4,7 @@
 #include "accounts/ui/musterihesbi.h"
 #include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
-#include "core/ui/amountbox.h"
+#include "core/ui/figurebox.h"
 #include "core/ui/look.h"
 #include "core/ui/namedwidgets.h"
 
@@ -32,7 +32,7 @@ musteriek::musteriek(QWidget *parent)
     , txtCourse(makeBox(QStringLiteral("txtCourse"), kPhoneLength))
     , adres(makeBox(QStringLiteral("adres"), kAddressLength))
     , ilkborcu(makeAmountBox(QStringLiteral("ilkborcu"), QStringLiteral("0")))
-    , Text2(amountbox::makeSigned(QStringLiteral("Text2"), this))
+    , Text2(makeAmountBox(QStringLiteral("Text2"), QString())->belowZero())
     , musterikart(makeBox(QStringLiteral("musterikart"), kCardLength))
     , fiyatgrubu(new QCheckBox(QStringLiteral("2.Fiyat Geçerli olsun"), this))
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/ui/accountentry.h"
+#include "core/ui/figurebox.h"
 
 class CandyButton;
 class QCheckBox;
@@ -22,8 +23,8 @@ public:
     QLineEdit *const txtFName;     // surname
     QLineEdit *const txtCourse;    // telephone
     QLineEdit *const adres;
-    QLineEdit *const ilkborcu;     // opening debt
-    QLineEdit *const Text2;        // limit
+    FigureBox *const ilkborcu;     // opening debt
+    FigureBox *const Text2;        // limit
     QLineEdit *const musterikart;  // card, tax office and number
     QCheckBox *const fiyatgrubu;   // "2.Fiyat Geçerli olsun"
 

@@ -7,8 +7,8 @@
 #include "core/readfailure.h"
 #include "core/grid/ui/gridprintdialog.h"
 #include "core/grid/ui/listgrid.h"
-#include "core/ui/amountbox.h"
 #include "core/ui/readstate.h"
+#include "core/ui/figurebox.h"
 #include "core/ui/elidedlabel.h"
 #include "core/ui/filedialogs.h"
 #include "core/ui/look.h"
@@ -331,7 +331,7 @@ void musterihareketler2::saveAmount()
 
 void musterihareketler2::deleteRow()
 {
-    if (!amountbox::confirm(this, QString(), accounts::kRowDeleteQuestion, duzenle->amount(), QMessageBox::Warning))
+    if (!figurebox::confirm(this, QString(), accounts::kRowDeleteQuestion, duzenle->amount(), QMessageBox::Warning))
         return;
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();

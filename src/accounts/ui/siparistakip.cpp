@@ -1,6 +1,5 @@
 #include "accounts/ui/siparistakip.h"
 
-#include "accounts/purchaseinvoice.h"
 #include "accounts/ui/textprint.h"
 #include "accounts/ui/siparisurunbul.h"
 #include "accounts/ui/tedarikcibul.h"
@@ -9,6 +8,7 @@
 #include "core/grid/gridproxy.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/settingsstore.h"
+#include "core/ui/figurebox.h"
 #include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
@@ -110,10 +110,9 @@ QTextEdit *noteBox(const QString &name, QWidget *parent)
     return box;
 }
 
-bool isControl(const QString &text)
-{
-    return !text.isEmpty() && text.at(0).unicode() <= 26;
-}
+// The longest code or figure the entry box reads, and the quantity box.
+constexpr int kEntryLength = 50;
+constexpr int kQuantityLength = 15;
 
 }  // namespace
 
@@ -124,7 +123,8 @@ siparistakip::siparistakip(QWidget *parent)
     , firmarakam(new QLineEdit(QStringLiteral("0"), this))
     , faturatarihi(namedwidgets::dateBox(QStringLiteral("faturatarihi"), this))
     , satisekrani1(new QTableWidget(1, kEntryColumns, this))
-    , barkodokut1(new QLineEdit(satisekrani1->viewport()))
+    , barkodokut1(new FigureBox(FigureBox::Kind::Quantity, QStringLiteral("barkodokut1"), satisekrani1->viewport(),
+                                kEntryLength))
     , listedensil(namedwidgets::button(QStringLiteral("listedensil"), QStringLiteral("X"), this))
     , aciklama(noteBox(QStringLiteral("aciklama"), this))
     , toplamagirlik(valueLabel(QStringLiteral("toplamagirlik"), this))
@@ -149,7 +149,8 @@ siparistakip::siparistakip(QWidget *parent)
     , TDBGrid2(new grid::ui::ListGrid(QStringLiteral("siparistakip.TDBGrid2"), lineColumns(), this))
     , kisiekle2(new QGroupBox(QStringLiteral("SİPARİŞ BİLGİSİ DÜZENLE"), this))
     , siparismiktar(valueLabel(QStringLiteral("siparismiktar"), this))
-    , gidenmiktar(new QLineEdit(this))
+    , gidenmiktar((new FigureBox(FigureBox::Kind::Quantity, QStringLiteral("gidenmiktar"), this, kQuantityLength))
+                      ->listKeys(figurebox::kDigitsAndComma))
     , urunnotu(noteBox(QStringLiteral("urunnotu"), this))
     , sutun2(new QLineEdit(this))
 {
@@ -430,9 +431,6 @@ QWidget *siparistakip::buildDetailTab()
     frame->addWidget(new QLabel(QStringLiteral("SİPARİŞ MİKTAR"), kisiekle2), 0, 0);
     frame->addWidget(siparismiktar, 0, 1);
     frame->addWidget(new QLabel(QStringLiteral("MİKTARI DÜZENLE"), kisiekle2), 1, 0);
-    gidenmiktar->setObjectName(QStringLiteral("gidenmiktar"));
-    gidenmiktar->setMaxLength(15);
-    gidenmiktar->installEventFilter(this);
     frame->addWidget(gidenmiktar, 1, 1);
     frame->addWidget(new QLabel(QStringLiteral("ÜRÜN NOTU"), kisiekle2), 2, 0);
     frame->addWidget(urunnotu, 2, 1);
@@ -511,11 +509,9 @@ void siparistakip::editOrderLine()
 
 void siparistakip::saveOrderLine()
 {
-    const std::optional<Quantity> quantity = Quantity::parse(gidenmiktar->text().trimmed());
-    if (!quantity) {
-        msgbox::show(this, QMessageBox::NoIcon, QString(), orders::kEnterNewQuantity);
+    const std::optional<Quantity> quantity = figurebox::readQuantity(gidenmiktar, orders::kEnterNewQuantity, QString());
+    if (!quantity)
         return;
-    }
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
     tellChange(orders::editLine(database, sutun2->text().toInt(), *quantity, urunnotu->toPlainText()));
@@ -591,8 +587,6 @@ QWidget *siparistakip::buildEntryTab()
         satisekrani1->setColumnWidth(column, widths[column]);
     satisekrani1->setColumnHidden(SupplierNoColumn, true);
     satisekrani1->horizontalHeader()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
-    barkodokut1->setObjectName(QStringLiteral("barkodokut1"));
-    barkodokut1->setMaxLength(50);
     barkodokut1->installEventFilter(this);
     connect(barkodokut1, &QLineEdit::textEdited, this, &siparistakip::onEntryEdited);
     connect(satisekrani1, &QTableWidget::currentCellChanged, this,
@@ -727,6 +721,15 @@ void siparistakip::placeEntryBox()
     if (column == BarcodeColumn || column == QuantityColumn || column == BuyPriceColumn
         || column == SalePriceColumn) {
         const QTableWidgetItem *item = satisekrani1->item(row, column);
+        // A product's code is not typed over; the quantity's keys are the
+        // digits and the comma; the prices are figures of their own.
+        const bool code = column == BarcodeColumn;
+        barkodokut1->setKind(code ? std::nullopt
+                                  : std::optional(column == QuantityColumn ? FigureBox::Kind::Quantity
+                                                                           : FigureBox::Kind::Money));
+        barkodokut1->listKeys(column == QuantityColumn ? figurebox::kDigitsAndComma : QString());
+        barkodokut1->setAlignment(code ? Qt::AlignLeft : Qt::AlignRight);
+        barkodokut1->setReadOnly(code && holdsProduct(row));
         m_placing = true;
         barkodokut1->setText(item ? item->text() : QString());
         m_placing = false;
@@ -755,9 +758,6 @@ void siparistakip::onEntryEdited(const QString &text)
 {
     if (m_placing)
         return;
-    const QString kept = accounts::purchases::InvoiceEntry::trimmedEntry(text);
-    if (kept != text)
-        barkodokut1->setText(kept);
     const int row = satisekrani1->currentRow();
     const int column = satisekrani1->currentColumn();
     if (row < 0 || column < BarcodeColumn)
@@ -765,7 +765,7 @@ void siparistakip::onEntryEdited(const QString &text)
     QTableWidgetItem *item = satisekrani1->item(row, column);
     if (!item)
         satisekrani1->setItem(row, column, item = new QTableWidgetItem);
-    item->setText(kept);
+    item->setText(text);
 }
 
 void siparistakip::LookUpBarcode()
@@ -885,6 +885,11 @@ bool siparistakip::onEntryKey(QKeyEvent *event)
         if (column == BarcodeColumn) {
             LookUpBarcode();
         } else if (column == QuantityColumn) {
+            // A quantity that does not read stays in its cell to be mended.
+            if (const QString why = barkodokut1->refusal(); !barkodokut1->text().trimmed().isEmpty() && !why.isEmpty()) {
+                msgbox::show(this, QMessageBox::NoIcon, QString(), why);
+                return true;
+            }
             setCurrentCell(row + 1, BarcodeColumn);
             RecalcTotals();
         }
@@ -916,13 +921,6 @@ bool siparistakip::onEntryKey(QKeyEvent *event)
     default:
         break;
     }
-    const QString text = event->text();
-    if (text.isEmpty() || isControl(text))
-        return false;
-    if (column == BarcodeColumn && holdsProduct(row))
-        return true;  // a product's code stays as it was read
-    if (column == QuantityColumn)
-        return !(text.at(0).isDigit() || text.at(0) == QLatin1Char(','));
     return false;
 }
 
@@ -930,11 +928,6 @@ bool siparistakip::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == barkodokut1 && event->type() == QEvent::KeyPress)
         return onEntryKey(static_cast<QKeyEvent *>(event));
-    if (watched == gidenmiktar && event->type() == QEvent::KeyPress) {
-        const QString text = static_cast<QKeyEvent *>(event)->text();
-        if (!text.isEmpty() && !isControl(text) && !text.at(0).isDigit() && text.at(0) != QLatin1Char(','))
-            return true;
-    }
     if (watched == toptancisec && event->type() == QEvent::MouseButtonPress) {
         tedarikcibul::open(kPickerTarget, false, false);
         return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/supplierorders.h"
+#include "core/ui/figurebox.h"
 
 #include <QWidget>
 
@@ -13,8 +14,8 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTabWidget;
 class QTableWidget;
+class QTabWidget;
 class QTextEdit;
 
 namespace grid::ui {
@@ -73,7 +74,7 @@ public:
     QLineEdit *const firmarakam;
     QDateEdit *const faturatarihi;
     QTableWidget *const satisekrani1;
-    QLineEdit *const barkodokut1;
+    FigureBox *const barkodokut1;
     QPushButton *const listedensil;
     QTextEdit *const aciklama;
     QLabel *const toplamagirlik;
@@ -100,7 +101,7 @@ public:
     grid::ui::ListGrid *const TDBGrid2;
     QGroupBox *const kisiekle2;
     QLabel *const siparismiktar;
-    QLineEdit *const gidenmiktar;
+    FigureBox *const gidenmiktar;
     QTextEdit *const urunnotu;
     QLineEdit *const sutun2;
 

@@ -9,8 +9,8 @@
 #include "core/controls/klavyeyeni.h"
 #include "core/currentuser.h"
 #include "core/grid/ui/gridprintdialog.h"
-#include "core/ui/amountbox.h"
 #include "core/ui/readstate.h"
+#include "core/ui/figurebox.h"
 #include "core/ui/anamenu.h"
 #include "core/ui/elidedlabel.h"
 #include "core/ui/look.h"
@@ -108,12 +108,12 @@ toptanciduzenle2::toptanciduzenle2(int supplierNo, QWidget *parent)
     , islemtarihi(new QDateEdit(QDate::currentDate(), this))
     , faturanoa(makeBox(QStringLiteral("faturanoa"), 50, this))
     , odemeturu(new QComboBox(this))
-    , odemeyap(amountbox::make(QStringLiteral("odemeyap"), this))
-    , borcal(amountbox::make(QStringLiteral("borcal"), this))
+    , odemeyap(new FigureBox(FigureBox::Kind::Money, QStringLiteral("odemeyap"), this))
+    , borcal(new FigureBox(FigureBox::Kind::Money, QStringLiteral("borcal"), this))
     , aciklamaurunal(descriptionBox(QStringLiteral("aciklamaurunal"), suppliers::kind::CreditPurchase,
                                     {QStringLiteral("xxxx ürünü alındı"), QStringLiteral("Buraya açıklama ekleyin!")},
                                     this))
-    , iadever(amountbox::make(QStringLiteral("iadever"), this))
+    , iadever(new FigureBox(FigureBox::Kind::Money, QStringLiteral("iadever"), this))
     , aciklamaiade(descriptionBox(QStringLiteral("aciklamaiade"), suppliers::kind::GoodsReturned,
                                   {QStringLiteral("xxx ürün iade verildi"), QStringLiteral("Buraya açıklama ekleyin!")},
                                   this))
@@ -502,7 +502,7 @@ void toptanciduzenle2::saveMovement()
 
 void toptanciduzenle2::deleteMovement()
 {
-    if (!amountbox::confirm(this, modulegeneral::ProgramTitle(), suppliers::kDeleteMovementQuestion,
+    if (!figurebox::confirm(this, modulegeneral::ProgramTitle(), suppliers::kDeleteMovementQuestion,
                             islemframe->amount(), QMessageBox::Warning))
         return;
     connection::EnsureOpen();
@@ -632,15 +632,15 @@ void toptanciduzenle2::amountChanged(QLineEdit *box)
     m_digitTarget = box;
 }
 
-std::optional<Money> toptanciduzenle2::confirmedAmount(QLineEdit *box, const QString &missing, const QString &refusal,
+std::optional<Money> toptanciduzenle2::confirmedAmount(FigureBox *box, const QString &missing, const QString &refusal,
                                                        const QString &title, const QString &question)
 {
     if (box->text().isEmpty()) {
         msgbox::show(this, QMessageBox::NoIcon, suppliers::kMissingTitle, missing);
         return std::nullopt;
     }
-    const std::optional<Money> amount = amountbox::read(box, refusal, suppliers::kMissingTitle);
-    if (!amount || !amountbox::confirm(this, title, question, *amount))
+    const std::optional<Money> amount = figurebox::readMoney(box, refusal, suppliers::kMissingTitle);
+    if (!amount || !figurebox::confirm(this, title, question, *amount))
         return std::nullopt;
     return amount;
 }

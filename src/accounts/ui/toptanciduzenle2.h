@@ -2,20 +2,21 @@
 
 #include "accounts/ui/correctionframe.h"
 #include "books/statement.h"
+#include "core/ui/figurebox.h"
 #include "platform/money.h"
 
 #include <QWidget>
 
 #include <optional>
 
-class QComboBox;
-class QGroupBox;
-class QTableWidget;
-class QDateEdit;
 class ElidedLabel;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTableWidget;
 class QTabWidget;
 
 namespace readstate {
@@ -82,10 +83,10 @@ public:
     QDateEdit *const islemtarihi;
     QLineEdit *const faturanoa;  // document text
     QComboBox *const odemeturu;
-    QLineEdit *const odemeyap;
-    QLineEdit *const borcal;
+    FigureBox *const odemeyap;
+    FigureBox *const borcal;
     QComboBox *const aciklamaurunal;
-    QLineEdit *const iadever;
+    FigureBox *const iadever;
     QComboBox *const aciklamaiade;
     QPushButton *const Command1;  // payment
     QPushButton *const Command2;  // credit purchase
@@ -123,7 +124,7 @@ private:
     void showBalance(qint64 kurus);
     // The amount of an entry: asked for when the box is empty, refused when
     // it cannot be held, then confirmed with the question; empty on any stop.
-    std::optional<Money> confirmedAmount(QLineEdit *box, const QString &missing, const QString &refusal,
+    std::optional<Money> confirmedAmount(FigureBox *box, const QString &missing, const QString &refusal,
                                          const QString &title, const QString &question);
     bool post(int kind, Money amount, QLineEdit *amountBox, const QString &description);
 

@@ -114,7 +114,7 @@ void toptanciekle::addSupplier()
         Text1->setText(QString::number(outcome.key()));
     if (!tell(outcome))
         return;
-    for (QLineEdit *box : {txtLName, txtFName, txtCourse, fax, adres, mail, site, ilkborcu})
+    for (QLineEdit *box : std::initializer_list<QLineEdit *>{txtLName, txtFName, txtCourse, fax, adres, mail, site, ilkborcu})
         box->clear();
     emit supplierAdded(outcome.key());
 }

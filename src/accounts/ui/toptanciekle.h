@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/ui/accountentry.h"
+#include "core/ui/figurebox.h"
 
 class QLineEdit;
 
@@ -25,7 +26,7 @@ public:
     QLineEdit *const adres;
     QLineEdit *const mail;
     QLineEdit *const site;
-    QLineEdit *const ilkborcu;   // opening debt
+    FigureBox *const ilkborcu;   // opening debt
     QLineEdit *const Text1;      // hidden: the new supplier's number
 
 signals:

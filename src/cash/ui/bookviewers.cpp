@@ -3,7 +3,7 @@
 #include "cash/bookviewer.h"
 #include "cash/ui/cashui.h"
 #include "core/db/connection.h"
-#include "core/ui/amountbox.h"
+#include "core/ui/figurebox.h"
 #include "core/controls/periodselector.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"
@@ -108,7 +108,7 @@ BookViewer::BookViewer(books::Book book, QWidget *parent)
         v2->setObjectName(QStringLiteral("v2"));
         v2->addItems({QStringLiteral("EKLE"), QStringLiteral("ÇIKAR")});
         aciklama = cash::ui::box(QStringLiteral("aciklama"), vkFrame1);
-        toplam = amountbox::make(QStringLiteral("toplam"), vkFrame1);
+        toplam = new FigureBox(FigureBox::Kind::Money, QStringLiteral("toplam"), vkFrame1);
         vkCommand4 = namedwidgets::touchButton(QStringLiteral("vkCommand4"), QStringLiteral("KAYDET"), vkFrame1,
                                                cash::ui::kKey);
         auto *entry = new QGridLayout(vkFrame1);

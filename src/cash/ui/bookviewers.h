@@ -2,6 +2,7 @@
 
 #include "books/moneybooks.h"
 #include "cash/bookviewer.h"
+#include "core/ui/figurebox.h"
 
 #include <QWidget>
 
@@ -52,7 +53,7 @@ public:
     QGroupBox *vkFrame1 = nullptr;
     QComboBox *v2 = nullptr;
     QLineEdit *aciklama = nullptr;
-    QLineEdit *toplam = nullptr;
+    FigureBox *toplam = nullptr;
     CandyButton *vkCommand4 = nullptr;
 
 signals:

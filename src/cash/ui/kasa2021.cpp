@@ -1,10 +1,9 @@
 #include "cash/ui/kasa2021.h"
 
 #include "cash/cashstatus.h"
-#include "cash/tillentries.h"
 #include "cash/ui/cashui.h"
 #include "core/db/connection.h"
-#include "core/ui/amountbox.h"
+#include "core/ui/figurebox.h"
 #include "core/controls/klavyeyeni.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/look.h"
@@ -115,12 +114,7 @@ kasa2021::kasa2021(QWidget *parent) : QWidget(parent)
 
     klavyeyeni::RegisterBoxes(
         this, {{kNoteKeyboard, QStringLiteral("aciklama"), QStringLiteral("aciklama")},
-               {kAmountKeyboard, QStringLiteral("toplam"), QStringLiteral("toplam"),
-                [](const QString &text) -> std::optional<QString> {
-                    if (cash::till::amountCharacters(text) == text)
-                        return std::nullopt;
-                    return QStringLiteral("Toplam Sayı Giriniz");
-                }}});
+               {kAmountKeyboard, QStringLiteral("toplam"), QStringLiteral("toplam")}});
     aciklama->installEventFilter(this);
     toplam->installEventFilter(this);
 
@@ -145,7 +139,7 @@ void kasa2021::addTransferEntry(QGroupBox *summary)
                   QStringLiteral("NAKİT TESLİM")});
     aciklama = cash::ui::box(QStringLiteral("aciklama"), summary);
     aciklama->setMaxLength(200);
-    toplam = amountbox::make(QStringLiteral("toplam"), summary);
+    toplam = new FigureBox(FigureBox::Kind::Money, QStringLiteral("toplam"), summary);
     vkCommand1 = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("TRANSFER ET"), summary,
                                            cash::ui::kKey);
     int row = summaryGrid->rowCount();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/figurebox.h"
+
 #include <QHash>
 #include <QWidget>
 
@@ -33,7 +35,7 @@ public:
     QComboBox *v1;
     QComboBox *v2;
     QLineEdit *aciklama;
-    QLineEdit *toplam;
+    FigureBox *toplam;
     CandyButton *vkCommand1;
 
 protected:

@@ -4,7 +4,7 @@
 #include "cash/ui/cashui.h"
 #include "cash/ui/gidergrub.h"
 #include "core/db/connection.h"
-#include "core/ui/amountbox.h"
+#include "core/ui/figurebox.h"
 #include "core/controls/klavyeyeni.h"
 #include "core/controls/periodselector.h"
 #include "core/glossy/candybutton.h"
@@ -28,7 +28,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -167,7 +166,7 @@ void LedgerScreen::buildEntryPanel()
 {
     const bool isExpense = expense();
     kisiekle = cash::ui::panel(QStringLiteral("kisiekle"), addCaption(), this);
-    tutar = amountbox::make(QStringLiteral("tutar"), kisiekle);
+    tutar = new FigureBox(FigureBox::Kind::Money, QStringLiteral("tutar"), kisiekle);
     notum = cash::ui::box(QStringLiteral("notum"), kisiekle);
     notum->setMaxLength(250);
     notum->setMinimumWidth(240);
@@ -214,7 +213,6 @@ void LedgerScreen::addExpenseEntry(QGridLayout *entry)
     musterisec = cash::ui::box(QStringLiteral("musterisec"), kisiekle);
     musno = cash::ui::box(QStringLiteral("musno"), kisiekle);
     musno->setMaxLength(12);
-    musno->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), musno));
     musterisec->setPlaceholderText(QStringLiteral("Müşteri adı"));
     musno->setPlaceholderText(QStringLiteral("Müşteri no"));
     auto *findCustomer = namedwidgets::touchButton(QStringLiteral("vkCommand12"), QStringLiteral("CARİ BUL"),

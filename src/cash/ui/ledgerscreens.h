@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cash/ledgers.h"
+#include "core/ui/figurebox.h"
 
 #include <QWidget>
 
@@ -56,7 +57,7 @@ public:
     grid::ui::ListGrid *TDBGrid1;
     QLineEdit *borcu;
     QGroupBox *kisiekle;
-    QLineEdit *tutar;
+    FigureBox *tutar;
     QLineEdit *notum;
     QComboBox *v1;
     QLineEdit *sonborcu;

@@ -2,7 +2,7 @@
 
 #include "cash/ui/cashui.h"
 #include "core/db/connection.h"
-#include "core/ui/amountbox.h"
+#include "core/ui/figurebox.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/look.h"
 #include "core/ui/namedwidgets.h"
@@ -27,7 +27,7 @@ kasaekleyeni::kasaekleyeni(QWidget *parent) : QWidget(parent)
     resize(520, 260);
 
     kasaekleframesi = cash::ui::panel(QStringLiteral("kasaekleframesi"), QStringLiteral("KASA EKLE"), this);
-    kasaekletutar = amountbox::make(QStringLiteral("kasaekletutar"), kasaekleframesi);
+    kasaekletutar = new FigureBox(FigureBox::Kind::Money, QStringLiteral("kasaekletutar"), kasaekleframesi);
     kasaekleciklama = cash::ui::box(QStringLiteral("kasaekleciklama"), kasaekleframesi);
     kasaekleciklama->setMaxLength(45);
     kasaeklenakitekle = namedwidgets::touchButton(QStringLiteral("kasaeklenakitekle"), QStringLiteral("NAKİT EKLE"),
@@ -64,23 +64,19 @@ void kasaekleyeni::save()
 {
     kasaeklenakitekle->setEnabled(false);
     QSqlDatabase database = connection::Db();
-    till::AfterRefusal after = till::AfterRefusal::KeepOpen;
-    const core::Result outcome = till::addCash(database,
-                                                {m_move, kasaekletutar->text(), kasaekleciklama->text(),
-                                                 cash::ui::userName(), QDateTime::currentDateTime()},
-                                                &after);
+    const core::Result outcome = till::addCash(database, {m_move, kasaekletutar->text(), kasaekleciklama->text(),
+                                                          cash::ui::userName(), QDateTime::currentDateTime()});
     kasaeklenakitekle->setEnabled(true);
     cash::ui::tell(this, outcome);
-    if (outcome.wasRefused() && after == till::AfterRefusal::KeepOpen) {
+    // What was typed stays to be mended.
+    if (outcome.wasRefused()) {
         kasaekletutar->setFocus();
         return;
     }
     if (outcome.hasFailed())
         return;
-    if (outcome.ok()) {
-        kasaekleciklama->clear();
-        kasaekletutar->clear();
-    }
+    kasaekleciklama->clear();
+    kasaekletutar->clear();
     hide();
 }
 
@@ -94,8 +90,8 @@ kasateslimal::kasateslimal(QWidget *parent) : QWidget(parent)
     resize(760, 560);
 
     QGroupBox *frame = cash::ui::panel(QStringLiteral("kasateslim"), QStringLiteral("KASA TESLİM"), this);
-    ilkborcu = amountbox::make(QStringLiteral("ilkborcu"), frame);
-    Text1 = amountbox::make(QStringLiteral("Text1"), frame);
+    ilkborcu = new FigureBox(FigureBox::Kind::Money, QStringLiteral("ilkborcu"), frame);
+    Text1 = new FigureBox(FigureBox::Kind::Money, QStringLiteral("Text1"), frame);
     auto *grid = new QGridLayout;
     grid->addWidget(cash::ui::label(QStringLiteral("KASA BIRAKILAN MEVCUT PARAYI YAZIN"), frame), 0, 0, 1, 2);
     grid->addWidget(cash::ui::label(QStringLiteral("YETKİLİYE TESLİM EDİLEN TUTAR"), frame), 0, 2, 1, 2);
@@ -133,11 +129,6 @@ kasateslimal::kasateslimal(QWidget *parent) : QWidget(parent)
 
     connect(cmdOk, &CandyButton::clicked, this, &kasateslimal::save);
     connect(close, &CandyButton::clicked, this, &QWidget::close);
-    // The drawer amount keeps only what reads as a number.
-    connect(ilkborcu, &QLineEdit::textChanged, this, [this](const QString &text) {
-        if (!text.isEmpty() && !Money::parse(text))
-            ilkborcu->setText(text.chopped(1));
-    });
     ilkborcu->installEventFilter(this);
     Text1->installEventFilter(this);
 }
@@ -171,13 +162,9 @@ bool kasateslimal::eventFilter(QObject *watched, QEvent *event)
 
 void kasateslimal::pressKey(const QString &caption)
 {
-    QLineEdit *box = target();
+    FigureBox *box = target();
     box->setFocus();
-    if (caption == QStringLiteral("SİL"))
-        box->clear();
-    else
-        box->setText(box->text() + caption);
-    box->end(false);
+    box->typeKey(caption);
 }
 
 void kasateslimal::save()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cash/tillentries.h"
+#include "core/ui/figurebox.h"
 
 #include <QWidget>
 
@@ -22,7 +23,7 @@ public:
     void save();
 
     QGroupBox *kasaekleframesi;
-    QLineEdit *kasaekletutar;
+    FigureBox *kasaekletutar;
     QLineEdit *kasaekleciklama;
     CandyButton *kasaeklenakitekle;
 
@@ -43,8 +44,8 @@ public:
     void pressKey(const QString &caption);
     void save();
 
-    QLineEdit *ilkborcu;  // cash left in (or found in) the drawer
-    QLineEdit *Text1;     // amount handed to the manager
+    FigureBox *ilkborcu;  // cash left in (or found in) the drawer
+    FigureBox *Text1;     // amount handed to the manager
     CandyButton *cmdOk;
 
 protected:
@@ -52,7 +53,7 @@ protected:
 
 private:
     void setMode(cash::till::HandOverMode mode);
-    QLineEdit *target() const { return m_leftTarget ? ilkborcu : Text1; }
+    FigureBox *target() const { return m_leftTarget ? ilkborcu : Text1; }
 
     cash::till::HandOverMode m_mode = cash::till::HandOverMode::TakeOver;
     bool m_leftTarget = true;  // girisyeri "1"

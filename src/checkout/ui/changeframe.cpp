@@ -41,7 +41,7 @@ void ChangeFrame::buildFigures(QGridLayout *grid)
         grid->addWidget(label, 1 + i, 0, 1, 2);
     }
     toplam1 = namedwidgets::touchButton(QStringLiteral("toplam1"), kZeroAmount, this, kFrameKey);
-    verilen = numberBox(QStringLiteral("verilen"), this, kAmountBoxLength);
+    verilen = numberBox(FigureBox::Kind::Money, QStringLiteral("verilen"), this, kAmountBoxLength);
     verilen->setPlaceholderText(kZeroAmount);
     paraustuetiketi = namedwidgets::touchButton(QStringLiteral("paraüstü"), kZeroAmount, this, kFrameKey);
     grid->addWidget(toplam1, 1, 2, 1, 3);
@@ -169,7 +169,7 @@ void ChangeFrame::watchGiven()
                 closeFrame();
                 return true;
             }
-            return filterAmountKey(verilen, event);
+            return false;
         });
 
     connect(&m_session, &SaleSession::totalsChanged, this, [this] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "checkout/payment.h"
+#include "core/ui/figurebox.h"
 
 #include <QFrame>
 #include <QList>
@@ -69,7 +70,7 @@ private:
     int m_mealCardIndex = 0;
 
     CandyButton *toplam1 = nullptr;
-    QLineEdit *verilen = nullptr;
+    FigureBox *verilen = nullptr;
     CandyButton *paraustuetiketi = nullptr;  // "paraüstü"
     QList<CandyButton *> paramgir;
     QList<CandyButton *> para;

@@ -36,16 +36,16 @@ DiscountFrame::DiscountFrame(SaleSession &session, QWidget *parent)
     QGridLayout *grid = setUpFloatingFrame(this, QStringLiteral("iskontoframesi"), QStringLiteral("İSKONTO"), 3);
     baa = frameTitle(kZeroAmount, this);
     baa->setObjectName(QStringLiteral("baa"));
-    iskontotutar = numberBox(QStringLiteral("iskontotutar"), this, kAmountBoxLength);
-    iskmikari = numberBox(QStringLiteral("iskmikari"), this, kAmountBoxLength);
+    iskontotutar = numberBox(FigureBox::Kind::Money, QStringLiteral("iskontotutar"), this, kAmountBoxLength);
+    iskmikari = numberBox(FigureBox::Kind::Percent, QStringLiteral("iskmikari"), this, kAmountBoxLength);
     grid->addWidget(new QLabel(QStringLiteral("TOPLAM"), this), 1, 0);
     grid->addWidget(baa, 1, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("TUTAR OLARAK"), this), 2, 0);
     grid->addWidget(iskontotutar, 2, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("YÜZDE OLARAK"), this), 3, 0);
     grid->addWidget(iskmikari, 3, 1, 1, 2);
-    hookEvents(iskontotutar, [this] { selectBox(kAmountMode); }, amountKeyFilter(iskontotutar));
-    hookEvents(iskmikari, [this] { selectBox(kPercentMode); }, amountKeyFilter(iskmikari));
+    hookEvents(iskontotutar, [this] { selectBox(kAmountMode); }, {});
+    hookEvents(iskmikari, [this] { selectBox(kPercentMode); }, {});
 
     // "SİL" is key 17.
     const KeypadKeys keys{{7, QStringLiteral("7")}, {8, QStringLiteral("8")}, {9, QStringLiteral("9")},

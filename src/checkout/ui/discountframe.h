@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/figurebox.h"
+
 #include <QFrame>
 #include <QList>
 
@@ -37,8 +39,8 @@ private:
     int m_discountEntryMode = 1;  // DiscountEntryMode: 1 amount, 2 percent
 
     QLabel *baa = nullptr;
-    QLineEdit *iskontotutar = nullptr;
-    QLineEdit *iskmikari = nullptr;
+    FigureBox *iskontotutar = nullptr;
+    FigureBox *iskmikari = nullptr;
     QList<CandyButton *> iskontotustakimi;
     CandyButton *vkCommand5 = nullptr;
     CandyButton *vkCommand4 = nullptr;

@@ -6,7 +6,7 @@
 #include "core/grid/gridmodel.h"
 #include "core/grid/gridproxy.h"
 #include "core/grid/ui/listgrid.h"
-#include "core/ui/amountbox.h"
+#include "core/ui/figurebox.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
@@ -407,8 +407,10 @@ frmcustomer_addmod::frmcustomer_addmod(qint64 no, const QStringList &values, QWi
         for (const accounts::Customer &customer : *customers)
             txtc_cont_no->addItem(customer.caption());
     txtc_cont_no->setCurrentText(values.value(2));
-    txtfax_no = box(QStringLiteral("txtfax_no"), values.value(3));
-    txtemail_addr = amountbox::make(QStringLiteral("txtemail_addr"), this);
+    // A returned line's quantity is below zero.
+    txtfax_no = (new FigureBox(FigureBox::Kind::Quantity, QStringLiteral("txtfax_no"), this))->belowZero();
+    txtfax_no->setText(values.value(3));
+    txtemail_addr = new FigureBox(FigureBox::Kind::Money, QStringLiteral("txtemail_addr"), this);
     txtemail_addr->setText(values.value(4));
     Text1 = box(QStringLiteral("Text1"), QString());
     Text1->setReadOnly(true);
@@ -439,8 +441,8 @@ frmcustomer_addmod::frmcustomer_addmod(qint64 no, const QStringList &values, QWi
 
 void frmcustomer_addmod::recompute()
 {
-    const std::optional<Quantity> quantity = Quantity::parse(txtfax_no->text());
-    const std::optional<Money> price = Money::parse(txtemail_addr->text());
+    const std::optional<Quantity> quantity = txtfax_no->quantity();
+    const std::optional<Money> price = txtemail_addr->money();
     Text1->setText(quantity && price ? (*quantity * *price).text() : QString());
 }
 
@@ -454,14 +456,12 @@ void frmcustomer_addmod::save()
             return;
         }
     }
-    const std::optional<Quantity> quantity = Quantity::parse(txtfax_no->text());
-    if (!quantity) {
-        msgbox::show(this, QMessageBox::Warning, windowTitle(), QStringLiteral("Adet miktarı rakam olmalıdır ÖRNEK : 8"));
-        txtfax_no->setFocus();
+    const std::optional<Quantity> quantity =
+        figurebox::readQuantity(txtfax_no, QStringLiteral("Adet miktarı rakam olmalıdır ÖRNEK : 8"), windowTitle());
+    if (!quantity)
         return;
-    }
     const std::optional<Money> price =
-        amountbox::read(txtemail_addr, QStringLiteral("Fiyat rakam olmalıdır ÖRNEK : 8,45"), windowTitle());
+        figurebox::readMoney(txtemail_addr, QStringLiteral("Fiyat rakam olmalıdır ÖRNEK : 8,45"), windowTitle());
     if (!price)
         return;
     const core::Result outcome = list::updateLine(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "checkout/saleslist.h"
+#include "core/ui/figurebox.h"
 
 #include <QDialog>
 #include <QWidget>
@@ -72,8 +73,8 @@ public:
     QLineEdit *txtc_addr = nullptr;      // barkod2
     QLineEdit *txtc_name = nullptr;      // urun2
     QComboBox *txtc_cont_no = nullptr;   // musteriadi
-    QLineEdit *txtfax_no = nullptr;      // adet
-    QLineEdit *txtemail_addr = nullptr;  // fiyat
+    FigureBox *txtfax_no = nullptr;      // adet
+    FigureBox *txtemail_addr = nullptr;  // fiyat
     QLineEdit *Text1 = nullptr;          // toplam, computed
 
 private:

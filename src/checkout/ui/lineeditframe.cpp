@@ -31,14 +31,14 @@ LineEditFrame::LineEditFrame(SaleSession &session, std::function<Editor()> edito
     urununadi = frameTitle({}, this);
     urununadi->setObjectName(QStringLiteral("urununadi"));
     grid->addWidget(urununadi, 1, 0, 1, 3);
-    adetdegis = numberBox(QStringLiteral("adetdegis"), this, kQuantityBoxLength);
-    fiyatdegis = numberBox(QStringLiteral("fiyatdegis"), this, kAmountBoxLength);
+    adetdegis = numberBox(FigureBox::Kind::Quantity, QStringLiteral("adetdegis"), this, kQuantityBoxLength);
+    fiyatdegis = numberBox(FigureBox::Kind::Money, QStringLiteral("fiyatdegis"), this, kAmountBoxLength);
     grid->addWidget(new QLabel(QStringLiteral("ADET"), this), 2, 0);
     grid->addWidget(adetdegis, 2, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("FİYAT"), this), 3, 0);
     grid->addWidget(fiyatdegis, 3, 1, 1, 2);
-    hookEvents(adetdegis, [this] { selectBox(kQuantityMode); }, applyOnEnter(amountKeyFilter(adetdegis)));
-    hookEvents(fiyatdegis, [this] { selectBox(kPriceMode); }, applyOnEnter(amountKeyFilter(fiyatdegis)));
+    hookEvents(adetdegis, [this] { selectBox(kQuantityMode); }, appliedOnEnter());
+    hookEvents(fiyatdegis, [this] { selectBox(kPriceMode); }, appliedOnEnter());
 
     const KeypadKeys keys{{0, QStringLiteral("7")}, {1, QStringLiteral("8")}, {2, QStringLiteral("9")},
                           {3, QStringLiteral("4")}, {4, QStringLiteral("5")}, {5, QStringLiteral("6")},
@@ -79,14 +79,13 @@ LineEditFrame::LineEditFrame(SaleSession &session, std::function<Editor()> edito
 }
 
 // Enter in a box applies the edit, as KAPAT does.
-std::function<bool(QKeyEvent *)> LineEditFrame::applyOnEnter(std::function<bool(QKeyEvent *)> keys)
+std::function<bool(QKeyEvent *)> LineEditFrame::appliedOnEnter()
 {
-    return [this, keys = std::move(keys)](QKeyEvent *event) {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            applyEdit();
-            return true;
-        }
-        return keys(event);
+    return [this](QKeyEvent *event) {
+        if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+            return false;
+        applyEdit();
+        return true;
     };
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "checkout/lineedits.h"
+#include "core/ui/figurebox.h"
 
 #include <QFrame>
 #include <QList>
@@ -48,7 +49,7 @@ private:
     // quantity; the price is checked again when it is applied.
     void selectBox(int mode);
     void applyEdit();
-    std::function<bool(QKeyEvent *)> applyOnEnter(std::function<bool(QKeyEvent *)> keys);
+    std::function<bool(QKeyEvent *)> appliedOnEnter();
     void changePriceForGood(bool printLabel);
     void addVariant(const QString &variant);
     void removeEditedLine();
@@ -61,8 +62,8 @@ private:
     int m_lineEditMode = 1;  // LineEditMode: 1 quantity, 2 price
 
     QLabel *urununadi = nullptr;
-    QLineEdit *adetdegis = nullptr;
-    QLineEdit *fiyatdegis = nullptr;
+    FigureBox *adetdegis = nullptr;
+    FigureBox *fiyatdegis = nullptr;
     QList<CandyButton *> duzenlemetusu;
     QList<CandyButton *> urun;
     CandyButton *satiskalici = nullptr;

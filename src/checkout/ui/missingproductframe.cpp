@@ -38,7 +38,7 @@ MissingProductFrame::MissingProductFrame(QWidget *parent) : QFrame(parent)
     bulunulamayaurun = frameBox(QStringLiteral("bulunulamayaurun"), this);
     urunadi = frameBox(QStringLiteral("urunadi"), this);
     urunadi->setMaxLength(products::kNameLength);
-    urunsatisi = numberBox(QStringLiteral("urunsatisi"), this, kAmountBoxLength);
+    urunsatisi = numberBox(FigureBox::Kind::Money, QStringLiteral("urunsatisi"), this, kAmountBoxLength);
     klavye1 = namedwidgets::touchButton(QStringLiteral("klavye1"), QStringLiteral("KLAVYE"), this, kFrameKey);
     urunbuunamadikaydet = namedwidgets::touchButton(QStringLiteral("urunbuunamadikaydet"), QStringLiteral("KAYDET"),
                                                     this, kFrameKey);
@@ -76,14 +76,9 @@ MissingProductFrame::MissingProductFrame(QWidget *parent) : QFrame(parent)
             if (key->property("index").toInt() == kDeleteIndex)
                 urunsatisi->clear();
             else
-                urunsatisi->setText(urunsatisi->text() + key->text());
+                urunsatisi->typeKey(key->text());
         });
     }
-    connect(urunsatisi, &QLineEdit::textChanged, this, [this](const QString &text) {
-        // A figure with a kuruş too many stays, to be refused with why.
-        if (!text.isEmpty() && !Money::parseRounded(text))
-            urunsatisi->clear();
-    });
     connect(urunadi, &QLineEdit::textEdited, this, [this](const QString &text) {
         const int cursor = urunadi->cursorPosition();
         urunadi->setText(trtext::upperProductName(text));
@@ -153,7 +148,7 @@ bool MissingProductFrame::onKey(QObject *box, QKeyEvent *event)
         else if (key == Qt::Key_F9)
             quickAddProduct();
         else
-            return filterAmountKey(urunsatisi, event);
+            return false;
         return true;
     }
     return key == Qt::Key_Return || key == Qt::Key_Enter;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/figurebox.h"
+
 #include <QFrame>
 #include <QList>
 
@@ -36,7 +38,7 @@ private:
 
     QLineEdit *bulunulamayaurun = nullptr;
     QLineEdit *urunadi = nullptr;
-    QLineEdit *urunsatisi = nullptr;
+    FigureBox *urunsatisi = nullptr;
     QList<CandyButton *> bununamayanurunfiyat;
     CandyButton *urunbuunamadibeklet = nullptr;
     CandyButton *urunbuunamadikaydet = nullptr;

@@ -112,14 +112,14 @@ QuickKeyEditorFrame::QuickKeyEditorFrame(QWidget *parent) : QFrame(parent)
     grid->addWidget(yazilisec, 4, 0, 1, 2);
     grid->addWidget(resimlisec, 4, 2, 1, 2);
 
-    fiyatdegisss = numberBox(QStringLiteral("fiyatdegisss"), this, kAmountBoxLength);
-    fiyatdegisssss = numberBox(QStringLiteral("fiyatdegisssss"), this, kAmountBoxLength);
+    fiyatdegisss = numberBox(FigureBox::Kind::Money, QStringLiteral("fiyatdegisss"), this, kAmountBoxLength);
+    fiyatdegisssss = numberBox(FigureBox::Kind::Money, QStringLiteral("fiyatdegisssss"), this, kAmountBoxLength);
     grid->addWidget(caption(QStringLiteral("SATIŞFİYATI"), this), 5, 0, 1, 2);
     grid->addWidget(caption(QStringLiteral("ALIŞ FİYATI"), this), 5, 2, 1, 2);
     grid->addWidget(fiyatdegisss, 6, 0, 1, 2);
     grid->addWidget(fiyatdegisssss, 6, 2, 1, 2);
-    hookEvents(fiyatdegisss, [this] { neden = kSalePriceBox; }, amountKeyFilter(fiyatdegisss));
-    hookEvents(fiyatdegisssss, [this] { neden = kPurchasePriceBox; }, amountKeyFilter(fiyatdegisssss));
+    hookEvents(fiyatdegisss, [this] { neden = kSalePriceBox; }, {});
+    hookEvents(fiyatdegisssss, [this] { neden = kPurchasePriceBox; }, {});
 
     const KeypadKeys keys{{0, QStringLiteral("7")}, {1, QStringLiteral("8")}, {2, QStringLiteral("9")},
                           {3, QStringLiteral("4")}, {4, QStringLiteral("5")}, {5, QStringLiteral("6")},
@@ -202,7 +202,7 @@ void QuickKeyEditorFrame::load()
     fiyatdegisssss->setText(view.purchasePrice);
 }
 
-QLineEdit *QuickKeyEditorFrame::priceBox() const
+FigureBox *QuickKeyEditorFrame::priceBox() const
 {
     return neden == kPurchasePriceBox ? fiyatdegisssss : fiyatdegisss;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "checkout/quicksale.h"
+#include "core/ui/figurebox.h"
 
 #include <QFrame>
 #include <QList>
@@ -54,7 +55,7 @@ signals:
 private:
     void load();
     void openProductPicker();
-    QLineEdit *priceBox() const;
+    FigureBox *priceBox() const;
     void hideAndEmpty();
 
     int m_page = 0;
@@ -65,8 +66,8 @@ private:
     QLineEdit *resimyolu = nullptr;
     QRadioButton *yazilisec = nullptr;
     QRadioButton *resimlisec = nullptr;
-    QLineEdit *fiyatdegisss = nullptr;    // sale price
-    QLineEdit *fiyatdegisssss = nullptr;  // purchase price
+    FigureBox *fiyatdegisss = nullptr;    // sale price
+    FigureBox *fiyatdegisssss = nullptr;  // purchase price
     QString neden = QStringLiteral("2");  // the box the keypad types into: "1" purchase, "2" sale
     QList<CandyButton *> hizlifiaytdeg;
     CandyButton *hizliurunkaydet = nullptr;

@@ -287,8 +287,11 @@ QWidget *satis::buildSalePanel()
     barkod = makeBox(QStringLiteral("barkod"), panel, false);
     auto *quantityCaption = namedLabel(QStringLiteral("ADET"), {}, panel);
     quantityCaption->setProperty("class", QStringLiteral("caption"));
-    adet = makeBox(QStringLiteral("adet"), panel, false);
-    adet->setMaxLength(checkout::ui::kQuantityBoxLength);
+    // A negative quantity (a return scanned) comes in too, from the barcode
+    // box's "*".
+    adet = (new FigureBox(FigureBox::Kind::Quantity, QStringLiteral("adet"), panel, checkout::ui::kQuantityBoxLength))
+               ->belowZero()
+               ->listKeys(figurebox::kDigitsAndComma + QLatin1Char('-'));
     screenfit::keepRoomForDigits(adet, checkout::ui::kQuantityBoxLength, screenfit::Room::Exactly);
     adet->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     urunbul = namedwidgets::touchButton(QStringLiteral("urunbul"), QStringLiteral("ÜRÜN BUL"), panel, kScreenKey);

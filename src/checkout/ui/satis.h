@@ -2,6 +2,7 @@
 
 #include "checkout/splitpayment.h"
 #include "core/signin.h"
+#include "core/ui/figurebox.h"
 #include "core/ui/userchange.h"
 #include "platform/money.h"
 
@@ -221,7 +222,7 @@ private:
 
     // Entry, grid and line panel.
     QLineEdit *barkod = nullptr;
-    QLineEdit *adet = nullptr;
+    FigureBox *adet = nullptr;
     CandyButton *urunbul = nullptr;
     QTableView *satisekrani1 = nullptr;
     QLabel *satilanresim = nullptr;

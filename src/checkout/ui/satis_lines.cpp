@@ -60,7 +60,7 @@ bool satis::onQuantityKey(QKeyEvent *event)
         refuseLongQuantity();
         return true;
     }
-    return checkout::ui::filterAmountKey(adet, event);
+    return false;
 }
 
 void satis::refuseLongQuantity()

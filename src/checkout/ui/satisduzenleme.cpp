@@ -27,9 +27,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace {
 
@@ -40,6 +41,7 @@ const QString kTitle = QStringLiteral("SATIŞ GÖRÜNTÜLEME");
 const QString kReceipt = QStringLiteral("Fiş");
 const QString kInvoiceTitle = QStringLiteral("FATURA");
 constexpr int kNumberLength = 9;
+const QString kReceiptNumberNotNumber = QStringLiteral("Fiş numarasını rakamla yazın");
 constexpr int kSalesScreenDelayMs = 10;
 
 enum Column { Barcode, Name, Amount, Price, Total };
@@ -118,10 +120,10 @@ satisduzenleme::satisduzenleme(QWidget *parent) : QWidget(parent, Qt::Window)
 // The receipt number typed or stepped through, and the receipt's header.
 QGridLayout *satisduzenleme::buildFinder(QGroupBox *frame)
 {
-    fisbul = new QLineEdit(QStringLiteral("0"), frame);
-    fisbul->setObjectName(QStringLiteral("fisbul"));
-    fisbul->setMaxLength(kNumberLength);
-    fisbul->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), fisbul));
+    fisbul = (new FigureBox(FigureBox::Kind::Count, QStringLiteral("fisbul"), frame, kNumberLength))
+                 ->listKeys(QStringLiteral("0123456789"));
+    fisbul->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    fisbul->setText(QStringLiteral("0"));
     fisbulboton = namedwidgets::touchButton(QStringLiteral("fisbulboton"), QStringLiteral("FİŞ BUL"), frame,
                                             checkout::ui::kScreenKey);
     fisno = shownBox(QStringLiteral("fisno"), frame);
@@ -287,7 +289,9 @@ void satisduzenleme::showUnread(const QString &driverText, std::function<void()>
 
 void satisduzenleme::findTyped()
 {
-    showReceipt(fisbul->text().toInt());
+    const std::optional<qint64> number = figurebox::readCount(fisbul, kReceiptNumberNotNumber, kTitle);
+    if (number && *number <= std::numeric_limits<int>::max())
+        showReceipt(int(*number));
 }
 
 void satisduzenleme::step(int by)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "checkout/pastsales.h"
+#include "core/ui/figurebox.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -8,7 +9,6 @@
 #include <functional>
 
 class CandyButton;
-class satis;
 class QFrame;
 class QGridLayout;
 class QGroupBox;
@@ -16,6 +16,7 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class satis;
 
 namespace grid::ui {
 class ListGrid;
@@ -40,7 +41,7 @@ public:
     void showReceipt(int number);
     const checkout::pastsales::PastReceipt &receipt() const { return m_receipt; }
 
-    QLineEdit *fisbul = nullptr;
+    FigureBox *fisbul = nullptr;
     CandyButton *fisbulboton = nullptr;
     QLineEdit *fisno = nullptr;
     QPushButton *Image1 = nullptr;  // previous receipt

@@ -197,13 +197,9 @@ QFrame *satisodeme2::buildPad()
 {
     QGridLayout *pad = nullptr;
     QFrame *padFrame = titledFrame(QStringLiteral("MİKTAR VE ÖDEME YÖNTEMİNİ GİRİN"), this, &pad);
-    miktar = checkout::ui::numberBox(QStringLiteral("miktar"), padFrame, checkout::ui::kAmountBoxLength);
+    miktar = checkout::ui::numberBox(FigureBox::Kind::Money, QStringLiteral("miktar"), padFrame, checkout::ui::kAmountBoxLength);
     pad->addWidget(miktar, 1, 0, 1, 4);
-    connect(miktar, &QLineEdit::textEdited, this, [this](const QString &text) {
-        m_payment.setTyped(text);
-        if (miktar->text() != m_payment.typed())
-            miktar->setText(m_payment.typed());
-    });
+    connect(miktar, &QLineEdit::textEdited, this, [this](const QString &text) { m_payment.setTyped(text); });
     const QStringList keys{QStringLiteral("7"),   QStringLiteral("8"),   QStringLiteral("9"),   QStringLiteral("1/2"),
                            QStringLiteral("4"),   QStringLiteral("5"),   QStringLiteral("6"),   QStringLiteral("1/3"),
                            QStringLiteral("1"),   QStringLiteral("2"),   QStringLiteral("3"),   QStringLiteral("1/4"),
@@ -372,6 +368,10 @@ void satisodeme2::addPart(split::Part part)
         warn(split::kAmountFirst);
         miktar->setFocus();
         return;
+    case split::AddOutcome::NotAnAmount:
+        warn(m_payment.typedRefusal());
+        miktar->setFocus();
+        return;
     case split::AddOutcome::AboveTotal:
         if (part == split::Part::Account)
             takeCustomer({});
@@ -402,8 +402,9 @@ void satisodeme2::pressNote(qint64 kurus)
 void satisodeme2::takeTypedAsGiven()
 {
     m_payment.setTyped(miktar->text());
-    if (!m_payment.takeTypedAsGiven()) {
-        warn(split::kAmountFirst);
+    const split::AddOutcome outcome = m_payment.takeTypedAsGiven();
+    if (outcome != split::AddOutcome::Added) {
+        warn(outcome == split::AddOutcome::NeedsAmount ? split::kAmountFirst : m_payment.typedRefusal());
         miktar->setFocus();
         return;
     }

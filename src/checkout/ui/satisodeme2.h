@@ -1,6 +1,7 @@
 #pragma once
 
 #include "checkout/splitpayment.h"
+#include "core/ui/figurebox.h"
 
 #include <QList>
 #include <QPointer>
@@ -40,7 +41,7 @@ public:
     // The customer the picker chose for the account part.
     void takeCustomer(const checkout::split::Customer &customer);
 
-    QLineEdit *miktar = nullptr;
+    FigureBox *miktar = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -1,9 +1,7 @@
 #include "checkout/ui/touchparts.h"
 
-#include "checkout/payment.h"
 #include "core/glossy/candybutton.h"
 #include "core/olecolor.h"
-#include "core/ui/amountbox.h"
 #include "core/ui/elidedlabel.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
@@ -148,9 +146,10 @@ QLineEdit *frameBox(const QString &name, QWidget *parent, Qt::Alignment alignmen
     return box;
 }
 
-QLineEdit *numberBox(const QString &name, QWidget *parent, int length)
+FigureBox *numberBox(FigureBox::Kind kind, const QString &name, QWidget *parent, int length)
 {
-    QLineEdit *box = amountbox::make(name, parent, length);
+    auto *box = new FigureBox(kind, name, parent, length);
+    box->listKeys(figurebox::kDigitsAndComma);
     setFrameBoxFont(box);
     return box;
 }
@@ -196,29 +195,10 @@ QLabel *frameTitle(const QString &caption, QWidget *parent)
     return title;
 }
 
-void typeKeyInto(QLineEdit *box, const QString &caption)
+void typeKeyInto(FigureBox *box, const QString &caption)
 {
     box->setFocus();
-    if (caption == kDeleteKey) {
-        box->clear();
-        return;
-    }
-    box->setText(box->text() + caption);
-    box->end(false);
-}
-
-bool filterAmountKey(QLineEdit *box, QKeyEvent *event)
-{
-    if (event->text() == QLatin1String(".")) {
-        box->insert(QStringLiteral(","));
-        return true;
-    }
-    return !isAmountKey(event->text());
-}
-
-std::function<bool(QKeyEvent *)> amountKeyFilter(QLineEdit *box)
-{
-    return [box](QKeyEvent *event) { return filterAmountKey(box, event); };
+    box->typeKey(caption);
 }
 
 }  // namespace checkout::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/figurebox.h"
 #include "core/ui/namedwidgets.h"
 
 #include <QList>
@@ -60,15 +61,15 @@ void playSound(const QString &fileName, QObject *owner);
 QLineEdit *frameBox(const QString &name, QWidget *parent, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
 
 // Longest text of an amount box ("999999999,99") and of a quantity box
-// ("1234,567"): whatever fits is a number the sale can hold.
+// ("1234,567"): whatever reads is a number the sale can hold.
 inline constexpr int kAmountBoxLength = 12;
 inline constexpr int kQuantityBoxLength = 8;
-// The amount box in a frame's large type, holding at most `length`
-// characters.
-QLineEdit *numberBox(const QString &name, QWidget *parent, int length);
+// A figure box of the frames in their large type, reading at most `length`
+// characters; the frames' keys are the digits and the comma.
+FigureBox *numberBox(FigureBox::Kind kind, const QString &name, QWidget *parent, int length);
 
 // The caption of a keypad key that empties its box.
-inline const QString kDeleteKey = QStringLiteral("SİL");
+inline const QString kDeleteKey = figurebox::kDeleteKey;
 
 // A keypad of frame keys named `name`, three to a row in the order given,
 // each with its index; `keys` receives them, and a press calls `pressed`
@@ -87,13 +88,6 @@ QLabel *frameTitle(const QString &caption, QWidget *parent);
 
 // A keypad key typed into a box: the box takes the focus and the key's
 // text, or for "SİL" is emptied.
-void typeKeyInto(QLineEdit *box, const QString &caption);
-
-// For hookEvents on amount and quantity boxes: a dot, of the main keys or
-// the numeric keypad, types the decimal comma; other keys that are not
-// digits or the comma are swallowed. True when the key was handled here.
-bool filterAmountKey(QLineEdit *box, QKeyEvent *event);
-// The same filter for a box's hookEvents.
-std::function<bool(QKeyEvent *)> amountKeyFilter(QLineEdit *box);
+void typeKeyInto(FigureBox *box, const QString &caption);
 
 }  // namespace checkout::ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/money.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -63,11 +65,31 @@ struct Column {
         return std::move(*this);
     }
     // The cell can be typed over while the screen lets its grid be edited
-    // (GridModel::setCellWriter).
+    // (GridModel::setCellWriter). A Money or Quantity column is typed as its
+    // figure, in the program's one figure box; `typedAs` names another
+    // figure (a count, a percentage, an amount kept in a Number column).
     Column editedInPlace() &&
     {
         editable = true;
         return std::move(*this);
+    }
+    Column typedAs(typedfigure::Kind kind, typedfigure::Sign sign = typedfigure::Sign::NotBelowZero) &&
+    {
+        editable = true;
+        typedFigure = kind;
+        typedSign = sign;
+        return std::move(*this);
+    }
+    // The figure typed into an editable cell, if the column holds one.
+    std::optional<typedfigure::Kind> figureTyped() const
+    {
+        if (typedFigure)
+            return typedFigure;
+        if (kind == ValueKind::Money)
+            return typedfigure::Kind::Money;
+        if (kind == ValueKind::Quantity)
+            return typedfigure::Kind::Quantity;
+        return std::nullopt;
     }
     // A Text column's values without the spaces around them (a code or
     // name stored padded).
@@ -96,6 +118,8 @@ struct Column {
     int width = 100;  // pixels, until the user resizes the column
     std::function<QString(const QString &)> filterText;  // empty: the text as typed
     bool editable = false;
+    std::optional<typedfigure::Kind> typedFigure;  // none: as the kind says
+    typedfigure::Sign typedSign = typedfigure::Sign::NotBelowZero;
     bool trim = false;
     std::function<std::optional<QColor>(QStringView shown)> shade;  // empty: no colour
     std::optional<std::pair<QString, QString>> factors;  // quantity and price fields; none: read

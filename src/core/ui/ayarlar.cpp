@@ -8,6 +8,7 @@
 #include "core/settingsstore.h"
 #include "core/sifreleme.h"
 #include "core/ui/databaseproblem.h"
+#include "core/ui/figurebox.h"
 #include "core/ui/managerpanelframe.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
@@ -15,7 +16,6 @@
 #include "core/ui/screenfit.h"
 #include "core/ui/warning.h"
 #include "platform/autostart.h"
-#include "platform/turkishtext.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -25,11 +25,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -43,6 +43,14 @@ namespace key = settings::key;
 namespace {
 
 constexpr double kMaxMonthlyHours = 720;
+
+// The settings typed as figures, with the keys their boxes list: the extra
+// credit allowance in whole lira, the monthly hours and the overtime
+// multiplier with decimals.
+const QHash<QString, QPair<FigureBox::Kind, QString>> kFigureKeys{
+    {key::CustomerCreditAllowance, {FigureBox::Kind::Count, QStringLiteral("0123456789")}},
+    {key::MonthlyWorkingHours, {FigureBox::Kind::Quantity, figurebox::kDigitsAndComma}},
+    {key::OvertimeMultiplier, {FigureBox::Kind::Quantity, figurebox::kDigitsAndComma}}};
 
 // A long caption takes two lines on a narrow screen.
 QLabel *caption(const QString &text, QWidget *parent)
@@ -140,11 +148,6 @@ void ayarlar::createControls(QWidget *frame)
         control(hidden)->hide();
     dukkan->hide();
 
-    const QRegularExpression digits(QStringLiteral("[0-9]*"));
-    const QRegularExpression hours(QStringLiteral("[0-9,]*"));
-    musterilimiti->setValidator(new QRegularExpressionValidator(digits, musterilimiti));
-    aylikmesai->setValidator(new QRegularExpressionValidator(hours, aylikmesai));
-    mesaikatsai->setValidator(new QRegularExpressionValidator(hours, mesaikatsai));
     connect(aylikmesai, &QLineEdit::textEdited, this, &ayarlar::checkMonthlyHours);
 
     Command3 = button(QStringLiteral("Command3"), QStringLiteral("KAYDET"), frame);
@@ -194,8 +197,12 @@ QWidget *ayarlar::createControl(const QString &name, QWidget *frame)
     Store *store = &Store::instance();
     QWidget *created = nullptr;
     if (storeKey.kind == settings::Kind::Text) {
-        auto *box = new QLineEdit(frame);
-        box->setMaxLength(name == key::BusinessName ? int(sifreleme::kLongestPlainText) : ayarmodul::kLongestValue);
+        const auto figure = kFigureKeys.constFind(name);
+        auto *box = figure == kFigureKeys.constEnd()
+                        ? new QLineEdit(frame)
+                        : (new FigureBox(figure->first, storeKey.control, frame))->listKeys(figure->second);
+        if (figure == kFigureKeys.constEnd())
+            box->setMaxLength(name == key::BusinessName ? int(sifreleme::kLongestPlainText) : ayarmodul::kLongestValue);
         connect(box, &QLineEdit::textEdited, this, [store, name](const QString &text) { store->setText(name, text); });
         created = box;
     } else {
@@ -397,8 +404,8 @@ bool ayarlar::eventFilter(QObject *watched, QEvent *event)
 
 void ayarlar::checkMonthlyHours(const QString &text)
 {
-    const std::optional<double> hours = trtext::parseNumber(text);
-    if (!hours || *hours <= kMaxMonthlyHours)
+    const std::optional<Quantity> hours = Quantity::parse(text);
+    if (!hours || hours->toDouble() <= kMaxMonthlyHours)
         return;
     modulegeneral::ShowWarning(QStringLiteral("Bir ayda en fazla 720 saat çalışılabilir"), this);
     Store::instance().setText(key::MonthlyWorkingHours, QStringLiteral("0"));
@@ -409,6 +416,15 @@ void ayarlar::save()
     if (!signin::currentUser().IsManager()) {
         modulegeneral::ShowWarning(managerpanel::kManagerOnly, this);
         return;
+    }
+    // A figure that does not read is not saved as another: it stays to be
+    // mended, told why. An empty one stays empty.
+    for (auto *box : findChildren<FigureBox *>()) {
+        if (!box->text().trimmed().isEmpty() && !box->reading().units) {
+            modulegeneral::ShowWarning(box->refusal(), this);
+            box->setFocus();
+            return;
+        }
     }
     // A database path typed by hand is looked at as a chosen one is.
     const QString databaseFile = Store::instance().text(key::DatabaseFile);

@@ -5,6 +5,7 @@
 #include "core/db/maindatabasefile.h"
 #include "core/result.h"
 #include "core/settingskeys.h"
+#include "core/ui/figurebox.h"
 #include "core/ui/filedialogs.h"
 #include "core/ui/warning.h"
 #include "platform/programfolder.h"
@@ -15,7 +16,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,6 +54,9 @@ bool acceptAsMainDatabase(QWidget *parent, const QString &path)
 namespace {
 
 constexpr int kTouchHeight = 48;
+constexpr int kPortLength = 5;
+constexpr qint64 kLastPort = 65535;
+const QString kPortOutOfRange = QStringLiteral("Port 1 ile 65535 arasında bir sayı olmalıdır.");
 
 // A plain dialog button a finger can hit: unlike the program's touch keys
 // (namedwidgets::touchButton) it takes the focus, so Tab and Enter work too.
@@ -75,7 +78,8 @@ DatabaseProblemDialog::DatabaseProblemDialog(const QString &error, QWidget *pare
     , endProgram(tallDialogButton(QStringLiteral("KAPAT"), this))
     , serverForm(new QGroupBox(QStringLiteral("SUNUCU AYARLARI"), this))
     , host(new QLineEdit(serverForm))
-    , port(new QLineEdit(serverForm))
+    , port((new FigureBox(FigureBox::Kind::Count, QStringLiteral("port"), serverForm, kPortLength))
+               ->listKeys(QStringLiteral("0123456789")))
     , database(new QLineEdit(serverForm))
     , ownLogin(new QCheckBox(QStringLiteral("Kullanıcı adı ve şifre ile bağlan"), serverForm))
     , user(new QLineEdit(serverForm))
@@ -100,7 +104,6 @@ DatabaseProblemDialog::DatabaseProblemDialog(const QString &error, QWidget *pare
     const connection::ServerSettings stored = connection::ReadServerSettings();
     host->setText(stored.host);
     port->setText(stored.port);
-    port->setValidator(new QIntValidator(1, 65535, port));
     database->setText(stored.database);
     ownLogin->setChecked(stored.ownLogin);
     user->setText(stored.user);
@@ -157,6 +160,15 @@ void DatabaseProblemDialog::saveServerSettings()
     if (host->text().trimmed().isEmpty() || database->text().trimmed().isEmpty()) {
         modulegeneral::ShowWarning(QStringLiteral("Sunucu ve veritabanı adı boş olamaz."), this);
         return;
+    }
+    // An empty port is the server's own; a typed one is a port number.
+    if (!port->text().trimmed().isEmpty()) {
+        const std::optional<qint64> number = port->count();
+        if (!number || *number < 1 || *number > kLastPort) {
+            modulegeneral::ShowWarning(number ? kPortOutOfRange : port->refusal(kPortOutOfRange), this);
+            port->setFocus();
+            return;
+        }
     }
     if (!connection::WriteServerSettings(
             {host->text(), port->text(), database->text(), ownLogin->isChecked(), user->text(), password->text()})) {

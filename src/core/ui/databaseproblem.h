@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/figurebox.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -42,7 +44,7 @@ public:
     QPushButton *const endProgram;
     QGroupBox *const serverForm;
     QLineEdit *const host;
-    QLineEdit *const port;
+    FigureBox *const port;
     QLineEdit *const database;
     QCheckBox *const ownLogin;
     QLineEdit *const user;

@@ -2,7 +2,7 @@
 
 #include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
-#include "core/ui/amountbox.h"
+#include "core/ui/figurebox.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/warning.h"
@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -32,22 +31,13 @@ namespace {
 constexpr int kPriceShown = 12;
 constexpr int kPercentLongest = 8;
 
-// Room for the longest figure the box shows.
-QLineEdit *withRoomFor(int longest, QLineEdit *box)
+// The price frame's boxes take the digits and the comma.
+FigureBox *frameBox(FigureBox::Kind kind, const QString &name, int longest, QWidget *parent)
 {
+    auto *box = new FigureBox(kind, name, parent);
+    box->listKeys(figurebox::kDigitsAndComma);
     box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QString(longest + 2, QLatin1Char('0'))));
     return box;
-}
-
-QLineEdit *percentBox(const QString &name, QWidget *parent)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setMaxLength(kPercentLongest);
-    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    box->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}(,[0-9]{0,3})?")), box));
-    return withRoomFor(kPercentLongest, box);
 }
 
 }  // namespace
@@ -56,8 +46,8 @@ BulkPriceScreen::BulkPriceScreen(const QString &name, const QString &title, QWid
     : PricingWindow(parent)
     , collector(new ProductCollector(name, ProductCollector::Shape::Prices, this))
     , faturatipi(new QComboBox(this))
-    , odemeyap(withRoomFor(kPriceShown, amountbox::make(QStringLiteral("odemeyap"), this)))
-    , yuzde(percentBox(QStringLiteral("yuzde"), this))
+    , odemeyap(frameBox(FigureBox::Kind::Money, QStringLiteral("odemeyap"), kPriceShown, this))
+    , yuzde(frameBox(FigureBox::Kind::Percent, QStringLiteral("yuzde"), kPercentLongest, this))
     , oran(new QComboBox(this))
     , yazdirmaturu(new QComboBox(this))
     , m_topRow(new QHBoxLayout)
@@ -156,8 +146,8 @@ void BulkPriceScreen::transfer()
 
 void BulkPriceScreen::leavePercent()
 {
-    if (const std::optional<QString> problem = checkPercent(yuzde->text(), oran->currentText() == kRaise)) {
-        yuzde->clear();
+    // What was typed stays to be mended.
+    if (const std::optional<QString> problem = checkPercent(yuzde->text())) {
         msgbox::show(this, QMessageBox::NoIcon, QStringLiteral("UYARI"), *problem);
         yuzde->setFocus();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/figurebox.h"
 #include "pricing/bulkprice.h"
 #include "pricing/priceentry.h"
 #include "pricing/ui/screenparts.h"
@@ -35,8 +36,8 @@ public:
 
     ProductCollector *const collector;
     QComboBox *const faturatipi;
-    QLineEdit *const odemeyap;  // new price
-    QLineEdit *const yuzde;     // percentage
+    FigureBox *const odemeyap;  // new price
+    FigureBox *const yuzde;     // percentage
     QComboBox *const oran;      // "Ekle" or "Çıkar"
     QComboBox *const yazdirmaturu;
 

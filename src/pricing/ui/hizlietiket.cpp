@@ -9,7 +9,6 @@
 #include "pricing/productrows.h"
 #include "pricing/ui/labelprinting.h"
 #include "pricing/ui/screenparts.h"
-#include "pricing/ui/typedcell.h"
 #include "products/picktargets.h"
 #include "products/productrecord.h"
 #include "products/ui/manuelsat.h"
@@ -20,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -35,21 +33,23 @@ grid::Columns gridColumns()
     using grid::ValueKind;
     return {grid::Column(QStringLiteral("barkod"), QStringLiteral("BARKOD"), ValueKind::Text, 150),
             grid::Column(QStringLiteral("urun"), QStringLiteral("ÜRÜN ADI"), ValueKind::Text, 360),
-            grid::Column(QStringLiteral("adet"), QStringLiteral("ADET"), ValueKind::Text, 90).editedInPlace(),
+            grid::Column(QStringLiteral("adet"), QStringLiteral("ADET"), ValueKind::Text, 90)
+                .typedAs(typedfigure::Kind::Count),
             grid::Column(QStringLiteral("fiyat"), QStringLiteral("FİYAT."), ValueKind::Money, 90)
                 .formatted(QStringLiteral("###,###,##0.00"))};
 }
 
-// The digits a count starts with; "1" when there are none.
-QString countOf(const QString &typed)
+// The copies of a label: the count typed, one for none. Its box refused
+// what does not read.
+constexpr qint64 kMostCopies = 9999;
+std::optional<QString> countOf(const QString &typed)
 {
-    QString digits;
-    for (const QChar character : typed.trimmed()) {
-        if (!character.isDigit())
-            break;
-        digits += character;
-    }
-    return digits.isEmpty() ? QStringLiteral("1") : QString::number(digits.left(4).toInt());
+    if (typed.trimmed().isEmpty())
+        return QStringLiteral("1");
+    const std::optional<qint64> count = typedfigure::count(typed, typedfigure::Sign::NotBelowZero);
+    if (!count || *count > kMostCopies)
+        return std::nullopt;
+    return QString::number(*count);
 }
 
 }  // namespace
@@ -75,17 +75,22 @@ hizlietiket::hizlietiket(QWidget *parent)
     setWindowTitle(QStringLiteral("HIZLI ETİKET BASIMI"));
     barkod->setObjectName(QStringLiteral("barkod"));
     barkod->setMaxLength(50);
-    barkod->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), barkod));
     satisekrani1->setObjectName(QStringLiteral("satisekrani1"));
     satisekrani1->setFilterRowVisible(false);
     satisekrani1->setFooterVisible(false);
-    QTableView *view = satisekrani1->view();
-    view->setItemDelegateForColumn(Count, new pricing::ui::TypedCell(pricing::ui::kCountTyping, 4, view));
     satisekrani1->model()->setCellWriter([this](int row, int, const QString &typed) -> std::optional<QVariant> {
+        const std::optional<QString> count = countOf(typed);
         if (row < 0 || row >= m_rows.size())
             return std::nullopt;
-        m_rows[row].count = countOf(typed);
-        return QVariant(m_rows[row].count);
+        if (!count) {
+            QTimer::singleShot(0, this, [this] {
+                msgbox::show(this, QMessageBox::NoIcon, QString(),
+                             QStringLiteral("Etiket adedi en çok %1 olabilir. Yazılmadı.").arg(kMostCopies));
+            });
+            return std::nullopt;
+        }
+        m_rows[row].count = *count;
+        return QVariant(*count);
     });
     yazdirmaturu->setObjectName(QStringLiteral("yazdirmaturu"));
     yazdirmaturu->addItems(pricing::labels::kindTexts());
@@ -120,7 +125,7 @@ hizlietiket::hizlietiket(QWidget *parent)
     connect(gizle, &QAbstractButton::clicked, this, &QWidget::hide);
     connect(kapat, &QAbstractButton::clicked, this, &QWidget::close);
     connect(urunbul, &QAbstractButton::clicked, this, [] { manuelsat::open(products::pickmode::Label); });
-    connect(view, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+    connect(satisekrani1->view(), &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
         // The count is typed over on a tap; a tap elsewhere on a row asks to remove it.
         if (index.column() != Count)
             askToRemove(satisekrani1->currentRow());

@@ -13,7 +13,6 @@
 #include "pricing/quickprice.h"
 #include "pricing/ui/labelprinting.h"
 #include "pricing/ui/screenparts.h"
-#include "pricing/ui/typedcell.h"
 #include "products/ui/importrunner.h"
 
 #include <QAbstractItemDelegate>
@@ -46,10 +45,12 @@ grid::Columns gridColumns()
             grid::Column(QStringLiteral("urun"), QStringLiteral("ÜRÜN ADI"), ValueKind::Text, 300),
             grid::Column(QStringLiteral("gelis"), QStringLiteral("ALIŞ FİYATI"), ValueKind::Money, 110)
                 .formatted(QStringLiteral("###,###,##0.00")),
-            grid::Column(QStringLiteral("yenialis"), QStringLiteral("YENİ ALIŞ"), ValueKind::Text, 110).editedInPlace(),
+            grid::Column(QStringLiteral("yenialis"), QStringLiteral("YENİ ALIŞ"), ValueKind::Text, 110)
+                .typedAs(typedfigure::Kind::Money),
             grid::Column(QStringLiteral("satis"), QStringLiteral("SATIŞ FİYATI"), ValueKind::Money, 115)
                 .formatted(QStringLiteral("###,###,##0.00")),
-            grid::Column(QStringLiteral("yenisatis"), QStringLiteral("YENİ SATIŞ"), ValueKind::Text, 115).editedInPlace()};
+            grid::Column(QStringLiteral("yenisatis"), QStringLiteral("YENİ SATIŞ"), ValueKind::Text, 115)
+                .typedAs(typedfigure::Kind::Money)};
 }
 
 const namedwidgets::KeyLook kCommandKey = pricing::ui::kKey.withPoints(10);
@@ -88,9 +89,6 @@ hizlifiyatdegis::hizlifiyatdegis(QWidget *parent)
     satisekrani1->setFilterRowVisible(false);
     satisekrani1->setFooterVisible(false);
     satisekrani1->setColumnHidden(No, true);
-    QTableView *view = satisekrani1->view();
-    for (int column : {NewCost, NewPrice})
-        view->setItemDelegateForColumn(column, new pricing::ui::TypedCell(pricing::ui::kPriceTyping, 12, view));
     satisekrani1->model()->setCellWriter([](int, int, const QString &typed) -> std::optional<QVariant> {
         const std::optional<QString> kept = quick::cellPrice(typed);
         return kept ? std::optional<QVariant>(*kept) : std::nullopt;
@@ -139,13 +137,9 @@ hizlifiyatdegis::hizlifiyatdegis(QWidget *parent)
         // The labels are of the rows read, never of a list that could not be.
         satisekrani1->enableWithEveryRow(button);
     }
-    // Enter after a price goes on to the row below, in the same column.
-    connect(view->itemDelegateForColumn(NewCost), &QAbstractItemDelegate::closeEditor, this,
-            [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
-                if (hint == QAbstractItemDelegate::SubmitModelCache)
-                    moveDownAfterEdit();
-            });
-    connect(view->itemDelegateForColumn(NewPrice), &QAbstractItemDelegate::closeEditor, this,
+    // Enter after a price goes on to the row below, in the same column (the
+    // new prices are the cells typed over).
+    connect(satisekrani1->view()->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
             [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
                 if (hint == QAbstractItemDelegate::SubmitModelCache)
                     moveDownAfterEdit();

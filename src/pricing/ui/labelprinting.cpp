@@ -94,8 +94,9 @@ void ProductLabels::printListLabel(products::ListLabel kind, const products::Pro
                                                      QString(), &given);
         if (!given)
             return;
-        if (!Quantity::parse(weight)) {
-            msgbox::show(activeWindow(), QMessageBox::NoIcon, QString(), labels::kTypeDigits);
+        if (!Quantity::parse(weight, typedfigure::Sign::NotBelowZero)) {
+            msgbox::show(activeWindow(), QMessageBox::NoIcon, QString(),
+                         Quantity::refusal(weight, labels::kTypeDigits, typedfigure::Sign::NotBelowZero));
             return;
         }
         QString message;

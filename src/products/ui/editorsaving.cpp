@@ -2,7 +2,7 @@
 
 #include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
-#include "core/ui/amountbox.h"
+#include "core/ui/figurebox.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenopeners.h"
@@ -59,8 +59,8 @@ EditorSaving::EditorSaving(kisiekle2 *editor, WeightSampling *sampling)
     uyarizamani->setSingleShot(true);
     uyarizamani->setInterval(kNoticeMs);
     connect(uyarizamani, &QTimer::timeout, uyari, &QWidget::hide);
-    // A key the figure boxes refuse is told in the notice.
-    amountbox::tellRefusedKeysIn(editor, [this](const QString &word) { showNotice(word); });
+    // A key the figure boxes were not listed for is told in the notice.
+    figurebox::tellUnlistedKeysIn(editor, [this](const QString &word) { showNotice(word); });
 }
 
 QWidget *EditorSaving::buildButtons()

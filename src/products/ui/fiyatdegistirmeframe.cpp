@@ -2,7 +2,7 @@
 
 #include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
-#include "core/ui/amountbox.h"
+#include "core/ui/figurebox.h"
 #include "core/ui/anamenu.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
@@ -25,9 +25,9 @@ namespace {
 using products::ui::kClearKey;
 const QString kZeroPrice = QStringLiteral("0,00");
 
-QLineEdit *priceBox(const QString &name, QWidget *parent)
+FigureBox *priceBox(const QString &name, QWidget *parent)
 {
-    QLineEdit *box = amountbox::make(name, parent);
+    auto *box = new FigureBox(FigureBox::Kind::Money, name, parent);
     box->setText(kZeroPrice);
     return box;
 }
@@ -54,7 +54,7 @@ fiyatdegistirmeframe::fiyatdegistirmeframe(QWidget *parent)
     boxes->setVerticalSpacing(10);
     boxes->addWidget(bilgi1, 0, 0, 1, 2);
     boxes->addWidget(bilgi2, 1, 0, 1, 2);
-    const QList<QPair<QString, QLineEdit *>> prices{
+    const QList<QPair<QString, FigureBox *>> prices{
         {QStringLiteral("ALIŞ FİYATI"), al1}, {QStringLiteral("SATIŞ FİYATI"), al2}, {QStringLiteral("POS FİYATI"), al3}};
     for (int row = 0; row < prices.size(); ++row) {
         boxes->addWidget(new QLabel(prices[row].first, this), row + 2, 0);
@@ -140,7 +140,7 @@ bool fiyatdegistirmeframe::eventFilter(QObject *watched, QEvent *event)
     return QGroupBox::eventFilter(watched, event);
 }
 
-QLineEdit *fiyatdegistirmeframe::target() const
+FigureBox *fiyatdegistirmeframe::target() const
 {
     return products::ui::keypadBox({al1, al2, al3}, alnereye);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/figurebox.h"
 #include "products/pricechange.h"
 
 #include <QGroupBox>
@@ -46,11 +47,11 @@ protected:
 private:
     void pressKey(const QString &caption);
     void printAfterChange(products::PriceChangeLabel kind);
-    QLineEdit *target() const;
+    FigureBox *target() const;
 
-    QLineEdit *al1;
-    QLineEdit *al2;
-    QLineEdit *al3;
+    FigureBox *al1;
+    FigureBox *al2;
+    FigureBox *al3;
     QLabel *bilgi1;
     QLabel *bilgi2;
     QString urunbarkodu;  // the product's code

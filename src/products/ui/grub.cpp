@@ -3,6 +3,7 @@
 #include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/look.h"
+#include "core/ui/figurebox.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
@@ -18,7 +19,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -29,6 +29,9 @@ namespace groups = products::groups;
 
 const QString kAddCaption = QStringLiteral("GRUP EKLE");
 const QString kEditCaption = QStringLiteral("GRUP DÜZENLE");
+
+// "18,50" and a little more, to be refused whole.
+constexpr int kVatLength = 6;
 
 QLineEdit *makeBox(const QString &name, QWidget *parent)
 {
@@ -65,7 +68,8 @@ grub::grub(QWidget *parent)
     , urunismi(makeBox(QStringLiteral("urunismi"), this))
     , urunduzenlemeframesi(new QGroupBox(kAddCaption, this))
     , urunkodu(makeBox(QStringLiteral("urunkodu"), urunduzenlemeframesi))
-    , urunduzeleadi(makeBox(QStringLiteral("urunduzeleadi"), urunduzenlemeframesi))
+    , urunduzeleadi(new FigureBox(FigureBox::Kind::Percent, QStringLiteral("urunduzeleadi"), urunduzenlemeframesi,
+                                  kVatLength))
 {
     setObjectName(QStringLiteral("grub"));
     setWindowTitle(QStringLiteral("ÜRÜN GRUPLARI"));
@@ -113,8 +117,6 @@ grub::grub(QWidget *parent)
     editGrid->addWidget(vkToggleButton12, 2, 2);
     urunduzenlemeframesi->setObjectName(QStringLiteral("urunduzenlemeframesi"));
     urunduzenlemeframesi->hide();
-    urunduzeleadi->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
-    urunduzeleadi->setMaxLength(3);
     urunkodu->setMaxLength(products::groups::kNameLength);
     connect(vkToggleButton1, &QAbstractButton::clicked, this, &grub::save);
     connect(vkToggleButton12, &QAbstractButton::clicked, this, &grub::cancel);

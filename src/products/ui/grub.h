@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/figurebox.h"
+
 #include <QWidget>
 
 class QGroupBox;
@@ -42,5 +44,5 @@ private:
     QLineEdit *urunismi;    // and its VAT
     QGroupBox *urunduzenlemeframesi;
     QLineEdit *urunkodu;    // name being edited
-    QLineEdit *urunduzeleadi;  // VAT being edited
+    FigureBox *urunduzeleadi;  // VAT being edited
 };

@@ -2,7 +2,6 @@
 
 #include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
-#include "core/ui/amountbox.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
@@ -35,12 +34,12 @@ hizligiris::hizligiris(QWidget *parent)
     , bulunulamayaurun(makeBox(QStringLiteral("bulunulamayaurun")))
     , urunadi(makeBox(QStringLiteral("urunadi")))
     , grubum(new QComboBox(this))
-    , kdv(makeBox(QStringLiteral("kdv")))
-    , gelis(makeBox(QStringLiteral("gelis")))
-    , urunsatisi(makeBox(QStringLiteral("urunsatisi")))
-    , satis2(makeBox(QStringLiteral("satis2")))
-    , satis3(makeBox(QStringLiteral("satis3")))
-    , stok(makeBox(QStringLiteral("stok")))
+    , kdv(new FigureBox(FigureBox::Kind::Percent, QStringLiteral("kdv"), this))
+    , gelis(makeFigureBox(FigureBox::Kind::Money, QStringLiteral("gelis")))
+    , urunsatisi(makeFigureBox(FigureBox::Kind::Money, QStringLiteral("urunsatisi")))
+    , satis2(new FigureBox(FigureBox::Kind::Money, QStringLiteral("satis2"), this))
+    , satis3(new FigureBox(FigureBox::Kind::Money, QStringLiteral("satis3"), this))
+    , stok(makeFigureBox(FigureBox::Kind::Quantity, QStringLiteral("stok")))
     , a(new QComboBox(this))
     , grupyenile(new QTimer(this))
 {
@@ -57,11 +56,8 @@ hizligiris::hizligiris(QWidget *parent)
 
     frameBody(QStringLiteral("hizlifiyat"), QStringLiteral("HIZLI FİYAT DEĞİŞTİRME "), buildBoxes(), buildKeypad());
 
-    for (QLineEdit *box : {bulunulamayaurun, urunadi, gelis, urunsatisi, stok})
+    for (QLineEdit *box : std::initializer_list<QLineEdit *>{bulunulamayaurun, urunadi, gelis, urunsatisi, stok})
         box->installEventFilter(this);
-    takeOnly({bulunulamayaurun}, kDigits);
-    for (QLineEdit *box : {gelis, urunsatisi, stok})
-        amountbox::keepDigitsAndComma(box);
     setKeypadTargets({urunsatisi, gelis, stok});
     // The card and discounted prices follow the sale price.
     connect(urunsatisi, &QLineEdit::textChanged, this, [this](const QString &text) {
@@ -220,9 +216,11 @@ bool hizligiris::save()
     const quickentry::Answer answer = quickentry::save(connection::Db(), typed);
     if (!answer.result.ok()) {
         showMessage(answer.result.message());
-        const QHash<quickentry::Box, QLineEdit *> boxFor{{quickentry::Box::Code, bulunulamayaurun},
-                                                         {quickentry::Box::Name, urunadi},
-                                                         {quickentry::Box::Price, urunsatisi}};
+        const QHash<quickentry::Box, QLineEdit *> boxFor{
+            {quickentry::Box::Code, bulunulamayaurun},  {quickentry::Box::Name, urunadi},
+            {quickentry::Box::Price, urunsatisi},       {quickentry::Box::Cost, gelis},
+            {quickentry::Box::CardPrice, satis2},       {quickentry::Box::DiscountedPrice, satis3},
+            {quickentry::Box::Stock, stok},             {quickentry::Box::Vat, kdv}};
         if (answer.focus)
             boxFor.value(*answer.focus)->setFocus();
         return false;
@@ -232,7 +230,7 @@ bool hizligiris::save()
     if (!answer.moved.isEmpty())
         msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), answer.moved);
     // Group, VAT and unit stay for the next product.
-    for (QLineEdit *box : {bulunulamayaurun, urunadi, urunsatisi, gelis, stok, satis2, satis3})
+    for (QLineEdit *box : std::initializer_list<QLineEdit *>{bulunulamayaurun, urunadi, urunsatisi, gelis, stok, satis2, satis3})
         box->clear();
     nereye = 2;
     bulunulamayaurun->setFocus();

@@ -50,12 +50,12 @@ private:
     QLineEdit *bulunulamayaurun;
     QLineEdit *urunadi;
     QComboBox *grubum;
-    QLineEdit *kdv;
-    QLineEdit *gelis;
-    QLineEdit *urunsatisi;
-    QLineEdit *satis2;
-    QLineEdit *satis3;
-    QLineEdit *stok;
+    FigureBox *kdv;
+    FigureBox *gelis;
+    FigureBox *urunsatisi;
+    FigureBox *satis2;
+    FigureBox *satis3;
+    FigureBox *stok;
     QComboBox *a;
     QTimer *grupyenile;
     // The stock and prices of the product looked up or picked, for the code

@@ -7,14 +7,11 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace products::ui {
-
-const QString KeypadEntryForm::kDigits = QStringLiteral("0123456789");
 
 KeypadEntryForm::KeypadEntryForm(const QString &name, const QString &title, QWidget *parent) : QWidget(parent)
 {
@@ -33,6 +30,11 @@ QLineEdit *KeypadEntryForm::makeBox(const QString &name, bool readOnly)
     return box;
 }
 
+FigureBox *KeypadEntryForm::makeFigureBox(FigureBox::Kind kind, const QString &name)
+{
+    return (new FigureBox(kind, name, this))->listKeys(figurebox::kDigitsAndComma);
+}
+
 QLabel *KeypadEntryForm::makeLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -40,18 +42,10 @@ QLabel *KeypadEntryForm::makeLabel(const QString &text, QWidget *parent)
     return label;
 }
 
-void KeypadEntryForm::takeOnly(const QList<QLineEdit *> &boxes, const QString &characters)
-{
-    for (QLineEdit *box : boxes) {
-        m_allowedKeys.insert(box, characters);
-        box->installEventFilter(this);
-    }
-}
-
-void KeypadEntryForm::setKeypadTargets(const QList<QLineEdit *> &boxes)
+void KeypadEntryForm::setKeypadTargets(const QList<FigureBox *> &boxes)
 {
     m_keypadTargets = boxes;
-    for (QLineEdit *box : boxes)
+    for (FigureBox *box : boxes)
         box->installEventFilter(this);
 }
 
@@ -92,13 +86,8 @@ void KeypadEntryForm::frameBody(const QString &frameName, const QString &caption
 bool KeypadEntryForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress) {
-        if (const qsizetype at = m_keypadTargets.indexOf(qobject_cast<QLineEdit *>(watched)); at >= 0)
+        if (const qsizetype at = m_keypadTargets.indexOf(qobject_cast<FigureBox *>(watched)); at >= 0)
             nereye = int(at) + 1;
-    } else if (event->type() == QEvent::KeyPress) {
-        const QString text = static_cast<QKeyEvent *>(event)->text();
-        const auto allowed = m_allowedKeys.constFind(watched);
-        if (allowed != m_allowedKeys.constEnd() && !text.isEmpty() && text.at(0).isPrint() && !allowed->contains(text))
-            return true;
     }
     return QWidget::eventFilter(watched, event);
 }

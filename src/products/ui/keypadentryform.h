@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QHash>
+#include "core/ui/figurebox.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -11,9 +12,8 @@ class QLineEdit;
 namespace products::ui {
 
 // A product screen typed into with the scanner, the keyboard and a touch
-// keypad (quick entry, goods-in, recipes): its boxes and captions,
-// boxes that take only the keys they hold, and the figure keypad that types
-// into the box the cashier touched last.
+// keypad (quick entry, goods-in, recipes): its boxes and captions, and the
+// figure keypad that types into the figure box the cashier touched last.
 class KeypadEntryForm : public QWidget {
     Q_OBJECT
 public:
@@ -27,14 +27,13 @@ protected:
     KeypadEntryForm(const QString &name, const QString &title, QWidget *parent);
 
     QLineEdit *makeBox(const QString &name, bool readOnly = false);
+    // A figure box of the screen: its keys are the keypad's, the digits and
+    // the comma.
+    FigureBox *makeFigureBox(FigureBox::Kind kind, const QString &name);
     static QLabel *makeLabel(const QString &text, QWidget *parent);
 
-    // Printable keys other than these are dropped in those boxes; the
-    // figure boxes take amountbox's digits and comma.
-    static const QString kDigits;
-    void takeOnly(const QList<QLineEdit *> &boxes, const QString &characters);
     // The keypad's boxes in target order; touching one makes it the target.
-    void setKeypadTargets(const QList<QLineEdit *> &boxes);
+    void setKeypadTargets(const QList<FigureBox *> &boxes);
 
     // The figure keypad over a row of the screen's commands.
     QWidget *keypadPanel(const QList<CandyButton *> &commands);
@@ -44,8 +43,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QList<QLineEdit *> m_keypadTargets;
-    QHash<QObject *, QString> m_allowedKeys;
+    QList<FigureBox *> m_keypadTargets;
 };
 
 }  // namespace products::ui

@@ -3,6 +3,7 @@
 #include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/settingschoices.h"
+#include "core/ui/figurebox.h"
 #include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
@@ -40,6 +41,12 @@ QLineEdit *makeBox(const QString &name, QWidget *parent)
     return box;
 }
 
+// A figure box the editor's keypad types into: digits and the comma.
+FigureBox *figureBox(FigureBox::Kind kind, const QString &name, QWidget *parent)
+{
+    return (new FigureBox(kind, name, parent))->listKeys(figurebox::kDigitsAndComma);
+}
+
 QLabel *makeCaption(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -61,14 +68,17 @@ kisiekle2::kisiekle2(QWidget *parent)
     , urun(makeBox(QStringLiteral("urun"), this))
     , grubum(new QComboBox(this))
     , m_prices(new products::ui::PriceBoxes(this))
-    , stok(makeBox(QStringLiteral("stok"), this))
-    , kritikstok(makeBox(QStringLiteral("kritikstok"), this))
+    // More may have been sold than was counted in: a stock below zero.
+    , stok(figureBox(FigureBox::Kind::Quantity, QStringLiteral("stok"), this)
+               ->belowZero()
+               ->listKeys(figurebox::kDigitsAndComma + QLatin1Char('-')))
+    , kritikstok(figureBox(FigureBox::Kind::Quantity, QStringLiteral("kritikstok"), this))
     , a(new QComboBox(this))
-    , br(makeBox(QStringLiteral("br"), this))
-    , Puan(makeBox(QStringLiteral("Puan"), this))
+    , br(figureBox(FigureBox::Kind::Quantity, QStringLiteral("br"), this))
+    , Puan(figureBox(FigureBox::Kind::Quantity, QStringLiteral("Puan"), this))
     , aciklama(makeBox(QStringLiteral("aciklama"), this))
     , cesit(makeBox(QStringLiteral("cesit"), this))
-    , numara(makeBox(QStringLiteral("numara"), this))
+    , numara(figureBox(FigureBox::Kind::Count, QStringLiteral("numara"), this))
     , ulke(makeBox(QStringLiteral("ulke"), this))
     , hazirlanis(new QComboBox(this))
     , sontarih(new QDateEdit(this))
@@ -390,7 +400,9 @@ void kisiekle2::focusBox(editor::Box box)
         {editor::Box::CardPrice, prices.satis2},  {editor::Box::SecondPrice, prices.satis3},
         {editor::Box::FourthPrice, prices.satis4}, {editor::Box::Stock, stok},
         {editor::Box::CriticalStock, kritikstok}, {editor::Box::Vat, prices.kdv},
-        {editor::Box::Points, Puan},              {editor::Box::SampleCount, m_sampling->countBox()}};
+        {editor::Box::Points, Puan},              {editor::Box::SampleCount, m_sampling->countBox()},
+        {editor::Box::CostWithoutVat, prices.gelis2}, {editor::Box::ShelfLife, numara},
+        {editor::Box::UnitPrice, prices.birim2}};
     if (QLineEdit *target = boxes.value(box))
         target->setFocus();
 }

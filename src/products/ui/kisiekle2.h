@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/figurebox.h"
 #include "products/producteditor.h"
 
 #include <QGroupBox>
@@ -7,12 +8,12 @@
 #include <QList>
 
 class CandyButton;
-class QuickKeyLayout;
 class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QTimer;
+class QuickKeyLayout;
 
 namespace products::ui {
 class EditorSaving;
@@ -109,20 +110,20 @@ private:
     void takeOwnBarcode();
     void takeScaleCode();
     void takePictureProductCode();
-    QList<QLineEdit *> keypadTargets() const;
+    QList<FigureBox *> keypadTargets() const;
 
     QLineEdit *barkod;
     QLineEdit *urun;
     QComboBox *grubum;
     products::ui::PriceBoxes *m_prices;  // makes `gelis` to `kar2`, `kdv` and `birim2`
-    QLineEdit *stok;
-    QLineEdit *kritikstok;
+    FigureBox *stok;
+    FigureBox *kritikstok;
     QComboBox *a;
-    QLineEdit *br;
-    QLineEdit *Puan;
+    FigureBox *br;  // the weight or volume the unit price is of
+    FigureBox *Puan;
     QLineEdit *aciklama;
     QLineEdit *cesit;
-    QLineEdit *numara;
+    FigureBox *numara;
     QLineEdit *ulke;
     QComboBox *hazirlanis;
     QDateEdit *sontarih;

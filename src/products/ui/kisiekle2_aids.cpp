@@ -5,7 +5,7 @@
 
 #include "core/db/connection.h"
 #include "core/settingschoices.h"
-#include "core/ui/amountbox.h"
+#include "core/ui/figurebox.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/warning.h"
 #include "products/editoraids.h"
@@ -42,10 +42,6 @@ void kisiekle2::connectAids()
                                    numara,        prices.birim2, m_sampling->countBox(), br};
     for (QWidget *box : watched)
         box->installEventFilter(this);
-    // Stock, points and shelf life take digits and the comma alone, as the
-    // price boxes do.
-    for (QLineEdit *figure : {stok, kritikstok, Puan, numara})
-        amountbox::keepDigitsAndComma(figure);
     connect(grubum, &QComboBox::activated, this, &kisiekle2::chooseGroup);
     connect(grubum, &QComboBox::editTextChanged, this, [this] {
         if (!m_showing)
@@ -105,7 +101,7 @@ bool kisiekle2::onKey(QObject *box, int key)
 // A click on a box makes it the keypad's target.
 void kisiekle2::onPressed(QObject *box)
 {
-    if (const int index = keypadTargets().indexOf(static_cast<QLineEdit *>(box)); index >= 0)
+    if (const int index = keypadTargets().indexOf(qobject_cast<FigureBox *>(box)); index >= 0)
         nereye = index + 1;
     if (box == urun && settings::tradeCode() != settings::TradeCode::Bookshop) {
         abc->adjustSize();
@@ -115,7 +111,7 @@ void kisiekle2::onPressed(QObject *box)
     }
 }
 
-QList<QLineEdit *> kisiekle2::keypadTargets() const
+QList<FigureBox *> kisiekle2::keypadTargets() const
 {
     const products::ui::PriceBoxes &prices = *m_prices;
     return {prices.gelis,  prices.gelis2, prices.satisf,          prices.satis2, prices.satis3,
@@ -124,7 +120,7 @@ QList<QLineEdit *> kisiekle2::keypadTargets() const
 
 void kisiekle2::pressKeypad(const QString &caption)
 {
-    QLineEdit *box = products::ui::keypadBox(keypadTargets(), nereye);
+    FigureBox *box = products::ui::keypadBox(keypadTargets(), nereye);
     products::ui::pressKey(box, caption);
     if (box == m_prices->gelis2 && caption != kClearKey)
         m_prices->costWithoutVatTyped();

@@ -1,6 +1,6 @@
 #include "products/ui/priceboxes.h"
 
-#include "core/ui/amountbox.h"
+#include "core/ui/figurebox.h"
 #include "core/ui/look.h"
 #include "core/ui/screenfit.h"
 #include "products/editoraids.h"
@@ -12,11 +12,10 @@ namespace {
 
 namespace aids = products::aids;
 
-QLineEdit *makeBox(const QString &name, QWidget *parent)
+// A box the editor's keypad types into: digits and the comma are its keys.
+FigureBox *keypadFigure(FigureBox::Kind kind, const QString &name, QWidget *parent)
 {
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
-    return box;
+    return (new FigureBox(kind, name, parent))->listKeys(figurebox::kDigitsAndComma);
 }
 
 // The look's loss colour follows the mark.
@@ -31,18 +30,19 @@ namespace products::ui {
 
 PriceBoxes::PriceBoxes(QWidget *editor)
     : QObject(editor)
-    , gelis(amountbox::make(QStringLiteral("gelis"), editor))
-    , gelis2(amountbox::make(QStringLiteral("gelis2"), editor))
-    , satisf(amountbox::make(QStringLiteral("satisf"), editor))
-    , satis2(amountbox::make(QStringLiteral("satis2"), editor))
-    , satis3(amountbox::make(QStringLiteral("satis3"), editor))
-    , satis4(amountbox::make(QStringLiteral("satis4"), editor))
-    , kar(makeBox(QStringLiteral("kar"), editor))
-    , kar2(makeBox(QStringLiteral("kar2"), editor))
-    , kdv(makeBox(QStringLiteral("kdv"), editor))
-    , birim2(amountbox::make(QStringLiteral("birim2"), editor))
+    , gelis(keypadFigure(FigureBox::Kind::Money, QStringLiteral("gelis"), editor))
+    , gelis2(keypadFigure(FigureBox::Kind::Money, QStringLiteral("gelis2"), editor))
+    , satisf(keypadFigure(FigureBox::Kind::Money, QStringLiteral("satisf"), editor))
+    , satis2(keypadFigure(FigureBox::Kind::Money, QStringLiteral("satis2"), editor))
+    , satis3(keypadFigure(FigureBox::Kind::Money, QStringLiteral("satis3"), editor))
+    , satis4(keypadFigure(FigureBox::Kind::Money, QStringLiteral("satis4"), editor))
+    , kar(keypadFigure(FigureBox::Kind::Percent, QStringLiteral("kar"), editor))
+    , kar2(new QLineEdit(editor))
+    , kdv(new FigureBox(FigureBox::Kind::Percent, QStringLiteral("kdv"), editor))
+    , birim2(keypadFigure(FigureBox::Kind::Money, QStringLiteral("birim2"), editor))
 {
     kdv->setText(QStringLiteral("1"));
+    kar2->setObjectName(QStringLiteral("kar2"));
     kar2->setReadOnly(true);
     // Prices up to 999.999,99 in the boxes' own type, also on a 1024-wide
     // display; a longer amount takes a smaller type, never loses a digit.
@@ -51,9 +51,6 @@ PriceBoxes::PriceBoxes(QWidget *editor)
         screenfit::keepRoomForDigits(price, kPriceCharacters);
         screenfit::keepTextFitted(price);
     }
-    // Typed figures take digits and the comma alone.
-    for (QLineEdit *figure : {gelis, gelis2, satisf, satis2, satis3, satis4, kar, birim2})
-        amountbox::keepDigitsAndComma(figure);
     kar2->setFocusPolicy(Qt::NoFocus);
     gelis2->setToolTip(QStringLiteral("KDV hariç alış fiyatı"));
 

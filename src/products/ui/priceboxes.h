@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/figurebox.h"
 #include "products/producteditor.h"
 
 #include <QObject>
@@ -35,16 +36,16 @@ public:
     // The weight in grams or millilitres typed: the unit price follows.
     void showUnitPrice(const QString &weight);
 
-    QLineEdit *const gelis;
-    QLineEdit *const gelis2;  // cost without VAT
-    QLineEdit *const satisf;
-    QLineEdit *const satis2;
-    QLineEdit *const satis3;
-    QLineEdit *const satis4;
-    QLineEdit *const kar;
+    FigureBox *const gelis;
+    FigureBox *const gelis2;  // cost without VAT
+    FigureBox *const satisf;
+    FigureBox *const satis2;
+    FigureBox *const satis3;
+    FigureBox *const satis4;
+    FigureBox *const kar;
     QLineEdit *const kar2;  // the margin or "ZARAR"
-    QLineEdit *const kdv;
-    QLineEdit *const birim2;  // unit price
+    FigureBox *const kdv;
+    FigureBox *const birim2;  // unit price
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

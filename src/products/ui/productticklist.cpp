@@ -2,6 +2,7 @@
 
 #include "core/grid/gridproxy.h"
 #include "core/grid/ui/listgrid.h"
+#include "core/ui/figurebox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
 
@@ -44,7 +45,7 @@ ProductTickList::ProductTickList(const QString &gridName, bool priceFilter, QWid
     , kodu_txt(filterBox(QStringLiteral("kodu_txt"), this))
     , marka_txt(filterBox(QStringLiteral("marka_txt"), this))
     , model_txt(new QComboBox(this))
-    , fiyati(filterBox(QStringLiteral("fiyati"), this))
+    , fiyati(new FigureBox(FigureBox::Kind::Money, QStringLiteral("fiyati"), this))
     , chkSelectAllItems(new QCheckBox(QStringLiteral("Tümünü seç"), this))
     , ListView1(new grid::ui::ListGrid(gridName, listColumns(), this))
 {
@@ -87,7 +88,7 @@ ProductTickList::ProductTickList(const QString &gridName, bool priceFilter, QWid
     root->addWidget(ListView1, 1);
     root->addWidget(chkSelectAllItems);
 
-    for (QLineEdit *box : {kodu_txt, marka_txt, fiyati})
+    for (QLineEdit *box : std::initializer_list<QLineEdit *>{kodu_txt, marka_txt, fiyati})
         connect(box, &QLineEdit::textChanged, this, &ProductTickList::applyFilters);
     connect(model_txt, &QComboBox::currentTextChanged, this, &ProductTickList::applyFilters);
     connect(chkSelectAllItems, &QCheckBox::toggled, this, &ProductTickList::tickShown);
@@ -130,7 +131,7 @@ void ProductTickList::setGroups(const QStringList &groups)
 
 void ProductTickList::clearFilters()
 {
-    for (QLineEdit *box : {kodu_txt, marka_txt, fiyati, model_txt->lineEdit()}) {
+    for (QLineEdit *box : std::initializer_list<QLineEdit *>{kodu_txt, marka_txt, fiyati, model_txt->lineEdit()}) {
         box->blockSignals(true);
         box->clear();
         box->blockSignals(false);

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class FigureBox;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -53,7 +54,7 @@ public:
     QLineEdit *const kodu_txt;   // code
     QLineEdit *const marka_txt;  // name
     QComboBox *const model_txt;  // group
-    QLineEdit *const fiyati;     // price; hidden where not asked for
+    FigureBox *const fiyati;     // price; hidden where not asked for
     QCheckBox *const chkSelectAllItems;
     grid::ui::ListGrid *const ListView1;
 

@@ -3,6 +3,7 @@
 #include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"
+#include "core/ui/figurebox.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
@@ -80,17 +81,11 @@ CountScreen::CountScreen(const QString &name, Layout layout, QWidget *parent)
     satisekrani1->setColumnHidden(0, true);  // the product's key
     grid::GridModel *rows = satisekrani1->model();
     rows->setCellWriter([this, rows](int row, int, const QString &typed) -> std::optional<QVariant> {
-        std::optional<Quantity> counted;
-        if (m_layout == Layout::List) {
-            counted = Quantity::parse(stockcount::typedCount(typed));
-        } else {
-            const std::optional<qint64> whole = stockcount::typedWholeCount(typed.trimmed());
-            if (!whole)
-                return std::nullopt;
-            counted = Quantity::units(*whole);
-        }
-        stockcount::setCounted(*rows, row, counted);
-        return counted ? QVariant::fromValue(*counted) : QVariant();
+        const stockcount::TypedCount count = stockcount::typedCount(m_layout, typed);
+        if (!count.reads)
+            return std::nullopt;
+        stockcount::setCounted(*rows, row, count.counted);
+        return count.counted ? QVariant::fromValue(*count.counted) : QVariant();
     });
 }
 
@@ -186,9 +181,13 @@ void CountScreen::exportToExcel()
 
 bool CountScreen::overwrite()
 {
-    if (!wholeCount() || !msgbox::ask(this, QMessageBox::Warning, QString(), stockcount::kOverwriteQuestion))
+    if (!wholeCount())
         return false;
-    const core::Result result = stockcount::writeCounts(connection::Db(), countRows(), findBy()).result;
+    const QList<CountRow> rows = countRows();
+    if (!figurebox::confirm(this, QString(), stockcount::kOverwriteQuestion, stockcount::overwrittenFigures(rows),
+                            QMessageBox::Warning))
+        return false;
+    const core::Result result = stockcount::writeCounts(connection::Db(), rows, findBy()).result;
     msgbox::show(this, result.ok() ? QMessageBox::NoIcon : QMessageBox::Warning, QString(), result.message());
     if (result.ok())
         afterOverwrite();
@@ -444,9 +443,6 @@ bool sayim2::eventFilter(QObject *watched, QEvent *event)
             scan();
             return true;
         }
-        const QString text = key->text();
-        if (!text.isEmpty() && text.at(0).isPrint() && !text.at(0).isDigit())
-            return true;
     }
     return CountScreen::eventFilter(watched, event);
 }

@@ -14,7 +14,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -47,9 +46,6 @@ sfiyat::sfiyat(QWidget *parent)
 
     fiyargorbarkodu->setObjectName(QStringLiteral("fiyargorbarkodu"));
     fiyargorbarkodu->setMaxLength(kLongestCode);
-    // Only digits reach the box.
-    fiyargorbarkodu->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), fiyargorbarkodu));
     fiyargorbarkodu->installEventFilter(this);
     fiyargorfiyati->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 

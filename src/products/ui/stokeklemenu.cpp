@@ -2,7 +2,6 @@
 
 #include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
-#include "core/ui/amountbox.h"
 #include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
@@ -27,17 +26,15 @@ stokeklemenu::stokeklemenu(QWidget *parent)
     , barkod(makeBox(QStringLiteral("barkod")))
     , urun(makeBox(QStringLiteral("urun"), true))
     , stok(makeBox(QStringLiteral("stok"), true))
-    , alis(makeBox(QStringLiteral("alis")))
-    , satis(makeBox(QStringLiteral("satis")))
-    , GELEN(makeBox(QStringLiteral("GELEN")))
+    , alis(makeFigureBox(FigureBox::Kind::Money, QStringLiteral("alis")))
+    , satis(makeFigureBox(FigureBox::Kind::Money, QStringLiteral("satis")))
+    , GELEN(makeFigureBox(FigureBox::Kind::Quantity, QStringLiteral("GELEN")))
     , TAMAM(namedwidgets::touchButton(QStringLiteral("TAMAM"), QStringLiteral("&KAYDET"), this, {.points = 14}))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     frameBody(QStringLiteral("stokekle"), QStringLiteral("STOK EKLE"), buildBoxes(), buildKeypad());
 
     barkod->installEventFilter(this);
-    for (QLineEdit *box : {alis, satis, GELEN})
-        amountbox::keepDigitsAndComma(box);
     setKeypadTargets({alis, satis, GELEN});
     TAMAM->setEnabled(false);
     markScanning(true);
@@ -157,7 +154,7 @@ void stokeklemenu::save()
 
 void stokeklemenu::clearScreen()
 {
-    for (QLineEdit *box : {barkod, GELEN, stok, urun, alis, satis})
+    for (QLineEdit *box : std::initializer_list<QLineEdit *>{barkod, GELEN, stok, urun, alis, satis})
         box->clear();
     TAMAM->setEnabled(false);
     markScanning(true);
@@ -167,7 +164,7 @@ void stokeklemenu::clearScreen()
 void stokeklemenu::markScanning(bool scanning)
 {
     // Red marks the box that waits for input: the code, then the quantity.
-    for (QLineEdit *box : {barkod, GELEN})
+    for (QLineEdit *box : std::initializer_list<QLineEdit *>{barkod, GELEN})
         look::mark(box, "scanning", (box == barkod) == scanning);
 }
 

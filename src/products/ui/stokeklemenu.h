@@ -45,9 +45,9 @@ private:
     QLineEdit *barkod;
     QLineEdit *urun;
     QLineEdit *stok;
-    QLineEdit *alis;
-    QLineEdit *satis;
-    QLineEdit *GELEN;
+    FigureBox *alis;
+    FigureBox *satis;
+    FigureBox *GELEN;
     CandyButton *TAMAM;
     std::optional<products::goodsin::Found> m_product;
 };

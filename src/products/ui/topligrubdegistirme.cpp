@@ -3,6 +3,7 @@
 #include "core/db/connection.h"
 #include "core/controls/button_xp.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/figurebox.h"
 #include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
@@ -28,7 +29,7 @@ topligrubdegistirme::topligrubdegistirme(QWidget *parent)
     : QWidget(parent)
     , greubsec(new QComboBox(this))
     , eski(new QLineEdit(this))
-    , kdvrakam(new QLineEdit(groups::kDefaultVat, this))
+    , kdvrakam(new FigureBox(FigureBox::Kind::Percent, QStringLiteral("kdvrakam"), this, 6))
     , say(new QLabel(QStringLiteral("0"), this))
     , say1(new QLabel(QStringLiteral("0"), this))
 {
@@ -48,8 +49,7 @@ topligrubdegistirme::topligrubdegistirme(QWidget *parent)
     greubsec->addItems(groups::names(connection::Db()));
     greubsec->setCurrentIndex(-1);
     eski->setObjectName(QStringLiteral("eski"));
-    kdvrakam->setObjectName(QStringLiteral("kdvrakam"));
-    kdvrakam->setMaxLength(6);
+    kdvrakam->setText(groups::kDefaultVat);
     say->setObjectName(QStringLiteral("say"));
     say1->setObjectName(QStringLiteral("say1"));
     connect(greubsec, &QComboBox::activated, this, &topligrubdegistirme::chooseTarget);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/figurebox.h"
+
 #include <QWidget>
 
 class Button_XP;
@@ -25,7 +27,7 @@ private:
 
     QComboBox *greubsec;  // the target group
     QLineEdit *eski;      // the old group name, typed by hand
-    QLineEdit *kdvrakam;  // the VAT the moved products get
+    FigureBox *kdvrakam;  // the VAT the moved products get
     QLabel *say;          // products examined
     QLabel *say1;         // products changed
 };

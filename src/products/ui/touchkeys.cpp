@@ -1,6 +1,7 @@
 #include "products/ui/touchkeys.h"
 
 #include "core/glossy/candybutton.h"
+#include "core/ui/figurebox.h"
 #include "core/ui/namedwidgets.h"
 
 #include <QGridLayout>
@@ -68,21 +69,18 @@ QGridLayout *figureKeypad(const QString &keyName, QWidget *parent,
     return keys;
 }
 
-QLineEdit *keypadBox(const QList<QLineEdit *> &boxes, int number)
+FigureBox *keypadBox(const QList<FigureBox *> &boxes, int number)
 {
     return number >= 1 && number <= boxes.size() ? boxes.at(number - 1) : nullptr;
 }
 
-void pressKey(QLineEdit *box, const QString &caption)
+void pressKey(FigureBox *box, const QString &caption)
 {
     if (!box)
         return;
-    if (caption == kClearKey) {
-        box->clear();
-        return;
-    }
-    box->setFocus();
-    box->setText(box->text() + caption);
+    if (caption != kClearKey)
+        box->setFocus();
+    box->typeKey(caption);
 }
 
 QWidget *letterKeyboard(const QString &name, const QString &keyName, const QString &lastKey, QWidget *parent,

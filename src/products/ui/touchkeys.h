@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/figurebox.h"
 #include "core/ui/namedwidgets.h"
 
 #include <QList>
@@ -19,11 +20,12 @@ inline const QString kClearKey = QStringLiteral("SİL");
 inline const namedwidgets::KeyLook kEditorKey{.points = 11, .least = {0, 40}};
 
 // The box a keypad target number names, 1 being the first; none outside.
-QLineEdit *keypadBox(const QList<QLineEdit *> &boxes, int number);
+FigureBox *keypadBox(const QList<FigureBox *> &boxes, int number);
 
 // A keypad key for a box: "SİL" empties it, any other key puts the cursor
-// there and appends its caption, so the box's own change handling follows.
-void pressKey(QLineEdit *box, const QString &caption);
+// there and types its caption at the end, so the box's own change handling
+// follows.
+void pressKey(FigureBox *box, const QString &caption);
 
 // The figure keypad of twelve touch keys named `keyName`, laid out
 // 7 8 9 / 4 5 6 / 1 2 3 / , 0 SİL, each carrying its index ("7" 0, "8" 1,

@@ -3,7 +3,6 @@
 #include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"
-#include "core/ui/amountbox.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
@@ -41,10 +40,10 @@ uretimrecetesi::uretimrecetesi(QWidget *parent)
     , uretimkodu(makeBox(QStringLiteral("uretimkodu")))
     , uretimadi(makeBox(QStringLiteral("uretimadi")))
     , greubsec(new QComboBox(this))
-    , kdvrakam(makeBox(QStringLiteral("kdvrakam")))
-    , fiyat(makeBox(QStringLiteral("fiyat")))
+    , kdvrakam(new FigureBox(FigureBox::Kind::Percent, QStringLiteral("kdvrakam"), this))
+    , fiyat(makeFigureBox(FigureBox::Kind::Money, QStringLiteral("fiyat")))
     , uretimmaliyeti(new QLabel(QStringLiteral("0"), this))
-    , adet(makeBox(QStringLiteral("adet")))
+    , adet(makeFigureBox(FigureBox::Kind::Quantity, QStringLiteral("adet")))
     , barkodokut1(makeBox(QStringLiteral("barkodokut1")))
     , satisekrani1(new grid::ui::ListGrid(
           QStringLiteral("uretimrecetesi.satisekrani1"),
@@ -86,11 +85,8 @@ uretimrecetesi::uretimrecetesi(QWidget *parent)
     root->addWidget(buildList(), 2);
     root->addWidget(buildPreparation(), 3);
 
-    for (QLineEdit *box : {uretimadi, adet, barkodokut1})
+    for (QLineEdit *box : std::initializer_list<QLineEdit *>{uretimadi, adet, barkodokut1})
         box->installEventFilter(this);
-    takeOnly({barkodokut1}, kDigits);
-    for (QLineEdit *box : {fiyat, adet})
-        amountbox::keepDigitsAndComma(box);
     connect(greubsec, &QComboBox::activated, this, &uretimrecetesi::chooseGroup);
     connect(uretimkodu, &QLineEdit::editingFinished, this, &uretimrecetesi::checkCodeInUse);
     connect(DGCustomer, &grid::ui::ListGrid::currentRowChanged, this, [this](int row) {
@@ -259,13 +255,9 @@ void uretimrecetesi::addIngredient(bool picked)
         adet->setFocus();
         return;
     }
-    const std::optional<Quantity> quantity = Quantity::parse(adet->text());
-    if (!quantity) {
-        msgbox::show(this, QMessageBox::Information, recipes::kWarningTitle, recipes::kBadQuantity);
-        adet->clear();
-        adet->setFocus();
+    const std::optional<Quantity> quantity = figurebox::readQuantity(adet, recipes::kBadQuantity, recipes::kWarningTitle);
+    if (!quantity)
         return;
-    }
     const std::optional<recipes::RecipeLine> line = recipes::ingredient(connection::Db(), barkodokut1->text(), *quantity);
     if (!line) {
         if (!barkodokut1->text().isEmpty())
@@ -305,14 +297,13 @@ bool uretimrecetesi::saveRecipe()
     recipes::Recipe recipe{m_editingNo,       uretimkodu->text(), uretimadi->text(), greubsec->currentText(),
                            kdvrakam->text(), fiyat->text(),      m_lines,           m_shownPrice};
     if (const std::optional<recipes::RecipeProblem> problem = recipes::checkRecipe(recipe)) {
-        if (problem->field == recipes::RecipeField::Price) {
-            if (!problem->title.isEmpty()) {
+        if (problem->field == recipes::RecipeField::Price || problem->field == recipes::RecipeField::Vat) {
+            // What was typed stays to be mended.
+            if (!problem->title.isEmpty())
                 msgbox::show(this, QMessageBox::Information, problem->title, problem->message);
-                fiyat->clear();
-            } else {
+            else
                 warn(problem->message);
-            }
-            fiyat->setFocus();
+            (problem->field == recipes::RecipeField::Vat ? kdvrakam : fiyat)->setFocus();
         } else {
             warn(problem->message);
         }
@@ -339,7 +330,7 @@ bool uretimrecetesi::saveRecipe()
 
 void uretimrecetesi::clearPreparation()
 {
-    for (QLineEdit *box : {uretimkodu, uretimadi, adet, barkodokut1, fiyat})
+    for (QLineEdit *box : std::initializer_list<QLineEdit *>{uretimkodu, uretimadi, adet, barkodokut1, fiyat})
         box->clear();
     greubsec->setEditText(recipes::kNoGroupChosen);
     m_lines.clear();
@@ -369,7 +360,7 @@ void uretimrecetesi::deleteRecipe()
         msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), deleted.message());
         return;
     }
-    for (QLineEdit *box : {uretimkodu, uretimadi, adet})
+    for (QLineEdit *box : std::initializer_list<QLineEdit *>{uretimkodu, uretimadi, adet})
         box->clear();
     setEditing(0);
     reloadLists();

@@ -66,10 +66,10 @@ private:
     QLineEdit *uretimkodu;
     QLineEdit *uretimadi;
     QComboBox *greubsec;
-    QLineEdit *kdvrakam;
-    QLineEdit *fiyat;
+    FigureBox *kdvrakam;
+    FigureBox *fiyat;
     QLabel *uretimmaliyeti;
-    QLineEdit *adet;
+    FigureBox *adet;
     QLineEdit *barkodokut1;
     grid::ui::ListGrid *satisekrani1;
     grid::ui::ListGrid *DGCustomer;

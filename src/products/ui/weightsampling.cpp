@@ -1,8 +1,8 @@
 #include "products/ui/weightsampling.h"
 
 #include "core/glossy/candybutton.h"
+#include "core/ui/figurebox.h"
 #include "core/ui/warning.h"
-#include "platform/turkishtext.h"
 #include "products/editoraids.h"
 #include "products/ports.h"
 #include "products/producteditor.h"
@@ -26,11 +26,11 @@ constexpr int kSamplingMs = 100;
 WeightSampling::WeightSampling(QWidget *editor)
     : QObject(editor)
     , net(new QLabel(aids::kNoWeight, editor))
-    , adet(new QLineEdit(editor))
+    , adet((new FigureBox(FigureBox::Kind::Count, QStringLiteral("adet"), editor))
+               ->listKeys(figurebox::kDigitsAndComma))
     , tekgram(new QLabel(aids::kNoWeight, editor))
     , verial(new QTimer(this))
 {
-    adet->setObjectName(QStringLiteral("adet"));
     net->setObjectName(QStringLiteral("net"));
     tekgram->setObjectName(QStringLiteral("tekgram"));
     verial->setObjectName(QStringLiteral("verial"));
@@ -75,7 +75,7 @@ QWidget *WeightSampling::build(QWidget *panel)
 void WeightSampling::showFor(bool counted)
 {
     m_row->setVisible(counted);
-    if (counted && !trtext::parseNumber(adet->text()))
+    if (counted && adet->text().trimmed().isEmpty())
         adet->setText(editor::kDefaultSampleCount);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/figurebox.h"
 #include "core/weighing.h"
 
 #include <QObject>
@@ -32,7 +33,7 @@ public:
     void start();
     void stop();
 
-    QLineEdit *countBox() const { return adet; }
+    FigureBox *countBox() const { return adet; }
     QString count() const;
     QString pieceWeight() const;
     void show(const QString &count, const QString &pieceWeight);
@@ -45,7 +46,7 @@ private:
     void sample();
 
     QLabel *const net;
-    QLineEdit *const adet;
+    FigureBox *const adet;
     QLabel *const tekgram;
     QTimer *const verial;
     QWidget *m_row = nullptr;

@@ -2,7 +2,7 @@
 
 #include "core/ayarmodul.h"
 #include "core/db/connection.h"
-#include "core/ui/amountbox.h"
+#include "core/ui/figurebox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
 #include "platform/turkishtext.h"
@@ -42,6 +42,13 @@ int numberIn(const QComboBox *box)
     return ok ? number : 0;
 }
 
+// The year typed or chosen; 0 for one that does not read as a whole year.
+int typedYear(const QComboBox *box)
+{
+    const std::optional<qint64> year = typedfigure::count(box->currentText(), typedfigure::Sign::NotBelowZero);
+    return year && *year <= 9999 ? int(*year) : 0;
+}
+
 int daysOfCurrentMonth()
 {
     return QDate::currentDate().daysInMonth();
@@ -55,15 +62,15 @@ PayrollPanel::PayrollPanel(QWidget *screen)
     , islemturu(staffboxes::choice(QStringLiteral("islemturu"), false, islem))
     , limiti(new QLabel(islem))
     , borcu(new QLabel(islem))
-    , islemtutari(amountbox::make(QStringLiteral("islemtutari"), islem))
+    , islemtutari((new FigureBox(FigureBox::Kind::Money, QStringLiteral("islemtutari"), islem))->listKeys(figurebox::kDigitsAndComma))
     , calismagunu(staffboxes::choice(QStringLiteral("calismagunu"), false, islem))
     , ay(staffboxes::choice(QStringLiteral("ay"), false, islem))
     , yil(staffboxes::choice(QStringLiteral("yil"), true, islem))
-    , maastoplami(amountbox::make(QStringLiteral("maastoplami"), islem))
+    , maastoplami(new FigureBox(FigureBox::Kind::Money, QStringLiteral("maastoplami"), islem))
     , aciklama(staffboxes::line(QStringLiteral("aciklama"), islem))
     , kesintigunsayisi(staffboxes::choice(QStringLiteral("kesintigunsayisi"), false, islem))
-    , mesaissati(amountbox::make(QStringLiteral("mesaissati"), islem))
-    , mesaitutari(amountbox::make(QStringLiteral("mesaitutari"), islem))
+    , mesaissati((new FigureBox(FigureBox::Kind::Quantity, QStringLiteral("mesaissati"), islem))->listKeys(figurebox::kDigitsAndComma))
+    , mesaitutari(new FigureBox(FigureBox::Kind::Money, QStringLiteral("mesaitutari"), islem))
     , bilgilendirme(new QLabel(islem))
     , m_screen(screen)
 {
@@ -161,7 +168,7 @@ void PayrollPanel::follow(const PanelPerson &person)
         return;
     // What was typed for the person before is not booked to this one.
     showKind(islemturu->currentIndex());
-    for (QLineEdit *box : {aciklama, mesaissati, mesaitutari})
+    for (QLineEdit *box : std::initializer_list<QLineEdit *>{aciklama, mesaissati, mesaitutari})
         box->clear();
     kesintigunsayisi->setCurrentIndex(0);
     computeAccrual();
@@ -200,15 +207,14 @@ void PayrollPanel::showKind(int kind)
 void PayrollPanel::computeAccrual()
 {
     const int month = ay->currentIndex() + 1;
-    const int year = yil->currentText().trimmed().toInt();
     if (const std::optional<Money> total =
-            payroll::accrual(m_salary, numberIn(calismagunu), payroll::daysInMonth(month, year)))
+            payroll::accrual(m_salary, numberIn(calismagunu), payroll::daysInMonth(month, typedYear(yil))))
         maastoplami->setText(amountText(*total));
 }
 
 void PayrollPanel::periodChanged()
 {
-    const int days = payroll::daysInMonth(ay->currentIndex() + 1, yil->currentText().trimmed().toInt());
+    const int days = payroll::daysInMonth(ay->currentIndex() + 1, typedYear(yil));
     if (days > 0)
         calismagunu->setCurrentText(QString::number(days));
 }
@@ -251,8 +257,16 @@ void PayrollPanel::saveMovement()
             calismagunu->setFocus();
             return;
         }
+        // A year that is none would book the month's pay under a wrong text.
+        if (payroll::daysInMonth(ay->currentIndex() + 1, typedYear(yil)) == 0) {
+            const QString why = typedfigure::refusal(typedfigure::Kind::Count, yil->currentText(), payroll::kYearNotYear,
+                                                     typedfigure::Sign::NotBelowZero);
+            staffboxes::tell(m_screen, why.isEmpty() ? payroll::kYearNotYear : why);
+            yil->setFocus();
+            return;
+        }
         amountText = maastoplami->text();
-        movement.text = payroll::accrualText(ay->currentIndex() + 1, yil->currentText().trimmed().toInt());
+        movement.text = payroll::accrualText(ay->currentIndex() + 1, typedYear(yil));
         break;
     case payroll::Kind::Overtime:
         if (mesaissati->text().trimmed().isEmpty()) {
@@ -260,8 +274,8 @@ void PayrollPanel::saveMovement()
             mesaissati->setFocus();
             return;
         }
-        if (!trtext::parseNumber(mesaissati->text())) {
-            staffboxes::tell(m_screen, kHoursNotNumber);
+        if (!mesaissati->quantity()) {
+            staffboxes::tell(m_screen, mesaissati->refusal(kHoursNotNumber));
             mesaissati->setFocus();
             return;
         }
@@ -282,9 +296,10 @@ void PayrollPanel::saveMovement()
         islemtutari->setFocus();
         return;
     }
-    const std::optional<Money> amount = Money::parse(amountText);
+    const std::optional<Money> amount = Money::parse(amountText, typedfigure::Sign::NotBelowZero);
     if (!amount) {
-        staffboxes::tell(m_screen, Money::refusal(amountText, staff::payroll::kAmountNotNumber));
+        staffboxes::tell(m_screen, Money::refusal(amountText, staff::payroll::kAmountNotNumber,
+                                                  typedfigure::Sign::NotBelowZero));
         return;
     }
     movement.amount = *amount;
@@ -296,7 +311,7 @@ void PayrollPanel::saveMovement()
         return;
     }
     kesintigunsayisi->setCurrentIndex(0);
-    for (QLineEdit *box : {islemtutari, aciklama, mesaitutari})
+    for (QLineEdit *box : std::initializer_list<QLineEdit *>{islemtutari, aciklama, mesaitutari})
         box->clear();
     close();
     emit posted();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/figurebox.h"
 #include "platform/money.h"
 
 #include <QObject>
@@ -48,15 +49,15 @@ public:
     QComboBox *const islemturu;
     QLabel *const limiti;
     QLabel *const borcu;
-    QLineEdit *const islemtutari;
+    FigureBox *const islemtutari;
     QComboBox *const calismagunu;
     QComboBox *const ay;
     QComboBox *const yil;
-    QLineEdit *const maastoplami;
+    FigureBox *const maastoplami;
     QLineEdit *const aciklama;
     QComboBox *const kesintigunsayisi;
-    QLineEdit *const mesaissati;
-    QLineEdit *const mesaitutari;
+    FigureBox *const mesaissati;
+    FigureBox *const mesaitutari;
     QLabel *const bilgilendirme;
 
 signals:

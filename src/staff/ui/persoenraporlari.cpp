@@ -1,8 +1,8 @@
 #include "staff/ui/persoenraporlari.h"
 
 #include "books/statement.h"
-#include "core/ui/amountbox.h"
 #include "core/ui/readstate.h"
+#include "core/ui/figurebox.h"
 #include "core/ui/screenfit.h"
 #include "core/db/connection.h"
 #include "core/grid/ui/listgrid.h"
@@ -86,7 +86,8 @@ persoenraporlari::persoenraporlari(QWidget *parent)
     , TDBGrid1(new grid::ui::ListGrid(QStringLiteral("persoenraporlari.TDBGrid1"), movementColumns(), this))
     , islem(new QGroupBox(QStringLiteral("İŞLEM DÜZENLEME"), this))
     , mevcutolan(new QLabel(islem))
-    , islemtutari(amountbox::make(QStringLiteral("islemtutari"), islem))
+    , islemtutari((new FigureBox(FigureBox::Kind::Money, QStringLiteral("islemtutari"), islem))
+                      ->listKeys(figurebox::kDigitsAndComma))
     , aciklama(staffboxes::line(QStringLiteral("aciklama"), islem))
 {
     instance() = this;

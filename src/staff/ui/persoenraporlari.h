@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/figurebox.h"
 #include "platform/money.h"
 #include "staff/staffledger.h"
 
@@ -56,7 +57,7 @@ public:
     grid::ui::ListGrid *const TDBGrid1;
     QGroupBox *const islem;  // the edit frame
     QLabel *const mevcutolan;
-    QLineEdit *const islemtutari;
+    FigureBox *const islemtutari;
     QLineEdit *const aciklama;
 
 signals:

@@ -12,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 
 namespace staffboxes {
 
@@ -87,12 +86,6 @@ void keepUpper(QLineEdit *box)
         box->setText(upper);
         box->setCursorPosition(cursor);
     });
-}
-
-void allowOnly(QLineEdit *box, const QString &characters)
-{
-    box->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[%1]*").arg(QRegularExpression::escape(characters))), box));
 }
 
 QWidget *pair(QWidget *first, QWidget *second, QWidget *parent)

@@ -21,8 +21,6 @@ QComboBox *choice(const QString &name, bool typed, QWidget *parent);
 
 // Every letter typed is turned into its Turkish capital.
 void keepUpper(QLineEdit *box);
-// Only these characters can be typed.
-void allowOnly(QLineEdit *box, const QString &characters);
 
 // Two controls side by side in one form row.
 QWidget *pair(QWidget *first, QWidget *second, QWidget *parent);

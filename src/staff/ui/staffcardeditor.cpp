@@ -5,7 +5,7 @@
 #include "core/outsideprogram.h"
 #include "core/picturefile.h"
 #include "core/settingskeys.h"
-#include "core/ui/amountbox.h"
+#include "core/ui/figurebox.h"
 #include "core/ui/filedialogs.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
@@ -50,7 +50,7 @@ StaffCardEditor::StaffCardEditor(QWidget *screen)
     , ilce(staffboxes::choice(QStringLiteral("ilce"), true, kisiekle))
     , notum(staffboxes::line(QStringLiteral("notum"), kisiekle))
     , mail(staffboxes::line(QStringLiteral("mail"), kisiekle))
-    , limit(amountbox::make(QStringLiteral("limit"), kisiekle))
+    , limit((new FigureBox(FigureBox::Kind::Money, QStringLiteral("limit"), kisiekle))->listKeys(figurebox::kDigitsAndComma))
     , kartno(staffboxes::line(QStringLiteral("kartno"), kisiekle))
     , posta(staffboxes::line(QStringLiteral("posta"), kisiekle))
     , notlar(new QPlainTextEdit(kisiekle))
@@ -72,8 +72,6 @@ QGroupBox *StaffCardEditor::build()
     staffboxes::keepUpper(ad);
     staffboxes::keepUpper(firmadi);
     staffboxes::keepUpper(adres);
-    staffboxes::allowOnly(tel, QStringLiteral("()0123456789"));
-    staffboxes::allowOnly(mail, QStringLiteral(",0123456789"));
     notlar->setObjectName(QStringLiteral("notlar"));
     notlar->setMaximumHeight(48);
     notlar->setTabChangesFocus(true);

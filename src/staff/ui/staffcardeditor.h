@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/figurebox.h"
 #include "staff/staffrecords.h"
 
 #include <QObject>
@@ -48,7 +49,7 @@ public:
     QComboBox *const ilce;
     QLineEdit *const notum;  // tax office
     QLineEdit *const mail;   // tax number
-    QLineEdit *const limit;  // salary
+    FigureBox *const limit;  // salary
     QLineEdit *const kartno;
     QLineEdit *const posta;
     QPlainTextEdit *const notlar;

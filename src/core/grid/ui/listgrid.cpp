@@ -5,6 +5,7 @@
 #include "core/grid/columnwidths.h"
 #include "core/ui/fittedcolumns.h"
 #include "core/grid/ui/gridprintdialog.h"
+#include "core/ui/figurebox.h"
 #include "core/ui/msgbox.h"
 #include "platform/programfolder.h"
 
@@ -38,14 +39,25 @@ const char *const kFooterBaseFont = "fitBaseFont";
 constexpr int kWidthsSaveDelayMs = 600;
 
 // Edits a cell as the text it shows; numbers without their thousands dots.
+// A figure is typed in the figure box: a text that does not read is never
+// written; Enter leaves it in the cell to be mended, told why, and a cell
+// left otherwise says what was not written.
 class CellEditor : public QStyledItemDelegate {
 public:
     CellEditor(const GridModel *model, QObject *parent) : QStyledItemDelegate(parent), m_model(model) {}
 
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
+        const Column &column = m_model->column(index.column());
+        const QString name = QStringLiteral("hucreduzenleme");
+        if (const std::optional<typedfigure::Kind> figure = column.figureTyped()) {
+            auto *box = new FigureBox(*figure, name, parent);
+            if (column.typedSign == typedfigure::Sign::MayBeBelowZero)
+                box->belowZero();
+            return box;
+        }
         auto *box = new QLineEdit(parent);
-        box->setObjectName(QStringLiteral("hucreduzenleme"));
+        box->setObjectName(name);
         box->setMaxLength(kLongestFilter);
         return box;
     }
@@ -62,11 +74,53 @@ public:
 
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
+        if (const QString why = refusalIn(editor); !why.isEmpty()) {
+            // The editor is closing: the word comes once it is gone.
+            QTimer::singleShot(0, parent(), [view = qobject_cast<QWidget *>(parent()), why] {
+                if (view)
+                    msgbox::show(view->window(), QMessageBox::NoIcon, QStringLiteral(" "),
+                                 why + QStringLiteral("\nYazılmadı."));
+            });
+            return;
+        }
         model->setData(index, static_cast<QLineEdit *>(editor)->text(), Qt::EditRole);
     }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *editor = qobject_cast<QWidget *>(watched);
+        // The editor's focus goes to the word, not away from the cell.
+        if (m_telling && event->type() == QEvent::FocusOut)
+            return false;
+        if (editor && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            const bool leaves = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab
+                                || key == Qt::Key_Backtab;
+            if (const QString why = refusalIn(editor); leaves && !why.isEmpty()) {
+                m_telling = true;
+                msgbox::show(editor->window(), QMessageBox::NoIcon, QStringLiteral(" "), why);
+                m_telling = false;
+                editor->setFocus();
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(watched, event);
+    }
+
 private:
+    // Why a figure typed in the editor does not read; an empty cell is the
+    // writer's to judge.
+    static QString refusalIn(QWidget *editor)
+    {
+        const auto *box = qobject_cast<const FigureBox *>(editor);
+        if (!box || box->text().trimmed().isEmpty())
+            return {};
+        return box->refusal();
+    }
+
     const GridModel *m_model;
+    bool m_telling = false;
 };
 
 }  // namespace
