@@ -3,6 +3,7 @@
 #include "core/db/database.h"
 #include "core/db/longwrite.h"
 #include "core/db/statements.h"
+#include "platform/figurechanges.h"
 #include "core/db/writenotices.h"
 #include "platform/turkishtext.h"
 #include "pricing/productrows.h"
@@ -522,6 +523,24 @@ WriteAnswer writePrices(QSqlDatabase database, const QList<PriceChange> &changes
             progress(first + int(part.size()), total);
     }
     return {core::Result::done(), {}, total, movedPrices(pricesOf)};
+}
+
+QString changedFigures(const QList<PriceChange> &changes)
+{
+    QList<FigureChange> shown;
+    const auto add = [&shown](const PriceChange &change, const std::optional<Repricing> &price,
+                              const std::optional<Money> &before, const QString &column) {
+        if (!price)
+            return;
+        const std::optional<Money> after = before ? price->of(*before) : std::nullopt;
+        shown.append({QStringLiteral("%1 %2%3").arg(change.barcode, change.name, column),
+                      before ? before->text() : QString(), after ? after->text() : QStringLiteral("?")});
+    };
+    for (const PriceChange &change : changes) {
+        add(change, change.sale, change.shownSale, QString());
+        add(change, change.cost, change.shownCost, QStringLiteral(" (alış)"));
+    }
+    return figureChangeLines(shown);
 }
 
 }  // namespace pricing

@@ -123,6 +123,9 @@ struct PriceChange {
     std::optional<Money> shownCost{};
 };
 
+// The prices the changes set, as the question before them shows them.
+QString changedFigures(const QList<PriceChange> &changes);
+
 // Writes the prices without any history, each made from the price stored;
 // products removed meanwhile are passed over. `user` started it.
 WriteAnswer writePrices(QSqlDatabase database, const QList<PriceChange> &changes, const QString &user,

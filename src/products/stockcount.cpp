@@ -2,6 +2,7 @@
 
 #include "core/currentuser.h"
 #include "core/db/database.h"
+#include "platform/figurechanges.h"
 #include "platform/turkishtext.h"
 #include "products/countwriter.h"
 #include "products/productrecord.h"
@@ -290,18 +291,11 @@ QString resultLine(const Summary &summary)
 
 QString overwrittenFigures(const QList<CountRow> &rows)
 {
-    constexpr int kShown = 8;
-    QStringList lines;
-    int counted = 0;
-    for (const CountRow &row : rows) {
-        if (!row.counted)
-            continue;
-        if (++counted <= kShown)
-            lines << QStringLiteral("%1 %2: %3 → %4").arg(row.barkod, row.urun, row.stok.text(), row.counted->text());
-    }
-    if (counted > kShown)
-        lines << QStringLiteral("… ve %1 ürün daha").arg(counted - kShown);
-    return lines.join(QLatin1Char('\n'));
+    QList<FigureChange> changes;
+    for (const CountRow &row : rows)
+        if (row.counted)
+            changes.append({QStringLiteral("%1 %2").arg(row.barkod, row.urun), row.stok.text(), row.counted->text()});
+    return figureChangeLines(changes);
 }
 
 const QString &kindOf(FindBy findBy)

@@ -48,6 +48,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSemaphore>
 #include <QTableView>
 #include <QThread>
@@ -693,6 +694,15 @@ private slots:
         messages.queueAnswers({QMessageBox::Yes});
         simple.Button_XP1->click();
         QTRY_VERIFY(!simple.isWriting());
+        // The question shows the figures it writes.
+        const auto asked = [&messages](const QString &question) {
+            for (const auto &message : messages.messages)
+                if (message.text == question)
+                    return message.detail;
+            return QString();
+        };
+        QVERIFY2(asked(pricing::bulk::question(pricing::bulk::Operation::FixedChange)).endsWith(" → 7,50"),
+                 qPrintable(asked(pricing::bulk::question(pricing::bulk::Operation::FixedChange))));
         for (const QString column : {"satis", "satis2", "satis3"})
             QCOMPARE(price(connection::Db(), code(3), column).text(), QStringLiteral("7,50"));
         QCOMPARE(count(connection::Db(), "toplufiyatgenel"), 0);
@@ -709,6 +719,9 @@ private slots:
         messages.queueAnswers({QMessageBox::Yes});
         quick.kaydet->click();
         QTRY_COMPARE(messages.lastText(), pricing::quick::kSaved);
+        const QString quickFigures = asked(pricing::quick::kSaveQuestion);
+        QVERIFY2(quickFigures.contains(" → 0,50") && quickFigures.contains(QRegularExpression(" \\(alış\\): [0-9.,]+ → 12,50")),
+                 qPrintable(quickFigures));
         QCOMPARE(price(connection::Db(), code(1), "satis3").text(), QStringLiteral("0,50"));
         QCOMPARE(price(connection::Db(), code(1), "gelis").text(), QStringLiteral("1,00"));
         QCOMPARE(price(connection::Db(), code(2), "gelis").text(), QStringLiteral("12,50"));

@@ -214,7 +214,7 @@ bool hizlifiyatdegis::holdsWork() const
 
 void hizlifiyatdegis::savePrices()
 {
-    if (isWriting() || !msgbox::ask(this, QMessageBox::Warning, QStringLiteral(" "), quick::kSaveQuestion))
+    if (isWriting())
         return;
     const grid::GridModel *rows = satisekrani1->model();
     QList<pricing::PriceChange> changes;
@@ -227,6 +227,9 @@ void hizlifiyatdegis::savePrices()
             change->shownSale = rows->money(row, Price);
             changes.append(*change);
         }
+    if (!msgbox::ask(this, QMessageBox::Warning, QStringLiteral(" "), quick::kSaveQuestion,
+                     pricing::changedFigures(changes), QMessageBox::NoButton))
+        return;
     const auto finished = [this] {
         msgbox::show(this, QMessageBox::NoIcon, QStringLiteral(" "), quick::kSaved);
         listByGroup();

@@ -7,6 +7,7 @@
 #include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
+#include "platform/figurechanges.h"
 #include "pricing/productrows.h"
 #include "pricing/ui/screenparts.h"
 #include "printing/printjob.h"
@@ -193,6 +194,14 @@ int ProductCollector::add(const QList<Addition> &additions, QString *error)
     if (!rows.isEmpty())
         showRows(int(m_rows.size()) - 1);
     return int(rows.size());
+}
+
+QString ProductCollector::priceChanges() const
+{
+    QList<FigureChange> changes;
+    for (const Row &row : m_rows)
+        changes.append({QStringLiteral("%1 %2").arg(row.barcode, row.name), row.oldPrice.text(), row.newPrice.text()});
+    return figureChangeLines(changes);
 }
 
 void ProductCollector::clearGrid()

@@ -73,6 +73,8 @@ public:
     };
     const QList<Row> &rows() const { return m_rows; }
     bool isEmpty() const { return m_rows.isEmpty(); }
+    // Each row's price now and as it is to be written.
+    QString priceChanges() const;
     void clearGrid();
     // F5: asks first.
     void askToClearGrid();

@@ -129,8 +129,10 @@ void Toplufiyat::runOperation(Operation operation)
         msgbox::show(this, QMessageBox::NoIcon, QStringLiteral(" "), pricing::kNoRows);
         return;
     }
+    const bool changesPrices = operation == Operation::FixedChange || operation == Operation::CampaignStart;
     if (!msgbox::ask(this, QMessageBox::Question, pricing::bulk::questionTitle(operation),
-                     pricing::bulk::question(operation), QMessageBox::No))
+                     pricing::bulk::question(operation), changesPrices ? collector->priceChanges() : QString(),
+                     QMessageBox::No))
         return;
     pricing::bulk::Request request;
     request.operation = operation;

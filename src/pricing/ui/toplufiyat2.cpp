@@ -59,7 +59,8 @@ void toplufiyat2::writePrices()
         return;
     }
     if (!msgbox::ask(this, QMessageBox::Question, QStringLiteral(" "),
-                     pricing::bulk::question(pricing::bulk::Operation::FixedChange), QMessageBox::No))
+                     pricing::bulk::question(pricing::bulk::Operation::FixedChange), collector->priceChanges(),
+                     QMessageBox::No))
         return;
     const bool sale = mode() == pricing::PriceMode::Sale;
     QList<pricing::PriceChange> changes;
