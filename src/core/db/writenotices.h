@@ -7,7 +7,8 @@
 
 // What the user who started a long write (core/db/longwrite.h,
 // core/db/bulkchange.h) is told when another till made it whole after its
-// program ended midway: taken back, completed, or dropped while it was
+// program ended midway, or its own program did on its way out with no
+// screen left to say so: taken back, completed, or dropped while it was
 // still being prepared. Each notice names the screen of its write and is
 // shown once, where its user next opens that screen (core/ui/writenotices.h).
 namespace db::notices {
