@@ -5,7 +5,8 @@
 // something for it, and nothing of it is left. The notice is told on the
 // screen of its write, once. The killed till is this test program started
 // again (testsupport::startAnotherProgram), running the write as the
-// program does: on a thread that the program's end stops and waits for.
+// program does: on a thread that the program's end stops and waits for, or
+// on the main thread as a screen may.
 
 #include "core/backgroundrunner.h"
 #include "core/currentuser.h"
@@ -52,10 +53,11 @@ const QString kUser = QStringLiteral("AYŞE");
 // More products than one step writes.
 constexpr int kProducts = 2500;
 
-enum class Moment { Before, During, After, EndedBefore, EndedDuring };
+enum class Moment { Before, During, After, EndedBefore, EndedDuring, EndedDuringOnMainThread };
 const QStringList kMoments{QStringLiteral("killed before its steps"), QStringLiteral("killed during its steps"),
                            QStringLiteral("killed after its steps"), QStringLiteral("ended by SIGTERM before its steps"),
-                           QStringLiteral("ended by SIGTERM during its steps")};
+                           QStringLiteral("ended by SIGTERM during its steps"),
+                           QStringLiteral("ended by SIGTERM during its steps on the main thread")};
 
 // Whether the program is ended normally at the moment, not killed.
 bool endedNormally(Moment moment)
@@ -66,7 +68,7 @@ bool endedNormally(Moment moment)
 // Where in the write's steps the moment comes.
 Moment stepsMoment(Moment moment)
 {
-    return moment == Moment::EndedBefore ? Moment::Before : moment == Moment::EndedDuring ? Moment::During : moment;
+    return moment == Moment::EndedBefore ? Moment::Before : endedNormally(moment) ? Moment::During : moment;
 }
 
 // A kind of long write as the table runs it.
@@ -145,7 +147,7 @@ void sayAndWaitForTheEnd(const QByteArray &word)
 {
     std::fputs((word + '\n').constData(), stdout);
     std::fflush(stdout);
-    while (!QThread::currentThread()->isInterruptionRequested())
+    while (!QThread::currentThread()->isInterruptionRequested() && !platform::EndRequests::asked())
         QThread::msleep(10);
 }
 
@@ -202,7 +204,8 @@ void runWrite(const Write &write, Moment moment)
 
 // The killed till. Ended normally, it ends as the program does: SIGTERM
 // ends its event loop, which asks the write's thread to stop and waits for
-// it. Ended before its moment came, the test finds no word.
+// it; or, the write holding the main thread as a screen's may, is seen by
+// the write itself. Ended before its moment came, the test finds no word.
 int runKilledWrite()
 {
     testsupport::signInUser({8}, signin::Role::Staff, kUser);
@@ -213,6 +216,10 @@ int runKilledWrite()
         return 3;
     }
     platform::EndRequests endRequests;
+    if (moment == Moment::EndedDuringOnMainThread) {
+        runWrite(write, moment);
+        return 0;
+    }
     QObject::connect(&endRequests, &platform::EndRequests::endRequested, qApp, [] { QCoreApplication::exit(0); });
     background::Runner runner;
     runner.stopAtProgramEnd();

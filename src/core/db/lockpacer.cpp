@@ -2,6 +2,7 @@
 
 #include "core/db/database.h"
 #include "core/db/enginehandles.h"
+#include "platform/endrequests.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -71,7 +72,7 @@ void LockPacer::letIn(qint64 freedMs)
 
 bool LockPacer::stopAsked()
 {
-    return QThread::currentThread()->isInterruptionRequested();
+    return QThread::currentThread()->isInterruptionRequested() || platform::EndRequests::asked();
 }
 
 void LockPacer::stepEnded(qint64 stepMs)
