@@ -318,6 +318,15 @@ private slots:
                                                                     : QStringLiteral("işlem tamamlandı");
             QVERIFY2(text.contains(outcome), qPrintable(text));
             QVERIFY2(text.contains(QStringLiteral("«%1»").arg(QSysInfo::machineHostName())), qPrintable(text));
+            // Why, as far as the till that made it whole knows: its own
+            // program's end; a till that found it left cannot tell a kill
+            // from a lost connection or a full disk.
+            if (endedNormally(Moment(moment)))
+                QVERIFY2(text.contains(QStringLiteral("program kapatıl")), qPrintable(text));
+            else
+                QVERIFY2(text.contains(QStringLiteral("yarıda")) && !text.contains(QStringLiteral("program")),
+                         qPrintable(text));
+            QVERIFY2(!text.contains(QLatin1Char('{')), qPrintable(text));
             QCOMPARE(db::notices::take(db, kUser, kind.screen), QStringList{text});
             QCOMPARE(db::notices::take(db, kUser, kind.screen), QStringList());
         }
@@ -356,7 +365,8 @@ private slots:
         for (const auto &[screen, open] : screens) {
             QSqlDatabase database = connection::Db();
             for (const QString &user : {kUser, QStringLiteral("ALİ")})
-                QVERIFY(db::notices::leave(database, user, screen, user + QLatin1Char(' ') + screen, nullptr));
+                QVERIFY(db::notices::leave(database, user, screen, user + QLatin1Char(' ') + screen,
+                                           db::notices::Cause::Unknown, nullptr));
             testsupport::signInUser({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, signin::Role::Manager, kUser);
             testsupport::MessageCatcher catcher;
             QWidget *window = open();

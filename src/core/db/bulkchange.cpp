@@ -54,25 +54,24 @@ struct Told {
     QString kind;
     QString lead;
     bool applied;  // completed, or dropped while staged
-    bool onlyAtEnd = false;  // its own run's: left only once the program is ending
+    bool ownRun = false;  // left only once its program is ending, the cause it then names
 
-    bool due() const { return !user.isEmpty() && (!onlyAtEnd || LockPacer::stopAsked()); }
+    bool due() const { return !user.isEmpty() && (!ownRun || LockPacer::stopAsked()); }
+    notices::Cause cause() const { return ownRun ? notices::Cause::ProgramEnded : notices::Cause::Unknown; }
 
     QString text() const
     {
-        if (applied && onlyAtEnd)
-            return QStringLiteral("%1 program kapatılırken bitirildi; «%2» bilgisayarındaki kasa hepsini yazdı: "
-                                  "işlem tamamlandı. İşlemi yeniden yapmayın.")
-                .arg(lead, notices::kTakingTill);
-        // Completed also where its own run gave up on a step, not only
-        // where its program ended.
-        return applied ? QStringLiteral("%1 yarıda kaldı; kalanını «%2» bilgisayarındaki kasa yazdı: işlem "
-                                        "tamamlandı. İşlemi yeniden yapmayın.")
-                             .arg(lead, notices::kTakingTill)
-                       : QStringLiteral("%1 program yarıda kapandığı için tamamlanamadı. «%2» bilgisayarındaki "
-                                        "kasa hazırlananları sildi: hiçbir ürün değişmedi. İşlemi yeniden "
-                                        "yapabilirsiniz.")
-                             .arg(lead, notices::kTakingTill);
+        if (!applied)
+            return QStringLiteral("%1 %2 tamamlanamadı. «%3» bilgisayarındaki kasa hazırlananları sildi: hiçbir "
+                                  "ürün değişmedi. İşlemi yeniden yapabilirsiniz.")
+                .arg(lead, notices::kCause, notices::kTakingTill);
+        // Completed by another till also where its own run gave up on a
+        // step, not only where its program ended.
+        return (ownRun ? QStringLiteral("%1 program kapatılırken bitirildi; «%2» bilgisayarındaki kasa hepsini "
+                                        "yazdı: işlem tamamlandı. İşlemi yeniden yapmayın.")
+                       : QStringLiteral("%1 yarıda kaldı; kalanını «%2» bilgisayarındaki kasa yazdı: işlem "
+                                        "tamamlandı. İşlemi yeniden yapmayın."))
+            .arg(lead, notices::kTakingTill);
     }
 };
 
@@ -98,7 +97,7 @@ bool discard(QSqlDatabase &database, qint64 change, LockPacer &pacer, QString *e
             int removed = 0;
             return run(database, QStringLiteral("DELETE FROM toplu_is WHERE id = ?"), {change}, why, &removed)
                    && (!told || removed == 0 || !told->due()
-                       || notices::leave(database, told->user, told->kind, told->text(), why));
+                       || notices::leave(database, told->user, told->kind, told->text(), told->cause(), why));
         },
         error);
 }
@@ -255,7 +254,7 @@ std::optional<qint64> stage(QSqlDatabase &database, const Change &started, const
         return change;
     QString ignored;
     discard(database, *change, pacer, &ignored,
-            stoppedAtEnd ? std::optional<Told>(Told{started.user, started.kind, lead, false}) : std::nullopt);
+            stoppedAtEnd ? std::optional<Told>(Told{started.user, started.kind, lead, false, true}) : std::nullopt);
     return std::nullopt;
 }
 

@@ -286,7 +286,9 @@ bool LongWrite::takeBack(QString *error, bool cutOff)
             for (const qint64 key : keys.value())
                 m_changed[keys.key()].remove(key);
     };
-    const bool done = undo::takeBackWrite(m_database, m_write, cutOff, m_journal->pacer(), error, forget);
+    const bool done = undo::takeBackWrite(m_database, m_write,
+                                          cutOff ? undo::CutOff(notices::Cause::ProgramEnded) : std::nullopt,
+                                          m_journal->pacer(), error, forget);
     m_journal->letGo();
     if (!done) {
         // A connection the server closed answers with no text at all.
@@ -335,7 +337,7 @@ bool LongWrite::makeWhole(QSqlDatabase &database, const LeftWrite &left, QString
     // Another till may have taken it in the meantime.
     WriteOwner owner(database, WriteOwner::Of::LongWrite, left.id);
     LockPacer pacer(database);
-    return !owner.take() || undo::takeBackWrite(database, left.id, true, pacer, error);
+    return !owner.take() || undo::takeBackWrite(database, left.id, notices::Cause::Unknown, pacer, error);
 }
 
 QStringList LongWrite::unfinishedMarks(const QSqlDatabase &database, const QString &table)
