@@ -11,6 +11,7 @@
 #include "core/backgroundrunner.h"
 #include "core/currentuser.h"
 #include "core/db/connection.h"
+#include "core/db/lockpacer.h"
 #include "core/db/unfinishedwrites.h"
 #include "core/db/writenotices.h"
 #include "pricing/bulkprice.h"
@@ -142,12 +143,12 @@ pricing::bulk::Request undoOfTheChange(const QSqlDatabase &database)
 }
 
 // In the killed till: says it is at its moment and waits for the
-// program's end, which asks its thread to stop.
+// program's end to ask the write to stop, as the write itself sees it.
 void sayAndWaitForTheEnd(const QByteArray &word)
 {
     std::fputs((word + '\n').constData(), stdout);
     std::fflush(stdout);
-    while (!QThread::currentThread()->isInterruptionRequested() && !platform::EndRequests::asked())
+    while (!db::LockPacer::stopAsked())
         QThread::msleep(10);
 }
 
