@@ -3,6 +3,8 @@
 #include <QSocketNotifier>
 #include <QtGlobal>
 
+#include <atomic>
+
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <fcntl.h>
@@ -13,6 +15,17 @@
 #endif
 
 namespace platform {
+
+namespace {
+// Set by the handler: lock-free, so safe there.
+std::atomic_bool g_asked{false};
+static_assert(std::atomic_bool::is_always_lock_free);
+}  // namespace
+
+bool EndRequests::asked()
+{
+    return g_asked.load();
+}
 
 #ifdef Q_OS_UNIX
 
@@ -25,6 +38,7 @@ int g_wake[2] = {-1, -1};
 // Only what is safe in a signal handler: one byte written, never waiting.
 void wakeEventLoop(int)
 {
+    g_asked.store(true);
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(g_wake[0], &byte, 1);
 }
@@ -70,6 +84,7 @@ EndRequests::~EndRequests()
         return;
     for (const int signal : kEndSignals)
         std::signal(signal, SIG_DFL);
+    g_asked.store(false);
     delete m_notifier;
     for (int &end : g_wake)
         ::close(std::exchange(end, -1));

@@ -22,6 +22,10 @@ public:
     // Whether a request came, for a start that has not reached its event
     // loop yet.
     bool received() const { return m_received; }
+    // Whether a request came, read on any thread as soon as it comes: a
+    // long write on the main thread, whose end the event loop waits for,
+    // stops as one on a thread of its own is asked to.
+    static bool asked();
 
 signals:
     void endRequested();

@@ -93,21 +93,22 @@ bool recordHeader(db::LongWrite::Step &step, const bulk::Request &request, int r
     return step.fail(error);
 }
 
-// Cut off by the end of its program and taken back by a running till, the
-// operation leaves its number in the history, and a word for its user.
+// Cut off and taken back, the operation leaves its number in the history,
+// and a word for its user, each saying why as far as it is known.
 bool leaveTakenBack(db::LongWrite::Step &step, const bulk::Request &request, int rows, const QString &number)
 {
     const QString kind = bulk::kindOf(request.operation, request.mode);
     const QVariantList header{
         db::toDb(request.at.date()), trtext::formatTime(request.at.time()).trimmed(), number, bulk::kTakenBack, 0,
-        QStringLiteral("%1 (%2 ürün) program yarıda kapandığı için geri alındı; hiçbir fiyat değişmedi. %3")
-            .arg(kind, productCount(rows), request.note)
+        QStringLiteral("%1 (%2 ürün) %3 geri alındı; hiçbir fiyat değişmedi. %4")
+            .arg(kind, productCount(rows), db::notices::kCause, request.note)
             .trimmed()};
     const QString notice =
-        QStringLiteral("%1 numaralı toplu fiyat işleminiz (%2, %3 ürün, %4) program yarıda kapandığı için "
-                       "tamamlanamadı. Yazılanlar «%5» bilgisayarındaki kasada geri alındı: fiyatlar işlemden "
-                       "önceki hâlinde. İşlemi yeniden yapabilirsiniz.")
-            .arg(number, kind, productCount(rows), db::notices::moment(request.at), db::notices::kTakingTill);
+        QStringLiteral("%1 numaralı toplu fiyat işleminiz (%2, %3 ürün, %4) %5 tamamlanamadı. Yazılanlar «%6» "
+                       "bilgisayarındaki kasada geri alındı: fiyatlar işlemden önceki hâlinde. İşlemi yeniden "
+                       "yapabilirsiniz.")
+            .arg(number, kind, productCount(rows), db::notices::moment(request.at), db::notices::kCause,
+                 db::notices::kTakingTill);
     return step.leaveWhenCutOff(kHeaders, kHeaderColumns, header) && leaveNotice(step, request.user, notice);
 }
 
@@ -489,11 +490,11 @@ WriteAnswer writePrices(QSqlDatabase database, const QList<PriceChange> &changes
     if (changes.isEmpty())
         return refused(kNoRows);
     const int total = int(changes.size());
-    const QString notice = QStringLiteral("%1 başlattığınız %2 ürünlük fiyat değişikliği program yarıda kapandığı için "
-                                          "tamamlanamadı. Yazılanlar «%3» bilgisayarındaki kasada geri alındı: "
-                                          "fiyatlar değişiklikten önceki hâlinde. Değişikliği yeniden yapabilirsiniz.")
+    const QString notice = QStringLiteral("%1 başlattığınız %2 ürünlük fiyat değişikliği %3 tamamlanamadı. Yazılanlar "
+                                          "«%4» bilgisayarındaki kasada geri alındı: fiyatlar değişiklikten önceki "
+                                          "hâlinde. Değişikliği yeniden yapabilirsiniz.")
                                .arg(db::notices::moment(QDateTime::currentDateTime()), productCount(total),
-                                    db::notices::kTakingTill);
+                                    db::notices::kCause, db::notices::kTakingTill);
     db::LongWrite write(database, QStringLiteral("fiyat"));
     QString error;
     std::vector<StepPrices> pricesOf(size_t((total + db::LongWrite::kRowsPerStep - 1) / db::LongWrite::kRowsPerStep));

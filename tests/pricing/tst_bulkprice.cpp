@@ -1521,7 +1521,7 @@ private slots:
         QVERIFY(owner.take());
         db::LockPacer pacer(till);
         QString error;
-        const bool taken = db::undo::takeBackWrite(till, first, true, pacer, &error, [&](const db::undo::PutBack &done) {
+        const auto putBack = [&](const db::undo::PutBack &done) {
             if (goOn || !done.value(QStringLiteral("urunler")).contains(1001))
                 return;
             // The second fails now; it would be taken back between this
@@ -1529,7 +1529,8 @@ private slots:
             goOn = true;
             for (int waited = 0; !secondEnded && waited < 1500; waited += 5)
                 QThread::msleep(5);
-        });
+        };
+        const bool taken = db::undo::takeBackWrite(till, first, db::notices::Cause::Unknown, pacer, &error, putBack);
         QVERIFY2(taken, qPrintable(error));
         goOn = true;
         other->wait();

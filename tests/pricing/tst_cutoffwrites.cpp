@@ -1,17 +1,23 @@
 // Every kind of long write, its till killed before, during and after its
-// steps, on both engines: a running till makes it whole (all before or all
-// after, nothing between), its user is left one notice of what became of it
-// where a till did something for it, and nothing of it is left. The notice
-// is told on the screen of its write, once. The killed till is this test
-// program started again (testsupport::startAnotherProgram).
+// steps, or ended normally (SIGTERM) before and during them, on both
+// engines: a till makes it whole (all before or all after, nothing between),
+// its user is left one notice of what became of it where a till did
+// something for it, and nothing of it is left. The notice is told on the
+// screen of its write, once. The killed till is this test program started
+// again (testsupport::startAnotherProgram), running the write as the
+// program does: on a thread that the program's end stops and waits for, or
+// on the main thread as a screen may.
 
+#include "core/backgroundrunner.h"
 #include "core/currentuser.h"
 #include "core/db/connection.h"
+#include "core/db/lockpacer.h"
 #include "core/db/unfinishedwrites.h"
 #include "core/db/writenotices.h"
 #include "pricing/bulkprice.h"
 #include "pricing/history.h"
 #include "pricing/ui/toplufiyat.h"
+#include "platform/endrequests.h"
 #include "pricingfixture.h"
 #include "products/excelimport.h"
 #include "products/productgroups.h"
@@ -30,8 +36,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSysInfo>
+#include <QThread>
 #include <QtTest>
 
+#include <cstdio>
 #include <functional>
 
 using namespace pricingfixture;
@@ -46,8 +54,23 @@ const QString kUser = QStringLiteral("AYŞE");
 // More products than one step writes.
 constexpr int kProducts = 2500;
 
-enum class Moment { Before, During, After };
-const QStringList kMoments{QStringLiteral("before"), QStringLiteral("during"), QStringLiteral("after")};
+enum class Moment { Before, During, After, EndedBefore, EndedDuring, EndedDuringOnMainThread };
+const QStringList kMoments{QStringLiteral("killed before its steps"), QStringLiteral("killed during its steps"),
+                           QStringLiteral("killed after its steps"), QStringLiteral("ended by SIGTERM before its steps"),
+                           QStringLiteral("ended by SIGTERM during its steps"),
+                           QStringLiteral("ended by SIGTERM during its steps on the main thread")};
+
+// Whether the program is ended normally at the moment, not killed.
+bool endedNormally(Moment moment)
+{
+    return moment >= Moment::EndedBefore;
+}
+
+// Where in the write's steps the moment comes.
+Moment stepsMoment(Moment moment)
+{
+    return moment == Moment::EndedBefore ? Moment::Before : endedNormally(moment) ? Moment::During : moment;
+}
 
 // A kind of long write as the table runs it.
 struct Write {
@@ -119,27 +142,41 @@ pricing::bulk::Request undoOfTheChange(const QSqlDatabase &database)
     return request(pricing::bulk::Operation::CampaignEnd, rows);
 }
 
-// In the killed till: the write of its environment, waiting to be killed at
-// its moment. A change staged first counts its staging as the first half of
-// its progress; a price write is killed before it begins.
-int runKilledWrite()
+// In the killed till: says it is at its moment and waits for the
+// program's end to ask the write to stop, as the write itself sees it.
+void sayAndWaitForTheEnd(const QByteArray &word)
+{
+    std::fputs((word + '\n').constData(), stdout);
+    std::fflush(stdout);
+    while (!db::LockPacer::stopAsked())
+        QThread::msleep(10);
+}
+
+// In the killed till: the write of its environment on a connection of its
+// own, waiting at its moment. A change staged first counts its staging as
+// the first half of its progress; a price write waits before it begins.
+void runWrite(const Write &write, Moment moment)
 {
     const platform::ScopedConnection connection = testsupport::openAnotherProgramsDatabase();
     if (!connection.isOpen())
-        return 2;
+        return;
     QSqlDatabase db = connection.database();
-    testsupport::signInUser({8}, signin::Role::Staff, kUser);
-    const Write &write = writeNamed(qEnvironmentVariable(qPrintable(kWriteName)));
-    const auto moment = Moment(kMoments.indexOf(qEnvironmentVariable(qPrintable(kMomentName))));
-    const auto waitAtMoment = [moment, staged = !write.takenBack](qint64 done, qint64 total) {
-        const bool applying = !staged || done * 2 > total;
-        if ((moment == Moment::Before && !applying) || (moment == Moment::During && applying && done < total)
-            || (moment == Moment::After && done == total))
+    const auto wait = [ended = endedNormally(moment)] {
+        if (ended)
+            sayAndWaitForTheEnd(kWaiting);
+        else
             testsupport::sayAndWait(kWaiting);
     };
+    const Moment at = stepsMoment(moment);
+    const auto waitAtMoment = [at, wait, staged = !write.takenBack](qint64 done, qint64 total) {
+        const bool applying = !staged || done * 2 > total;
+        if ((at == Moment::Before && !applying) || (at == Moment::During && applying && done < total)
+            || (at == Moment::After && done == total))
+            wait();
+    };
     const pricing::Progress progress = [&waitAtMoment](int done, int total) { waitAtMoment(done, total); };
-    if (write.takenBack && moment == Moment::Before)
-        testsupport::sayAndWait(kWaiting);
+    if (write.takenBack && at == Moment::Before)
+        wait();
     spreadsheet::Sheet sheet;
     if (write.name == QLatin1String("price change")) {
         pricing::bulk::run(db, everyPriceTo99(), progress);
@@ -164,8 +201,32 @@ int runKilledWrite()
             counted.append({row[0].toLongLong(), row[1].toString(), QString(), Quantity(), Money(), Quantity::units(7)});
         products::stockcount::writeCounts(db, counted, products::stockcount::FindBy::Key, waitAtMoment);
     }
-    // Ended before its moment came: the test finds no word.
-    return 3;
+}
+
+// The killed till. Ended normally, it ends as the program does: SIGTERM
+// ends its event loop, which asks the write's thread to stop and waits for
+// it; or, the write holding the main thread as a screen's may, is seen by
+// the write itself. Ended before its moment came, the test finds no word.
+int runKilledWrite()
+{
+    testsupport::signInUser({8}, signin::Role::Staff, kUser);
+    const Write &write = writeNamed(qEnvironmentVariable(qPrintable(kWriteName)));
+    const auto moment = Moment(kMoments.indexOf(qEnvironmentVariable(qPrintable(kMomentName))));
+    if (!endedNormally(moment)) {
+        runWrite(write, moment);
+        return 3;
+    }
+    platform::EndRequests endRequests;
+    if (moment == Moment::EndedDuringOnMainThread) {
+        runWrite(write, moment);
+        return 0;
+    }
+    QObject::connect(&endRequests, &platform::EndRequests::endRequested, qApp, [] { QCoreApplication::exit(0); });
+    background::Runner runner;
+    runner.stopAtProgramEnd();
+    runner.start([&write, moment](background::Runner::Run) { runWrite(write, moment); },
+                 [] { QCoreApplication::exit(3); });
+    return QCoreApplication::exec();
 }
 
 // Rows a long write keeps while it is unfinished, in all.
@@ -200,7 +261,7 @@ private slots:
         for (const char *engine : {"sqlite", "postgres"})
             for (const Write &write : writes())
                 for (int moment = 0; moment < kMoments.size(); ++moment)
-                    QTest::addRow("%s, %s, killed %s its steps", engine, qPrintable(write.name),
+                    QTest::addRow("%s, %s, %s", engine, qPrintable(write.name),
                                   qPrintable(kMoments[moment]))
                         << engine << write.name << moment;
     }
@@ -226,18 +287,27 @@ private slots:
         const std::unique_ptr<QProcess> writer = testsupport::startAnotherProgram(
             db, {{kWriteName, write}, {kMomentName, kMoments[moment]}}, kWaiting);
         QVERIFY(writer);
-        QVERIFY(testsupport::kill(*writer, db));
+        if (endedNormally(Moment(moment))) {
+            writer->terminate();
+            QVERIFY(writer->waitForFinished(60000));
+            QCOMPARE(writer->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(writer->exitCode(), 0);
+        } else {
+            QVERIFY(testsupport::kill(*writer, db));
+        }
         {
             const db::UnfinishedWrites running(db.connectionName(), products::longChangeFinishers());
             QTRY_VERIFY_WITH_TIMEOUT(leftRows(db) == 0, 30000);
         }
 
         // Whole: a price write stands only once its last step was in; a
-        // change staged first, once its staging was.
-        const bool stands = kind.takenBack ? moment == int(Moment::After) : moment != int(Moment::Before);
+        // change staged first, once its staging was. Ended normally, the
+        // program makes it whole itself and leaves what another till would.
+        const Moment at = stepsMoment(Moment(moment));
+        const bool stands = kind.takenBack ? at == Moment::After : at != Moment::Before;
         QCOMPARE(scalar(kind.changed, db), stands ? kProducts : 0);
         // Told where a till made it whole: what it did, and which till.
-        const bool told = !kind.takenBack || moment == int(Moment::During);
+        const bool told = !kind.takenBack || at == Moment::During;
         const QList<QVariantList> notices =
             testsupport::rows(QStringLiteral("SELECT kullanici, ekran, metin FROM uzunyazimbildirim"), {}, db);
         QCOMPARE(notices.size(), told ? 1 : 0);
@@ -245,10 +315,19 @@ private slots:
             QCOMPARE(notices[0].mid(0, 2), (QVariantList{kUser, kind.screen}));
             const QString text = notices[0][2].toString();
             const QString outcome = kind.takenBack                       ? QStringLiteral("geri alındı")
-                                    : moment == int(Moment::Before) ? QStringLiteral("hiçbir ürün değişmedi")
+                                    : at == Moment::Before ? QStringLiteral("hiçbir ürün değişmedi")
                                                                     : QStringLiteral("işlem tamamlandı");
             QVERIFY2(text.contains(outcome), qPrintable(text));
             QVERIFY2(text.contains(QStringLiteral("«%1»").arg(QSysInfo::machineHostName())), qPrintable(text));
+            // Why, as far as the till that made it whole knows: its own
+            // program's end; a till that found it left cannot tell a kill
+            // from a lost connection or a full disk.
+            if (endedNormally(Moment(moment)))
+                QVERIFY2(text.contains(QStringLiteral("program kapatıl")), qPrintable(text));
+            else
+                QVERIFY2(text.contains(QStringLiteral("yarıda")) && !text.contains(QStringLiteral("program")),
+                         qPrintable(text));
+            QVERIFY2(!text.contains(QLatin1Char('{')), qPrintable(text));
             QCOMPARE(db::notices::take(db, kUser, kind.screen), QStringList{text});
             QCOMPARE(db::notices::take(db, kUser, kind.screen), QStringList());
         }
@@ -287,7 +366,8 @@ private slots:
         for (const auto &[screen, open] : screens) {
             QSqlDatabase database = connection::Db();
             for (const QString &user : {kUser, QStringLiteral("ALİ")})
-                QVERIFY(db::notices::leave(database, user, screen, user + QLatin1Char(' ') + screen, nullptr));
+                QVERIFY(db::notices::leave(database, user, screen, user + QLatin1Char(' ') + screen,
+                                           db::notices::Cause::Unknown, nullptr));
             testsupport::signInUser({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, signin::Role::Manager, kUser);
             testsupport::MessageCatcher catcher;
             QWidget *window = open();

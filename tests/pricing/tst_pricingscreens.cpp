@@ -321,6 +321,47 @@ private slots:
         history.close();
     }
 
+    // AKTAR again over products the grid holds: each stays in its row with
+    // the newer price, and the write changes it once. The label grid may
+    // hold a product twice, for two labels.
+    void aProductMovedAgainIsInThePriceGridOnce()
+    {
+        testsupport::MessageCatcher messages;
+        Toplufiyat &screen = Toplufiyat::open();
+        pricing::ui::ProductCollector *collector = screen.collector;
+        QVERIFY(waitForRows(collector->list()->ListView1));
+        for (const auto &[codes, percent] : {std::pair{QStringList{code(1), code(2)}, "10"},
+                                             std::pair{QStringList{code(2), code(3)}, "20"},
+                                             std::pair{QStringList{code(2)}, "20"}}) {
+            tick(collector, codes);
+            testsupport::typeText(screen.yuzde, percent);
+            button(collector, "Button_XP4")->click();
+        }
+        QCOMPARE(gridTexts(collector->grid(), 0), QStringList({code(1), code(2), code(3)}));
+        QCOMPARE(gridTexts(collector->grid(), 3), QStringList({"1,65", "3,00", "4,20"}));
+        QCOMPARE(collector->grid()->currentRow(), 1);
+
+        messages.queueAnswers({QMessageBox::Yes});
+        screen.Button_XP1->click();
+        QTRY_VERIFY(!screen.isWriting());
+        QCOMPARE(price(connection::Db(), code(2)).text(), QStringLiteral("3,00"));
+        QCOMPARE(testsupport::rows("SELECT COUNT(*) FROM toplufiyatdegisenler WHERE barkod = ?", {code(2)})
+                     .value(0)
+                     .value(0)
+                     .toInt(),
+                 1);
+        screen.close();
+
+        toplum &labels = toplum::open();
+        QVERIFY(waitForRows(labels.collector->list()->ListView1));
+        for (int press = 0; press < 2; ++press) {
+            tick(labels.collector, {code(1)});
+            button(labels.collector, "Button_XP4")->click();
+        }
+        QCOMPARE(gridTexts(labels.collector->grid(), 0), QStringList({code(1), code(1)}));
+        labels.close();
+    }
+
     // Another till is still writing a change of 3,000 products: its number
     // typed on the history screen shows nothing and "BİTİR" refuses it with
     // the reason, so the rows written so far are never taken back alone;

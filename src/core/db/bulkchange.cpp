@@ -47,23 +47,31 @@ QVariant now()
 
 // What the user of a change that another till made whole is told: its
 // kind names the screen, its lead says when it started and what it does.
+// Its own run tells it too where the program's end stopped the run or let
+// it end unseen: no screen is left to say what became of it.
 struct Told {
     QString user;
     QString kind;
     QString lead;
     bool applied;  // completed, or dropped while staged
+    bool ownRun = false;  // left only once its program is ending, the cause it then names
+
+    bool due() const { return !user.isEmpty() && (!ownRun || LockPacer::stopAsked()); }
+    notices::Cause cause() const { return ownRun ? notices::Cause::ProgramEnded : notices::Cause::Unknown; }
 
     QString text() const
     {
-        // Completed also where its own run gave up on a step, not only
-        // where its program ended.
-        return applied ? QStringLiteral("%1 yarıda kaldı; kalanını «%2» bilgisayarındaki kasa yazdı: işlem "
-                                        "tamamlandı. İşlemi yeniden yapmayın.")
-                             .arg(lead, notices::kTakingTill)
-                       : QStringLiteral("%1 program yarıda kapandığı için tamamlanamadı. «%2» bilgisayarındaki "
-                                        "kasa hazırlananları sildi: hiçbir ürün değişmedi. İşlemi yeniden "
-                                        "yapabilirsiniz.")
-                             .arg(lead, notices::kTakingTill);
+        if (!applied)
+            return QStringLiteral("%1 %2 tamamlanamadı. «%3» bilgisayarındaki kasa hazırlananları sildi: hiçbir "
+                                  "ürün değişmedi. İşlemi yeniden yapabilirsiniz.")
+                .arg(lead, notices::kCause, notices::kTakingTill);
+        // Completed by another till also where its own run gave up on a
+        // step, not only where its program ended.
+        return (ownRun ? QStringLiteral("%1 program kapatılırken bitirildi; «%2» bilgisayarındaki kasa hepsini "
+                                        "yazdı: işlem tamamlandı. İşlemi yeniden yapmayın.")
+                       : QStringLiteral("%1 yarıda kaldı; kalanını «%2» bilgisayarındaki kasa yazdı: işlem "
+                                        "tamamlandı. İşlemi yeniden yapmayın."))
+            .arg(lead, notices::kTakingTill);
     }
 };
 
@@ -88,8 +96,8 @@ bool discard(QSqlDatabase &database, qint64 change, LockPacer &pacer, QString *e
         [&](QString *why) {
             int removed = 0;
             return run(database, QStringLiteral("DELETE FROM toplu_is WHERE id = ?"), {change}, why, &removed)
-                   && (!told || removed == 0 || told->user.isEmpty()
-                       || notices::leave(database, told->user, told->kind, told->text(), why));
+                   && (!told || removed == 0 || !told->due()
+                       || notices::leave(database, told->user, told->kind, told->text(), told->cause(), why));
         },
         error);
 }
@@ -174,15 +182,14 @@ Step applyStep(QSqlDatabase &database, qint64 change, const RangeApplier &applie
 
 // Stages the rows as the change, owned by the journal from its first step
 // on; nothing is left staged when it fails.
-std::optional<qint64> stage(QSqlDatabase &database, const Change &started, const QList<Row> &rows,
+// `lead` begins what its user is told of it.
+std::optional<qint64> stage(QSqlDatabase &database, const Change &started, const QString &lead, const QList<Row> &rows,
                             const Progress &progress, QString *error, WriteJournal &journal)
 {
     if (!journal.prepare(error))
         return std::nullopt;
     LockPacer &pacer = journal.pacer();
     std::optional<qint64> change;
-    const QString lead =
-        QStringLiteral("%1 başlattığınız %2").arg(notices::moment(QDateTime::currentDateTime()), started.what);
     const bool opened = pacer.inStep(
         database,
         [&](QString *why) {
@@ -197,10 +204,17 @@ std::optional<qint64> stage(QSqlDatabase &database, const Change &started, const
     const qint64 total = 2 * rows.size();
     qsizetype next = 0;
     bool staged = true;
-    while (staged && next < rows.size()) {
-        // The program is ending: nothing is bound to happen yet, so nothing is.
-        if (LockPacer::stopAsked()) {
+    // The program is ending: nothing is bound to happen yet, so nothing is,
+    // and its user is told so.
+    bool stoppedAtEnd = false;
+    const auto stopAtEnd = [&stoppedAtEnd, error] {
+        stoppedAtEnd = LockPacer::stopAsked();
+        if (stoppedAtEnd)
             *error = LockPacer::kStoppedAtEnd;
+        return stoppedAtEnd;
+    };
+    while (staged && next < rows.size()) {
+        if (stopAtEnd()) {
             staged = false;
             break;
         }
@@ -229,7 +243,7 @@ std::optional<qint64> stage(QSqlDatabase &database, const Change &started, const
         staged = analyze(database, {QStringLiteral("toplu_is_satir")}, error);
     // The change is bound to happen from here on.
     if (staged)
-        staged = pacer.inStep(
+        staged = !stopAtEnd() && pacer.inStep(
             database,
             [&](QString *why) {
                 return run(database, QStringLiteral("UPDATE toplu_is SET durum = ? WHERE id = ?"), {kReady, *change},
@@ -239,7 +253,8 @@ std::optional<qint64> stage(QSqlDatabase &database, const Change &started, const
     if (staged)
         return change;
     QString ignored;
-    discard(database, *change, pacer, &ignored);
+    discard(database, *change, pacer, &ignored,
+            stoppedAtEnd ? std::optional<Told>(Told{started.user, started.kind, lead, false, true}) : std::nullopt);
     return std::nullopt;
 }
 
@@ -319,10 +334,15 @@ Outcome run(QSqlDatabase &database, const Change &change, const QList<Row> &rows
             const Progress &progress, QString *error, const StepEnded &stepEnded)
 {
     WriteJournal journal(database, WriteOwner::Of::BulkChange);
-    const std::optional<qint64> staged = stage(database, change, rows, progress, error, journal);
+    const QString lead =
+        QStringLiteral("%1 başlattığınız %2").arg(notices::moment(QDateTime::currentDateTime()), change.what);
+    const std::optional<qint64> staged = stage(database, change, lead, rows, progress, error, journal);
     if (!staged)
         return Outcome::NotStaged;
-    return apply(database, *staged, applier, false, progress, error, nullptr, stepEnded, journal.pacer())
+    // Bound to happen, it goes on to its end also once the program is
+    // ending, and then tells its user it did.
+    const Told told{change.user, change.kind, lead, true, true};
+    return apply(database, *staged, applier, false, progress, error, nullptr, stepEnded, journal.pacer(), told)
                ? Outcome::Done
                : Outcome::Unfinished;
 }

@@ -116,7 +116,9 @@ private:
 
 // Stages the rows as the change and applies it: the whole of a long
 // change. NotStaged wrote nothing; Unfinished is bound to happen and is
-// completed by finishPending on any running till.
+// completed by finishPending on any running till. A run the program's end
+// stopped while staging, or let go on to its end, leaves its user a notice
+// of it (core/db/writenotices.h).
 enum class Outcome { Done, NotStaged, Unfinished };
 Outcome run(QSqlDatabase &database, const Change &change, const QList<Row> &rows, const RangeApplier &applier,
             const Progress &progress, QString *error, const StepEnded &stepEnded = {});

@@ -2,7 +2,9 @@
 
 #include "core/db/database.h"
 #include "core/db/enginehandles.h"
+#include "platform/endrequests.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -71,7 +73,13 @@ void LockPacer::letIn(qint64 freedMs)
 
 bool LockPacer::stopAsked()
 {
-    return QThread::currentThread()->isInterruptionRequested();
+    // A run on a thread of its own is stopped by the program's close, which
+    // takes its outcome from the screen; only a write that holds the main
+    // thread, where that close cannot run, looks at the request itself.
+    QThread *thread = QThread::currentThread();
+    const QCoreApplication *app = QCoreApplication::instance();
+    return thread->isInterruptionRequested()
+           || (app && thread == app->thread() && platform::EndRequests::asked());
 }
 
 void LockPacer::stepEnded(qint64 stepMs)

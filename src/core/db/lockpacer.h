@@ -44,8 +44,11 @@ public:
 
     // Whether the long write on this thread is asked to stop before its next
     // step: its run was overtaken (background::Runner), as when the program
-    // ends. A price write is then taken back, a change still being staged
-    // dropped; a change bound to happen goes on to its end.
+    // ends, or, for a write that holds the main thread, the system asked the
+    // program to end (platform::EndRequests). A price write is then taken
+    // back, a change still being staged dropped; a change bound to happen
+    // goes on to its end. Either way its user is left a notice of it
+    // (core/db/writenotices.h).
     static bool stopAsked();
     // Why a write stopped so.
     inline static const QString kStoppedAtEnd =

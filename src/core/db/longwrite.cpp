@@ -247,22 +247,33 @@ SideReader *LongWrite::sideReader()
 
 bool LongWrite::step(const Work &work, QString *error)
 {
-    // The program is ending: the write stops here and is taken back whole.
-    if (LockPacer::stopAsked()) {
-        m_refused = true;
-        QString undone;
-        *error = takeBack(&undone) ? LockPacer::kStoppedAtEnd : LockPacer::kStoppedLeft;
-        return false;
-    }
-    return run(work, false, error);
+    return !stoppedAtEnd(error) && run(work, false, error);
 }
 
 bool LongWrite::finish(const Work &work, QString *error)
 {
-    return run(work, true, error);
+    return !stoppedAtEnd(error) && run(work, true, error);
+}
+
+bool LongWrite::stoppedAtEnd(QString *error)
+{
+    // The program is ending: the write stops here and is taken back whole.
+    // Its screen is gone, so it leaves its user what a till that takes back
+    // a cut-off write leaves.
+    if (!LockPacer::stopAsked())
+        return false;
+    m_refused = true;
+    QString undone;
+    *error = takeBack(&undone, true) ? LockPacer::kStoppedAtEnd : LockPacer::kStoppedLeft;
+    return true;
 }
 
 bool LongWrite::takeBack(QString *error)
+{
+    return takeBack(error, false);
+}
+
+bool LongWrite::takeBack(QString *error, bool cutOff)
 {
     // A step still unanswered is answered first: committed, it is taken
     // back with the others.
@@ -275,7 +286,9 @@ bool LongWrite::takeBack(QString *error)
             for (const qint64 key : keys.value())
                 m_changed[keys.key()].remove(key);
     };
-    const bool done = undo::takeBackWrite(m_database, m_write, false, m_journal->pacer(), error, forget);
+    const bool done = undo::takeBackWrite(m_database, m_write,
+                                          cutOff ? undo::CutOff(notices::Cause::ProgramEnded) : std::nullopt,
+                                          m_journal->pacer(), error, forget);
     m_journal->letGo();
     if (!done) {
         // A connection the server closed answers with no text at all.
@@ -324,7 +337,7 @@ bool LongWrite::makeWhole(QSqlDatabase &database, const LeftWrite &left, QString
     // Another till may have taken it in the meantime.
     WriteOwner owner(database, WriteOwner::Of::LongWrite, left.id);
     LockPacer pacer(database);
-    return !owner.take() || undo::takeBackWrite(database, left.id, true, pacer, error);
+    return !owner.take() || undo::takeBackWrite(database, left.id, notices::Cause::Unknown, pacer, error);
 }
 
 QStringList LongWrite::unfinishedMarks(const QSqlDatabase &database, const QString &table)

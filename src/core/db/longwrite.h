@@ -152,7 +152,9 @@ public:
         // in the transaction that ends it: the history's note that the write
         // was taken back, the notice for the user who started it
         // (core/db/writenotices.h). Nothing of it is written while the write
-        // runs, nor when the write takes itself back. In its texts
+        // runs, nor when the write takes itself back after a failed step;
+        // a write its own program's end stops leaves it as another till
+        // would, since no screen is left to tell its user. In its texts
         // notices::kTakingTill becomes the name of the till that took the
         // write back.
         bool leaveWhenCutOff(const QString &table, const QStringList &columns, const QVariantList &row);
@@ -241,7 +243,9 @@ public:
     LongWrite &operator=(const LongWrite &) = delete;
 
     // Runs one step. False with the reason when it failed: the step is rolled
-    // back and every earlier step taken back.
+    // back and every earlier step taken back. Once the program is ending
+    // (LockPacer::stopAsked) neither runs: the write is taken back as a
+    // cut-off one is, leaving its rows (Step::leaveWhenCutOff).
     bool step(const Work &work, QString *error);
     // The last step: its changes and the end of the write are committed
     // together; after it nothing is taken back. False as step().
@@ -296,6 +300,10 @@ public:
 
 private:
     struct Sent;
+    // Taken back as cut off when the program is ending: true with *error.
+    bool stoppedAtEnd(QString *error);
+    // `cutOff`: leaving the rows the write asked to leave when cut off.
+    bool takeBack(QString *error, bool cutOff);
     bool run(const Work &work, bool last, QString *error);
     // One step: sent with its commit and left to settle() when `later`.
     // Whatever it sends goes after the answer of the step sent before.

@@ -262,10 +262,10 @@ bool mendCopies(QSqlDatabase &database, qint64 write, QString *error)
     return true;
 }
 
-// Appends the rows a write asked to leave when another till takes it back.
-// One that cannot be written (its table changed since) is passed over: the
-// take-back itself must end.
-void appendLeftRows(QSqlDatabase &database, qint64 write)
+// Appends the rows a write asked to leave when it is taken back cut off,
+// saying why. One that cannot be written (its table changed since) is
+// passed over: the take-back itself must end.
+void appendLeftRows(QSqlDatabase &database, qint64 write, notices::Cause cause)
 {
     QList<QVariantList> left;
     QString error;
@@ -279,7 +279,7 @@ void appendLeftRows(QSqlDatabase &database, qint64 write)
         QVariantList values = decodeRow(row[2].toString());
         for (QVariant &value : values)
             if (value.typeId() == QMetaType::QString)
-                value = notices::byThisTill(value.toString());
+                value = notices::byThisTill(value.toString(), cause);
         if (!plainName(table) || values.size() != columns.size()
             || std::any_of(columns.cbegin(), columns.cend(), [](const QString &name) { return !plainName(name); }))
             continue;
@@ -331,10 +331,10 @@ bool removeAdded(QSqlDatabase &database, qint64 write, int rows, bool *none, QSt
 
 // The rows a write cut off asked to leave appended, and its undo rows that
 // tell nothing more removed: a take-back run again leaves them once.
-bool leaveRows(QSqlDatabase &database, qint64 write, bool cutOff, QString *error)
+bool leaveRows(QSqlDatabase &database, qint64 write, const CutOff &cutOff, QString *error)
 {
     if (cutOff)
-        appendLeftRows(database, write);
+        appendLeftRows(database, write, *cutOff);
     return runKept(database, QStringLiteral("DELETE FROM %1 WHERE yazim = ? AND tur IN (?, ?)").arg(kUndo),
                    {write, kLeft, kCopies}, error);
 }
@@ -462,7 +462,7 @@ bool putBackTable(QSqlDatabase &database, const QString &table, const QString &k
 // values goes first (no sale waits for it); their values last, in one
 // statement per table (putBackTable), so that their locks are held for that
 // statement and the commit alone.
-bool putBackAtOnce(QSqlDatabase &database, qint64 write, bool cutOff, PutBack *done, QString *error)
+bool putBackAtOnce(QSqlDatabase &database, qint64 write, const CutOff &cutOff, PutBack *done, QString *error)
 {
     Transaction transaction(database, Begin::ForWriting);
     if (!transaction.isActive()) {
@@ -554,7 +554,7 @@ bool registerCopyKeeper(const QString &name, LongWrite::CopyKeeper keeper)
     return true;
 }
 
-bool takeBackWrite(QSqlDatabase &database, qint64 write, bool cutOff, LockPacer &pacer, QString *error,
+bool takeBackWrite(QSqlDatabase &database, qint64 write, const CutOff &cutOff, LockPacer &pacer, QString *error,
                    const std::function<void(const PutBack &)> &putBack)
 {
     WriteOwner turn(database, WriteOwner::Of::TakeBack, 0);

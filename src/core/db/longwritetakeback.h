@@ -2,6 +2,7 @@
 
 #include "core/db/lockpacer.h"
 #include "core/db/longwrite.h"
+#include "core/db/writenotices.h"
 
 #include <QHash>
 #include <QList>
@@ -9,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // Taking a long write (core/db/longwrite.h) back from its undo rows
 // (core/db/longwriteundo.h), and removing them once it is finished. For
@@ -17,19 +19,21 @@ namespace db::undo {
 
 // Keys whose values a take-back put back, by table.
 using PutBack = QHash<QString, QList<qint64>>;
+// Why a write taken back was cut off; none where it took itself back.
+using CutOff = std::optional<notices::Cause>;
 
 // The keepers of copies (LongWrite::keepCopies), by name.
 bool registerCopyKeeper(const QString &name, LongWrite::CopyKeeper keeper);
 
 // Takes a write back: the rows it added removed, its values put back where
 // their stamps are still the ones it left, then the copies other writes made
-// of them mended and its journal row dropped; a till that takes back a write
-// cut off by the end of its program also appends the rows it asked to leave.
+// of them mended and its journal row dropped; a write taken back cut off
+// (`cutOff`: why) also appends the rows it asked to leave.
 // On the server its values go back in one transaction, seen whole; on
 // SQLite, whose one write lock would keep every sale waiting, in paced
 // steps. The keys whose values each committed transaction put back go to
 // `putBack`.
-bool takeBackWrite(QSqlDatabase &database, qint64 write, bool cutOff, LockPacer &pacer, QString *error,
+bool takeBackWrite(QSqlDatabase &database, qint64 write, const CutOff &cutOff, LockPacer &pacer, QString *error,
                    const std::function<void(const PutBack &)> &putBack = {});
 
 // The undo rows of a finished write, removed a batch at a time, paced like

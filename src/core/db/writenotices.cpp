@@ -11,10 +11,17 @@
 
 namespace db::notices {
 
-QString byThisTill(QString text)
+QString because(Cause cause)
+{
+    return cause == Cause::ProgramEnded ? QStringLiteral("program kapatıldığı için")
+                                        : QStringLiteral("yarıda kesildiği için");
+}
+
+QString byThisTill(QString text, Cause cause)
 {
     const QString name = QSysInfo::machineHostName().trimmed();
-    return text.replace(kTakingTill, name.isEmpty() ? QStringLiteral("adı bilinmeyen") : name);
+    return text.replace(kTakingTill, name.isEmpty() ? QStringLiteral("adı bilinmeyen") : name)
+        .replace(kCause, because(cause));
 }
 
 QString moment(const QDateTime &at)
@@ -34,9 +41,10 @@ const QStringList &columns()
     return names;
 }
 
-bool leave(QSqlDatabase &database, const QString &user, const QString &screen, const QString &text, QString *error)
+bool leave(QSqlDatabase &database, const QString &user, const QString &screen, const QString &text, Cause cause,
+           QString *error)
 {
-    return insertRows(database, table(), columns(), {{user, screen, byThisTill(text)}}, error);
+    return insertRows(database, table(), columns(), {{user, screen, byThisTill(text, cause)}}, error);
 }
 
 QStringList take(QSqlDatabase database, const QString &user, const QString &screen)

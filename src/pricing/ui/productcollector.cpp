@@ -15,6 +15,7 @@
 #include "products/ui/productticklist.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QScrollBar>
 #include <QShortcut>
@@ -177,7 +178,15 @@ int ProductCollector::add(const QList<Addition> &additions, QString *error)
     connection::EnsureOpen();
     if (!findFirstProducts(connection::Db(), codes, &found, error))
         return -1;
-    QList<Row> rows;
+    QList<Row> rows = m_rows;
+    // A price grid holds a product once: moved again, its row takes the
+    // newer price where it stands. A label grid may print one twice.
+    QHash<qint64, qsizetype> placeOf;
+    if (m_shape == Shape::Prices)
+        for (qsizetype place = 0; place < rows.size(); ++place)
+            placeOf.insert(rows[place].no, place);
+    int added = 0;
+    qsizetype last = -1;
     for (const Addition &addition : additions) {
         const auto product = found.constFind(addition.barcode.trimmed());
         if (product == found.cend())
@@ -188,12 +197,23 @@ int ProductCollector::add(const QList<Addition> &additions, QString *error)
             *error = kNegativePrice;
             return -1;
         }
-        rows.append({product->no, product->barcode, product->name, product->group, price, *newPrice, addition.change});
+        const Row row{product->no, product->barcode, product->name, product->group, price, *newPrice, addition.change};
+        ++added;
+        const auto held = placeOf.constFind(row.no);
+        if (held != placeOf.cend()) {
+            last = held.value();
+            rows[last] = row;
+            continue;
+        }
+        rows.append(row);
+        last = rows.size() - 1;
+        if (m_shape == Shape::Prices)
+            placeOf.insert(row.no, last);
     }
-    m_rows.append(rows);
-    if (!rows.isEmpty())
-        showRows(int(m_rows.size()) - 1);
-    return int(rows.size());
+    m_rows = std::move(rows);
+    if (last >= 0)
+        showRows(int(last));
+    return added;
 }
 
 QString ProductCollector::priceChanges() const

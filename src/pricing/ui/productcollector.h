@@ -56,10 +56,11 @@ public:
     };
     // Appends the products after the grid's last row, each read from the
     // product master now: name, group and the mode's price (the old price),
-    // the new price made from it. A code no product has is passed over.
-    // Returns how many were added; -1 with the reason, and nothing added,
-    // when the products could not be read or a new price would be below
-    // zero.
+    // the new price made from it. A product the price grid holds already
+    // keeps its place, its row read and made anew: it is there once. A code
+    // no product has is passed over. Returns how many were added or
+    // renewed; -1 with the reason, and nothing changed, when the products
+    // could not be read or a new price would be below zero.
     int add(const QList<Addition> &additions, QString *error);
 
     struct Row {
