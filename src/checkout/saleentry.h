@@ -37,9 +37,9 @@ struct Entry {
     QString refusal;
 };
 
-// The caption over a line's panel: its name, and for managers the stock
-// there was when it was scanned (a loaded line has none to show).
-QString soldCaption(const SaleLine &line, bool showStock);
+// What the caption over a line's panel shows after its name: for managers
+// the stock there was when it was scanned (a loaded line has none to show).
+QString stockCaption(const SaleLine &line, bool showStock);
 
 // The quantity box read: "." counts as ","; nothing, letters or zero mean 1.
 // None for a figure finer than a thousandth: it is refused, never rounded,

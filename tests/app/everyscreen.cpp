@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QTreeWidget>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -75,6 +77,7 @@
 #include "devices/ui/smstekligonder.h"
 #include "devices/ui/teraziayarim.h"
 #include "devices/ui/vatgroupscreen.h"
+#include "orders/ui/calllogpage.h"
 #include "orders/ui/paketservis.h"
 #include "orders/ui/telefonmusteriyenoekel.h"
 #include "orders/ui/urunnotu2.h"
@@ -122,6 +125,9 @@
 #include "staff/ui/persoenraporlari.h"
 #include "staff/ui/personelistesi.h"
 #include "support/screensupport.h"
+#include "longestday.h"
+#include "accounts/customers.h"
+#include "platform/programfolder.h"
 
 namespace everyscreen {
 
@@ -181,6 +187,48 @@ bool productExists(const QString &code)
     return db::exec(query, QStringLiteral("SELECT 1 FROM urunler WHERE barkod = ?"), {code}) && query.next();
 }
 
+// The shop's customer of that number, as the pickers hand it on.
+accounts::Customer customer(int number)
+{
+    return accounts::findCustomer(connection::Db(), QString::number(number)).value_or(accounts::Customer{});
+}
+
+// The supplier of that number chosen the user's way: the window's "..."
+// opens the supplier picker, where its row is chosen.
+void chooseSupplier(QWidget *window, int number)
+{
+    auto *pick = window->findChild<QAbstractButton *>(QStringLiteral("Image6"));
+    if (!pick)
+        return;
+    pick->click();
+    auto *picker = testsupport::shownWindow<tedarikcibul>();
+    if (!picker)
+        return;
+    for (int row = 0; row < picker->ListView1->topLevelItemCount(); ++row) {
+        QTreeWidgetItem *item = picker->ListView1->topLevelItem(row);
+        for (int column = 0; column < item->columnCount(); ++column) {
+            if (item->text(column).toInt() == number && item->text(column).trimmed() == item->text(column)
+                && column > 0) {
+                picker->ListView1->setCurrentItem(item);
+                picker->choose();
+                return;
+            }
+        }
+    }
+    picker->hide();
+}
+
+// A folder of the program folder about 200 characters deep, made.
+QString deepFolder()
+{
+    QString path = platform::programFolder().path();
+    const QString step = QStringLiteral("ŞUBE_MERKEZ_DEPO_TERAZİ_DOSYALARI_2024");
+    while (path.size() < 200)
+        path += QLatin1Char('/') + step;
+    QDir().mkpath(path);
+    return path;
+}
+
 // The customer screen on a second monitor as large as the display.
 QWidget *customerScreen()
 {
@@ -212,13 +260,28 @@ const QList<Screen> &all()
              QTest::qWaitFor([invoice] { return invoice->entry().grid().lineCount() > 0; });
              return invoice;
          }},
+        {"alisyeni (a supplier chosen)", [] { return alisyeni::open(); }, false,
+         [](QWidget *invoice) { chooseSupplier(invoice, longestday::kSupplier); }},
         {"anamenu", [] { return filled<anamenu>(); }},
         {"ayarlar", [] { return shown<ayarlar>(); }},
+        // A database file chosen that is not there: the message names its path.
+        {"ayarlar (a missing database file chosen)", [] { return shown<ayarlar>(); }, false,
+         [](QWidget *settings) {
+             databasefile::acceptAsMainDatabase(settings, deepFolder() + QStringLiteral("/DALVEXPOS.db"));
+         }},
         {"birimekle", [] { return &birimekle::openFor(staff::Lookup::Departments); }},
         {"DatabaseProblemDialog",
          []() -> QWidget * {
              // As the start does while the database does not open.
              DatabaseProblemDialog problem(QStringLiteral("bağlantı yok"));
+             problem.exec();
+             return nullptr;
+         },
+         true},
+        {"DatabaseProblemDialog (a missing file named)",
+         []() -> QWidget * {
+             DatabaseProblemDialog problem(QStringLiteral("Veritabanı dosyası bulunamadı: ") + deepFolder()
+                                           + QStringLiteral("/DALVEXPOS.db"));
              problem.exec();
              return nullptr;
          },
@@ -300,7 +363,11 @@ const QList<Screen> &all()
         {"kullaniciislemleri", [] { return shown<kullaniciislemleri>(); }},
         {"manuelsat", [] { return &manuelsat::open(products::pickmode::Sale); }},
         {"musterduzenle", [] { return &musterduzenle::openFor(1); }},
-        {"musterihareketler2", [] { return &musterihareketler2::openFor(1, QStringLiteral("AYŞE KAYA"), "0,00"); }},
+        {"musterihareketler2", [] {
+             const accounts::Customer shown = customer(longestday::kCustomer);
+             return &musterihareketler2::openFor(shown.no, shown.firstName + QLatin1Char(' ') + shown.surname,
+                                                 shown.balance.text());
+         }},
         {"musterihesbi", [] { return &musterihesbi::open(); }},
         {"monitorarka", [] { return customerScreen(); }},
         {"musteriek", [] { return shown<musteriek>(); }},
@@ -324,6 +391,17 @@ const QList<Screen> &all()
              orders.showOnTop();
              orders.showPage(paketservis::CallPage);
              return &orders;
+         }},
+        {"paketservis (a call chosen)", [] {
+             paketservis &orders = screens::get<paketservis>();
+             orders.showOnTop();
+             orders.showPage(paketservis::CallPage);
+             return &orders;
+         }, false,
+         [](QWidget *window) {
+             auto *orders = static_cast<paketservis *>(window);
+             if (QTest::qWaitFor([orders] { return listsRead(orders); }))
+                 orders->arayanlar->TDBGrid1->setCurrentRow(0);
          }},
         {"persoenraporlari", [] { return &persoenraporlari::openFor(1, QStringLiteral("ALİ VELİ"), Money::fromKurus(900000)); }},
         {"personelistesi", [] {
@@ -363,6 +441,18 @@ const QList<Screen> &all()
              return &screens::get<satisduzenleme>();
          }},
         {"satishizli", [] { return shown<satishizli>(); }},
+        {"satisodeme2 (an account customer)", [] {
+             satis &sales = screens::get<satis>();
+             sales.showSignedIn(signin::currentUser().user());
+             sales.AddSaleLine(longestday::kWideProduct, Quantity::units(1));
+             satisodeme2::open(sales);
+             return &screens::get<satisodeme2>();
+         }, false,
+         [](QWidget *window) {
+             const accounts::Customer chosen = customer(longestday::kCustomer);
+             static_cast<satisodeme2 *>(window)->takeCustomer(
+                 {chosen.no, chosen.firstName + QLatin1Char(' ') + chosen.surname, chosen.address, chosen.phone});
+         }},
         {"satisodeme2", [] {
              // The split payment opens on a sale in progress.
              satis &sales = screens::get<satis>();
@@ -379,6 +469,13 @@ const QList<Screen> &all()
         {"scale files (CAS LP-1)", [] { return &ScaleFileScreen::open(ScaleFileScreen::Kind::CasLp1); }},
         {"scale files (Digi)", [] { return &ScaleFileScreen::open(ScaleFileScreen::Kind::Digi); }},
         {"scale files (Mettler)", [] { return &ScaleFileScreen::open(ScaleFileScreen::Kind::Mettler); }},
+        // Prepared into a deep folder: the message and the box name its path.
+        {"scale files (Mettler, prepared)", [] { return &ScaleFileScreen::open(ScaleFileScreen::Kind::Mettler); }, false,
+         [](QWidget *window) {
+             auto *scale = static_cast<ScaleFileScreen *>(window);
+             scale->terazikonumu->setText(QDir::toNativeSeparators(deepFolder()));
+             press(scale, QStringLiteral("HAZIRLA"));
+         }},
         {"servis", [] { return shown<servis>(); }},
         {"sfiyat",
          []() -> QWidget * {
@@ -386,10 +483,29 @@ const QList<Screen> &all()
              return nullptr;
          },
          true},
+        {"sfiyat (a product looked up)",
+         []() -> QWidget * {
+             sfiyat::openModal(&screens::get<satis>());
+             return nullptr;
+         },
+         true,
+         [](QWidget *window) {
+             auto *checker = static_cast<sfiyat *>(window);
+             checker->fiyargorbarkodu->setText(longestday::kWideProduct);
+             checker->check();
+         }},
         {"siparistakip", [] { return &siparistakip::open(); }},
+        {"siparistakip (a supplier chosen)", [] { return &siparistakip::open(); }, false,
+         [](QWidget *orders) { chooseSupplier(orders, longestday::kSupplier); }},
         {"siparisurunbul", [] { return &siparisurunbul::open(); }},
         {"smstekligonder", [] { return &smstekligonder::openForNumber(QStringLiteral("05321234567")); }},
         {"stokeklemenu", [] { return stokeklemenu::open(); }},
+        {"stokeklemenu (a product looked up)", [] { return stokeklemenu::open(); }, false,
+         [](QWidget *window) {
+             auto *goodsIn = static_cast<stokeklemenu *>(window);
+             goodsIn->findChild<QLineEdit *>(QStringLiteral("barkod"))->setText(longestday::kWideProduct);
+             goodsIn->lookUp();
+         }},
         {"stokbulara",
          []() -> QWidget * {
              alisyeni::open()->openBulkPicker();
@@ -463,6 +579,8 @@ void whileOpen(const Screen &screen, const std::function<void(QWidget *)> &visit
 {
     if (!screen.modal) {
         const QPointer<QWidget> open = screen.open();
+        if (open && screen.state)
+            screen.state(open);
         visit(open);
         // Made anew for the next test: hidden first, as a close does, since
         // what its controls do as they lose the focus needs the whole window.
@@ -484,7 +602,9 @@ void whileOpen(const Screen &screen, const std::function<void(QWidget *)> &visit
         watch.stop();
         visited = true;
         const QPointer<QWidget> open = window;
-        visit(window);
+        if (screen.state)
+            screen.state(window);
+        visit(open);
         if (open && open->isVisible())
             open->close();
     });

@@ -18,6 +18,9 @@ struct Screen {
     // program shows modally is open only while `open` runs: it gives nothing.
     std::function<QWidget *()> open;
     bool modal = false;
+    // What the user then does in the open window (looks a product up,
+    // chooses a record): the state it is measured in. None: as it opened.
+    std::function<void(QWidget *)> state{};
 };
 
 const QList<Screen> &all();

@@ -4,6 +4,7 @@
 #include "checkout/checkoutfixture.h"
 #include "checkout/ui/satisduzenleme.h"
 #include "checkout/ui/satisodeme2.h"
+#include "checkout/ui/salegridmodel.h"
 #include "core/currentuser.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/escapeclose.h"
@@ -39,6 +40,8 @@
 #include <QTimer>
 #include <QTableView>
 #include <QtTest>
+
+#include <optional>
 
 
 namespace {
@@ -127,17 +130,22 @@ class tst_screenfit : public QObject, private checkoutfixture::SalesFixture {
     Q_OBJECT
 
     QTemporaryDir m_shop;
+    QTemporaryDir m_ordinaryShop;
 
     enum class LineKind {
         Scanned, Weighed, QuickKey, Picker, Table, Delivery, Call, Account, Return, Discount, Split, Held,
-        HoldPage, HeldList, StaffSwitch
+        HoldPage, HeldList, StaffSwitch, LineEdit, Waiter, Courier, LargestTotals, QuickKeyEditor, PageCaption
     };
 
     // Puts a line of that kind on the sales screen by its own road, of the
     // longest product or customer; the window the road leaves open over the
     // screen, where it leaves one. What did not fit in a window shown only
     // while the road ran goes into m_unfittedOnTheWay.
-    QWidget *putOnSale(LineKind kind, testsupport::MessageCatcher &messages);
+    QWidget *putOnSale(LineKind kind, testsupport::MessageCatcher &messages, const longestday::Values &values);
+    // The sales screen shown to its signed-in user, as the cashier sees it.
+    satis &showSalesScreen();
+    // The sale and what its road left over the screen taken away.
+    void takeOffSale(QWidget *over);
     std::unique_ptr<paketservis> m_orders;
     QStringList m_unfittedOnTheWay;
     // The held-sales frame over the sales screen.
@@ -152,15 +160,33 @@ private slots:
                                 .arg(size.width())
                                 .arg(size.height())));
         // The shop is filled once, an ordinary day with the longest values
-        // beside it; each test starts from a copy.
-        QVERIFY(m_shop.isValid());
-        QVERIFY2(setUpSales(), qPrintable(setUpError()));
-        QString error;
-        QVERIFY2(shopday::fill(connection::Db(), &error) && longestday::fill(connection::Db(), &error),
-                 qPrintable(error));
-        longestday::nameTablesAndRegions();
-        QVERIFY2(keepShop(m_shop.path(), &error), qPrintable(error));
+        // beside it; each test starts from a copy. The same shop with short
+        // values in those records shows where every key stands and what
+        // every plain control shows while no long value is shown.
+        const auto fillShop = [this](QTemporaryDir &shop, const longestday::Values &values) {
+            QVERIFY(shop.isValid());
+            QVERIFY2(setUpSales(), qPrintable(setUpError()));
+            QString error;
+            QVERIFY2(shopday::fill(connection::Db(), &error) && longestday::fill(connection::Db(), values, &error),
+                     qPrintable(error));
+            longestday::nameTablesAndRegions(values);
+            QVERIFY2(keepShop(shop.path(), &error), qPrintable(error));
+            tearDownSales();
+        };
+        fillShop(m_shop, longestday::longest());
+        fillShop(m_ordinaryShop, longestday::ordinary());
+    }
+
+    // The shop of that folder open and its user signed in, in place of the
+    // one open now.
+    bool openShop(const QString &shop, const signin::User &user)
+    {
+        m_orders.reset();
         tearDownSales();
+        if (!setUpSales(shop))
+            return false;
+        signin::currentUser().signIn(user);
+        return true;
     }
 
     void init()
@@ -192,7 +218,27 @@ private slots:
         QFETCH(int, screen);
         const everyscreen::Screen &opened = everyscreen::all().at(screen);
         const QSize size = displaySize();
-        const testsupport::MessageCatcher messages;
+        // First on the ordinary shop: the window as it is without long data.
+        QVERIFY2(openShop(m_ordinaryShop.path(), longestday::cashier(longestday::ordinary())),
+                 qPrintable(setUpError()));
+        std::optional<testsupport::WindowPicture> ordinary;
+        {
+            const testsupport::MessageCatcher answered;
+            everyscreen::whileOpen(opened, [&](QWidget *window) {
+                const QPointer<QWidget> shown = window;
+                if (!shown || !shown->isVisible() || !QTest::qWaitFor([&] { return !shown || everyscreen::listsRead(shown); })
+                    || !shown)
+                    return;
+                ordinary = testsupport::pictureOf(shown);
+                const QString picture = QStringLiteral("%1-%2 ordinary").arg(opened.name).arg(size.width());
+                testsupport::saveScreenshot(shown, picture);
+                testsupport::saveWidgetTree(shown, picture);
+            });
+        }
+        QVERIFY2(ordinary, "the window did not open on the ordinary shop");
+        QVERIFY2(openShop(m_shop.path(), longestday::cashier()), qPrintable(setUpError()));
+        testsupport::MessageCatcher messages;
+        messages.checkFitOn(size);
         bool open = false;
         QStringList unfitted;
         QStringList ownSheets;
@@ -206,7 +252,8 @@ private slots:
                 unfitted << QStringLiteral("its lists are never read");
                 return;
             }
-            unfitted = testsupport::unfittedControls(shown, size);
+            unfitted = testsupport::unfittedControls(shown, size)
+                       + testsupport::heldAgainst(*ordinary, shown, longestday::holdsLongestData);
             ownSheets = ownStyleSheets(shown);
             const QString picture = QStringLiteral("%1-%2").arg(opened.name).arg(size.width());
             pictured = testsupport::saveScreenshot(shown, picture) && testsupport::saveWidgetTree(shown, picture);
@@ -214,6 +261,7 @@ private slots:
         QVERIFY2(open, "its opener showed no window");
         QVERIFY(pictured);
         QVERIFY2(ownSheets.isEmpty(), qPrintable(ownSheets.join(QLatin1Char('\n'))));
+        unfitted << messages.unfitted;
         QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));
     }
 
@@ -300,23 +348,44 @@ private slots:
         QTest::newRow("hold page") << int(LineKind::HoldPage);
         QTest::newRow("held list with a sale chosen") << int(LineKind::HeldList);
         QTest::newRow("staff switch by MOD") << int(LineKind::StaffSwitch);
+        QTest::newRow("line-edit frame") << int(LineKind::LineEdit);
+        QTest::newRow("waiter chosen") << int(LineKind::Waiter);
+        QTest::newRow("courier chosen") << int(LineKind::Courier);
+        QTest::newRow("totals of eleven digits") << int(LineKind::LargestTotals);
+        QTest::newRow("quick-key editor") << int(LineKind::QuickKeyEditor);
+        QTest::newRow("quick-key page caption") << int(LineKind::PageCaption);
     }
 
     void salesScreenKeepsItsKeysWithTheLongestData()
     {
         QFETCH(int, line);
+        // The same road on the ordinary shop first: where each key of the
+        // screen and of the window over it stands with short values.
+        QVERIFY2(openShop(m_ordinaryShop.path(), longestday::cashier(longestday::ordinary())),
+                 qPrintable(setUpError()));
+        std::optional<testsupport::WindowPicture> ordinaryOver;
+        testsupport::WindowPicture ordinary;
+        {
+            testsupport::MessageCatcher answered;
+            satis &sales = showSalesScreen();
+            const QPointer<QWidget> over = putOnSale(LineKind(line), answered, longestday::ordinary());
+            QVERIFY2(!QTest::currentTestFailed(), "the line never reached the sale on the ordinary shop");
+            ordinary = testsupport::pictureOf(&sales);
+            if (over && over->isVisible())
+                ordinaryOver = testsupport::pictureOf(over);
+            takeOffSale(over);
+        }
+        QVERIFY2(openShop(m_shop.path(), longestday::cashier()), qPrintable(setUpError()));
+
         testsupport::MessageCatcher messages;
-        satis &sales = screen();
-        sales.showSignedIn(signin::currentUser().user());
-        QVERIFY(QTest::qWaitForWindowExposed(&sales));
-        QTRY_VERIFY(!sales.findChild<QWidget *>(QStringLiteral("perde"))->isVisible());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        messages.checkFitOn(displaySize());
+        satis &sales = showSalesScreen();
         const QRect display = QGuiApplication::primaryScreen()->availableGeometry();
         const QRect opened = sales.geometry();
         const auto places = keyPlaces(&sales);
 
         m_unfittedOnTheWay.clear();
-        const QPointer<QWidget> over = putOnSale(LineKind(line), messages);
+        const QPointer<QWidget> over = putOnSale(LineKind(line), messages, longestday::longest());
         QVERIFY2(!QTest::currentTestFailed(), "the line never reached the sale");
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QTest::qWait(50);
@@ -327,18 +396,18 @@ private slots:
         QVERIFY2(sales.width() <= display.width() && sales.height() <= display.height(),
                  qPrintable(QStringLiteral("%1×%2").arg(sales.width()).arg(sales.height())));
         QCOMPARE(sales.geometry(), opened);
-        const QStringList moved = movedKeys(places, &sales);
-        QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QStringLiteral(", "))));
-        QStringList unfitted = testsupport::unfittedControls(&sales, displaySize()) + m_unfittedOnTheWay;
-        if (over && over->isVisible())
+        QStringList unfitted = testsupport::unfittedControls(&sales, displaySize()) + m_unfittedOnTheWay
+                               + movedKeys(places, &sales)
+                               + testsupport::heldAgainst(ordinary, &sales, longestday::holdsLongestData);
+        if (over && over->isVisible()) {
             unfitted << testsupport::unfittedControls(over, displaySize());
+            if (ordinaryOver)
+                unfitted << testsupport::heldAgainst(*ordinaryOver, over, longestday::holdsLongestData);
+        }
+        unfitted << messages.unfitted;
         QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));
 
-        if (over)
-            over->hide();
-        heldSales().hide();
-        sale().ResetSaleScreen();
-        QTest::qWait(50);
+        takeOffSale(over);
         QCOMPARE(sales.geometry(), opened);
         const QStringList afterwards = movedKeys(places, &sales);
         QVERIFY2(afterwards.isEmpty(), qPrintable(afterwards.join(QStringLiteral(", "))));
@@ -529,7 +598,29 @@ orders::ui::HeldSalesFrame &tst_screenfit::heldSales()
     return *screen().findChild<orders::ui::HeldSalesFrame *>(QStringLiteral("bekletmeframe"));
 }
 
-QWidget *tst_screenfit::putOnSale(LineKind kind, testsupport::MessageCatcher &messages)
+satis &tst_screenfit::showSalesScreen()
+{
+    satis &sales = screen();
+    sales.showSignedIn(signin::currentUser().user());
+    if (!QTest::qWaitForWindowExposed(&sales))
+        QTest::qFail("the sales screen was not shown", __FILE__, __LINE__);
+    // The start-up curtain gone, the screen laid out.
+    if (!QTest::qWaitFor([&sales] { return !sales.findChild<QWidget *>(QStringLiteral("perde"))->isVisible(); }))
+        QTest::qFail("the curtain stays", __FILE__, __LINE__);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    return sales;
+}
+
+void tst_screenfit::takeOffSale(QWidget *over)
+{
+    if (over)
+        over->hide();
+    heldSales().hide();
+    sale().ResetSaleScreen();
+    QTest::qWait(50);
+}
+
+QWidget *tst_screenfit::putOnSale(LineKind kind, testsupport::MessageCatcher &messages, const longestday::Values &values)
 {
     using namespace longestday;
     satis &sales = screen();
@@ -546,10 +637,11 @@ QWidget *tst_screenfit::putOnSale(LineKind kind, testsupport::MessageCatcher &me
         break;
     case LineKind::Weighed:
         // Picked for weighing, then weighed at the largest weight.
-        sales.scalePanel().pickForWeighing({turkishCapitals(kNameLength), kWeighedProduct,
-                                                 devices::UnitFigure{Money::fromKurus(99999), std::nullopt}},
+        sales.scalePanel().pickForWeighing({values.capitals, kWeighedProduct,
+                                            devices::UnitFigure{Money::fromKurus(qRound64(values.pricePerKilogram * 100)),
+                                                                std::nullopt}},
                                            false);
-        sales.AddSaleLine(kWeighedProduct, Quantity::fromStored(kLargestQuantity));
+        sales.AddSaleLine(kWeighedProduct, Quantity::fromStored(values.quantity));
         break;
     case LineKind::QuickKey:
         button(QStringLiteral("hizlitus1"), 0)->click();
@@ -557,7 +649,7 @@ QWidget *tst_screenfit::putOnSale(LineKind kind, testsupport::MessageCatcher &me
     case LineKind::Picker: {
         button(QStringLiteral("urunbul"))->click();
         auto &picker = screens::get<manuelsat>();
-        testsupport::typeText(picker.txtSearch, QStringLiteral("ĞÜŞ"));
+        testsupport::typeText(picker.txtSearch, values.capitals.left(3));
         picker.pick();
         break;
     }
@@ -616,6 +708,37 @@ QWidget *tst_screenfit::putOnSale(LineKind kind, testsupport::MessageCatcher &me
     case LineKind::HeldList:
         heldSales().open();
         heldSales().bekleyen.first()->click();
+        return nullptr;
+    case LineKind::LineEdit: {
+        // A touch on the line's name opens its frame.
+        sales.AddSaleLine(kWideProduct, Quantity::units(1));
+        auto *lines = child<QTableView>(QStringLiteral("satisekrani1"));
+        const QModelIndex name = lines->model()->index(0, checkout::ui::SaleGridModel::Name);
+        QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, lines->visualRect(name).center());
+        break;
+    }
+    case LineKind::Waiter:
+    case LineKind::Courier:
+        sales.AddSaleLine(kWideProduct, Quantity::units(1));
+        button(kind == LineKind::Waiter ? QStringLiteral("garson") : QStringLiteral("motorcu"), 0)->click();
+        break;
+    case LineKind::LargestTotals:
+        // One at the largest price, the largest weight at it, then a
+        // thousand more: 10.109.989.989,89 with the longest values.
+        sales.AddSaleLine(kWideProduct, Quantity::units(1));
+        sales.scalePanel().pickForWeighing(
+            {values.capitals, kWeighedProduct, devices::UnitFigure{Money::fromKurus(qRound64(values.price * 100)), std::nullopt}},
+            false);
+        sales.AddSaleLine(kWeighedProduct, Quantity::fromStored(values.quantity));
+        sales.AddSaleLine(kWideProduct, Quantity::units(1000));
+        break;
+    case LineKind::QuickKeyEditor:
+    case LineKind::PageCaption:
+        // A press of the right button opens the key's or the page's editor.
+        QTest::mousePress(button(kind == LineKind::QuickKeyEditor ? QStringLiteral("hizlitus1")
+                                                                   : QStringLiteral("hizliayar"),
+                                 1),
+                          Qt::RightButton);
         return nullptr;
     case LineKind::StaffSwitch: {
         // The cashier's own code before MOD: the box asks for their

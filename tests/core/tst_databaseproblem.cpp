@@ -185,7 +185,7 @@ private slots:
             connection::OpenDatabase();
             QVERIFY(!connection::IsOpen());
             DatabaseProblemDialog problem(connection::LastOpenError());
-            QVERIFY2(problem.message->text().contains(chosen), qPrintable(problem.message->text()));
+            QVERIFY2(testsupport::withoutBreaks(problem.message->text()).contains(chosen), qPrintable(testsupport::withoutBreaks(problem.message->text())));
             QVERIFY(!problem.chooseDatabase->isHidden());
             QCOMPARE(filesUnder(folder.path()), before);
             return;
@@ -251,7 +251,7 @@ private slots:
         QVERIFY(!connection::IsOpen());
 
         DatabaseProblemDialog problem(connection::LastOpenError());
-        QVERIFY(problem.message->text().contains(missing));
+        QVERIFY(testsupport::withoutBreaks(problem.message->text()).contains(missing));
         QVERIFY(!problem.chooseDatabase->isHidden());
         QVERIFY(problem.serverSettings->isHidden());
 
@@ -303,7 +303,7 @@ private slots:
         const QString driverText = connection::LastOpenError();
 
         DatabaseProblemDialog problem(driverText);
-        const QString text = problem.message->text();
+        const QString text = testsupport::withoutBreaks(problem.message->text());
         QVERIFY2(text.contains(reason), qPrintable(text));
         for (const char *english : {"file is not a database", "Connection refused", "failed"})
             QVERIFY2(!text.contains(QLatin1String(english), Qt::CaseInsensitive), qPrintable(text));
@@ -323,7 +323,7 @@ private slots:
         set(key::ServerLoginKind, QStringLiteral("1"));
 
         DatabaseProblemDialog problem(QStringLiteral("could not translate host name"));
-        const QString text = problem.message->text();
+        const QString text = testsupport::withoutBreaks(problem.message->text());
         QVERIFY2(text.contains(QStringLiteral("kasa-sunucu.invalid")) && text.contains(QStringLiteral("magaza")),
                  qPrintable(text));
         QVERIFY(!text.contains(file));
@@ -356,8 +356,8 @@ private slots:
         // A stored password whose key is gone is named to be typed again.
         QVERIFY(QFile::remove(ayarmodul::installationKeyFile()));
         DatabaseProblemDialog lost(QStringLiteral("password authentication failed"));
-        QVERIFY2(lost.message->text().contains(QStringLiteral("veritabanı sunucusunun şifresi (sqlsifre)")),
-                 qPrintable(lost.message->text()));
+        QVERIFY2(testsupport::withoutBreaks(lost.message->text()).contains(QStringLiteral("veritabanı sunucusunun şifresi (sqlsifre)")),
+                 qPrintable(testsupport::withoutBreaks(lost.message->text())));
         lost.password->setText(QStringLiteral("gizli-1"));
         lost.saveServer->click();
         QCOMPARE(lost.result(), int(QDialog::Accepted));

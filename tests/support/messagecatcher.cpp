@@ -1,5 +1,7 @@
 #include "support/messagecatcher.h"
 
+#include "support/screensupport.h"
+
 #include <QApplication>
 #include <QPushButton>
 
@@ -17,8 +19,12 @@ void MessageCatcher::answer()
     if (!box || !box->isVisible())
         return;
     QPushButton *defaultButton = box->defaultButton();
-    messages.append({box->icon(), box->windowTitle(), box->text(), box->informativeText(),
+    messages.append({box->icon(), box->windowTitle(), withoutBreaks(box->text()), withoutBreaks(box->informativeText()),
                      defaultButton ? box->standardButton(defaultButton) : QMessageBox::NoButton});
+    if (!m_fitSize.isEmpty()) {
+        for (const QString &fault : unfittedControls(box, m_fitSize))
+            unfitted << QStringLiteral("message \"%1\": %2").arg(messages.last().text.left(60), fault);
+    }
     if (whileShown)
         whileShown(messages.last());
     QMessageBox::StandardButton button = m_answers.isEmpty() ? QMessageBox::NoButton : m_answers.takeFirst();

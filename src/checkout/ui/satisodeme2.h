@@ -16,6 +16,10 @@ class QTableView;
 class QTimer;
 class satis;
 
+namespace grid::ui {
+class ColumnFitter;
+}
+
 namespace checkout {
 class SaleSession;
 struct PostingAnswer;
@@ -72,6 +76,7 @@ private:
     int m_wholeMode = 1;  // tumuposminakitmi: 1 all cash, 2 all card
 
     QTableView *satisekrani1 = nullptr;
+    grid::ui::ColumnFitter *m_columns = nullptr;
     CandyButton *toplam = nullptr;
     CandyButton *nakit = nullptr;
     QLabel *pos = nullptr;

@@ -4,6 +4,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/olecolor.h"
 #include "core/ui/amountbox.h"
+#include "core/ui/elidedbox.h"
 #include "core/ui/elidedlabel.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
@@ -148,6 +149,14 @@ QLineEdit *frameBox(const QString &name, QWidget *parent, Qt::Alignment alignmen
     return box;
 }
 
+QLineEdit *shownFrameBox(const QString &name, QWidget *parent, Qt::Alignment alignment)
+{
+    ElidedBox *box = ElidedBox::shown(name, parent);
+    box->setAlignment(alignment);
+    setFrameBoxFont(box);
+    return box;
+}
+
 QLineEdit *numberBox(const QString &name, QWidget *parent, int length)
 {
     QLineEdit *box = amountbox::make(name, parent, length);
@@ -186,14 +195,28 @@ void showFrameAt(QFrame *frame, const QPoint &topLeft)
     frame->raise();
 }
 
-QLabel *frameTitle(const QString &caption, QWidget *parent)
+namespace {
+
+template <typename Label>
+Label *inTitleType(Label *title)
 {
-    auto *title = new QLabel(caption, parent);
     QFont font = title->font();
     font.setPointSize(screenfit::scaled(kTitlePoints));
     font.setBold(true);
     title->setFont(font);
     return title;
+}
+
+}  // namespace
+
+QLabel *frameTitle(const QString &caption, QWidget *parent)
+{
+    return inTitleType(new QLabel(caption, parent));
+}
+
+ElidedLabel *frameDataTitle(const QString &name, QWidget *parent)
+{
+    return inTitleType(dataLabel({}, name, parent));
 }
 
 void typeKeyInto(QLineEdit *box, const QString &caption)

@@ -6,6 +6,7 @@
 #include "core/result.h"
 #include "core/settingskeys.h"
 #include "core/ui/filedialogs.h"
+#include "core/ui/msgbox.h"
 #include "core/ui/warning.h"
 #include "platform/programfolder.h"
 
@@ -95,7 +96,8 @@ DatabaseProblemDialog::DatabaseProblemDialog(const QString &error, QWidget *pare
     // A password that cannot be opened is sent as none: say which to type again.
     if (server && ayarmodul::SecretUnreadable(settings::section::Ayar, settings::key::ServerPassword))
         text += QStringLiteral("\n\n") + ayarmodul::UnreadableSecretsMessage();
-    message->setText(text);
+    // A long path breaks over lines rather than widening the window.
+    message->setText(msgbox::breakable(text));
 
     const connection::ServerSettings stored = connection::ReadServerSettings();
     host->setText(stored.host);

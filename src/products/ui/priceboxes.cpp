@@ -1,5 +1,6 @@
 #include "products/ui/priceboxes.h"
 
+#include "core/ui/elidedbox.h"
 #include "core/ui/amountbox.h"
 #include "core/ui/look.h"
 #include "core/ui/screenfit.h"
@@ -38,12 +39,11 @@ PriceBoxes::PriceBoxes(QWidget *editor)
     , satis3(amountbox::make(QStringLiteral("satis3"), editor))
     , satis4(amountbox::make(QStringLiteral("satis4"), editor))
     , kar(makeBox(QStringLiteral("kar"), editor))
-    , kar2(makeBox(QStringLiteral("kar2"), editor))
+    , kar2(ElidedBox::shown(QStringLiteral("kar2"), editor))
     , kdv(makeBox(QStringLiteral("kdv"), editor))
     , birim2(amountbox::make(QStringLiteral("birim2"), editor))
 {
     kdv->setText(QStringLiteral("1"));
-    kar2->setReadOnly(true);
     // Prices up to 999.999,99 in the boxes' own type, also on a 1024-wide
     // display; a longer amount takes a smaller type, never loses a digit.
     constexpr int kPriceCharacters = 9;
@@ -54,7 +54,6 @@ PriceBoxes::PriceBoxes(QWidget *editor)
     // Typed figures take digits and the comma alone.
     for (QLineEdit *figure : {gelis, gelis2, satisf, satis2, satis3, satis4, kar, birim2})
         amountbox::keepDigitsAndComma(figure);
-    kar2->setFocusPolicy(Qt::NoFocus);
     gelis2->setToolTip(QStringLiteral("KDV hariç alış fiyatı"));
 
     for (QLineEdit *box : {gelis, gelis2})

@@ -1,5 +1,6 @@
 #include "staff/ui/payrollpanel.h"
 
+#include "core/ui/elidedbox.h"
 #include "core/ayarmodul.h"
 #include "core/db/connection.h"
 #include "core/ui/amountbox.h"
@@ -63,7 +64,7 @@ PayrollPanel::PayrollPanel(QWidget *screen)
     , aciklama(staffboxes::line(QStringLiteral("aciklama"), islem))
     , kesintigunsayisi(staffboxes::choice(QStringLiteral("kesintigunsayisi"), false, islem))
     , mesaissati(amountbox::make(QStringLiteral("mesaissati"), islem))
-    , mesaitutari(amountbox::make(QStringLiteral("mesaitutari"), islem))
+    , mesaitutari(ElidedBox::shown(QStringLiteral("mesaitutari"), islem))
     , bilgilendirme(new QLabel(islem))
     , m_screen(screen)
 {
@@ -83,7 +84,6 @@ QGroupBox *PayrollPanel::build()
     for (int day = 1; day <= 31; ++day)
         kesintigunsayisi->addItem(QString::number(day));
     aciklama->setMaxLength(200);
-    mesaitutari->setReadOnly(true);
     bilgilendirme->setObjectName(QStringLiteral("bilgilendirme"));
     bilgilendirme->setWordWrap(true);
     limiti->setObjectName(QStringLiteral("limiti"));

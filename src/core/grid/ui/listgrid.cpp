@@ -7,6 +7,7 @@
 #include "core/grid/ui/gridprintdialog.h"
 #include "core/ui/msgbox.h"
 #include "platform/programfolder.h"
+#include "core/ui/screenfit.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -327,6 +328,8 @@ void ListGrid::buildFooterLabels()
         auto *label = new QLabel(m_footerStrip->cellParent());
         label->setObjectName(QStringLiteral("altbilgi%1").arg(column));
         label->setProperty("gridFooter", true);
+        // A cell of the list: sized by the list's one rule, its figure whole.
+        screenfit::showsData(label);
         label->setAlignment(Qt::AlignVCenter
                             | (isNumeric(m_model->column(column).kind) ? Qt::AlignRight : Qt::AlignLeft));
         m_footerLabels.append(label);
