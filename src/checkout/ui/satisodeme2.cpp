@@ -41,12 +41,11 @@ constexpr int kWarningMs = 2500;
 constexpr int kCashMode = 1;
 constexpr int kCardMode = 2;
 
-// An amount of the screen: room for ten digits in its own type, a longer one
-// in a smaller type.
-QLabel *figure(const QString &name, QWidget *parent)
+// An amount of the screen: room for that many digits in its own type, a
+// longer one in a smaller type.
+QLabel *figure(const QString &name, QWidget *parent, int digits = 10)
 {
-    constexpr int kDigits = 10;
-    auto *label = new FigureLabel(QStringLiteral("0,00"), kDigits, FigureLabel::kLongestTotal, parent);
+    auto *label = new FigureLabel(QStringLiteral("0,00"), digits, FigureLabel::kLongestTotal, parent);
     label->setObjectName(name);
     label->setProperty("class", QStringLiteral("figure"));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -134,9 +133,11 @@ QFrame *satisodeme2::buildParts()
     nakit = namedwidgets::touchButton(QStringLiteral("nakit"), QStringLiteral("0,00"), partFrame, kFrameKey);
     screenfit::keepCaptionWithinRoom(toplam);
     screenfit::keepCaptionWithinRoom(nakit);
-    pos = figure(QStringLiteral("pos"), partFrame);
-    cari = figure(QStringLiteral("cari"), partFrame);
-    kalan = figure(QStringLiteral("kalan"), partFrame);
+    // The middle column is the narrowest: its parts take a smaller type sooner.
+    constexpr int kPartDigits = 7;
+    pos = figure(QStringLiteral("pos"), partFrame, kPartDigits);
+    cari = figure(QStringLiteral("cari"), partFrame, kPartDigits);
+    kalan = figure(QStringLiteral("kalan"), partFrame, kPartDigits);
     kalansonuc = namedLabel(QStringLiteral("TAMAMLANDI"), QStringLiteral("kalansonuc"), partFrame);
     // Its room is kept while hidden, so the columns stay put when the payment completes.
     QSizePolicy keptRoom = kalansonuc->sizePolicy();
@@ -148,7 +149,10 @@ QFrame *satisodeme2::buildParts()
                                                     {QStringLiteral("CARİ"), cari},
                                                     {QStringLiteral("KALAN"), kalan}};
     for (int row = 0; row < partRows.size(); ++row) {
-        parts->addWidget(caption(partRows[row].first, partFrame), row + 1, 0);
+        // A narrow screen leaves the captions two lines beside the largest parts.
+        QLabel *shown = caption(partRows[row].first, partFrame);
+        shown->setWordWrap(true);
+        parts->addWidget(shown, row + 1, 0);
         parts->addWidget(partRows[row].second, row + 1, 1);
     }
     using split::Part;
@@ -157,7 +161,10 @@ QFrame *satisodeme2::buildParts()
         {{&nakitsil, QStringLiteral("nakitsil"), QStringLiteral("C"), 2, 2, 1, 1, [this] { clearPart(Part::Cash); }},
          {&possil, QStringLiteral("possil"), QStringLiteral("C"), 3, 2, 1, 1, [this] { clearPart(Part::Card); }},
          {&carisil, QStringLiteral("carisil"), QStringLiteral("C"), 4, 2, 1, 1, [this] { clearPart(Part::Account); }}});
-    parts->addWidget(kalansonuc, 5, 2);
+    // Under the parts across the frame: the C keys take no more than a letter's room.
+    parts->addWidget(kalansonuc, 9, 0, 1, 3, Qt::AlignCenter);
+    for (CandyButton *clear : {nakitsil, possil, carisil})
+        clear->setMaximumWidth(screenfit::scaled(44));
     cariadi = dataLabel({}, QStringLiteral("cariadi"), partFrame);
     constexpr int kCustomerDigits = 6;
     carino = new FigureLabel(QStringLiteral("0"), kCustomerDigits, QStringLiteral("9999999999"), partFrame);

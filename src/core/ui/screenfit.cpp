@@ -382,6 +382,8 @@ void keepCaptionWithinRoom(QAbstractButton *button)
     if (!button)
         return;
     // Its caption asks for no width at all: the layout's room is its width.
+    // The caption is a figure that changes: a data control's.
+    showsData(button);
     button->setMinimumWidth(1);
     button->setSizePolicy(QSizePolicy::Ignored, button->sizePolicy().verticalPolicy());
 }
