@@ -218,7 +218,37 @@ private slots:
         QFETCH(int, screen);
         const everyscreen::Screen &opened = everyscreen::all().at(screen);
         const QSize size = displaySize();
-        // First on the ordinary shop: the window as it is without long data.
+        // First on the shop of the longest data, opened for each test.
+        bool open = false;
+        QStringList unfitted;
+        QStringList ownSheets;
+        bool pictured = true;
+        std::optional<testsupport::WindowPicture> longest;
+        {
+            testsupport::MessageCatcher messages;
+            messages.checkFitOn(size);
+            everyscreen::whileOpen(opened, [&](QWidget *window) {
+                const QPointer<QWidget> shown = window;
+                open = shown && shown->isVisible();
+                if (!open)
+                    return;
+                if (!QTest::qWaitFor([&] { return !shown || everyscreen::listsRead(shown); }) || !shown) {
+                    unfitted << QStringLiteral("its lists are never read");
+                    return;
+                }
+                unfitted = testsupport::unfittedControls(shown, size);
+                longest = testsupport::pictureOf(shown);
+                ownSheets = ownStyleSheets(shown);
+                const QString picture = QStringLiteral("%1-%2").arg(opened.name).arg(size.width());
+                pictured = testsupport::saveScreenshot(shown, picture) && testsupport::saveWidgetTree(shown, picture);
+            });
+            unfitted << messages.unfitted;
+        }
+        QVERIFY2(open, "its opener showed no window");
+        QVERIFY(pictured);
+        QVERIFY2(ownSheets.isEmpty(), qPrintable(ownSheets.join(QLatin1Char('\n'))));
+        // Then on the ordinary shop: the window as it is without long data,
+        // where every key stands and what every plain control shows.
         QVERIFY2(openShop(m_ordinaryShop.path(), longestday::cashier(longestday::ordinary())),
                  qPrintable(setUpError()));
         std::optional<testsupport::WindowPicture> ordinary;
@@ -236,32 +266,8 @@ private slots:
             });
         }
         QVERIFY2(ordinary, "the window did not open on the ordinary shop");
-        QVERIFY2(openShop(m_shop.path(), longestday::cashier()), qPrintable(setUpError()));
-        testsupport::MessageCatcher messages;
-        messages.checkFitOn(size);
-        bool open = false;
-        QStringList unfitted;
-        QStringList ownSheets;
-        bool pictured = true;
-        everyscreen::whileOpen(opened, [&](QWidget *window) {
-            const QPointer<QWidget> shown = window;
-            open = shown && shown->isVisible();
-            if (!open)
-                return;
-            if (!QTest::qWaitFor([&] { return !shown || everyscreen::listsRead(shown); }) || !shown) {
-                unfitted << QStringLiteral("its lists are never read");
-                return;
-            }
-            unfitted = testsupport::unfittedControls(shown, size)
-                       + testsupport::heldAgainst(*ordinary, shown, longestday::holdsLongestData);
-            ownSheets = ownStyleSheets(shown);
-            const QString picture = QStringLiteral("%1-%2").arg(opened.name).arg(size.width());
-            pictured = testsupport::saveScreenshot(shown, picture) && testsupport::saveWidgetTree(shown, picture);
-        });
-        QVERIFY2(open, "its opener showed no window");
-        QVERIFY(pictured);
-        QVERIFY2(ownSheets.isEmpty(), qPrintable(ownSheets.join(QLatin1Char('\n'))));
-        unfitted << messages.unfitted;
+        if (longest)
+            unfitted << testsupport::heldAgainst(*ordinary, *longest, longestday::holdsLongestData);
         QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));
     }
 

@@ -522,28 +522,6 @@ QStringList unfittedControls(QWidget *window, const QSize &size)
 
 namespace {
 
-// The control's place among the window's controls: its class, name and
-// place among its like at each level down from the window.
-QString placeOf(const QWidget *control, const QWidget *window)
-{
-    QStringList steps;
-    for (const QWidget *at = control; at && at != window; at = at->parentWidget()) {
-        int alike = 0;
-        if (const QObject *parent = at->parent()) {
-            for (const QObject *sibling : parent->children()) {
-                if (sibling == at)
-                    break;
-                if (sibling->metaObject() == at->metaObject() && sibling->objectName() == at->objectName())
-                    ++alike;
-            }
-        }
-        steps.prepend(QStringLiteral("%1#%2[%3]").arg(QString::fromLatin1(at->metaObject()->className()),
-                                                      at->objectName())
-                          .arg(alike));
-    }
-    return steps.join(QLatin1Char('/'));
-}
-
 // What a control that is not a data control shows; nothing for one that is.
 std::optional<QString> plainText(const QWidget *control)
 {
@@ -568,14 +546,37 @@ bool shownIn(const QWidget *control, const QWidget *window)
     return control->isVisibleTo(window) && !control->isWindow();
 }
 
-QRect placeIn(const QWidget *control, const QWidget *window)
-{
-    return {control->mapTo(window, QPoint(0, 0)), control->size()};
-}
-
 QString rectText(const QRect &rect)
 {
     return QStringLiteral("%1,%2 %3×%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
+// Each control under `parent` by its place among the window's controls: its
+// class, name and place among its like at each level down from the window.
+void picture(const QWidget *parent, const QString &parentPlace, const QWidget *window, WindowPicture &into)
+{
+    QHash<QPair<const QMetaObject *, QString>, int> alike;
+    for (const QObject *child : parent->children()) {
+        const auto *control = qobject_cast<const QWidget *>(child);
+        if (!control)
+            continue;
+        const int before = alike[{control->metaObject(), control->objectName()}]++;
+        const QString step = QStringLiteral("%1#%2[%3]")
+                                 .arg(QString::fromLatin1(control->metaObject()->className()), control->objectName())
+                                 .arg(before);
+        const QString place = parentPlace.isEmpty() ? step : parentPlace + QLatin1Char('/') + step;
+        if (shownIn(control, window)) {
+            into.names.insert(place, nameOf(control));
+            if (qobject_cast<const QAbstractButton *>(control))
+                into.keys.insert(place, {control->mapTo(window, QPoint(0, 0)), control->size()});
+            if (const std::optional<QString> text = plainText(control)) {
+                into.plainTexts.insert(place, *text);
+                if (qobject_cast<const QLineEdit *>(control))
+                    into.plainBoxes.insert(place);
+            }
+        }
+        picture(control, place, window, into);
+    }
 }
 
 }  // namespace
@@ -583,48 +584,41 @@ QString rectText(const QRect &rect)
 WindowPicture pictureOf(const QWidget *window)
 {
     QCoreApplication::processEvents();
-    WindowPicture picture{window->size(), {}, {}};
-    for (const QWidget *control : window->findChildren<QWidget *>()) {
-        if (!shownIn(control, window))
-            continue;
-        const QString place = placeOf(control, window);
-        if (qobject_cast<const QAbstractButton *>(control))
-            picture.keys.insert(place, placeIn(control, window));
-        if (const std::optional<QString> text = plainText(control))
-            picture.plainTexts.insert(place, *text);
+    WindowPicture shown;
+    shown.size = window->size();
+    picture(window, QString(), window, shown);
+    return shown;
+}
+
+QStringList heldAgainst(const WindowPicture &empty, const WindowPicture &shown,
+                        const std::function<bool(const QString &)> &isData)
+{
+    QStringList faults;
+    if (shown.size != empty.size)
+        faults << QStringLiteral("the window: %1×%2 on the empty shop, %3×%4 with the data")
+                      .arg(empty.size.width())
+                      .arg(empty.size.height())
+                      .arg(shown.size.width())
+                      .arg(shown.size.height());
+    for (auto key = shown.keys.cbegin(); key != shown.keys.cend(); ++key) {
+        if (empty.keys.contains(key.key()) && empty.keys.value(key.key()) != key.value())
+            faults << QStringLiteral("%1: a key moved from %2 to %3")
+                          .arg(shown.names.value(key.key()), rectText(empty.keys.value(key.key())), rectText(key.value()));
     }
-    return picture;
+    for (auto text = shown.plainTexts.cbegin(); text != shown.plainTexts.cend(); ++text) {
+        const QString &name = shown.names.value(text.key());
+        if (shown.plainBoxes.contains(text.key()) && !text.value().isEmpty())
+            faults << QStringLiteral("%1: a read-only box that is no data box shows \"%2\"").arg(name, text.value());
+        else if (isData(text.value()) && empty.plainTexts.value(text.key()) != text.value())
+            faults << QStringLiteral("%1: a plain control shows data \"%2\"").arg(name, text.value());
+    }
+    return faults;
 }
 
 QStringList heldAgainst(const WindowPicture &empty, const QWidget *window,
                         const std::function<bool(const QString &)> &isData)
 {
-    QCoreApplication::processEvents();
-    QStringList faults;
-    if (window->size() != empty.size)
-        faults << QStringLiteral("the window: %1×%2 on the empty shop, %3×%4 with the data")
-                      .arg(empty.size.width())
-                      .arg(empty.size.height())
-                      .arg(window->width())
-                      .arg(window->height());
-    for (const QWidget *control : window->findChildren<QWidget *>()) {
-        if (!shownIn(control, window))
-            continue;
-        const QString place = placeOf(control, window);
-        const QString name = nameOf(control);
-        if (qobject_cast<const QAbstractButton *>(control) && empty.keys.contains(place)
-            && empty.keys.value(place) != placeIn(control, window))
-            faults << QStringLiteral("%1: a key moved from %2 to %3")
-                          .arg(name, rectText(empty.keys.value(place)), rectText(placeIn(control, window)));
-        const std::optional<QString> text = plainText(control);
-        if (!text)
-            continue;
-        if (const auto *box = qobject_cast<const QLineEdit *>(control); box && !text->isEmpty())
-            faults << QStringLiteral("%1: a read-only box that is no data box shows \"%2\"").arg(name, *text);
-        else if (isData(*text) && empty.plainTexts.value(place) != *text)
-            faults << QStringLiteral("%1: a plain control shows data \"%2\"").arg(name, *text);
-    }
-    return faults;
+    return heldAgainst(empty, pictureOf(window), isData);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QRect>
+#include <QSet>
 #include <QSize>
 #include <QPair>
 #include <QRectF>
@@ -83,14 +84,17 @@ QString withoutBreaks(QString shown);
 // figure always is. Each as "name: what"; empty when all fit.
 QStringList unfittedControls(QWidget *window, const QSize &size);
 
-// A window as the empty shop shows it: its size, where each shown key lies
-// and what each plain control shows (a label, a frame's title, a key's
-// caption, a box's or a choice's text that is not a data control's), each
-// by the control's place among the window's controls.
+// A window as a shop shows it: its size, where each shown key lies and what
+// each plain control shows (a label, a frame's title, a key's caption, a
+// box's or a choice's text that is not a data control's), which of those are
+// read-only boxes, and each control's name, each by the control's place
+// among the window's controls.
 struct WindowPicture {
     QSize size;
     QHash<QString, QRect> keys;
     QHash<QString, QString> plainTexts;
+    QSet<QString> plainBoxes;
+    QHash<QString, QString> names;
 };
 WindowPicture pictureOf(const QWidget *window);
 
@@ -98,6 +102,8 @@ WindowPicture pictureOf(const QWidget *window);
 // does not: the window is of another size, a key stands elsewhere, a plain
 // control shows data (a text `isData` tells, that it did not show empty),
 // a read-only box is no data box. Each as "name: what"; empty when none.
+QStringList heldAgainst(const WindowPicture &empty, const WindowPicture &shown,
+                        const std::function<bool(const QString &)> &isData);
 QStringList heldAgainst(const WindowPicture &empty, const QWidget *window,
                         const std::function<bool(const QString &)> &isData);
 
