@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace databasefile {
@@ -64,6 +65,11 @@ QPushButton *tallDialogButton(const QString &caption, QWidget *parent)
     button->setMinimumHeight(kTouchHeight);
     return button;
 }
+
+// The message's room: wide enough for a path's parts, tall enough for the
+// longest message's lines.
+constexpr int kMessageWidth = 600;
+constexpr int kMessageLines = 10;
 
 }  // namespace
 
@@ -126,7 +132,7 @@ DatabaseProblemDialog::DatabaseProblemDialog(const QString &error, QWidget *pare
     for (QPushButton *button : {tryAgain, chooseDatabase, serverSettings, endProgram})
         buttons->addWidget(button);
     auto *root = new QVBoxLayout(this);
-    root->addWidget(message);
+    root->addWidget(messageArea());
     root->addWidget(serverForm);
     root->addLayout(buttons);
 
@@ -143,6 +149,20 @@ DatabaseProblemDialog::DatabaseProblemDialog(const QString &error, QWidget *pare
     connect(ownLogin, &QCheckBox::toggled, user, &QWidget::setEnabled);
     connect(ownLogin, &QCheckBox::toggled, password, &QWidget::setEnabled);
     connect(saveServer, &QPushButton::clicked, this, &DatabaseProblemDialog::saveServerSettings);
+}
+
+QScrollArea *DatabaseProblemDialog::messageArea()
+{
+    // One size whatever the message names: a long path wraps within it and
+    // scrolls rather than growing the dialog.
+    auto *area = new QScrollArea(this);
+    area->setObjectName(QStringLiteral("messageArea"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidgetResizable(true);
+    area->setWidget(message);
+    area->setFixedSize(kMessageWidth, kMessageLines * message->fontMetrics().lineSpacing());
+    return area;
 }
 
 void DatabaseProblemDialog::pickFile()

@@ -9,6 +9,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 
 // The database file picker; empty when the user chose nothing.
 namespace databasefile {
@@ -50,6 +51,7 @@ public:
     QPushButton *const saveServer;
 
 private:
+    QScrollArea *messageArea();
     void pickFile();
     void saveServerSettings();
 };
