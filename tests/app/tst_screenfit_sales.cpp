@@ -1,36 +1,25 @@
-#include "accounts/ui/musterihareketler2.h"
 #include "accounts/ui/musterilistesi.h"
-#include "accounts/ui/toptanciduzenle2.h"
 #include "checkout/checkoutfixture.h"
 #include "checkout/ui/satisduzenleme.h"
 #include "checkout/ui/satisodeme2.h"
 #include "checkout/ui/salegridmodel.h"
 #include "core/currentuser.h"
 #include "core/grid/ui/listgrid.h"
-#include "core/ui/escapeclose.h"
 #include "core/ui/screens.h"
 #include "devices/scalepanel.h"
-#include "everyscreen.h"
+#include "support/screenfitfixture.h"
 #include "orders/ui/calllogpage.h"
 #include "orders/ui/heldsalesframe.h"
 #include "orders/ui/paketservis.h"
 #include "orders/ui/waitingorders.h"
-#include "products/ui/kisiekle2.h"
 #include "products/ui/manuelsat.h"
-#include "products/ui/urunlistesiyeni.h"
-#include "staff/ui/payrollpanel.h"
-#include "staff/ui/personelistesi.h"
-#include "longestday.h"
-#include "shopday.h"
+#include "support/longestday.h"
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QComboBox>
-#include <QDateTimeEdit>
 #include <QGuiApplication>
-#include <QHash>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,97 +30,18 @@
 #include <QTableView>
 #include <QtTest>
 
-#include <optional>
-
-
-namespace {
-
-// The display the program runs on: CTest runs this program once on each
-// display size the screens must fit.
-QSize displaySize()
-{
-    const QScreen *display = QGuiApplication::primaryScreen();
-    return display ? display->availableGeometry().size() : QSize();
-}
-
-// Opens the control's drop-down, as a touch on its arrow does: a choice
-// list, or a date box's calendar.
-bool dropDown(QWidget *control)
-{
-    if (auto *choice = qobject_cast<QComboBox *>(control); choice && choice->count() > 0) {
-        choice->showPopup();
-        return true;
-    }
-    if (auto *date = qobject_cast<QDateTimeEdit *>(control); date && date->calendarPopup()) {
-        QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 6, date->height() / 2));
-        return true;
-    }
-    return false;
-}
-
-// The controls of the window that carry a style sheet of their own, by class
-// and name: the program's one sheet draws every screen, the list grid too. A
-// text fitted to its room takes the type size it was fitted to.
-QStringList ownStyleSheets(const QWidget *window)
-{
-    QStringList own;
-    for (const QWidget *control : window->findChildren<QWidget *>()) {
-        if (control->styleSheet().isEmpty() || control->property("fitBaseFont").isValid())
-            continue;
-        own << QStringLiteral("%1 %2: %3")
-                   .arg(QString::fromLatin1(control->metaObject()->className()), control->objectName(),
-                        control->styleSheet());
-    }
-    return own;
-}
-
-// Where each shown key of the window lies on the display.
-QHash<const QAbstractButton *, QRect> keyPlaces(const QWidget *window)
-{
-    QHash<const QAbstractButton *, QRect> places;
-    for (const QAbstractButton *key : window->findChildren<QAbstractButton *>()) {
-        if (key->isVisibleTo(window))
-            places.insert(key, QRect(key->mapToGlobal(QPoint()), key->size()));
-    }
-    return places;
-}
-
-// The keys still shown that left their place or the window, by name and
-// caption. A key that a line's frame stands in for (the payment keys under
-// a table's) is not shown; where it stood is the frame's.
-QStringList movedKeys(const QHash<const QAbstractButton *, QRect> &before, const QWidget *window)
-{
-    QStringList moved;
-    const QHash<const QAbstractButton *, QRect> after = keyPlaces(window);
-    const QRect inside(window->mapToGlobal(QPoint()), window->size());
-    for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
-        if (!after.contains(it.key()))
-            continue;
-        const QRect now = after.value(it.key());
-        if (now != it.value() || !inside.contains(now))
-            moved << QStringLiteral("%1 \"%2\" %3,%4 %5×%6 → %7,%8 %9×%10")
-                         .arg(it.key()->objectName(), it.key()->text())
-                         .arg(it.value().x())
-                         .arg(it.value().y())
-                         .arg(it.value().width())
-                         .arg(it.value().height())
-                         .arg(now.x())
-                         .arg(now.y())
-                         .arg(now.width())
-                         .arg(now.height());
-    }
-    return moved;
-}
-
-}  // namespace
-
-// Every screen of the program opened on a display of each size it must fit.
-class tst_screenfit : public QObject, private checkoutfixture::SalesFixture {
+// The screens of the sale on a display of each size they must fit, and the
+// sales screen with every kind of line of the longest data.
+class tst_screenfit_sales : public ScreenFitFixture {
     Q_OBJECT
 
-    QTemporaryDir m_shop;
-    QTemporaryDir m_ordinaryShop;
+public:
+    tst_screenfit_sales()
+        : ScreenFitFixture(everyscreen::saleScreens())
+    {
+    }
 
+private:
     enum class LineKind {
         Scanned, Weighed, QuickKey, Picker, Table, Delivery, Call, Account, Return, Discount, Split, Held,
         HoldPage, HeldList, StaffSwitch, LineEdit, Waiter, Courier, LargestTotals, QuickKeyEditor, PageCaption
@@ -151,126 +61,9 @@ class tst_screenfit : public QObject, private checkoutfixture::SalesFixture {
     // The held-sales frame over the sales screen.
     orders::ui::HeldSalesFrame &heldSales();
 
+    void releaseWindows() override { m_orders.reset(); }
+
 private slots:
-    void initTestCase()
-    {
-        const QSize size = displaySize();
-        QVERIFY2(size == QSize(1024, 768) || size == QSize(1366, 768),
-                 qPrintable(QStringLiteral("a display of 1024×768 or 1366×768 is needed, not %1×%2")
-                                .arg(size.width())
-                                .arg(size.height())));
-        // The shop is filled once, an ordinary day with the longest values
-        // beside it; each test starts from a copy. The same shop with short
-        // values in those records shows where every key stands and what
-        // every plain control shows while no long value is shown.
-        const auto fillShop = [this](QTemporaryDir &shop, const longestday::Values &values) {
-            QVERIFY(shop.isValid());
-            QVERIFY2(setUpSales(), qPrintable(setUpError()));
-            QString error;
-            QVERIFY2(shopday::fill(connection::Db(), &error) && longestday::fill(connection::Db(), values, &error),
-                     qPrintable(error));
-            longestday::nameTablesAndRegions(values);
-            QVERIFY2(keepShop(shop.path(), &error), qPrintable(error));
-            tearDownSales();
-        };
-        fillShop(m_shop, longestday::longest());
-        fillShop(m_ordinaryShop, longestday::ordinary());
-    }
-
-    // The shop of that folder open and its user signed in, in place of the
-    // one open now.
-    bool openShop(const QString &shop, const signin::User &user)
-    {
-        m_orders.reset();
-        tearDownSales();
-        if (!setUpSales(shop))
-            return false;
-        signin::currentUser().signIn(user);
-        return true;
-    }
-
-    void init()
-    {
-        QVERIFY2(setUpSales(m_shop.path()), qPrintable(setUpError()));
-        // The user of the longest names: every screen that shows the user
-        // shows them.
-        signin::currentUser().signIn(longestday::cashier());
-    }
-
-    void cleanup()
-    {
-        m_orders.reset();
-        tearDownSales();
-    }
-
-    // No window larger than the display or past its edge, no control past
-    // its window's edge, no caption, number, grid header or cell cut; no
-    // control drawn by a style sheet of its own.
-    void everyScreenFits_data()
-    {
-        QTest::addColumn<int>("screen");
-        for (int index = 0; index < everyscreen::all().size(); ++index)
-            QTest::newRow(qPrintable(everyscreen::all().at(index).name)) << index;
-    }
-
-    void everyScreenFits()
-    {
-        QFETCH(int, screen);
-        const everyscreen::Screen &opened = everyscreen::all().at(screen);
-        const QSize size = displaySize();
-        // First on the shop of the longest data, opened for each test.
-        bool open = false;
-        QStringList unfitted;
-        QStringList ownSheets;
-        bool pictured = true;
-        std::optional<testsupport::WindowPicture> longest;
-        {
-            testsupport::MessageCatcher messages;
-            messages.checkFitOn(size);
-            everyscreen::whileOpen(opened, [&](QWidget *window) {
-                const QPointer<QWidget> shown = window;
-                open = shown && shown->isVisible();
-                if (!open)
-                    return;
-                if (!QTest::qWaitFor([&] { return !shown || everyscreen::listsRead(shown); }) || !shown) {
-                    unfitted << QStringLiteral("its lists are never read");
-                    return;
-                }
-                unfitted = testsupport::unfittedControls(shown, size);
-                longest = testsupport::pictureOf(shown);
-                ownSheets = ownStyleSheets(shown);
-                const QString picture = QStringLiteral("%1-%2").arg(opened.name).arg(size.width());
-                pictured = testsupport::saveScreenshot(shown, picture) && testsupport::saveWidgetTree(shown, picture);
-            });
-            unfitted << messages.unfitted;
-        }
-        QVERIFY2(open, "its opener showed no window");
-        QVERIFY(pictured);
-        QVERIFY2(ownSheets.isEmpty(), qPrintable(ownSheets.join(QLatin1Char('\n'))));
-        // Then on the ordinary shop: the window as it is without long data,
-        // where every key stands and what every plain control shows.
-        QVERIFY2(openShop(m_ordinaryShop.path(), longestday::cashier(longestday::ordinary())),
-                 qPrintable(setUpError()));
-        std::optional<testsupport::WindowPicture> ordinary;
-        {
-            const testsupport::MessageCatcher answered;
-            everyscreen::whileOpen(opened, [&](QWidget *window) {
-                const QPointer<QWidget> shown = window;
-                if (!shown || !shown->isVisible() || !QTest::qWaitFor([&] { return !shown || everyscreen::listsRead(shown); })
-                    || !shown)
-                    return;
-                ordinary = testsupport::pictureOf(shown);
-                const QString picture = QStringLiteral("%1-%2 ordinary").arg(opened.name).arg(size.width());
-                testsupport::saveScreenshot(shown, picture);
-                testsupport::saveWidgetTree(shown, picture);
-            });
-        }
-        QVERIFY2(ordinary, "the window did not open on the ordinary shop");
-        if (longest)
-            unfitted << testsupport::heldAgainst(*ordinary, *longest, longestday::holdsLongestData);
-        QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));
-    }
-
     // A sale of amounts of seven digits, on the counter and at a table,
     // leaves the sales screen as large as the display and every key where
     // it was: a press lands on the key that stood there, for this sale and
@@ -367,7 +160,7 @@ private slots:
         QFETCH(int, line);
         // The same road on the ordinary shop first: where each key of the
         // screen and of the window over it stands with short values.
-        QVERIFY2(openShop(m_ordinaryShop.path(), longestday::cashier(longestday::ordinary())),
+        QVERIFY2(openShop(ordinaryShop(), longestday::cashier(longestday::ordinary())),
                  qPrintable(setUpError()));
         std::optional<testsupport::WindowPicture> ordinaryOver;
         testsupport::WindowPicture ordinary;
@@ -381,7 +174,7 @@ private slots:
                 ordinaryOver = testsupport::pictureOf(over);
             takeOffSale(over);
         }
-        QVERIFY2(openShop(m_shop.path(), longestday::cashier()), qPrintable(setUpError()));
+        QVERIFY2(openShop(longestShop(), longestday::cashier()), qPrintable(setUpError()));
 
         testsupport::MessageCatcher messages;
         messages.checkFitOn(displaySize());
@@ -422,56 +215,6 @@ private slots:
                  checkout::kWalkInCustomerName);
     }
 
-    // The cards of the longest records: the customer's statement, the
-    // supplier's card and the staff member's payroll panel keep the name
-    // within its place and every figure and key on the screen.
-    void cardsOfTheLongestRecordsFit_data()
-    {
-        QTest::addColumn<int>("card");
-        QTest::newRow("customer statement") << 0;
-        QTest::newRow("supplier card") << 1;
-        QTest::newRow("payroll panel") << 2;
-    }
-
-    void cardsOfTheLongestRecordsFit()
-    {
-        QFETCH(int, card);
-        using namespace longestday;
-        QPointer<QWidget> shown;
-        switch (card) {
-        case 0:
-            shown = &musterihareketler2::openFor(kCustomer, customerName(), QStringLiteral("99.999.999,99"));
-            break;
-        case 1:
-            shown = &toptanciduzenle2::openFor(kSupplier);
-            break;
-        default: {
-            personelistesi::open();
-            auto &list = screens::get<personelistesi>();
-            shown = &list;
-            QVERIFY(QTest::qWaitFor([&] { return everyscreen::listsRead(shown); }));
-            const QAbstractItemModel *rows = list.TDBGrid1->view()->model();
-            for (int row = 0; row < rows->rowCount(); ++row) {
-                list.TDBGrid1->setCurrentRow(row);
-                list.openPanel();
-                if (list.panel().islem->toolTip().size() > 50)
-                    break;
-            }
-            QVERIFY2(list.panel().islem->toolTip().size() > 50, "the longest staff member is not listed");
-            break;
-        }
-        }
-        const auto unload = qScopeGuard([&shown] { delete shown.data(); });
-        QVERIFY(shown && QTest::qWaitForWindowExposed(shown));
-        QVERIFY(QTest::qWaitFor([&] { return everyscreen::listsRead(shown); }));
-        // The staff list beside the panel is the list rule's affair.
-        QWidget *checked = card == 2 ? screens::get<personelistesi>().panel().islem : shown.data();
-        const QStringList unfitted = testsupport::unfittedControls(checked, displaySize());
-        QVERIFY(testsupport::saveScreenshot(
-            shown, QStringLiteral("longest %1 %2").arg(QTest::currentDataTag()).arg(displaySize().width())));
-        QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));
-    }
-
     // SON SATIŞLAR: stepping from the receipt of the longest total to the
     // ones before, and back, moves no key.
     void pastSalesKeepTheirKeysWhileStepping()
@@ -491,120 +234,14 @@ private slots:
         }
         QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QLatin1Char('\n'))));
     }
-
-    // The product editor's cost and price boxes, and the figures worked out
-    // from them, show ten-digit amounts whole.
-    void productEditorShowsTenDigitAmounts()
-    {
-        const QSize size = displaySize();
-        urunlistesiyeni::openFromMainMenu();
-        const QPointer<QWidget> shown = &urunlistesiyeni::screen();
-        const auto unload = qScopeGuard([&shown] { delete shown.data(); });
-        QVERIFY(shown && shown->isVisible());
-        QVERIFY(QTest::qWaitFor([&] { return everyscreen::listsRead(shown); }));
-        kisiekle2 *editor = urunlistesiyeni::screen().editor();
-        const auto box = [editor](const char *name) { return editor->findChild<QLineEdit *>(name); };
-        box("gelis")->setText(QStringLiteral("12.345.678,90"));
-        box("satisf")->setText(QStringLiteral("98.765.432,10"));
-        box("birim2")->setText(QStringLiteral("1.222.344,06"));
-        QCOMPARE(box("satis4")->text(), QStringLiteral("98.765.432,10"));
-        QCoreApplication::processEvents();
-        const QStringList unfitted = testsupport::unfittedControls(shown, size);
-        QVERIFY(testsupport::saveScreenshot(shown, QStringLiteral("kisiekle2-ten-digits-%1").arg(size.width())));
-        QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));
-    }
-
-    // Escape closes every window but the sales screen and the sign-in,
-    // whichever control has the focus when the window opens: what is open
-    // over it first.
-    void everyScreenClosesWithEscape_data()
-    {
-        everyScreenFits_data();
-    }
-
-    void everyScreenClosesWithEscape()
-    {
-        QFETCH(int, screen);
-        const everyscreen::Screen &opened = everyscreen::all().at(screen);
-        escapeclose::install();
-        const testsupport::MessageCatcher messages;  // says yes where closing asks first
-        bool shown = false;
-        bool staysOpen = true;
-        everyscreen::whileOpen(opened, [&](QWidget *window) {
-            const QPointer<QWidget> open = window;
-            shown = open && open->isVisible();
-            if (!shown)
-                return;
-            // A frame open over the window (the product list's form) closes
-            // first, as its own close key does; the next Escape the window.
-            constexpr int kMostFrames = 3;
-            for (int press = 0; press < kMostFrames && open && open->isVisible(); ++press)
-                QTest::keyClick(open->focusWidget() ? open->focusWidget() : open.data(), Qt::Key_Escape);
-            staysOpen = open && open->isVisible();
-        });
-        QVERIFY2(shown, "its opener showed no window");
-        const bool kept = opened.name == QStringLiteral("satis") || opened.name == QStringLiteral("frmlogin");
-        QCOMPARE(staysOpen, kept);
-    }
-
-    // Escape with a drop-down open closes the drop-down, not its window:
-    // every choice list and calendar of every screen, opened one after the
-    // other.
-    void escapeClosesAnOpenDropDownOnly_data()
-    {
-        everyScreenFits_data();
-    }
-
-    void escapeClosesAnOpenDropDownOnly()
-    {
-        QFETCH(int, screen);
-        const everyscreen::Screen &opened = everyscreen::all().at(screen);
-        escapeclose::install();
-        const testsupport::MessageCatcher messages;
-        bool shown = false;
-        QStringList faults;
-        everyscreen::whileOpen(opened, [&](QWidget *window) {
-            const QPointer<QWidget> open = window;
-            shown = open && open->isVisible();
-            if (!shown)
-                return;
-            // In front, as the user works in it: its window-wide keys are live.
-            // A screen that closes by itself (the catalogue download without
-            // its service) leaves no drop-down to try.
-            open->activateWindow();
-            if (!QTest::qWaitFor([&] { return !open || open->isActiveWindow(); })) {
-                faults << QStringLiteral("the window never came to the front");
-                return;
-            }
-            if (!open)
-                return;
-            for (const QPointer<QWidget> control : open->findChildren<QWidget *>()) {
-                if (!open || !open->isVisible())
-                    break;
-                if (!control || !control->isVisible() || !control->isEnabled() || !dropDown(control))
-                    continue;
-                QWidget *list = QApplication::activePopupWidget();
-                if (!list)
-                    continue;
-                const QString name = control->objectName();
-                QTest::keyClick(list->focusWidget() ? list->focusWidget() : list, Qt::Key_Escape);
-                if (!open || !open->isVisible())
-                    faults << QStringLiteral("%1 closed the window").arg(name);
-                else if (QApplication::activePopupWidget())
-                    faults << QStringLiteral("%1 stayed open").arg(name);
-            }
-        });
-        QVERIFY2(shown, "its opener showed no window");
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
-    }
 };
 
-orders::ui::HeldSalesFrame &tst_screenfit::heldSales()
+orders::ui::HeldSalesFrame &tst_screenfit_sales::heldSales()
 {
     return *screen().findChild<orders::ui::HeldSalesFrame *>(QStringLiteral("bekletmeframe"));
 }
 
-satis &tst_screenfit::showSalesScreen()
+satis &tst_screenfit_sales::showSalesScreen()
 {
     satis &sales = screen();
     sales.showSignedIn(signin::currentUser().user());
@@ -617,7 +254,7 @@ satis &tst_screenfit::showSalesScreen()
     return sales;
 }
 
-void tst_screenfit::takeOffSale(QWidget *over)
+void tst_screenfit_sales::takeOffSale(QWidget *over)
 {
     if (over)
         over->hide();
@@ -626,7 +263,7 @@ void tst_screenfit::takeOffSale(QWidget *over)
     QTest::qWait(50);
 }
 
-QWidget *tst_screenfit::putOnSale(LineKind kind, testsupport::MessageCatcher &messages, const longestday::Values &values)
+QWidget *tst_screenfit_sales::putOnSale(LineKind kind, testsupport::MessageCatcher &messages, const longestday::Values &values)
 {
     using namespace longestday;
     satis &sales = screen();
@@ -779,5 +416,5 @@ QWidget *tst_screenfit::putOnSale(LineKind kind, testsupport::MessageCatcher &me
     return nullptr;
 }
 
-QTEST_MAIN(tst_screenfit)
-#include "tst_screenfit.moc"
+QTEST_MAIN(tst_screenfit_sales)
+#include "tst_screenfit_sales.moc"

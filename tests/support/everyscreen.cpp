@@ -1,4 +1,4 @@
-#include "everyscreen.h"
+#include "support/everyscreen.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -125,7 +125,7 @@
 #include "staff/ui/persoenraporlari.h"
 #include "staff/ui/personelistesi.h"
 #include "support/screensupport.h"
-#include "longestday.h"
+#include "support/longestday.h"
 #include "accounts/customers.h"
 #include "platform/programfolder.h"
 
@@ -240,142 +240,14 @@ QWidget *customerScreen()
 
 }  // namespace
 
-// A new screen adds its line here, in the order of the names.
-const QList<Screen> &all()
+// A new screen adds its line to its family, in the order of the names.
+const QList<Screen> &saleScreens()
 {
-    using devices::ui::ScaleFileScreen;
-    using devices::ui::VatGroupScreen;
     static const QList<Screen> screens = {
-        {"alimyapp", [] { return &alimyapp::open(); }},
-        {"alisraporu", [] { return &alisraporu::openList(); }},
-        {"alisyeni", [] { return alisyeni::open(); }},
-        // Lines of the largest figures, and of the longest name where the
-        // shop holds it.
-        {"alisyeni (lines)", [] {
-             alisyeni *invoice = alisyeni::open();
-             invoice->takeIncomingLines({{QStringLiteral("8690000000017"), {}, QStringLiteral("9999,999"),
-                                          QStringLiteral("999,99")},
-                                         {QStringLiteral("8690000099901"), {}, QStringLiteral("1"),
-                                          QStringLiteral("9999999,99")}});
-             QTest::qWaitFor([invoice] { return invoice->entry().grid().lineCount() > 0; });
-             return invoice;
-         }},
-        {"alisyeni (a supplier chosen)", [] { return alisyeni::open(); }, false,
-         [](QWidget *invoice) { chooseSupplier(invoice, longestday::kSupplier); }},
-        {"anamenu", [] { return filled<anamenu>(); }},
-        {"ayarlar", [] { return shown<ayarlar>(); }},
-        // A database file chosen that is not there: the message names its path.
-        {"ayarlar (a missing database file chosen)", [] { return shown<ayarlar>(); }, false,
-         [](QWidget *settings) {
-             databasefile::acceptAsMainDatabase(settings, deepFolder() + QStringLiteral("/DALVEXPOS.db"));
-         }},
-        {"birimekle", [] { return &birimekle::openFor(staff::Lookup::Departments); }},
-        {"DatabaseProblemDialog",
-         []() -> QWidget * {
-             // As the start does while the database does not open.
-             DatabaseProblemDialog problem(QStringLiteral("bağlantı yok"));
-             problem.exec();
-             return nullptr;
-         },
-         true},
-        {"DatabaseProblemDialog (a missing file named)",
-         []() -> QWidget * {
-             DatabaseProblemDialog problem(QStringLiteral("Veritabanı dosyası bulunamadı: ") + deepFolder()
-                                           + QStringLiteral("/DALVEXPOS.db"));
-             problem.exec();
-             return nullptr;
-         },
-         true},
-        {"excelsayimdanal", [] { return &excelsayimdanal::open(); }},
-        {"excellverial", [] { return &excellverial::open(); }},
-        {"excellverial2", [] { return &excellverial2::open(); }},
-        {"frm_stok_hareket2", [] { return &frm_stok_hareket2::open(); }},
-        {"frmAbout", [] { return shown<frmAbout>(); }},
-        {"FrmAccount", [] { return shown<FrmAccount>(); }},
-        {"FrmAddAccount", [] { return pressedOn<FrmAddAccount>(shown<FrmAccount>(), QStringLiteral("Ekle")); }},
-        {"frmBackUp", [] { return shown<frmBackUp>(); }},
         {"frmcustomer_addmod", [] { auto *list = new frmcustomers; list->show(); list->DataGrid1->setCurrentRow(0); QWidget *form = pressedOn<frmcustomer_addmod>(list, QStringLiteral("&Düzenle")); QObject::connect(form, &QObject::destroyed, list, &QObject::deleteLater); return form; }},
         {"frmcustomers", [] { frmcustomers::open(); return &screens::get<frmcustomers>(); }},
-        {"frmEditAccount", [] { return pressedOn<frmEditAccount>(shown<FrmAccount>(), QStringLiteral("Düzenle")); }},
-        {"frmlogin", [] { return shown<frmlogin>(); }},
-        {"frmprint", [] { return &frmprint::open(true); }},
-        {"garsonperfonmansi", [] { return garsonperfonmansi::open(); }},
-        {"gelir", [] { return shown<gelir>(); }},
-        {"genelrapor", [] { return genelrapor::open(); }},
-        {"gider", [] { return shown<gider>(); }},
-        {"gidergrub", [] { return shown<gidergrub>(); }},
-        {"grub", [] { return &grub::open(); }},
-        {"GridPrintDialog", []() -> QWidget * { urunlistesiyeni::showScreen(); worked(&urunlistesiyeni::screen(), QStringLiteral("YAZDIR")); delete &urunlistesiyeni::screen(); return nullptr; }, true},
-        {"hizlietiket", [] { return &hizlietiket::open(); }},
-        // With products scanned: of the longest name where the shop holds it.
-        {"hizlietiket (scanned)", [] {
-             hizlietiket &labels = hizlietiket::open();
-             for (const QString code : {QStringLiteral("8690000000017"), QStringLiteral("8690000099901")}) {
-                 if (!productExists(code))
-                     continue;
-                 labels.barkod->setText(code);
-                 labels.addFromBox();
-             }
-             return &labels;
-         }},
-        {"hizlifiyatdegis", [] { return &hizlifiyatdegis::open(); }},
-        {"hizlifiyatdegis (new prices typed)", [] {
-             // New prices of seven digits typed over the first row.
-             hizlifiyatdegis &screen = hizlifiyatdegis::open();
-             screen.grub->setCurrentText(QStringLiteral("TÜMÜ"));
-             screen.listByGroup();
-             grid::GridModel *rows = screen.satisekrani1->model();
-             if (QTest::qWaitFor([&] { return listsRead(&screen) && rows->rowCount() > 0; })) {
-                 rows->setData(rows->index(0, hizlifiyatdegis::NewCost), QStringLiteral("2345678,90"));
-                 rows->setData(rows->index(0, hizlifiyatdegis::NewPrice), QStringLiteral("1500000"));
-             }
-             return &screen;
-         }},
-        {"hizligiris", [] { return &hizligiris::open(); }},
-        {"kasa2021", [] { return shown<kasa2021>(); }},
-        {"kasabanka", [] { return shown<kasabanka>(); }},
-        {"kasaekleyeni", [] { return kasaekleyeni::openFor(cash::till::CashMove::Add); }},
-        {"kasahesabi", [] { return shown<kasahesabi>(); }},
-        {"kasanakit", [] { return shown<kasanakit>(); }},
-        {"kasapos", [] { return shown<kasapos>(); }},
-        {"kasaraporuyeni", [] { return shown<kasaraporuyeni>(); }},
-        {"kasaraporuyeni (worked out)", [] { return worked(shown<kasaraporuyeni>(), QStringLiteral("RAPOR AL")); }},
-        {"kasaraporuyeni2", [] {
-             kasaraporuyeni2::openChecked(nullptr);
-             return &screens::get<kasaraporuyeni2>();
-         }},
-        {"kasateslimal", [] { return kasateslimal::openFor(cash::till::HandOverMode::HandOver); }},
-        {"klavyeyeni",
-         []() -> QWidget * {
-             // The product filter of the sale-line report.
-             klavyeyeni::ShowFor(QStringLiteral("24"), raporlaryeni::open());
-             return nullptr;
-         },
-         true},
-        {"klavyeyeni (purchase invoice)",
-         []() -> QWidget * {
-             // The invoice number, typed on the keyboard over the invoice.
-             klavyeyeni::ShowFor(QStringLiteral("22"), alisyeni::open());
-             return nullptr;
-         },
-         true},
-        {"kritikstokraporu", [] { return &kritikstokraporu::open(); }},
-        {"kullaniciislemleri", [] { return shown<kullaniciislemleri>(); }},
         {"manuelsat", [] { return &manuelsat::open(products::pickmode::Sale); }},
-        {"musterduzenle", [] { return &musterduzenle::openFor(1); }},
-        {"musterihareketler2", [] {
-             const accounts::Customer shown = customer(longestday::kCustomer);
-             return &musterihareketler2::openFor(shown.no, shown.firstName + QLatin1Char(' ') + shown.surname,
-                                                 shown.balance.text());
-         }},
-        {"musterihesbi", [] { return &musterihesbi::open(); }},
         {"monitorarka", [] { return customerScreen(); }},
-        {"musteriek", [] { return shown<musteriek>(); }},
-        {"musteriislemleri", [] { return &musteriislemleri::open(); }},
-        {"musterilistesi", [] { return &musterilistesi::open(QString(), false); }},
-        {"musteriodemegunu", [] { return shown<musteriodemegunu>(); }},
-        {"nerdenbaslamaliyim", [] { return shown<nerdenbaslamaliyim>(); }},
-        {"notyaz", [] { return shown<notyaz>(); }},
         {"paketservis", [] {
              screens::get<paketservis>().showOnTop();
              return &screens::get<paketservis>();
@@ -403,32 +275,6 @@ const QList<Screen> &all()
              if (QTest::qWaitFor([orders] { return listsRead(orders); }))
                  orders->arayanlar->TDBGrid1->setCurrentRow(0);
          }},
-        {"persoenraporlari", [] { return &persoenraporlari::openFor(1, QStringLiteral("ALİ VELİ"), Money::fromKurus(900000)); }},
-        {"personelistesi", [] {
-             personelistesi::open();
-             return &screens::get<personelistesi>();
-         }},
-        {"PreviewWindow", [] { return report::ui::PreviewWindow::showPages(QStringLiteral("onizleme"), QStringLiteral("ÖNİZLEME"), report::plainTextReport(QStringLiteral("AYÇİÇEK YAĞI 5 LT  1.250,50"), 210)); }},
-        {"raporgirrcik", [] { return raporgirrcik::open(); }},
-        {"raporgirrcik (worked out)", [] { return worked(raporgirrcik::open(), QStringLiteral("HESAPLA")); }},
-        {"raporgrafik", [] { return raporgrafik::open(raporgrafik::Preset::Monthly); }},
-        // The chart's list: a window of its own over the chart screen.
-        {"raporgrafikgenel", []() -> QWidget * {
-             raporgrafik *charts = raporgrafik::open(raporgrafik::Preset::AsLeft);
-             charts->chooseReport(reports::charts::ReportType::ProductList);
-             return charts->viewer();
-         }},
-        {"raporlar", [] { return raporlar::open(); }},
-        {"raporlarrestarant", [] { return raporlarrestarant::open(); }},
-        {"raporlaryeni", [] { return raporlaryeni::open(); }},
-        {"raporozel", [] {
-             return raporozel::openWith(nullptr, QDate::currentDate().addDays(-30), QDate::currentDate());
-         }},
-        {"raporozel (worked out)", [] {
-             return worked(raporozel::openWith(nullptr, QDate::currentDate().addDays(-30), QDate::currentDate()),
-                           QStringLiteral("HESAPLA"));
-         }},
-        {"resimkonumubelirle", [] { return &resimkonumubelirle::open(); }},
         {"satis", [] {
              // With the line of a product just scanned.
              satis &sales = screens::get<satis>();
@@ -462,21 +308,6 @@ const QList<Screen> &all()
              satisodeme2::open(sales);
              return &screens::get<satisodeme2>();
          }},
-        {"sayim", [] { return &sayim::open(); }},
-        {"sayim2", [] { return &sayim2::open(); }},
-        {"scale files (Aclas)", [] { return &ScaleFileScreen::open(ScaleFileScreen::Kind::Aclas); }},
-        {"scale files (CAS LP-1.6)", [] { return &ScaleFileScreen::open(ScaleFileScreen::Kind::CasLp16); }},
-        {"scale files (CAS LP-1)", [] { return &ScaleFileScreen::open(ScaleFileScreen::Kind::CasLp1); }},
-        {"scale files (Digi)", [] { return &ScaleFileScreen::open(ScaleFileScreen::Kind::Digi); }},
-        {"scale files (Mettler)", [] { return &ScaleFileScreen::open(ScaleFileScreen::Kind::Mettler); }},
-        // Prepared into a deep folder: the message and the box name its path.
-        {"scale files (Mettler, prepared)", [] { return &ScaleFileScreen::open(ScaleFileScreen::Kind::Mettler); }, false,
-         [](QWidget *window) {
-             auto *scale = static_cast<ScaleFileScreen *>(window);
-             scale->terazikonumu->setText(QDir::toNativeSeparators(deepFolder()));
-             press(scale, QStringLiteral("HAZIRLA"));
-         }},
-        {"servis", [] { return shown<servis>(); }},
         {"sfiyat",
          []() -> QWidget * {
              sfiyat::openModal(&screens::get<satis>());
@@ -494,11 +325,113 @@ const QList<Screen> &all()
              checker->fiyargorbarkodu->setText(longestday::kWideProduct);
              checker->check();
          }},
+        {"telefonmusteriyenoekel", [] { return &telefonmusteriyenoekel::open(QStringLiteral("05321234567")); }},
+        {"urunnotu2", [] {
+             paketservis &orders = screens::get<paketservis>();
+             orders.showOnTop();
+             orders.showPage(paketservis::CallPage);
+             return pressedOn<urunnotu2>(&orders, QStringLiteral("YENİ MÜŞTERİ KAYDET"));
+         }},
+    };
+    return screens;
+}
+
+const QList<Screen> &accountScreens()
+{
+    static const QList<Screen> screens = {
+        {"alisraporu", [] { return &alisraporu::openList(); }},
+        {"alisyeni", [] { return alisyeni::open(); }},
+        // Lines of the largest figures, and of the longest name where the
+        // shop holds it.
+        {"alisyeni (lines)", [] {
+             alisyeni *invoice = alisyeni::open();
+             invoice->takeIncomingLines({{QStringLiteral("8690000000017"), {}, QStringLiteral("9999,999"),
+                                          QStringLiteral("999,99")},
+                                         {QStringLiteral("8690000099901"), {}, QStringLiteral("1"),
+                                          QStringLiteral("9999999,99")}});
+             QTest::qWaitFor([invoice] { return invoice->entry().grid().lineCount() > 0; });
+             return invoice;
+         }},
+        {"alisyeni (a supplier chosen)", [] { return alisyeni::open(); }, false,
+         [](QWidget *invoice) { chooseSupplier(invoice, longestday::kSupplier); }},
+        {"klavyeyeni (purchase invoice)",
+         []() -> QWidget * {
+             // The invoice number, typed on the keyboard over the invoice.
+             klavyeyeni::ShowFor(QStringLiteral("22"), alisyeni::open());
+             return nullptr;
+         },
+         true},
+        {"musterduzenle", [] { return &musterduzenle::openFor(1); }},
+        {"musterihareketler2", [] {
+             const accounts::Customer shown = customer(longestday::kCustomer);
+             return &musterihareketler2::openFor(shown.no, shown.firstName + QLatin1Char(' ') + shown.surname,
+                                                 shown.balance.text());
+         }},
+        {"musterihesbi", [] { return &musterihesbi::open(); }},
+        {"musteriek", [] { return shown<musteriek>(); }},
+        {"musteriislemleri", [] { return &musteriislemleri::open(); }},
+        {"musterilistesi", [] { return &musterilistesi::open(QString(), false); }},
+        {"musteriodemegunu", [] { return shown<musteriodemegunu>(); }},
         {"siparistakip", [] { return &siparistakip::open(); }},
         {"siparistakip (a supplier chosen)", [] { return &siparistakip::open(); }, false,
          [](QWidget *orders) { chooseSupplier(orders, longestday::kSupplier); }},
         {"siparisurunbul", [] { return &siparisurunbul::open(); }},
-        {"smstekligonder", [] { return &smstekligonder::openForNumber(QStringLiteral("05321234567")); }},
+        {"stokbulara",
+         []() -> QWidget * {
+             alisyeni::open()->openBulkPicker();
+             return nullptr;
+         },
+         true},
+        {"tedarikcibul", [] { return &tedarikcibul::open(QString(), false); }},
+        {"toptanciduzenle2", [] { return &toptanciduzenle2::openFor(1); }},
+        {"toptanciekle", [] { return &toptanciekle::open(); }},
+        {"toptancihesabi", [] { return &toptancihesabi::open(); }},
+        {"toptanciislemleri", [] { return &toptanciislemleri::open(); }},
+        {"toptancirapor", [] { return &toptancirapor::openFor(false); }},
+    };
+    return screens;
+}
+
+const QList<Screen> &stockScreens()
+{
+    static const QList<Screen> screens = {
+        {"alimyapp", [] { return &alimyapp::open(); }},
+        {"excelsayimdanal", [] { return &excelsayimdanal::open(); }},
+        {"excellverial", [] { return &excellverial::open(); }},
+        {"excellverial2", [] { return &excellverial2::open(); }},
+        {"frm_stok_hareket2", [] { return &frm_stok_hareket2::open(); }},
+        {"grub", [] { return &grub::open(); }},
+        {"GridPrintDialog", []() -> QWidget * { urunlistesiyeni::showScreen(); worked(&urunlistesiyeni::screen(), QStringLiteral("YAZDIR")); delete &urunlistesiyeni::screen(); return nullptr; }, true},
+        {"hizlietiket", [] { return &hizlietiket::open(); }},
+        // With products scanned: of the longest name where the shop holds it.
+        {"hizlietiket (scanned)", [] {
+             hizlietiket &labels = hizlietiket::open();
+             for (const QString code : {QStringLiteral("8690000000017"), QStringLiteral("8690000099901")}) {
+                 if (!productExists(code))
+                     continue;
+                 labels.barkod->setText(code);
+                 labels.addFromBox();
+             }
+             return &labels;
+         }},
+        {"hizlifiyatdegis", [] { return &hizlifiyatdegis::open(); }},
+        {"hizlifiyatdegis (new prices typed)", [] {
+             // New prices of seven digits typed over the first row.
+             hizlifiyatdegis &screen = hizlifiyatdegis::open();
+             screen.grub->setCurrentText(QStringLiteral("TÜMÜ"));
+             screen.listByGroup();
+             grid::GridModel *rows = screen.satisekrani1->model();
+             if (QTest::qWaitFor([&] { return listsRead(&screen) && rows->rowCount() > 0; })) {
+                 rows->setData(rows->index(0, hizlifiyatdegis::NewCost), QStringLiteral("2345678,90"));
+                 rows->setData(rows->index(0, hizlifiyatdegis::NewPrice), QStringLiteral("1500000"));
+             }
+             return &screen;
+         }},
+        {"hizligiris", [] { return &hizligiris::open(); }},
+        {"kritikstokraporu", [] { return &kritikstokraporu::open(); }},
+        {"resimkonumubelirle", [] { return &resimkonumubelirle::open(); }},
+        {"sayim", [] { return &sayim::open(); }},
+        {"sayim2", [] { return &sayim2::open(); }},
         {"stokeklemenu", [] { return stokeklemenu::open(); }},
         {"stokeklemenu (a product looked up)", [] { return stokeklemenu::open(); }, false,
          [](QWidget *window) {
@@ -506,19 +439,8 @@ const QList<Screen> &all()
              goodsIn->findChild<QLineEdit *>(QStringLiteral("barkod"))->setText(longestday::kWideProduct);
              goodsIn->lookUp();
          }},
-        {"stokbulara",
-         []() -> QWidget * {
-             alisyeni::open()->openBulkPicker();
-             return nullptr;
-         },
-         true},
         {"stokhesaplar", [] { return stokhesaplar::open(); }},
         {"stoklistesi", [] { return &stoklistesi::open(); }},
-        {"supheliraporlar", [] { return supheliraporlar::open(); }},
-        {"tedarikcibul", [] { return &tedarikcibul::open(QString(), false); }},
-        {"telefonmusteriyenoekel", [] { return &telefonmusteriyenoekel::open(QStringLiteral("05321234567")); }},
-        {"TemplateEditor", [] { return report::ui::openDesigner(QStringLiteral("fis.fr3")); }},
-        {"teraziayarim", [] { return &teraziayarim::open(); }},
         {"topligrubdegistirme", [] { return &topligrubdegistirme::open(); }},
         {"toplufiyat2", [] { return &toplufiyat2::open(); }},
         {"Toplufiyat", [] { return &Toplufiyat::open(); }},
@@ -530,11 +452,6 @@ const QList<Screen> &all()
          }},
         {"toplufiyatraporu", [] { return &toplufiyatraporu::openFor(&screens::get<Toplufiyat>()); }},
         {"toplum", [] { return &toplum::open(); }},
-        {"toptanciduzenle2", [] { return &toptanciduzenle2::openFor(1); }},
-        {"toptanciekle", [] { return &toptanciekle::open(); }},
-        {"toptancihesabi", [] { return &toptancihesabi::open(); }},
-        {"toptanciislemleri", [] { return &toptanciislemleri::open(); }},
-        {"toptancirapor", [] { return &toptancirapor::openFor(false); }},
         {"uretimrecetesi", [] { return &uretimrecetesi::open(); }},
         {"urunislemleri", [] { return urunislemleri::open(); }},
         {"urunlistesiyeni", [] {
@@ -556,16 +473,134 @@ const QList<Screen> &all()
              urunlistesiyeni::openFromMainMenu();
              return pressedOn<urunlistesiyeni>(&urunlistesiyeni::screen(), QStringLiteral("HIZLI SATIŞ TUŞLARI"));
          }},
-        {"urunnotu2", [] {
-             paketservis &orders = screens::get<paketservis>();
-             orders.showOnTop();
-             orders.showPage(paketservis::CallPage);
-             return pressedOn<urunnotu2>(&orders, QStringLiteral("YENİ MÜŞTERİ KAYDET"));
+    };
+    return screens;
+}
+
+const QList<Screen> &officeScreens()
+{
+    static const QList<Screen> screens = {
+        {"birimekle", [] { return &birimekle::openFor(staff::Lookup::Departments); }},
+        {"garsonperfonmansi", [] { return garsonperfonmansi::open(); }},
+        {"gelir", [] { return shown<gelir>(); }},
+        {"genelrapor", [] { return genelrapor::open(); }},
+        {"gider", [] { return shown<gider>(); }},
+        {"gidergrub", [] { return shown<gidergrub>(); }},
+        {"kasa2021", [] { return shown<kasa2021>(); }},
+        {"kasabanka", [] { return shown<kasabanka>(); }},
+        {"kasaekleyeni", [] { return kasaekleyeni::openFor(cash::till::CashMove::Add); }},
+        {"kasahesabi", [] { return shown<kasahesabi>(); }},
+        {"kasanakit", [] { return shown<kasanakit>(); }},
+        {"kasapos", [] { return shown<kasapos>(); }},
+        {"kasaraporuyeni", [] { return shown<kasaraporuyeni>(); }},
+        {"kasaraporuyeni (worked out)", [] { return worked(shown<kasaraporuyeni>(), QStringLiteral("RAPOR AL")); }},
+        {"kasaraporuyeni2", [] {
+             kasaraporuyeni2::openChecked(nullptr);
+             return &screens::get<kasaraporuyeni2>();
          }},
-        {"VatGroupScreen (register)", [] { return &VatGroupScreen::open(VatGroupScreen::Device::Register); }},
-        {"VatGroupScreen (terminal)", [] { return &VatGroupScreen::open(VatGroupScreen::Device::Terminal); }},
+        {"kasateslimal", [] { return kasateslimal::openFor(cash::till::HandOverMode::HandOver); }},
+        {"klavyeyeni",
+         []() -> QWidget * {
+             // The product filter of the sale-line report.
+             klavyeyeni::ShowFor(QStringLiteral("24"), raporlaryeni::open());
+             return nullptr;
+         },
+         true},
+        {"persoenraporlari", [] { return &persoenraporlari::openFor(1, QStringLiteral("ALİ VELİ"), Money::fromKurus(900000)); }},
+        {"personelistesi", [] {
+             personelistesi::open();
+             return &screens::get<personelistesi>();
+         }},
+        {"PreviewWindow", [] { return report::ui::PreviewWindow::showPages(QStringLiteral("onizleme"), QStringLiteral("ÖNİZLEME"), report::plainTextReport(QStringLiteral("AYÇİÇEK YAĞI 5 LT  1.250,50"), 210)); }},
+        {"raporgirrcik", [] { return raporgirrcik::open(); }},
+        {"raporgirrcik (worked out)", [] { return worked(raporgirrcik::open(), QStringLiteral("HESAPLA")); }},
+        {"raporgrafik", [] { return raporgrafik::open(raporgrafik::Preset::Monthly); }},
+        // The chart's list: a window of its own over the chart screen.
+        {"raporgrafikgenel", []() -> QWidget * {
+             raporgrafik *charts = raporgrafik::open(raporgrafik::Preset::AsLeft);
+             charts->chooseReport(reports::charts::ReportType::ProductList);
+             return charts->viewer();
+         }},
+        {"raporlar", [] { return raporlar::open(); }},
+        {"raporlarrestarant", [] { return raporlarrestarant::open(); }},
+        {"raporlaryeni", [] { return raporlaryeni::open(); }},
+        {"raporozel", [] {
+             return raporozel::openWith(nullptr, QDate::currentDate().addDays(-30), QDate::currentDate());
+         }},
+        {"raporozel (worked out)", [] {
+             return worked(raporozel::openWith(nullptr, QDate::currentDate().addDays(-30), QDate::currentDate()),
+                           QStringLiteral("HESAPLA"));
+         }},
+        {"supheliraporlar", [] { return supheliraporlar::open(); }},
         {"zparogu", [] { return shown<zparogu>(); }},
     };
+    return screens;
+}
+
+const QList<Screen> &systemScreens()
+{
+    using devices::ui::ScaleFileScreen;
+    using devices::ui::VatGroupScreen;
+    static const QList<Screen> screens = {
+        {"anamenu", [] { return filled<anamenu>(); }},
+        {"ayarlar", [] { return shown<ayarlar>(); }},
+        // A database file chosen that is not there: the message names its path.
+        {"ayarlar (a missing database file chosen)", [] { return shown<ayarlar>(); }, false,
+         [](QWidget *settings) {
+             databasefile::acceptAsMainDatabase(settings, deepFolder() + QStringLiteral("/DALVEXPOS.db"));
+         }},
+        {"DatabaseProblemDialog",
+         []() -> QWidget * {
+             // As the start does while the database does not open.
+             DatabaseProblemDialog problem(QStringLiteral("bağlantı yok"));
+             problem.exec();
+             return nullptr;
+         },
+         true},
+        {"DatabaseProblemDialog (a missing file named)",
+         []() -> QWidget * {
+             DatabaseProblemDialog problem(QStringLiteral("Veritabanı dosyası bulunamadı: ") + deepFolder()
+                                           + QStringLiteral("/DALVEXPOS.db"));
+             problem.exec();
+             return nullptr;
+         },
+         true},
+        {"frmAbout", [] { return shown<frmAbout>(); }},
+        {"FrmAccount", [] { return shown<FrmAccount>(); }},
+        {"FrmAddAccount", [] { return pressedOn<FrmAddAccount>(shown<FrmAccount>(), QStringLiteral("Ekle")); }},
+        {"frmBackUp", [] { return shown<frmBackUp>(); }},
+        {"frmEditAccount", [] { return pressedOn<frmEditAccount>(shown<FrmAccount>(), QStringLiteral("Düzenle")); }},
+        {"frmlogin", [] { return shown<frmlogin>(); }},
+        {"frmprint", [] { return &frmprint::open(true); }},
+        {"kullaniciislemleri", [] { return shown<kullaniciislemleri>(); }},
+        {"nerdenbaslamaliyim", [] { return shown<nerdenbaslamaliyim>(); }},
+        {"notyaz", [] { return shown<notyaz>(); }},
+        {"scale files (Aclas)", [] { return &ScaleFileScreen::open(ScaleFileScreen::Kind::Aclas); }},
+        {"scale files (CAS LP-1.6)", [] { return &ScaleFileScreen::open(ScaleFileScreen::Kind::CasLp16); }},
+        {"scale files (CAS LP-1)", [] { return &ScaleFileScreen::open(ScaleFileScreen::Kind::CasLp1); }},
+        {"scale files (Digi)", [] { return &ScaleFileScreen::open(ScaleFileScreen::Kind::Digi); }},
+        {"scale files (Mettler)", [] { return &ScaleFileScreen::open(ScaleFileScreen::Kind::Mettler); }},
+        // Prepared into a deep folder: the message and the box name its path.
+        {"scale files (Mettler, prepared)", [] { return &ScaleFileScreen::open(ScaleFileScreen::Kind::Mettler); }, false,
+         [](QWidget *window) {
+             auto *scale = static_cast<ScaleFileScreen *>(window);
+             scale->terazikonumu->setText(QDir::toNativeSeparators(deepFolder()));
+             press(scale, QStringLiteral("HAZIRLA"));
+         }},
+        {"servis", [] { return shown<servis>(); }},
+        {"smstekligonder", [] { return &smstekligonder::openForNumber(QStringLiteral("05321234567")); }},
+        {"TemplateEditor", [] { return report::ui::openDesigner(QStringLiteral("fis.fr3")); }},
+        {"teraziayarim", [] { return &teraziayarim::open(); }},
+        {"VatGroupScreen (register)", [] { return &VatGroupScreen::open(VatGroupScreen::Device::Register); }},
+        {"VatGroupScreen (terminal)", [] { return &VatGroupScreen::open(VatGroupScreen::Device::Terminal); }},
+    };
+    return screens;
+}
+
+const QList<Screen> &all()
+{
+    static const QList<Screen> screens = saleScreens() + accountScreens() + stockScreens() + officeScreens()
+                                         + systemScreens();
     return screens;
 }
 

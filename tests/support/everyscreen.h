@@ -23,6 +23,12 @@ struct Screen {
     std::function<void(QWidget *)> state{};
 };
 
+// The screens by family; all() is every one of them.
+const QList<Screen> &saleScreens();     // the sales screen, what opens over it, orders, tables, deliveries
+const QList<Screen> &accountScreens();  // customers, suppliers, their orders, purchase invoices
+const QList<Screen> &stockScreens();    // products, stock, counts, labels, prices
+const QList<Screen> &officeScreens();   // the till's cash, the day-end, reports, staff
+const QList<Screen> &systemScreens();   // main menu, sign-in, users, settings, devices, report designer
 const QList<Screen> &all();
 
 // Every list of the window has read its rows: what it shows is what the

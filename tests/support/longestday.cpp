@@ -1,4 +1,4 @@
-#include "longestday.h"
+#include "support/longestday.h"
 
 #include "checkout/checkoutfixture.h"
 #include "checkout/quicksale.h"
