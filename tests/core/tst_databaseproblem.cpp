@@ -273,6 +273,32 @@ private slots:
         QVERIFY(connection::IsOpen());
     }
 
+    // A missing file of a path of 200 characters is named whole, and the
+    // dialog keeps the size it has for a short one: the path wraps within
+    // the message's room, never past the screen.
+    void aLongPathKeepsTheDialogsSize()
+    {
+        testsupport::TempProgramFolder folder;
+        QVERIFY2(folder.isValid(), qPrintable(folder.error()));
+        const auto shownFor = [&](const QString &missing) {
+            set(key::DatabaseFile, missing);
+            connection::OpenDatabase();
+            auto problem = std::make_unique<DatabaseProblemDialog>(connection::LastOpenError());
+            problem->show();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            return problem;
+        };
+        QString deep = folder.path();
+        while (deep.size() < 200)
+            deep += QStringLiteral("/ŞUBE_MERKEZ_DEPO_TERAZİ_DOSYALARI");
+        const QString longPath = deep + QStringLiteral("/veri.db");
+        const auto shortOne = shownFor(folder.filePath(QStringLiteral("veri.db")));
+        const auto longOne = shownFor(longPath);
+        QVERIFY(testsupport::withoutBreaks(longOne->message->text()).contains(longPath));
+        QCOMPARE(longOne->size(), shortOne->size());
+        QVERIFY(longOne->width() < 1024);
+    }
+
     // The drivers' reasons are English: the dialog says each in Turkish,
     // and the driver's own words go to the log.
     void reasonsAreSaidInTurkish_data()
