@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTest>
 
 namespace testsupport {
 
@@ -24,6 +25,12 @@ void MessageCatcher::answer()
     if (!m_fitSize.isEmpty()) {
         for (const QString &fault : unfittedControls(box, m_fitSize))
             unfitted << QStringLiteral("message \"%1\": %2").arg(messages.last().text.left(60), fault);
+        // Pictured where pictures are wanted, beside the window it came from.
+        saveScreenshot(box, QStringLiteral("message %1 %2 %3 %4")
+                                .arg(QString::fromLatin1(QTest::currentTestFunction()),
+                                     QString::fromLatin1(QTest::currentDataTag()))
+                                .arg(messages.size())
+                                .arg(m_fitSize.width()));
     }
     if (whileShown)
         whileShown(messages.last());
