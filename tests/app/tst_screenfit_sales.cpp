@@ -2,6 +2,7 @@
 #include "checkout/checkoutfixture.h"
 #include "checkout/ui/satisduzenleme.h"
 #include "checkout/ui/satisodeme2.h"
+#include "checkout/ui/lineeditframe.h"
 #include "checkout/ui/salegridmodel.h"
 #include "core/currentuser.h"
 #include "core/grid/ui/listgrid.h"
@@ -353,11 +354,13 @@ QWidget *tst_screenfit_sales::putOnSale(LineKind kind, testsupport::MessageCatch
         heldSales().bekleyen.first()->click();
         return nullptr;
     case LineKind::LineEdit: {
-        // A touch on the line's name opens its frame.
+        // A touch on the line's quantity opens its frame.
         sales.AddSaleLine(kWideProduct, Quantity::units(1));
         auto *lines = child<QTableView>(QStringLiteral("satisekrani1"));
-        const QModelIndex name = lines->model()->index(0, checkout::ui::SaleGridModel::Name);
-        QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, lines->visualRect(name).center());
+        const QModelIndex quantity = lines->model()->index(0, checkout::ui::SaleGridModel::Quantity);
+        QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, lines->visualRect(quantity).center());
+        if (!sales.findChild<checkout::ui::LineEditFrame *>()->isVisible())
+            QTest::qFail("the line's frame did not open", __FILE__, __LINE__);
         break;
     }
     case LineKind::Waiter:
