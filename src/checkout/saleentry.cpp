@@ -109,12 +109,12 @@ Entry takeBack(SaleSession &session, const QSqlDatabase &database, const QString
 
 }  // namespace
 
-QString soldCaption(const SaleLine &line, bool showStock)
+QString stockCaption(const SaleLine &line, bool showStock)
 {
     // A line loaded from a stored order carries no stock of the product.
     if (!showStock || line.stored() || line.stockOnHand.isEmpty())
-        return line.name;
-    return line.name + kStockLeft + line.stockOnHand;
+        return {};
+    return kStockLeft + line.stockOnHand;
 }
 
 std::optional<Quantity> entryQuantity(const QString &text)

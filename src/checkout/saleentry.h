@@ -39,9 +39,9 @@ struct Entry {
     QString refusal;
 };
 
-// The caption over a line's panel: its name, and for managers the stock
-// there was when it was scanned (a loaded line has none to show).
-QString soldCaption(const SaleLine &line, bool showStock);
+// What the caption over a line's panel shows after its name: for managers
+// the stock there was when it was scanned (a loaded line has none to show).
+QString stockCaption(const SaleLine &line, bool showStock);
 
 // The quantity box read: nothing or zero mean 1. None for text that is no
 // quantity (a point for the comma, letters, a figure finer than a

@@ -29,7 +29,7 @@
 #include "reports/ui/garsonperfonmansi.h"
 #include "reports/ui/raporgrafik.h"
 #include "reports/ui/raporgrafikgenel.h"
-#include "shopday.h"
+#include "support/shopday.h"
 #include "products/productrecord.h"
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"

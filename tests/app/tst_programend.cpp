@@ -154,7 +154,7 @@ void sceneOnceRunning()
             },
             [] {
                 if (auto *problem = testsupport::shownWindow<DatabaseProblemDialog>()) {
-                    say(kProblem + ' ' + problem->message->text().simplified().toUtf8());
+                    say(kProblem + ' ' + testsupport::withoutBreaks(problem->message->text()).simplified().toUtf8());
                     problem->endProgram->click();
                     return;
                 }

@@ -20,9 +20,9 @@
 #include "core/settingsstore.h"
 #include "core/ui/screens.h"
 #include "core/ui/readstate.h"
-#include "everyscreen.h"
+#include "support/everyscreen.h"
 #include "platform/turkishtext.h"
-#include "shopday.h"
+#include "support/shopday.h"
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
 #include "support/testsupport.h"
@@ -219,13 +219,14 @@ private:
 };
 
 // Screens whose figures are the lines their opener enters through a read (a
-// scan, a product collected): a read that fails enters nothing, and what was
+// scan, a product collected, the products prepared for a scale): a read that fails enters nothing, and what was
 // never entered is no figure left out; reading again enters nothing until
 // the line is entered again.
 const QStringList kEnteredLines{QStringLiteral("satis"), QStringLiteral("satisodeme2"),
                                 QStringLiteral("alisyeni (lines)"), QStringLiteral("hizlietiket (scanned)"),
                                 QStringLiteral("Toplufiyat (a product to change)"),
-                                QStringLiteral("hizlifiyatdegis (new prices typed)")};
+                                QStringLiteral("hizlifiyatdegis (new prices typed)"),
+                                QStringLiteral("scale files (Mettler, prepared)")};
 // Keys that print the lines collected on the screen, not the list read
 // beside them: window, then key.
 const QList<QPair<QString, QString>> kCollectedPrints{{QStringLiteral("toplum"), QStringLiteral("yazdir")},

@@ -418,6 +418,11 @@ private slots:
         QCOMPARE(model->index(1, 2).data().toString(), QString("ÇAY"));
         sale().ResetSaleScreen();
         QCOMPARE(model->rowCount(), 1);
+
+        // A line total reads as every money figure does, with its thousands.
+        sale().insertLineAtTop(saleLine("5", "TELEVİZYON", 1, 999999999));
+        sale().RecalculateTotals();
+        QCOMPARE(model->index(0, 5).data().toString(), QString("9.999.999,99"));
     }
 
     void screenshot()

@@ -10,6 +10,8 @@
 #include "support/testsupport.h"
 #include "support/refusalsaid.h"
 
+#include "core/ui/screenfit.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -545,7 +547,7 @@ private slots:
     {
         scan("8690003");
         scan("8690001");
-        QCOMPARE(child<QLabel>("satilanurun2")->text(), QString("SU"));
+        QCOMPARE(child<QLabel>("satilanurun2")->text(), screenfit::isolated(QStringLiteral("SU")));
         clickCell(1, Column::Quantity);
         child<QLineEdit>("adetdegis")->setFocus();
         type("3");
@@ -553,7 +555,7 @@ private slots:
         QCOMPARE(sale().line(1).quantity.text(), QString("3"));
         QCOMPARE(QStringList({child<QLabel>("satilanurun2")->text(), text("urunbarkodu"), text("urunadi"),
                               text("urunagiirligi"), text("urunfiyati")}),
-                 QStringList({"ÇAY", "8690003", "ÇAY", "3", "5,00"}));
+                 QStringList({screenfit::isolated(QStringLiteral("ÇAY")), "8690003", "ÇAY", "3", "5,00"}));
     }
 
     void f7OpensAndClosesTheChangeFrame()

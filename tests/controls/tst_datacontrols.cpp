@@ -1,10 +1,12 @@
 #include "core/glossy/candybutton.h"
 #include "core/ui/elidedbox.h"
 #include "core/ui/elidedlabel.h"
+#include "core/ui/figurelabel.h"
 #include "core/ui/screenfit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QTextLayout>
 #include <QtTest>
 
 namespace {
@@ -27,26 +29,26 @@ private slots:
     void labelEndsANameAndKeepsItsFigure_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("wholeEnd");
+        QTest::addColumn<QString>("end");  // the program's words after the name; none: all is data
         QTest::addColumn<QString>("shown");  // "…" where the label is to elide
         QTest::addColumn<int>("width");
         const QString name = QString(50, QLatin1Char('W'));
         const QString table = name + QStringLiteral("\n12  Dakika\n") + name + QStringLiteral("\n99999999,99 TL");
         const QString tableShown =
             kEllipsis + QStringLiteral("\n12  Dakika\n") + kEllipsis + QStringLiteral("\n99999999,99 TL");
-        QTest::newRow("short name, whole") << QStringLiteral("EKMEK") << 0 << QStringLiteral("EKMEK") << 250;
-        QTest::newRow("long name") << name << 0 << kEllipsis << 250;
-        QTest::newRow("long name, stock kept") << name + QStringLiteral(" Kalan Stok 9999,999") << 20
-                                               << kEllipsis + QStringLiteral(" Kalan Stok 9999,999") << 250;
-        QTest::newRow("a table: names end, the total whole") << table << 0 << tableShown << 250;
+        const QString stock = QStringLiteral(" Kalan Stok 9999,999");
+        QTest::newRow("short name, whole") << QStringLiteral("EKMEK") << QString() << QStringLiteral("EKMEK") << 250;
+        QTest::newRow("long name") << name << QString() << kEllipsis << 250;
+        QTest::newRow("long name, stock kept") << name << stock << kEllipsis + stock << 250;
+        QTest::newRow("a table: names end, the total whole") << table << QString() << tableShown << 250;
         // Narrower than the total: it takes a smaller type.
-        QTest::newRow("a narrow table: the total smaller") << table << 0 << tableShown << 100;
+        QTest::newRow("a narrow table: the total smaller") << table << QString() << tableShown << 100;
     }
 
     void labelEndsANameAndKeepsItsFigure()
     {
         QFETCH(QString, text);
-        QFETCH(int, wholeEnd);
+        QFETCH(QString, end);
         QFETCH(QString, shown);
         QFETCH(int, width);
         QWidget window;
@@ -54,24 +56,103 @@ private slots:
         auto *label = new ElidedLabel(&window);
         row->addWidget(label);
         const int asked = window.minimumSizeHint().width();
-        label->setTextKeepingEnd(text, wholeEnd);
+        if (end.isEmpty())
+            label->setText(text);
+        else
+            label->setNameAndEnd(text, end);
         QCOMPARE(window.minimumSizeHint().width(), asked);
         window.resize(width, 120);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-        QCOMPARE(label->text(), text);
         const QStringList wanted = shown.split(QLatin1Char('\n'));
         const QStringList lines = label->shownText().split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), wanted.size());
         for (qsizetype line = 0; line < lines.size(); ++line) {
             if (wanted.at(line).startsWith(kEllipsis))
-                QVERIFY2(lines.at(line).contains(kEllipsis) && lines.at(line).endsWith(wanted.at(line).mid(1)),
+                QVERIFY2(lines.at(line).contains(kEllipsis) && lines.at(line).endsWith(wanted.at(line).mid(1))
+                             && lines.at(line).contains(QStringLiteral("WW")),
                          qPrintable(lines.at(line)));
             else
                 QCOMPARE(lines.at(line), wanted.at(line));
         }
         QVERIFY(label->shownFits());
+    }
+
+    // A name that holds an unclosed right-to-left mark turns none of the
+    // program's words after it: the stock reads as it is.
+    void aNameTurnsNoWordAfterIt()
+    {
+        QWidget window;
+        auto *row = new QHBoxLayout(&window);
+        auto *label = new ElidedLabel(&window);
+        row->addWidget(label);
+        const QString turning = QStringLiteral("ÇAY ") + QChar(0x202E) + QStringLiteral("KUTU");
+        label->setNameAndEnd(turning, QStringLiteral(" Kalan Stok 100"));
+        window.resize(600, 40);
+        QTextLayout layout(label->shownText(), label->font());
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        QVERIFY(line.isValid());
+        // The end's digits stand left to right at the line's end.
+        const QString shown = label->shownText();
+        const qsizetype one = shown.lastIndexOf(QStringLiteral("100"));
+        QVERIFY(one > 0);
+        QVERIFY2(line.cursorToX(int(one)) < line.cursorToX(int(one) + 1)
+                     && line.cursorToX(int(one) + 1) < line.cursorToX(int(one) + 2),
+                 "the figure after the name reads backwards");
+    }
+
+    // A figure never ends with "…": it takes a smaller type, even below the
+    // readable least, which the label then tells; the labels of one strip
+    // share the smallest type.
+    void figuresShrinkNeverCut()
+    {
+        QWidget window;
+        auto *row = new QHBoxLayout(&window);
+        auto *total = new FigureLabel(QStringLiteral("0,00"), 8, QStringLiteral("99.999.999,99"), &window);
+        auto *discount = new FigureLabel(QStringLiteral("0,00"), 8, QStringLiteral("99.999.999,99"), &window);
+        QFont type = total->font();
+        type.setPointSize(13);
+        total->setFont(type);
+        discount->setFont(type);
+        FigureLabel::shareType({total, discount});
+        row->addWidget(total);
+        row->addWidget(discount);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const int width = total->width();
+        for (const QString &figure : {QStringLiteral("12.345,67"), QStringLiteral("109.989.999,89"),
+                                      QStringLiteral("10.109.989.989,89")}) {
+            total->setText(figure);
+            QCOMPARE(total->width(), width);
+            QCOMPARE(total->shownText(), figure);
+        }
+        // Read at a glance up to what its room was kept for.
+        total->setText(QStringLiteral("99.999.999,99"));
+        QVERIFY(total->shownFits());
+        QVERIFY(discount->shownFits());
+        // Past it, whole but smaller than is read at a glance: told.
+        total->setText(QStringLiteral("10.109.989.989.989.989,89"));
+        QCOMPARE(total->shownText(), QStringLiteral("10.109.989.989.989.989,89"));
+        QVERIFY(!total->shownFits());
+        QCOMPARE(total->width(), width);
+    }
+
+    // A read-only box of a figure shows it whole in a smaller type.
+    void boxShrinksAFigure()
+    {
+        QWidget window;
+        auto *row = new QHBoxLayout(&window);
+        ElidedBox *box = ElidedBox::shown(QStringLiteral("bakiye"), &window);
+        row->addWidget(box);
+        window.resize(110, 40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        box->setText(QStringLiteral("99.999.999,99"));
+        QCOMPARE(box->shownText(), QStringLiteral("99.999.999,99"));
+        QVERIFY(box->shownFits());
     }
 
     // A read-only box of a name shows its start and "…"; the text stays
@@ -105,6 +186,8 @@ private slots:
         QTest::newRow("fits") << QStringLiteral("ÇAY") << false;
         QTest::newRow("40 letters") << QString(40, QLatin1Char('W')) << true;
         QTest::newRow("two lines, one long") << QStringLiteral("MASA\n") + QString(40, QLatin1Char('W')) << true;
+        // More lines than the key is tall for: the last one shown ends.
+        QTest::newRow("a word a line") << QStringLiteral("ŞEHİT\nÖĞRETMEN\nÇİĞDEM\nGÜLÜŞ\nSOKAK\nNO 999") << true;
     }
 
     void keyCaptionEndsInsideTheKey()
@@ -117,6 +200,7 @@ private slots:
         QCOMPARE(key.shownCaption().contains(kEllipsis), elided);
         for (const QString &line : key.shownCaption().split(QLatin1Char('\n')))
             QVERIFY2(widthOf(&key, line) <= key.width(), qPrintable(line));
+        QVERIFY(key.fontMetrics().size(0, key.shownCaption()).height() <= key.height());
     }
 
     // Keys that share a row do so equally, whatever their captions, and the

@@ -186,7 +186,7 @@ private slots:
             connection::OpenDatabase();
             QVERIFY(!connection::IsOpen());
             DatabaseProblemDialog problem(connection::LastOpenError());
-            QVERIFY2(problem.message->text().contains(chosen), qPrintable(problem.message->text()));
+            QVERIFY2(testsupport::withoutBreaks(problem.message->text()).contains(chosen), qPrintable(testsupport::withoutBreaks(problem.message->text())));
             QVERIFY(!problem.chooseDatabase->isHidden());
             QCOMPARE(filesUnder(folder.path()), before);
             return;
@@ -252,7 +252,7 @@ private slots:
         QVERIFY(!connection::IsOpen());
 
         DatabaseProblemDialog problem(connection::LastOpenError());
-        QVERIFY(problem.message->text().contains(missing));
+        QVERIFY(testsupport::withoutBreaks(problem.message->text()).contains(missing));
         QVERIFY(!problem.chooseDatabase->isHidden());
         QVERIFY(problem.serverSettings->isHidden());
 
@@ -272,6 +272,32 @@ private slots:
         QCOMPARE(setting(key::DatabaseFile), good);
         connection::OpenDatabase();
         QVERIFY(connection::IsOpen());
+    }
+
+    // A missing file of a path of 200 characters is named whole, and the
+    // dialog keeps the size it has for a short one: the path wraps within
+    // the message's room, never past the screen.
+    void aLongPathKeepsTheDialogsSize()
+    {
+        testsupport::TempProgramFolder folder;
+        QVERIFY2(folder.isValid(), qPrintable(folder.error()));
+        const auto shownFor = [&](const QString &missing) {
+            set(key::DatabaseFile, missing);
+            connection::OpenDatabase();
+            auto problem = std::make_unique<DatabaseProblemDialog>(connection::LastOpenError());
+            problem->show();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            return problem;
+        };
+        QString deep = folder.path();
+        while (deep.size() < 200)
+            deep += QStringLiteral("/ŞUBE_MERKEZ_DEPO_TERAZİ_DOSYALARI");
+        const QString longPath = deep + QStringLiteral("/veri.db");
+        const auto shortOne = shownFor(folder.filePath(QStringLiteral("veri.db")));
+        const auto longOne = shownFor(longPath);
+        QVERIFY(testsupport::withoutBreaks(longOne->message->text()).contains(longPath));
+        QCOMPARE(longOne->size(), shortOne->size());
+        QVERIFY(longOne->width() < 1024);
     }
 
     // The drivers' reasons are English: the dialog says each in Turkish,
@@ -304,7 +330,7 @@ private slots:
         const QString driverText = connection::LastOpenError();
 
         DatabaseProblemDialog problem(driverText);
-        const QString text = problem.message->text();
+        const QString text = testsupport::withoutBreaks(problem.message->text());
         QVERIFY2(text.contains(reason), qPrintable(text));
         for (const char *english : {"file is not a database", "Connection refused", "failed"})
             QVERIFY2(!text.contains(QLatin1String(english), Qt::CaseInsensitive), qPrintable(text));
@@ -324,7 +350,7 @@ private slots:
         set(key::ServerLoginKind, QStringLiteral("1"));
 
         DatabaseProblemDialog problem(QStringLiteral("could not translate host name"));
-        const QString text = problem.message->text();
+        const QString text = testsupport::withoutBreaks(problem.message->text());
         QVERIFY2(text.contains(QStringLiteral("kasa-sunucu.invalid")) && text.contains(QStringLiteral("magaza")),
                  qPrintable(text));
         QVERIFY(!text.contains(file));
@@ -357,8 +383,8 @@ private slots:
         // A stored password whose key is gone is named to be typed again.
         QVERIFY(QFile::remove(ayarmodul::installationKeyFile()));
         DatabaseProblemDialog lost(QStringLiteral("password authentication failed"));
-        QVERIFY2(lost.message->text().contains(QStringLiteral("veritabanı sunucusunun şifresi (sqlsifre)")),
-                 qPrintable(lost.message->text()));
+        QVERIFY2(testsupport::withoutBreaks(lost.message->text()).contains(QStringLiteral("veritabanı sunucusunun şifresi (sqlsifre)")),
+                 qPrintable(testsupport::withoutBreaks(lost.message->text())));
         lost.password->setText(QStringLiteral("gizli-1"));
         lost.saveServer->click();
         QCOMPARE(lost.result(), int(QDialog::Accepted));

@@ -76,6 +76,7 @@ private slots:
     void sheetOfStylesSchemesAndStates();
     void keptFaceFollowsEveryChange_data();
     void keptFaceFollowsEveryChange();
+    void captionStaysWithinItsKey();
 
 private:
     CandyButton *makeButton(const QString &caption = QStringLiteral("KAYDET"));
@@ -438,6 +439,25 @@ void tst_candybutton::sheetOfStylesSchemesAndStates()
     }
     showState(lit, candy::StateHover);
     QVERIFY(testsupport::saveScreenshot(&sheet, QStringLiteral("candy")));
+}
+
+// A caption of one word a line (a 40-letter product name wrapped for a
+// quick key) takes no more lines than the key is tall for and no line wider
+// than it: the last line shown holds the rest, ending with "…".
+void tst_candybutton::captionStaysWithinItsKey()
+{
+    const QString caption = QStringLiteral("ÇOK\nUZUN\nBİR\nÜRÜN\nADI\nOLAN\nBU\nTAZE\nKAŞAR\nPEYNİRİ");
+    CandyButton *key = makeButton(caption);
+    key->setGeometry(100, 50, 90, 60);
+    const QString shown = key->property("shownText").toString();
+    const QFontMetrics metrics = key->fontMetrics();
+    const QSize needed = metrics.size(Qt::TextShowMnemonic, shown);
+    QVERIFY2(needed.height() <= key->height() && needed.width() <= key->width(),
+             qPrintable(QStringLiteral("%1 needs %2×%3").arg(shown).arg(needed.width()).arg(needed.height())));
+    QVERIFY2(shown.startsWith(QStringLiteral("ÇOK")) && shown.endsWith(QStringLiteral("…")), qPrintable(shown));
+    // A key tall enough shows every line as it was given.
+    key->setGeometry(100, 0, 90, 200);
+    QCOMPARE(key->property("shownText").toString(), caption);
 }
 
 QTEST_MAIN(tst_candybutton)

@@ -31,11 +31,17 @@ ColumnRoom wrapping(ColumnRoom column, int leastWrapped)
     return column;
 }
 
+ColumnRoom readable(ColumnRoom column, int share)
+{
+    column.readable = share;
+    return column;
+}
+
 }  // namespace
 
 // How a list's columns share its view: figures whole, names narrower where
-// the figures need the room, never a list wider than its view while it can
-// be helped.
+// the figures need the room but never below a readable share, never a list
+// wider than its view while it can be helped.
 class tst_columnfit : public QObject {
     Q_OBJECT
 
@@ -89,6 +95,23 @@ private slots:
         QTest::newRow("too wide for any view, captions on two lines")
             << QList<ColumnRoom>{wrapping(figure(120, 110), 70), wrapping(name(200, 80, 120), 50), figure(90, 500)}
             << 600 << QList<int>{70, 50, 500};
+        // A name keeps its readable share however wide the figures: the list
+        // scrolls first, the figures at its end going out of view.
+        QTest::newRow("a name keeps a readable share")
+            << QList<ColumnRoom>{figure(120, 110), readable(name(200, 80, 900), 130), figure(90, 400)} << 600
+            << QList<int>{110, 130, 400};
+        QTest::newRow("a readable share before the captions wrap, then the list scrolls")
+            << QList<ColumnRoom>{wrapping(figure(120, 110), 70), readable(wrapping(name(200, 80, 900), 50), 130),
+                                 figure(90, 460)}
+            << 600 << QList<int>{70, 130, 460};
+        QTest::newRow("every name its share, the rest out of view")
+            << QList<ColumnRoom>{readable(name(100, 40, 900), 130), readable(name(100, 40, 900), 130),
+                                 figure(100, 100), readable(name(100, 40, 900), 130), figure(100, 100)}
+            << 400 << QList<int>{130, 130, 100, 130, 100};
+        // A readable share larger than the width chosen widens the name.
+        QTest::newRow("a readable share wider than chosen")
+            << QList<ColumnRoom>{figure(120, 110), readable(name(60, 40, 900), 130), figure(90, 70)} << 600
+            << QList<int>{120, 390, 90};
         // Two names share the room left, the shorter whole.
         QTest::newRow("two names share the room")
             << QList<ColumnRoom>{name(100, 60, 140), figure(100, 100), name(100, 60, 900)} << 600
@@ -112,10 +135,12 @@ private slots:
         QFETCH(QList<int>, widths);
         const QList<int> fitted = grid::fittedWidths(columns, room);
         QCOMPARE(fitted, widths);
-        // Every figure and caption whole, on two lines where it wraps.
+        // Every figure and caption whole, on two lines where it wraps; every
+        // name its readable share.
         for (int column = 0; column < columns.size(); ++column) {
             const ColumnRoom &each = columns.at(column);
             QVERIFY(fitted.at(column) >= (each.leastWrapped > 0 ? each.leastWrapped : each.least));
+            QVERIFY(fitted.at(column) >= each.readable);
         }
     }
 };

@@ -253,7 +253,7 @@ void tst_listgrid::figuresShrinkBeforeTheListScrolls_data()
     for (const bool plain : {false, true}) {
         const char *road = plain ? "plain table" : "list grid";
         QTest::addRow("%s with room", road) << plain << 1300 << QStringLiteral("own");
-        QTest::addRow("%s too narrow for its type", road) << plain << (plain ? 400 : 640) << QStringLiteral("smaller");
+        QTest::addRow("%s too narrow for its type", road) << plain << (plain ? 460 : 840) << QStringLiteral("smaller");
         QTest::addRow("%s too narrow for any type", road) << plain << 240 << QStringLiteral("scrolls");
     }
 }
@@ -650,7 +650,11 @@ void tst_listgrid::datesAreShownWhole()
     QTableView *view = screen.list->view();
     const QString date = screen.list->rows()->index(0, Added).data().toString();
     QVERIFY2(date.size() == 10, qPrintable(date));
-    QVERIFY2(view->fontMetrics().horizontalAdvance(date) < view->columnWidth(Added),
+    // In the type the list's figures take: a name's readable share may leave
+    // them smaller than the list's own.
+    QFont figures = view->font();
+    figures.setPointSizeF(view->findChild<grid::ui::ColumnFitter *>()->figurePoints());
+    QVERIFY2(QFontMetrics(figures).horizontalAdvance(date) < view->columnWidth(Added),
              qPrintable(QString::number(view->columnWidth(Added))));
     QCOMPARE(grid::storedWidths(kGridName, 9).value(Added), 30);
 }

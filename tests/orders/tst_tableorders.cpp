@@ -940,7 +940,7 @@ private slots:
         // The grid's stock column holds 0 for a loaded line; the manager's
         // caption names no stock it does not know.
         QCOMPARE(line.stockOnHand, QString("0"));
-        QCOMPARE(checkout::soldCaption(line, true), QString("KÖFTE"));
+        QVERIFY(checkout::stockCaption(line, true).isEmpty());
         // The reset after the sale keeps the staff chosen last.
         sale().ResetSaleScreen();
         QCOMPARE(sale().header().order.AssignedStaff, assigned);

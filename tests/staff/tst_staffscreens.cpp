@@ -95,9 +95,6 @@ private slots:
         lookups.close();
         persoenraporlari::shown()->close();
         screenfit::setAvailableSize({});
-        // Not mended yet: the figure columns' least widths together are wider
-        // than the list beside the panel, so the last ones scroll into view.
-        QEXPECT_FAIL("", "the list's last figure columns scroll into view beside the panel", Abort);
         QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));
     }
 

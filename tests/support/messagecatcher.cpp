@@ -1,7 +1,10 @@
 #include "support/messagecatcher.h"
 
+#include "support/screensupport.h"
+
 #include <QApplication>
 #include <QPushButton>
+#include <QTest>
 
 namespace testsupport {
 
@@ -17,8 +20,18 @@ void MessageCatcher::answer()
     if (!box || !box->isVisible())
         return;
     QPushButton *defaultButton = box->defaultButton();
-    messages.append({box->icon(), box->windowTitle(), box->text(), box->informativeText(),
+    messages.append({box->icon(), box->windowTitle(), withoutBreaks(box->text()), withoutBreaks(box->informativeText()),
                      defaultButton ? box->standardButton(defaultButton) : QMessageBox::NoButton});
+    if (!m_fitSize.isEmpty()) {
+        for (const QString &fault : unfittedControls(box, m_fitSize))
+            unfitted << QStringLiteral("message \"%1\": %2").arg(messages.last().text.left(60), fault);
+        // Pictured where pictures are wanted, beside the window it came from.
+        saveScreenshot(box, QStringLiteral("message %1 %2 %3 %4")
+                                .arg(QString::fromLatin1(QTest::currentTestFunction()),
+                                     QString::fromLatin1(QTest::currentDataTag()))
+                                .arg(messages.size())
+                                .arg(m_fitSize.width()));
+    }
     if (whileShown)
         whileShown(messages.last());
     QMessageBox::StandardButton button = m_answers.isEmpty() ? QMessageBox::NoButton : m_answers.takeFirst();

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QMessageBox>
 #include <QObject>
+#include <QSize>
+#include <QStringList>
 #include <QString>
 #include <QTimer>
 
@@ -34,10 +36,16 @@ public:
 
     QString lastText() const { return messages.isEmpty() ? QString() : messages.last().text; }
 
+    // Every box answered from now on is measured on a display of that size
+    // first; what does not fit goes into `unfitted`.
+    void checkFitOn(const QSize &display) { m_fitSize = display; }
+    QStringList unfitted;
+
 private:
     void answer();
 
     QTimer m_poll;
+    QSize m_fitSize;
     QList<QMessageBox::StandardButton> m_answers;
 };
 

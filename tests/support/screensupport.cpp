@@ -35,6 +35,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <optional>
 #include <utility>
 
 namespace testsupport {
@@ -47,6 +48,11 @@ void typeText(QWidget *widget, const QString &text)
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
         QCoreApplication::sendEvent(widget, &release);
     }
+}
+
+QString withoutBreaks(QString shown)
+{
+    return shown.remove(QChar(0x200B));
 }
 
 QList<QWidget *> shownWindows()
@@ -326,10 +332,37 @@ bool numberCutByEdge(const QAbstractItemView *view, const QModelIndex &index, co
     return partlyInSight && (area.left() < shown.left() || area.right() > shown.right());
 }
 
+// A fitted list (one that tells the least width of a name, "readableNameWidth")
+// may leave figures out of view, behind the scroll, only while no name in
+// view is wider than that or its caption: the names in view that are.
+QStringList namesWiderThanReadable(const QTableView *table)
+{
+    QStringList wide;
+    const int readable = table->property("readableNameWidth").toInt();
+    const QAbstractItemModel *model = table->model();
+    const QHeaderView *header = table->horizontalHeader();
+    const QRect shown = table->viewport()->rect();
+    for (int column = 0; column < model->columnCount(); ++column) {
+        const int left = table->columnViewportPosition(column);
+        if (table->isColumnHidden(column) || left < 0 || left >= shown.right())
+            continue;
+        bool names = false;
+        for (int row = 0; row < model->rowCount() && !names; ++row)
+            names = !model->index(row, column).data(Qt::DisplayRole).toString().trimmed().isEmpty()
+                    && !looksLikeANumber(model->index(row, column).data(Qt::DisplayRole).toString());
+        constexpr int kGridLine = 1;
+        const int allowed = std::max(readable, HeaderMeasure::needed(header, column).width()) + kGridLine;
+        if (names && table->columnWidth(column) > allowed)
+            wide << QStringLiteral("column %1 %2 wide, %3 allowed").arg(column).arg(table->columnWidth(column)).arg(allowed);
+    }
+    return wide;
+}
+
 // The cells of a list's rows in sight whose text is cut, covered by a
 // control over the list or shown under no caption. A column or row that the view's edge cuts shows
 // the rest when the list scrolls, but for a number that the edge shows in part; one wholly in
-// sight shows its cells whole, but for the one column that fills the list's width.
+// sight shows its cells whole, but for the one column that fills the list's width. A fitted list's
+// name shows a readable share of its text.
 QStringList cutCells(const QAbstractItemView *view)
 {
     QStringList cut;
@@ -338,6 +371,11 @@ QStringList cutCells(const QAbstractItemView *view)
     if (!model || !table)
         return cut;
     const QRect shown = view->viewport()->rect();
+    const int readable = table->property("readableNameWidth").toInt();
+    // Figures behind the scroll are the list's due only once every name in
+    // view is down to its readable share.
+    const QStringList wideNames = readable > 0 ? namesWiderThanReadable(table) : QStringList();
+    const bool figuresMayScroll = readable > 0 && wideNames.isEmpty();
     QList<const QWidget *> over;
     for (const QWidget *child : view->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (child->isVisible() && !child->inherits("QLineEdit") && child->objectName() != QLatin1String("okumadurumu"))
@@ -360,10 +398,13 @@ QStringList cutCells(const QAbstractItemView *view)
                 if (rowInSight && numberCutByEdge(view, index, cell, shown))
                     cut << QStringLiteral("%1 shown in part at the list's edge").arg(name);
                 // A figure beside the names stays in view: a list scrolled to
-                // its start shows every figure column.
+                // its start shows every figure column, unless its names in
+                // view take no more than their readable share.
                 else if (rowInSight && looksLikeANumber(text) && cell.left() >= shown.right()
-                         && table->horizontalScrollBar()->value() == 0)
-                    cut << QStringLiteral("%1 out of view").arg(name);
+                         && table->horizontalScrollBar()->value() == 0 && !figuresMayScroll)
+                    cut << QStringLiteral("%1 out of view%2")
+                               .arg(name, wideNames.isEmpty() ? QString()
+                                                              : QStringLiteral(", names wider: ") + wideNames.join(u' '));
                 continue;
             }
             const int needed = view->sizeHintForIndex(index).width();
@@ -371,6 +412,13 @@ QStringList cutCells(const QAbstractItemView *view)
             const bool elided = view->textElideMode() != Qt::ElideNone && !looksLikeANumber(text);
             if (needed > cell.width() && !elided)
                 cut << QStringLiteral("%1 needs %2 in %3").arg(name).arg(needed).arg(cell.width());
+            // A name cut shows about a dozen of its letters at least.
+            constexpr int kGridLine = 1;
+            if (elided && readable > 0 && needed > cell.width() && cell.width() + kGridLine < readable)
+                cut << QStringLiteral("%1 shows too little in %2, a readable share being %3")
+                           .arg(name)
+                           .arg(cell.width())
+                           .arg(readable);
             if (model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().trimmed().isEmpty()
                 && table->horizontalHeader()->isVisible())
                 cut << QStringLiteral("%1 under no caption").arg(name);
@@ -385,12 +433,15 @@ QStringList cutCells(const QAbstractItemView *view)
 }
 
 // A label that wraps its text: cut when the text needs more lines than it
-// has room for.
+// has room for, or a word of it is wider than the label.
 bool wrappedTextCut(const QLabel *label)
 {
     if (!label->wordWrap() || label->text().isEmpty())
         return false;
-    return label->heightForWidth(label->width()) > label->height();
+    const QRect room = label->contentsRect();
+    const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, room.width(), QWIDGETSIZE_MAX), Qt::TextWordWrap,
+                                                          label->text());
+    return label->heightForWidth(label->width()) > label->height() || needed.width() > room.width();
 }
 
 }  // namespace
@@ -467,6 +518,107 @@ QStringList unfittedControls(QWidget *window, const QSize &size)
                             .arg(room.height());
     }
     return unfitted;
+}
+
+namespace {
+
+// What a control that is not a data control shows; nothing for one that is.
+std::optional<QString> plainText(const QWidget *control)
+{
+    if (control->property("elidesData").toBool())
+        return std::nullopt;
+    if (const auto *label = qobject_cast<const QLabel *>(control))
+        return label->text();
+    if (const auto *group = qobject_cast<const QGroupBox *>(control))
+        return group->title();
+    if (const auto *key = qobject_cast<const QAbstractButton *>(control))
+        return key->text();
+    if (const auto *box = qobject_cast<const QLineEdit *>(control);
+        box && box->isReadOnly() && !box->parentWidget()->inherits("QAbstractSpinBox"))
+        return box->text();
+    if (const auto *choice = qobject_cast<const QComboBox *>(control))
+        return choice->currentText();
+    return std::nullopt;
+}
+
+bool shownIn(const QWidget *control, const QWidget *window)
+{
+    return control->isVisibleTo(window) && !control->isWindow();
+}
+
+QString rectText(const QRect &rect)
+{
+    return QStringLiteral("%1,%2 %3×%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
+// Each control under `parent` by its place among the window's controls: its
+// class, name and place among its like at each level down from the window.
+void picture(const QWidget *parent, const QString &parentPlace, const QWidget *window, WindowPicture &into)
+{
+    QHash<QPair<const QMetaObject *, QString>, int> alike;
+    for (const QObject *child : parent->children()) {
+        const auto *control = qobject_cast<const QWidget *>(child);
+        if (!control)
+            continue;
+        const int before = alike[{control->metaObject(), control->objectName()}]++;
+        const QString step = QStringLiteral("%1#%2[%3]")
+                                 .arg(QString::fromLatin1(control->metaObject()->className()), control->objectName())
+                                 .arg(before);
+        const QString place = parentPlace.isEmpty() ? step : parentPlace + QLatin1Char('/') + step;
+        if (shownIn(control, window)) {
+            into.names.insert(place, nameOf(control));
+            if (qobject_cast<const QAbstractButton *>(control))
+                into.keys.insert(place, {control->mapTo(window, QPoint(0, 0)), control->size()});
+            if (const std::optional<QString> text = plainText(control)) {
+                into.plainTexts.insert(place, *text);
+                if (qobject_cast<const QLineEdit *>(control))
+                    into.plainBoxes.insert(place);
+            }
+        }
+        picture(control, place, window, into);
+    }
+}
+
+}  // namespace
+
+WindowPicture pictureOf(const QWidget *window)
+{
+    QCoreApplication::processEvents();
+    WindowPicture shown;
+    shown.size = window->size();
+    picture(window, QString(), window, shown);
+    return shown;
+}
+
+QStringList heldAgainst(const WindowPicture &empty, const WindowPicture &shown,
+                        const std::function<bool(const QString &)> &isData)
+{
+    QStringList faults;
+    if (shown.size != empty.size)
+        faults << QStringLiteral("the window: %1×%2 on the empty shop, %3×%4 with the data")
+                      .arg(empty.size.width())
+                      .arg(empty.size.height())
+                      .arg(shown.size.width())
+                      .arg(shown.size.height());
+    for (auto key = shown.keys.cbegin(); key != shown.keys.cend(); ++key) {
+        if (empty.keys.contains(key.key()) && empty.keys.value(key.key()) != key.value())
+            faults << QStringLiteral("%1: a key moved from %2 to %3")
+                          .arg(shown.names.value(key.key()), rectText(empty.keys.value(key.key())), rectText(key.value()));
+    }
+    for (auto text = shown.plainTexts.cbegin(); text != shown.plainTexts.cend(); ++text) {
+        const QString &name = shown.names.value(text.key());
+        if (shown.plainBoxes.contains(text.key()) && !text.value().isEmpty())
+            faults << QStringLiteral("%1: a read-only box that is no data box shows \"%2\"").arg(name, text.value());
+        else if (isData(text.value()) && empty.plainTexts.value(text.key()) != text.value())
+            faults << QStringLiteral("%1: a plain control shows data \"%2\"").arg(name, text.value());
+    }
+    return faults;
+}
+
+QStringList heldAgainst(const WindowPicture &empty, const QWidget *window,
+                        const std::function<bool(const QString &)> &isData)
+{
+    return heldAgainst(empty, pictureOf(window), isData);
 }
 
 namespace {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
+#include <QRect>
+#include <QSet>
+#include <QSize>
 #include <QPair>
 #include <QRectF>
 #include <QString>
@@ -64,6 +68,10 @@ QStringList rightClickMenu(QWidget *widget, const QString &choose = QString());
 // window system may send it: a double click without a press of its own.
 void doubleTap(QWidget *widget);
 
+// A message's text as it was written: without the unseen breaks a long
+// word (a path) was given to fit its window.
+QString withoutBreaks(QString shown);
+
 // The visible controls of a window that do not fit a display of that size,
 // the window taken as its opener showed it (one not shown does not fit).
 // What does not fit: the window larger than the size or past the display's
@@ -75,6 +83,29 @@ void doubleTap(QWidget *widget);
 // control of data ("elidesData") or a list ends with "…" is no cut; a
 // figure always is. Each as "name: what"; empty when all fit.
 QStringList unfittedControls(QWidget *window, const QSize &size);
+
+// A window as a shop shows it: its size, where each shown key lies and what
+// each plain control shows (a label, a frame's title, a key's caption, a
+// box's or a choice's text that is not a data control's), which of those are
+// read-only boxes, and each control's name, each by the control's place
+// among the window's controls.
+struct WindowPicture {
+    QSize size;
+    QHash<QString, QRect> keys;
+    QHash<QString, QString> plainTexts;
+    QSet<QString> plainBoxes;
+    QHash<QString, QString> names;
+};
+WindowPicture pictureOf(const QWidget *window);
+
+// What the window, showing data, does that its picture on the empty shop
+// does not: the window is of another size, a key stands elsewhere, a plain
+// control shows data (a text `isData` tells, that it did not show empty),
+// a read-only box is no data box. Each as "name: what"; empty when none.
+QStringList heldAgainst(const WindowPicture &empty, const WindowPicture &shown,
+                        const std::function<bool(const QString &)> &isData);
+QStringList heldAgainst(const WindowPicture &empty, const QWidget *window,
+                        const std::function<bool(const QString &)> &isData);
 
 // The texts drawn over one another, of texts with the boxes they were
 // drawn in, as "one / other"; empty when each stands apart.

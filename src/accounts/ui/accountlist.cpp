@@ -1,5 +1,6 @@
 #include "accounts/ui/accountlist.h"
 
+#include "core/ui/figurelabel.h"
 #include "core/db/connection.h"
 #include "core/grid/gridmodel.h"
 #include "core/grid/gridproxy.h"
@@ -29,6 +30,8 @@ namespace {
 constexpr int kKeyColumn = 0;
 constexpr int kNameColumn = 1;
 constexpr int kNameLength = 50;
+// Room for the count of accounts listed.
+constexpr int kCountDigits = 5;
 const QString kByName = QStringLiteral("ADINA GÖRE ARA");
 const QString kNotFound = QStringLiteral("KAYIT BULUNAMADI!");
 
@@ -37,7 +40,7 @@ const QString kNotFound = QStringLiteral("KAYIT BULUNAMADI!");
 AccountListScreen::AccountListScreen(const Setup &setup, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , DataGrid1(new grid::ui::ListGrid(setup.widthsKey, withNumber(setup), this))
-    , lblNo(new QLabel(this))
+    , lblNo(new FigureLabel({}, kCountDigits, QStringLiteral("9999999"), this))
     , txtName(new QLineEdit(this))
     , cmbSelect(new QComboBox(this))
     , Option1(new QRadioButton(QStringLiteral("Tüm müşteri hesapları"), this))

@@ -4,6 +4,7 @@
 #include "accounts/ui/alisyeni.h"
 #include "accounts/ui/textprint.h"
 #include "accounts/ui/toptancihesabi.h"
+#include "core/ui/elidedbox.h"
 #include "core/db/connection.h"
 #include "core/readfailure.h"
 #include "core/db/database.h"
@@ -76,7 +77,7 @@ QComboBox *choiceBox(const QString &name, QWidget *parent)
 
 QLineEdit *shownBox(const QString &name, QWidget *parent)
 {
-    auto *box = new QLineEdit(parent);
+    auto *box = new ElidedBox(parent);
     box->setObjectName(name);
     box->setReadOnly(true);
     return box;

@@ -14,6 +14,10 @@
 #include "core/glossy/candybutton.h"
 #include "core/grid/columnfit.h"
 #include "core/ui/figurebox.h"
+#include "core/ui/fittedcolumns.h"
+#include "core/ui/elidedbox.h"
+#include "core/ui/elidedlabel.h"
+#include "core/ui/figurelabel.h"
 #include "core/settingsstore.h"
 #include "core/ui/filedialogs.h"
 #include "core/ui/look.h"
@@ -66,6 +70,8 @@ constexpr int kPaidLength = 24;
 constexpr int kEntryLength = 50;
 
 const QString kZeroTotal = QStringLiteral("0,00");
+// The supplier's balance: room for "12.345.678,90".
+constexpr int kBalanceDigits = 10;
 const QString kCancelQuestion = QStringLiteral(" ALIŞ FATURANIZ İPTAL EDİLSİN Mİ  ?  ");
 const QString kRangeTitle = QStringLiteral("UYARI");
 const QString kInvoiceNumberCode = QStringLiteral("22");
@@ -96,10 +102,11 @@ QComboBox *makeCombo(const QString &name, const QStringList &items, bool editabl
 
 QLabel *totalLabel(const QString &name, QWidget *parent)
 {
-    auto *label = new QLabel(kZeroTotal, parent);
+    // A long total takes a smaller type, never a wider screen.
+    constexpr int kTotalDigits = 12;
+    auto *label = new FigureLabel(kZeroTotal, kTotalDigits, QStringLiteral("99.999.999.999,9999"), parent);
     label->setObjectName(name);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setMinimumWidth(screenfit::scaled(130));
     label->setProperty("class", QStringLiteral("total"));
     return label;
 }
@@ -110,10 +117,10 @@ const namedwidgets::KeyLook kActionKey{.fitted = true, .least = {118, 44}, .scal
 
 alisyeni::alisyeni(QWidget *parent)
     : QWidget(parent, Qt::Window)
-    , toptancisec(new QLineEdit(purchases::kNoSupplierCaption, this))
-    , toptancisec2(new QLabel(purchases::kNoSupplierCaption, this))
+    , toptancisec(ElidedBox::shown(QStringLiteral("toptancisec"), this))
+    , toptancisec2(new ElidedLabel(purchases::kNoSupplierCaption, this))
     , firmarakam(new QLineEdit(QStringLiteral("0"), this))
-    , eskiborcun(new QLabel(kZeroTotal, this))
+    , eskiborcun(new FigureLabel(kZeroTotal, kBalanceDigits, FigureLabel::kLongestTotal, this))
     , faturano(new QLineEdit(this))
     , faturatarihi(new QDateEdit(QDate::currentDate(), this))
     , faturatipi(makeCombo(QStringLiteral("faturatipi"), {QStringLiteral("KDV HARİÇ"), QStringLiteral("KDV DAHİL")},
@@ -152,8 +159,9 @@ alisyeni::alisyeni(QWidget *parent)
     look::use(this, QStringLiteral("supplier"));
     resize(1024, 740);
 
-    toptancisec->setObjectName(QStringLiteral("toptancisec"));
-    toptancisec->setReadOnly(true);
+    toptancisec->setText(purchases::kNoSupplierCaption);
+    // A touch on it chooses the supplier.
+    toptancisec->setFocusPolicy(Qt::StrongFocus);
     toptancisec2->setObjectName(QStringLiteral("toptancisec2"));
     firmarakam->setObjectName(QStringLiteral("firmarakam"));
     firmarakam->hide();
@@ -275,10 +283,6 @@ QWidget *alisyeni::buildTotals()
     totals->addWidget(kdvtutari, 3, 1, 1, 2);
     totals->addWidget(new QLabel(QStringLiteral("TOPLAM"), frame), 4, 0);
     totals->addWidget(geneltoplam, 4, 1, 1, 2);
-    // A long total takes a smaller type, never a wider screen.
-    constexpr int kTotalDigits = 12;
-    for (QLabel *total : {aratoplam, iskontolartoplamii, faturaltiiskonto, kdvtutari, geneltoplam})
-        screenfit::keepFigureFitted(total, kTotalDigits, QStringLiteral("99.999.999.999,9999"));
 
     auto *payment = new QGridLayout;
     m_paidLabel = new QLabel(QStringLiteral("ÖDEME YAP"), frame);
@@ -692,6 +696,8 @@ void alisyeni::ResetInvoice()
     faturano->clear();
     faturatarihi->setDate(QDate::currentDate());
     toptancisec->setText(purchases::kNoSupplierCaption);
+    // A touch on it chooses the supplier.
+    toptancisec->setFocusPolicy(Qt::StrongFocus);
     toptancisec2->setText(purchases::kNoSupplierCaption);
     look::mark(toptancisec, "chosen", false);
     faturatipi->setCurrentIndex(int(purchases::PriceBasis::ExcludesVat));
@@ -945,6 +951,8 @@ void alisyeni::fitColumns()
             if (!room.name)
                 room.least = std::max(room.least, needed);
         }
+        if (room.name)
+            room.readable = std::min(room.wanted, grid::ui::readableNameWidth(satisekrani1));
         shown << column;
         rooms << room;
     }

@@ -7,6 +7,7 @@
 #include "accounts/ui/musterihareketler2.h"
 #include "accounts/ui/menuparts.h"
 #include "books/ledger.h"
+#include "core/ui/elidedbox.h"
 #include "core/db/connection.h"
 #include "core/currentuser.h"
 #include "core/grid/ui/gridprintdialog.h"
@@ -59,7 +60,8 @@ QLineEdit *makeBox(const QString &name, int maxLength, QWidget *parent)
 
 QLineEdit *shownBox(const QString &name, QWidget *parent)
 {
-    QLineEdit *box = makeBox(name, 30, parent);
+    auto *box = new ElidedBox(parent);
+    box->setObjectName(name);
     box->setReadOnly(true);
     box->setAlignment(Qt::AlignRight);
     return box;
@@ -91,7 +93,7 @@ void tell(QWidget *parent, const core::Result &outcome)
 
 musterduzenle::musterduzenle(int customerNo, QWidget *parent)
     : QWidget(parent, Qt::Window)
-    , Text1(makeBox(QStringLiteral("Text1"), 20, this))
+    , Text1(shownBox(QStringLiteral("Text1"), this))
     , txtLName(makeBox(QStringLiteral("txtLName"), 100, this))
     , txtFName(makeBox(QStringLiteral("txtFName"), 100, this))
     , txtCourse(makeBox(QStringLiteral("txtCourse"), 30, this))
@@ -124,7 +126,7 @@ musterduzenle::musterduzenle(int customerNo, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
     look::use(this, QStringLiteral("supplier"));
-    Text1->setReadOnly(true);
+    Text1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     fiyatgrubu->setObjectName(QStringLiteral("fiyatgrubu"));
     odemeturu->setObjectName(QStringLiteral("odemeturu"));
     odemeturu->addItems(payments::methodTexts());

@@ -7,6 +7,7 @@
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/readstate.h"
 #include "core/result.h"
+#include "core/ui/figurelabel.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/screenopeners.h"
 #include "core/ui/screens.h"
@@ -39,6 +40,8 @@ QPointer<musterihesbi> &openList()
 }
 
 const QString kListTemplate = QStringLiteral("musteri.fr3");
+// The receivables of all customers: room for "123.456.789,00".
+constexpr int kTotalDigits = 11;
 const QString kSelect = QStringLiteral("SELECT no, ad, soyad, telefon, toplamborcu, \"limit\", kar FROM musteriler");
 
 grid::Columns customerColumns()
@@ -57,7 +60,7 @@ musterihesbi::musterihesbi(QWidget *parent)
                          QStringLiteral("MÜŞTERİ HESAPLARI"), QStringLiteral("MÜŞTERİ HESAPLARI"), {},
                          BalanceColumn, -1, accounts::kHasBalance, accounts::kDeleteQuestion, QStringLiteral(" ")},
                         parent)
-    , topl(new QLabel(this))
+    , topl(new FigureLabel({}, kTotalDigits, FigureLabel::kLongestTotal, this))
     , Text1(new QLineEdit(this))
     , m_gateway(new sms::Gateway(this))
 {

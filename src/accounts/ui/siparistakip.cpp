@@ -4,6 +4,7 @@
 #include "accounts/ui/siparisurunbul.h"
 #include "accounts/ui/tedarikcibul.h"
 #include "accounts/suppliers.h"
+#include "core/ui/elidedbox.h"
 #include "core/db/connection.h"
 #include "core/grid/gridproxy.h"
 #include "core/grid/ui/listgrid.h"
@@ -119,7 +120,7 @@ constexpr int kQuantityLength = 15;
 siparistakip::siparistakip(QWidget *parent)
     : QWidget(parent, Qt::Window)
     , XTab1(new QTabWidget(this))
-    , toptancisec(new QLineEdit(orders::kNoSupplierChosen, this))
+    , toptancisec(ElidedBox::shown(QStringLiteral("toptancisec"), this))
     , firmarakam(new QLineEdit(QStringLiteral("0"), this))
     , faturatarihi(namedwidgets::dateBox(QStringLiteral("faturatarihi"), this))
     , satisekrani1(new QTableWidget(1, kEntryColumns, this))
@@ -557,8 +558,9 @@ QWidget *siparistakip::buildEntryTab()
     auto *tab = new QWidget(this);
     auto *layout = new QVBoxLayout(tab);
     auto *header = new QHBoxLayout;
-    toptancisec->setObjectName(QStringLiteral("toptancisec"));
-    toptancisec->setReadOnly(true);
+    toptancisec->setText(orders::kNoSupplierChosen);
+    // A touch on it chooses the supplier.
+    toptancisec->setFocusPolicy(Qt::StrongFocus);
     toptancisec->installEventFilter(this);
     firmarakam->setObjectName(QStringLiteral("firmarakam"));
     firmarakam->hide();

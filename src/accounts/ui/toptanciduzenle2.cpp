@@ -5,6 +5,7 @@
 #include "accounts/supplierstatement.h"
 #include "accounts/ui/alisraporu.h"
 #include "accounts/ui/digitpad.h"
+#include "core/ui/elidedbox.h"
 #include "core/db/connection.h"
 #include "core/controls/klavyeyeni.h"
 #include "core/currentuser.h"
@@ -103,8 +104,8 @@ toptanciduzenle2::toptanciduzenle2(int supplierNo, QWidget *parent)
     , site(makeBox(QStringLiteral("site"), kTextLength, this))
     , firmadi(new ElidedLabel(this))
     , firmadi2(new ElidedLabel(this))
-    , ilkborcu(makeBox(QStringLiteral("ilkborcu"), kTextLength, this))
-    , ilkborcu1(makeBox(QStringLiteral("ilkborcu1"), kTextLength, this))
+    , ilkborcu(ElidedBox::shown(QStringLiteral("ilkborcu"), this))
+    , ilkborcu1(ElidedBox::shown(QStringLiteral("ilkborcu1"), this))
     , islemtarihi(new QDateEdit(QDate::currentDate(), this))
     , faturanoa(makeBox(QStringLiteral("faturanoa"), 50, this))
     , odemeturu(new QComboBox(this))
@@ -123,7 +124,7 @@ toptanciduzenle2::toptanciduzenle2(int supplierNo, QWidget *parent)
     , ilktarih1(namedwidgets::dateBox(QStringLiteral("ilktarih1"), this))
     , ilktarih2(namedwidgets::dateBox(QStringLiteral("ilktarih2"), this))
     , sir(new QComboBox(this))
-    , devreden(makeBox(QStringLiteral("devreden"), kTextLength, this))
+    , devreden(ElidedBox::shown(QStringLiteral("devreden"), this))
     , satisekrani1(new QTableWidget(0, kStatementColumns, this))
     , id(makeBox(QStringLiteral("id"), kTextLength, this))
     , islemframe(new CorrectionFrame(QStringLiteral("İŞLEM DÜZENLE"),
@@ -146,8 +147,6 @@ toptanciduzenle2::toptanciduzenle2(int supplierNo, QWidget *parent)
     musterino->hide();
     firmadi->setObjectName(QStringLiteral("firmadi"));
     firmadi2->setObjectName(QStringLiteral("firmadi2"));
-    ilkborcu->setReadOnly(true);
-    ilkborcu1->setReadOnly(true);
     islemtarihi->setObjectName(QStringLiteral("islemtarihi"));
     islemtarihi->setCalendarPopup(true);
     odemeturu->setObjectName(QStringLiteral("odemeturu"));
@@ -297,7 +296,6 @@ QWidget *toptanciduzenle2::buildStatementControls(QWidget *tab)
     layout->setContentsMargins(0, 0, 0, 0);
     sir->setObjectName(QStringLiteral("sir"));
     sir->addItems({kOldestFirst, kNewestFirst});
-    devreden->setReadOnly(true);
     id->hide();
     const QList<QPair<QString, QWidget *>> parts{{QStringLiteral("İlk tarih"), ilktarih1},
                                                  {QStringLiteral("Son tarih"), ilktarih2},

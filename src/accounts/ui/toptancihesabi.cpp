@@ -5,6 +5,7 @@
 #include "accounts/ui/toptanciduzenle2.h"
 #include "accounts/ui/toptanciislemleri.h"
 #include "accounts/ui/toptancirapor.h"
+#include "core/ui/elidedbox.h"
 #include "core/db/connection.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/readstate.h"
@@ -28,7 +29,7 @@ const QString kTotalPattern = QStringLiteral("###,###,##0.00");
 
 QLineEdit *totalBox(const QString &name, QWidget *parent)
 {
-    auto *box = new QLineEdit(parent);
+    auto *box = new ElidedBox(parent);
     box->setObjectName(name);
     box->setReadOnly(true);
     box->setAlignment(Qt::AlignRight);

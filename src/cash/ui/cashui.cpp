@@ -1,5 +1,6 @@
 #include "cash/ui/cashui.h"
 
+#include "core/ui/elidedbox.h"
 #include "core/currentuser.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
@@ -19,9 +20,7 @@ QLineEdit *box(const QString &name, QWidget *parent)
 
 QLineEdit *figureBox(const QString &name, QWidget *parent)
 {
-    QLineEdit *created = box(name, parent);
-    created->setReadOnly(true);
-    created->setFocusPolicy(Qt::NoFocus);
+    ElidedBox *created = ElidedBox::shown(name, parent);
     created->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     created->setMinimumWidth(90);
     return created;

@@ -1,6 +1,7 @@
 #include "checkout/ui/frmcustomers.h"
 
 #include "accounts/customers.h"
+#include "core/ui/elidedbox.h"
 #include "core/db/connection.h"
 #include "core/currentuser.h"
 #include "core/grid/gridmodel.h"
@@ -394,8 +395,8 @@ frmcustomer_addmod::frmcustomer_addmod(qint64 no, const QStringList &values, QWi
         made->setMaxLength(50);
         return made;
     };
-    txtc_code = box(QStringLiteral("txtc_code"), QString::number(no));
-    txtc_code->setReadOnly(true);
+    txtc_code = ElidedBox::shown(QStringLiteral("txtc_code"), this);
+    txtc_code->setText(QString::number(no));
     txtc_addr = box(QStringLiteral("txtc_addr"), values.value(0));
     txtc_name = box(QStringLiteral("txtc_name"), values.value(1));
     txtc_cont_no = new QComboBox(this);
@@ -412,8 +413,7 @@ frmcustomer_addmod::frmcustomer_addmod(qint64 no, const QStringList &values, QWi
     txtfax_no->setText(values.value(3));
     txtemail_addr = new FigureBox(FigureBox::Kind::Money, QStringLiteral("txtemail_addr"), this);
     txtemail_addr->setText(values.value(4));
-    Text1 = box(QStringLiteral("Text1"), QString());
-    Text1->setReadOnly(true);
+    Text1 = ElidedBox::shown(QStringLiteral("Text1"), this);
     QPushButton *cmdsave = button(QStringLiteral("&Kaydet"), QStringLiteral("cmdsave"), this);
     QPushButton *cmdcancel = button(QStringLiteral("&Kapat"), QStringLiteral("cmdcancel"), this);
 

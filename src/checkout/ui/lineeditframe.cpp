@@ -4,6 +4,7 @@
 #include "checkout/salesession.h"
 #include "checkout/ui/touchparts.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/elidedlabel.h"
 #include "core/ui/anamenu.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
@@ -28,8 +29,7 @@ LineEditFrame::LineEditFrame(SaleSession &session, std::function<Editor()> edito
     , m_editor(std::move(editor))
 {
     QGridLayout *grid = setUpFloatingFrame(this, QStringLiteral("urunislemleri"), QStringLiteral("SATIŞ DÜZENLE"), 3);
-    urununadi = frameTitle({}, this);
-    urununadi->setObjectName(QStringLiteral("urununadi"));
+    urununadi = frameDataTitle(QStringLiteral("urununadi"), this);
     grid->addWidget(urununadi, 1, 0, 1, 3);
     adetdegis = numberBox(FigureBox::Kind::Quantity, QStringLiteral("adetdegis"), this, kQuantityBoxLength);
     fiyatdegis = numberBox(FigureBox::Kind::Money, QStringLiteral("fiyatdegis"), this, kAmountBoxLength);

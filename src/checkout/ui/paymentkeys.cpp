@@ -83,11 +83,8 @@ QBoxLayout *PaymentKeys::buildParts(QWidget *panel)
     const auto addPart = [&](const QString &caption, const QString &name) {
         auto *label = new QLabel(caption, panel);
         label->setProperty("class", QStringLiteral("caption"));
-        QLineEdit *box = frameBox(name, panel, Qt::AlignRight | Qt::AlignVCenter);
-        box->setReadOnly(true);
-        box->setFocusPolicy(Qt::NoFocus);
+        QLineEdit *box = shownFrameBox(name, panel, Qt::AlignRight | Qt::AlignVCenter);
         box->setText(kZeroAmount);
-        screenfit::keepTextFitted(box);
         row->addWidget(label);
         row->addWidget(box, 1);
         return box;

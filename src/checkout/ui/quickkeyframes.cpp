@@ -92,10 +92,8 @@ QuickKeyEditorFrame::QuickKeyEditorFrame(QWidget *parent) : QFrame(parent)
 
     hizlisatisbarkod = frameBox(QStringLiteral("hizlisatisbarkod"), this);
     hizlisatisbarkod->setMaxLength(kCodeLength);
-    hizlisatisurunu = frameBox(QStringLiteral("hizlisatisurunu"), this);
-    hizlisatisurunu->setReadOnly(true);
-    resimyolu = frameBox(QStringLiteral("resimyolu"), this);
-    resimyolu->setReadOnly(true);
+    hizlisatisurunu = shownFrameBox(QStringLiteral("hizlisatisurunu"), this);
+    resimyolu = shownFrameBox(QStringLiteral("resimyolu"), this);
     resimyolu->setText(products::kNoPicture);
     grid->addWidget(caption(QStringLiteral("BARKOD"), this), 1, 0);
     grid->addWidget(hizlisatisbarkod, 1, 1, 1, 3);

@@ -5,10 +5,6 @@
 
 namespace checkout::ui {
 
-namespace {
-const QString kPlainAmount = QStringLiteral("##0.00");
-}  // namespace
-
 SaleGridModel::SaleGridModel(SaleSession &session, QObject *parent)
     : QAbstractTableModel(parent)
     , m_session(session)
@@ -69,7 +65,7 @@ QString SaleGridModel::cellText(int row, int column) const
     case Name: return line.name;
     case Quantity: return line.quantity.text();
     case UnitPrice: return line.unitPrice.text();
-    case LineTotal: return trtext::formatScaled(line.lineTotal.kurus(), 2, kPlainAmount);
+    case LineTotal: return line.lineTotal.text();
     case Cost: return line.cost.text();
     case ProductNo: return line.productNo;
     case VatRate: return line.vatRate;

@@ -29,6 +29,8 @@
 #include "core/settingschoices.h"
 #include "core/settingsstore.h"
 #include "core/ui/elidedbox.h"
+#include "core/ui/figurelabel.h"
+#include "core/ui/fittedcolumns.h"
 #include "core/ui/elidedlabel.h"
 #include "core/ui/escapeclose.h"
 #include "core/ui/look.h"
@@ -73,16 +75,14 @@ const QString kUnfinishedSale = QStringLiteral("SATIŞTA BİTMEMİŞ İŞLEMİN�
 
 constexpr int kFocusBackMs = 700;
 
-enum class Shows { Figure, Data };
-
-// A read-only box of data (a name, a note) ends a long text with "…".
-QLineEdit *makeBox(const QString &name, QWidget *parent, bool readOnly = true, Shows shows = Shows::Figure)
+// A read-only box shows data: a long name ends with "…", a long figure is
+// smaller.
+QLineEdit *makeBox(const QString &name, QWidget *parent, bool readOnly = true)
 {
-    auto *box = shows == Shows::Data ? new ElidedBox(parent) : new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setReadOnly(readOnly);
     if (readOnly)
-        box->setFocusPolicy(Qt::NoFocus);
+        return ElidedBox::shown(name, parent);
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
     return box;
 }
 
@@ -229,7 +229,7 @@ QFrame *satis::buildTopBar()
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 4, 8, 4);
 
-    kullanici = makeBox(QStringLiteral("kullanici"), bar, true, Shows::Data);
+    kullanici = makeBox(QStringLiteral("kullanici"), bar);
     kullanici->setMinimumWidth(screenfit::scaled(150));
     musteriadi2 = checkout::ui::dataLabel(checkout::kWalkInCustomerName, QStringLiteral("musteriadi2"), bar);
     // Room for the walk-in customer whole at least; a longer name ends with "…".
@@ -316,9 +316,9 @@ QWidget *satis::buildSalePanel()
     satisekrani1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     satisekrani1->verticalHeader()->hide();
     satisekrani1->verticalHeader()->setDefaultSectionSize(screenfit::scaled(38));
+    fitColumns();
     satisekrani1->horizontalHeader()->setHighlightSections(false);
     satisekrani1->setAlternatingRowColors(true);
-    satisekrani1->viewport()->installEventFilter(this);
     connect(satisekrani1, &QTableView::clicked, this, &satis::onGridClicked);
     column->addWidget(satisekrani1, 1);
 
@@ -327,7 +327,6 @@ QWidget *satis::buildSalePanel()
     m_quickKeys = new checkout::ui::QuickKeyPages(this, [this] { return gridTopLeft(); });
     column->addWidget(m_quickKeys->build());
     column->addWidget(buildStaffRow());
-    applyColumnWidths();
     return panel;
 }
 
@@ -343,24 +342,22 @@ QWidget *satis::buildLinePanel()
     satilanurun = checkout::ui::dataLabel({}, QStringLiteral("satilanurun"), frame);
     satilanurun2 = checkout::ui::dataLabel({}, QStringLiteral("satilanurun2"), frame);
     urunbarkodu = makeBox(QStringLiteral("urunbarkodu"), frame);
-    urunadi = makeBox(QStringLiteral("urunadi"), frame, true, Shows::Data);
+    urunadi = makeBox(QStringLiteral("urunadi"), frame);
     urunagiirligi = makeBox(QStringLiteral("urunagiirligi"), frame);
     urunfiyati = makeBox(QStringLiteral("urunfiyati"), frame);
-    aciklama = makeBox(QStringLiteral("aciklama"), frame, true, Shows::Data);
-    kayanyazitext = makeBox(QStringLiteral("kayanyazitext"), frame, true, Shows::Data);
+    aciklama = makeBox(QStringLiteral("aciklama"), frame);
+    kayanyazitext = makeBox(QStringLiteral("kayanyazitext"), frame);
     kayanyazitext->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     kayanyazitext->setMinimumWidth(screenfit::scaled(220));
-    // The line's figures whole and no wider: a 13-digit code, "1.250,50";
-    // its name takes the rest, from its first letter, smaller where it is
-    // long and ending with "…" where even that is too long.
+    // The line's figures whole and no wider: a 13-digit code, "1.250,50",
+    // smaller where they are longer; its name takes the rest, from its
+    // first letter, ending with "…" where it is too long.
     constexpr int kCodeDigits = 13;
     constexpr int kQuantityDigits = 7;
     constexpr int kPriceDigits = 9;
     screenfit::keepRoomForDigits(urunbarkodu, kCodeDigits, screenfit::Room::Exactly);
     screenfit::keepRoomForDigits(urunagiirligi, kQuantityDigits, screenfit::Room::Exactly);
     screenfit::keepRoomForDigits(urunfiyati, kPriceDigits, screenfit::Room::Exactly);
-    for (QLineEdit *figure : {urunbarkodu, urunagiirligi, urunfiyati, urunadi})
-        screenfit::keepTextFitted(figure);
     grid->addWidget(satilanresim, 0, 0, 2, 1);
     grid->addWidget(satilanurun2, 0, 1, 1, 3);
     grid->addWidget(satilanurun, 0, 4, 1, 2);
@@ -385,25 +382,29 @@ QWidget *satis::buildTotalsStrip()
     // One row on a wide screen, two on a narrow one.
     const int perRow = screenfit::factor() < 1 ? 2 : 4;
     int placed = 0;
+    QList<FigureLabel *> strip;
     const auto addFigure = [&](const QString &caption, const QString &name) {
         const int row = placed / perRow;
         const int column = placed % perRow * 3;
         ++placed;
         grid->addWidget(new QLabel(caption, frame), row, column);
-        QLabel *figure = namedLabel(QStringLiteral("0"), name, frame);
-        figure->setProperty("class", QStringLiteral("figure"));
-        // Room for "12.345,67"; a longer total takes a smaller type, down
-        // to the largest a sale reaches.
+        // Room for "12.345,67"; a longer total takes a smaller type, read at
+        // a glance up to eleven digits, and smaller still past that, never
+        // cut.
         constexpr int kFigureDigits = 8;
-        screenfit::keepFigureFitted(figure, kFigureDigits, QStringLiteral("99.999.999,99"));
+        auto *figure = new FigureLabel(QStringLiteral("0"), kFigureDigits, FigureLabel::kLongestTotal, frame);
+        figure->setObjectName(name);
+        figure->setProperty("class", QStringLiteral("figure"));
         grid->addWidget(figure, row, column + 1);
         grid->setColumnMinimumWidth(column + 2, screenfit::scaled(12));
+        strip << figure;
         return figure;
     };
     toplamnedir = addFigure(QStringLiteral("ÜRÜN TOPLAMI"), QStringLiteral("toplamnedir"));
     uruniskontotoplami = addFigure(QStringLiteral("ÜRÜN BAZLI İNDİRİM"), QStringLiteral("uruniskontotoplami"));
     geneliskoto = addFigure(QStringLiteral("GENEL İSKONTO"), QStringLiteral("geneliskoto"));
     netim = addFigure(QStringLiteral("NET TOPLAM"), QStringLiteral("netim"));
+    FigureLabel::shareType(strip);
     grid->setColumnStretch(perRow * 3, 1);
     return frame;
 }
@@ -651,25 +652,28 @@ QPoint satis::gridTopLeft() const
     return satisekrani1->mapTo(this, QPoint(0, 0));
 }
 
-void satis::applyColumnWidths()
+void satis::fitColumns()
 {
-    const int width = satisekrani1->viewport()->width();
-    QHeaderView *header = satisekrani1->horizontalHeader();
-    // Only the name, quantity, price and total are shown; the row-header
-    // column takes what they leave.
-    for (int column = Column::Barcode; column < Column::ColumnCount; ++column)
-        satisekrani1->setColumnHidden(column, true);
-    const QList<QPair<int, int>> shown{{Column::Name, qRound(width / 2.5)},
-                                       {Column::Quantity, qRound(width / 7.0)},
-                                       {Column::UnitPrice, qRound(width / 5.0)},
-                                       {Column::LineTotal, qRound(width / 5.0)}};
-    int used = 0;
-    for (const auto &[column, columnWidth] : shown) {
-        satisekrani1->setColumnHidden(column, false);
-        header->resizeSection(column, columnWidth);
-        used += columnWidth;
+    // Only the name, quantity, price and total are shown, beside the narrow
+    // row-header column. The figures take their share of the width, more
+    // where a figure needs it (whole, by the one rule of the lists); the
+    // name takes what they leave.
+    for (int column = Column::Barcode; column < Column::ColumnCount; ++column) {
+        const bool shown = column == Column::Name || column == Column::Quantity || column == Column::UnitPrice
+                           || column == Column::LineTotal;
+        satisekrani1->setColumnHidden(column, !shown);
     }
-    header->resizeSection(0, qMax(0, width - used));
+    auto *fitter = new grid::ui::ColumnFitter(satisekrani1, [this](int column) {
+        const int width = satisekrani1->viewport()->width();
+        switch (column) {
+        case Column::Name: return grid::ui::ColumnFitter::Given{.name = true, .fills = true};
+        case Column::Quantity: return grid::ui::ColumnFitter::Given{.chosen = qRound(width / 7.0)};
+        case Column::UnitPrice:
+        case Column::LineTotal: return grid::ui::ColumnFitter::Given{.chosen = qRound(width / 5.0)};
+        default: return grid::ui::ColumnFitter::Given{.chosen = qRound(width / 18.0)};
+        }
+    });
+    fitter->keepFitted();
 }
 
 // ---------------------------------------------------------------- start-up
@@ -775,13 +779,6 @@ void satis::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     perde->setGeometry(rect());
-}
-
-bool satis::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == satisekrani1->viewport() && event->type() == QEvent::Resize)
-        applyColumnWidths();
-    return QWidget::eventFilter(watched, event);
 }
 
 void satis::closeEvent(QCloseEvent *event)
@@ -924,8 +921,7 @@ void satis::showLinePanel(int line)
     const checkout::SaleLine &shown = m_session.line(line);
     m_panelLine = line;
     // A long name ends with "…"; the stock after it stays whole.
-    const QString caption = checkout::soldCaption(shown, signin::currentUser().IsManager());
-    satilanurun2->setTextKeepingEnd(caption, caption.size() - shown.name.size());
+    satilanurun2->setNameAndEnd(shown.name, checkout::stockCaption(shown, signin::currentUser().IsManager()));
     urunbarkodu->setText(shown.barcode.trimmed());
     urunadi->setText(shown.name);
     urunagiirligi->setText(shown.quantity.text());

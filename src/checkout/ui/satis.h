@@ -135,7 +135,6 @@ protected:
     bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 public slots:
     // After a print job, and wherever the cashier is to go on scanning.
@@ -196,7 +195,7 @@ private:
     void showTodaysCountUnread(const QString &driverText);
     void countTodayAgain();
     void resetControls();
-    void applyColumnWidths();
+    void fitColumns();
     // The line panel; a click on a line's quantity or price opens the
     // line-edit frame, unless terazikodu is 16.
     void onGridClicked(const QModelIndex &index);

@@ -13,6 +13,8 @@
 #include "core/settingschoices.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/elidedbox.h"
+#include "core/ui/figurelabel.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
@@ -60,24 +62,21 @@ grid::Columns lineColumns()
 
 QLineEdit *shownBox(const QString &name, QWidget *parent)
 {
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setReadOnly(true);
+    ElidedBox *box = ElidedBox::shown(name, parent);
     box->setFocusPolicy(Qt::ClickFocus);
     return box;
 }
 
 QLabel *totalLabel(const QString &name, QWidget *parent)
 {
-    auto *label = new QLabel(QStringLiteral("0,00"), parent);
+    // One width for every receipt: the keys beside it never move as its
+    // total grows from one receipt to the next.
+    constexpr int kTotalDigits = 9;
+    auto *label = new FigureLabel(QStringLiteral("0,00"), kTotalDigits, FigureLabel::kLongestTotal, parent);
     label->setObjectName(name);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setFrameShape(QFrame::StyledPanel);
     checkout::ui::setBoldPointSize(label, 16);
-    // One width for every receipt: the keys beside it never move as its
-    // total grows from one receipt to the next.
-    constexpr int kTotalDigits = 9;
-    screenfit::keepFigureFitted(label, kTotalDigits, QStringLiteral("99.999.999,99"));
     return label;
 }
 

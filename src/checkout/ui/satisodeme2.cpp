@@ -10,6 +10,8 @@
 #include "checkout/ui/touchparts.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/elidedlabel.h"
+#include "core/ui/figurelabel.h"
+#include "core/ui/fittedcolumns.h"
 #include "core/ui/look.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
@@ -39,9 +41,12 @@ constexpr int kWarningMs = 2500;
 constexpr int kCashMode = 1;
 constexpr int kCardMode = 2;
 
-QLabel *figure(const QString &name, QWidget *parent)
+// An amount of the screen: room for that many digits in its own type, a
+// longer one in a smaller type.
+QLabel *figure(const QString &name, QWidget *parent, int digits = 10)
 {
-    QLabel *label = namedLabel(QStringLiteral("0,00"), name, parent);
+    auto *label = new FigureLabel(QStringLiteral("0,00"), digits, FigureLabel::kLongestTotal, parent);
+    label->setObjectName(name);
     label->setProperty("class", QStringLiteral("figure"));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
@@ -71,16 +76,22 @@ satisodeme2::satisodeme2(QWidget *parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("PARÇALI ÖDEME"));
     setAttribute(Qt::WA_StyledBackground);
     look::use(this, QStringLiteral("page"));
+    // Three columns of shares of their own: what one shows never widens it.
     auto *columns = new QHBoxLayout(this);
-    auto *left = new QVBoxLayout;
+    auto *leftColumn = new QWidget(this);
+    auto *left = new QVBoxLayout(leftColumn);
+    left->setContentsMargins(0, 0, 0, 0);
     left->addWidget(buildLines(), 1);
-    columns->addLayout(left, 3);
-    auto *middle = new QVBoxLayout;
-    middle->addWidget(buildParts());
     left->addWidget(buildChange());
+    auto *middleColumn = new QWidget(this);
+    auto *middle = new QVBoxLayout(middleColumn);
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->addWidget(buildParts());
     middle->addStretch(1);
-    columns->addLayout(middle, 2);
+    columns->addWidget(leftColumn, 3);
+    columns->addWidget(middleColumn, 2);
     columns->addWidget(buildPad(), 2);
+    screenfit::shareByStretch(columns);
     buildCovers();
 
     accounts::picker::registerTarget(accounts::picker::mode::SplitPayment,
@@ -101,7 +112,9 @@ QFrame *satisodeme2::buildLines()
     satisekrani1->setFocusPolicy(Qt::NoFocus);
     satisekrani1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     satisekrani1->verticalHeader()->hide();
-    fisnumarasi = namedLabel({}, QStringLiteral("fisnumarasi"), lineFrame);
+    constexpr int kReceiptDigits = 6;
+    fisnumarasi = new FigureLabel({}, kReceiptDigits, QStringLiteral("9999999999"), lineFrame);
+    fisnumarasi->setObjectName(QStringLiteral("fisnumarasi"));
     kasiyer = dataLabel({}, QStringLiteral("kasiyer"), lineFrame);
     lines->addWidget(satisekrani1, 1, 0, 1, 4);
     lines->addWidget(caption(QStringLiteral("FİŞ NO"), lineFrame), 2, 0);
@@ -118,9 +131,13 @@ QFrame *satisodeme2::buildParts()
     QFrame *partFrame = titledFrame(QStringLiteral("TAHSİLAT YÖNTEMİ"), this, &parts);
     toplam = namedwidgets::touchButton(QStringLiteral("toplam"), QStringLiteral("0,00"), partFrame, kFrameKey);
     nakit = namedwidgets::touchButton(QStringLiteral("nakit"), QStringLiteral("0,00"), partFrame, kFrameKey);
-    pos = figure(QStringLiteral("pos"), partFrame);
-    cari = figure(QStringLiteral("cari"), partFrame);
-    kalan = figure(QStringLiteral("kalan"), partFrame);
+    screenfit::keepCaptionWithinRoom(toplam);
+    screenfit::keepCaptionWithinRoom(nakit);
+    // The middle column is the narrowest: its parts take a smaller type sooner.
+    constexpr int kPartDigits = 7;
+    pos = figure(QStringLiteral("pos"), partFrame, kPartDigits);
+    cari = figure(QStringLiteral("cari"), partFrame, kPartDigits);
+    kalan = figure(QStringLiteral("kalan"), partFrame, kPartDigits);
     kalansonuc = namedLabel(QStringLiteral("TAMAMLANDI"), QStringLiteral("kalansonuc"), partFrame);
     // Its room is kept while hidden, so the columns stay put when the payment completes.
     QSizePolicy keptRoom = kalansonuc->sizePolicy();
@@ -132,7 +149,10 @@ QFrame *satisodeme2::buildParts()
                                                     {QStringLiteral("CARİ"), cari},
                                                     {QStringLiteral("KALAN"), kalan}};
     for (int row = 0; row < partRows.size(); ++row) {
-        parts->addWidget(caption(partRows[row].first, partFrame), row + 1, 0);
+        // A narrow screen leaves the captions two lines beside the largest parts.
+        QLabel *shown = caption(partRows[row].first, partFrame);
+        shown->setWordWrap(true);
+        parts->addWidget(shown, row + 1, 0);
         parts->addWidget(partRows[row].second, row + 1, 1);
     }
     using split::Part;
@@ -141,12 +161,16 @@ QFrame *satisodeme2::buildParts()
         {{&nakitsil, QStringLiteral("nakitsil"), QStringLiteral("C"), 2, 2, 1, 1, [this] { clearPart(Part::Cash); }},
          {&possil, QStringLiteral("possil"), QStringLiteral("C"), 3, 2, 1, 1, [this] { clearPart(Part::Card); }},
          {&carisil, QStringLiteral("carisil"), QStringLiteral("C"), 4, 2, 1, 1, [this] { clearPart(Part::Account); }}});
-    parts->addWidget(kalansonuc, 5, 2);
-    cariadi = namedLabel({}, QStringLiteral("cariadi"), partFrame);
-    carino = namedLabel(QStringLiteral("0"), QStringLiteral("carino"), partFrame);
-    cariadres = namedLabel({}, QStringLiteral("cariadres"), partFrame);
-    caritelefon = namedLabel({}, QStringLiteral("caritelefon"), partFrame);
-    cariadres->setWordWrap(true);
+    // Under the parts across the frame: the C keys take no more than a letter's room.
+    parts->addWidget(kalansonuc, 9, 0, 1, 3, Qt::AlignCenter);
+    for (CandyButton *clear : {nakitsil, possil, carisil})
+        clear->setMaximumWidth(screenfit::scaled(44));
+    cariadi = dataLabel({}, QStringLiteral("cariadi"), partFrame);
+    constexpr int kCustomerDigits = 6;
+    carino = new FigureLabel(QStringLiteral("0"), kCustomerDigits, QStringLiteral("9999999999"), partFrame);
+    carino->setObjectName(QStringLiteral("carino"));
+    cariadres = dataLabel({}, QStringLiteral("cariadres"), partFrame);
+    caritelefon = dataLabel({}, QStringLiteral("caritelefon"), partFrame);
     parts->addWidget(cariadi, 6, 0, 1, 2);
     parts->addWidget(carino, 6, 2);
     parts->addWidget(caritelefon, 7, 0, 1, 3);
@@ -161,6 +185,7 @@ QFrame *satisodeme2::buildChange()
     QFrame *changeFrame = titledFrame(QStringLiteral("PARA ÜSTÜ HESAPLAMA"), this, &change);
     toplampara = namedwidgets::touchButton(QStringLiteral("toplampara"), QStringLiteral("0,00"), changeFrame,
                                            kFrameKey);
+    screenfit::keepCaptionWithinRoom(toplampara);
     verilen = figure(QStringLiteral("verilen"), changeFrame);
     kalanpara = figure(QStringLiteral("kalanpara"), changeFrame);
     tkekleme = new QCheckBox(QStringLiteral("+"), changeFrame);
@@ -299,10 +324,11 @@ void satisodeme2::start(satis &salesScreen)
     satisekrani1->setModel(new checkout::ui::SaleGridModel(sale, satisekrani1));
     for (int column = 0; column < Column::ColumnCount; ++column)
         satisekrani1->setColumnHidden(column, column < Column::Name || column > Column::LineTotal);
-    // The figures as wide as they are; the name takes the rest.
-    for (const int figure : {Column::Quantity, Column::UnitPrice, Column::LineTotal})
-        satisekrani1->horizontalHeader()->setSectionResizeMode(figure, QHeaderView::ResizeToContents);
-    satisekrani1->horizontalHeader()->setSectionResizeMode(Column::Name, QHeaderView::Stretch);
+    // The figures whole; the name takes the rest, a readable share at least.
+    if (!m_columns)
+        m_columns = grid::ui::keepColumnsFitted(satisekrani1, {Column::Name}, Column::Name);
+    else
+        m_columns->keepFitted();
     sale.RefreshReceiptNumber();
     fisnumarasi->setText(QString::number(sale.receiptNumber()));
     kasiyer->setText(salesScreen.cashierName());

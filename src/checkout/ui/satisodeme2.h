@@ -17,6 +17,10 @@ class QTableView;
 class QTimer;
 class satis;
 
+namespace grid::ui {
+class ColumnFitter;
+}
+
 namespace checkout {
 class SaleSession;
 struct PostingAnswer;
@@ -73,6 +77,7 @@ private:
     int m_wholeMode = 1;  // tumuposminakitmi: 1 all cash, 2 all card
 
     QTableView *satisekrani1 = nullptr;
+    grid::ui::ColumnFitter *m_columns = nullptr;
     CandyButton *toplam = nullptr;
     CandyButton *nakit = nullptr;
     QLabel *pos = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/glossy/candybutton.h"
 #include "core/olecolor.h"
+#include "core/ui/elidedbox.h"
 #include "core/ui/elidedlabel.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
@@ -146,6 +147,14 @@ QLineEdit *frameBox(const QString &name, QWidget *parent, Qt::Alignment alignmen
     return box;
 }
 
+QLineEdit *shownFrameBox(const QString &name, QWidget *parent, Qt::Alignment alignment)
+{
+    ElidedBox *box = ElidedBox::shown(name, parent);
+    box->setAlignment(alignment);
+    setFrameBoxFont(box);
+    return box;
+}
+
 FigureBox *numberBox(FigureBox::Kind kind, const QString &name, QWidget *parent, int length)
 {
     auto *box = new FigureBox(kind, name, parent, length);
@@ -185,14 +194,28 @@ void showFrameAt(QFrame *frame, const QPoint &topLeft)
     frame->raise();
 }
 
-QLabel *frameTitle(const QString &caption, QWidget *parent)
+namespace {
+
+template <typename Label>
+Label *inTitleType(Label *title)
 {
-    auto *title = new QLabel(caption, parent);
     QFont font = title->font();
     font.setPointSize(screenfit::scaled(kTitlePoints));
     font.setBold(true);
     title->setFont(font);
     return title;
+}
+
+}  // namespace
+
+QLabel *frameTitle(const QString &caption, QWidget *parent)
+{
+    return inTitleType(new QLabel(caption, parent));
+}
+
+ElidedLabel *frameDataTitle(const QString &name, QWidget *parent)
+{
+    return inTitleType(dataLabel({}, name, parent));
 }
 
 void typeKeyInto(FigureBox *box, const QString &caption)

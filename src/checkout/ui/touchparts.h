@@ -57,8 +57,11 @@ ElidedLabel *dataLabel(const QString &text, const QString &name, QWidget *parent
 // when the file is missing.
 void playSound(const QString &fileName, QObject *owner);
 
-// A large entry box of a frame.
+// A large entry box of a frame; one that shows data read-only (a long name
+// ends with "…", a long figure is smaller).
 QLineEdit *frameBox(const QString &name, QWidget *parent, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+QLineEdit *shownFrameBox(const QString &name, QWidget *parent,
+                         Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
 
 // Longest text of an amount box ("999999999,99") and of a quantity box
 // ("1234,567"): whatever reads is a number the sale can hold.
@@ -83,8 +86,10 @@ QGridLayout *buildKeypad(const KeypadKeys &keys, const QString &name, QWidget *p
 // under its large title, which spans the first `titleColumns` columns.
 QGridLayout *setUpFloatingFrame(QFrame *frame, const QString &name, const QString &title, int titleColumns);
 void showFrameAt(QFrame *frame, const QPoint &topLeft);
-// The large title of a floating frame.
+// The large title of a floating frame; one that shows data (a product's
+// name) in the same type.
 QLabel *frameTitle(const QString &caption, QWidget *parent);
+ElidedLabel *frameDataTitle(const QString &name, QWidget *parent);
 
 // A keypad key typed into a box: the box takes the focus and the key's
 // text, or for "SİL" is emptied.

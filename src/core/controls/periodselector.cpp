@@ -1,5 +1,7 @@
 #include "core/controls/periodselector.h"
 
+#include "core/ui/elidedbox.h"
+
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -22,7 +24,8 @@ QDateEdit *dateEdit(const QString &name, QWidget *parent)
 
 QLineEdit *timeBox(const QString &name, const QString &text, QWidget *parent)
 {
-    auto *box = new QLineEdit(text, parent);
+    auto *box = new ElidedBox(parent);
+    box->setText(text);
     box->setObjectName(name);
     box->setReadOnly(true);
     box->setFixedWidth(96);

@@ -140,6 +140,15 @@ QString CandyButton::shownCaption() const
         room -= m_look.picture.width();
     const QFontMetrics metrics = fontMetrics();
     QStringList lines = text().split(QLatin1Char('\n'));
+    // No more lines than the key is tall for: the last one shown takes the
+    // rest, ending with "…" where it is too long.
+    int height = this->height() - 2 * kEdge;
+    if (!m_look.picture.isNull() && (m_look.pictureAlignment == 0 || m_look.pictureAlignment == 1))
+        height -= m_look.picture.height();
+    while (lines.size() > 1 && metrics.size(Qt::TextShowMnemonic, lines.join(QLatin1Char('\n'))).height() > height) {
+        const QString last = lines.takeLast();
+        lines.last() += QLatin1Char(' ') + last;
+    }
     for (QString &line : lines) {
         if (metrics.size(Qt::TextShowMnemonic, line).width() > room)
             line = metrics.elidedText(line, Qt::ElideRight, std::max(room, 0), Qt::TextShowMnemonic);

@@ -37,6 +37,9 @@ QList<int> fittedWidths(const QList<ColumnRoom> &columns, int room)
     const auto wrapped = [](const ColumnRoom &each) {
         return each.leastWrapped > 0 ? std::min(each.leastWrapped, each.least) : each.least;
     };
+    // A name never narrower than its readable share, its caption on one
+    // line or on two.
+    const auto nameLeast = [](const ColumnRoom &each, int caption) { return std::max(caption, each.readable); };
     QList<int> widths;
     QList<int> bases;
     QList<int> caps;
@@ -49,13 +52,14 @@ QList<int> fittedWidths(const QList<ColumnRoom> &columns, int room)
     int baseOfNames = 0;
     for (int column = 0; column < columns.size(); ++column) {
         const ColumnRoom &each = columns.at(column);
-        const int base = std::max(each.chosen, each.least);
+        const bool isName = each.name || each.fills;
+        const int base = std::max(each.chosen, isName ? nameLeast(each, each.least) : each.least);
         bases << base;
         caps << (each.fills ? kWhateverIsLeft : std::max(base, each.wanted));
-        if (each.name || each.fills) {
+        if (isName) {
             names << column;
-            leastOfNames += each.least;
-            wrappedNames += wrapped(each);
+            leastOfNames += nameLeast(each, each.least);
+            wrappedNames += nameLeast(each, wrapped(each));
             baseOfNames += base;
         } else {
             figures += base;
@@ -70,20 +74,21 @@ QList<int> fittedWidths(const QList<ColumnRoom> &columns, int room)
     }
     if (figures + leastOfNames <= room) {
         for (const int column : std::as_const(names))
-            widths[column] = columns.at(column).least;
+            widths[column] = nameLeast(columns.at(column), columns.at(column).least);
         shareAmongNames(widths, bases, names, room - figures - leastOfNames);
         return widths;
     }
     // The figures no wider than they need; then the names' captions on two
     // lines; then the figures' too.
     for (int column = 0; column < columns.size(); ++column)
-        widths[column] = columns.at(column).least;
+        widths[column] = names.contains(column) ? nameLeast(columns.at(column), columns.at(column).least)
+                                                : columns.at(column).least;
     if (leastFigures + leastOfNames <= room) {
         shareAmongNames(widths, bases, names, room - leastFigures - leastOfNames);
         return widths;
     }
     for (const int column : std::as_const(names))
-        widths[column] = wrapped(columns.at(column));
+        widths[column] = nameLeast(columns.at(column), wrapped(columns.at(column)));
     if (leastFigures + wrappedNames <= room) {
         shareAmongNames(widths, bases, names, room - leastFigures - wrappedNames);
         return widths;

@@ -5,8 +5,8 @@
 // How a list's columns share the width of its view, whatever the rows hold:
 // every figure (amount, quantity, date, code) whole; a name as wide as its
 // longest text while there is room, else narrower, its text ending with
-// "…", so that the figures beside it stay in view; the list never asks for
-// more room than its columns were given.
+// "…", but never narrower than a readable share of it; the list never asks
+// for more room than its columns were given.
 namespace grid {
 
 struct ColumnRoom {
@@ -17,16 +17,20 @@ struct ColumnRoom {
     bool fills = false;  // a name that takes whatever the others leave
     // The least with its caption on two lines; 0 where it does not wrap.
     int leastWrapped = 0;
+    // A name's readable share: its text up to about a dozen letters, never
+    // given up; 0 for a figure or a name that shows none.
+    int readable = 0;
 };
 
 // The width of each column in a view `room` wide. Figures take what they
 // need. Names take their chosen width, more up to what they want while the
-// view has room, less (down to their least) where the figures would
-// otherwise leave the view; a filling name takes the rest. Then the figures
-// take no more than they need; where the captions alone are wider than the
-// view, they go on two lines: first the names', then the figures'. Where even that is too wide, the list scrolls,
-// every column at its least, so that as many figures as can show stay in
-// view.
+// view has room, less (down to their readable share and caption) where the
+// figures would otherwise leave the view; a filling name takes the rest.
+// Then the figures take no more than they need; where the captions are wider
+// than the view, they go on two lines: first the names', then the figures'.
+// Where even that is too wide, the list scrolls, every name at its readable
+// share and every column at its least: the columns at its end go out of
+// view first.
 QList<int> fittedWidths(const QList<ColumnRoom> &columns, int room);
 
 }  // namespace grid

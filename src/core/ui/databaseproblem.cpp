@@ -7,6 +7,7 @@
 #include "core/settingskeys.h"
 #include "core/ui/figurebox.h"
 #include "core/ui/filedialogs.h"
+#include "core/ui/msgbox.h"
 #include "core/ui/warning.h"
 #include "platform/programfolder.h"
 
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace databasefile {
@@ -67,6 +69,11 @@ QPushButton *tallDialogButton(const QString &caption, QWidget *parent)
     return button;
 }
 
+// The message's room: wide enough for a path's parts, tall enough for the
+// longest message's lines.
+constexpr int kMessageWidth = 600;
+constexpr int kMessageLines = 10;
+
 }  // namespace
 
 DatabaseProblemDialog::DatabaseProblemDialog(const QString &error, QWidget *parent)
@@ -99,7 +106,8 @@ DatabaseProblemDialog::DatabaseProblemDialog(const QString &error, QWidget *pare
     // A password that cannot be opened is sent as none: say which to type again.
     if (server && ayarmodul::SecretUnreadable(settings::section::Ayar, settings::key::ServerPassword))
         text += QStringLiteral("\n\n") + ayarmodul::UnreadableSecretsMessage();
-    message->setText(text);
+    // A long path breaks over lines rather than widening the window.
+    message->setText(msgbox::breakable(text));
 
     const connection::ServerSettings stored = connection::ReadServerSettings();
     host->setText(stored.host);
@@ -127,7 +135,7 @@ DatabaseProblemDialog::DatabaseProblemDialog(const QString &error, QWidget *pare
     for (QPushButton *button : {tryAgain, chooseDatabase, serverSettings, endProgram})
         buttons->addWidget(button);
     auto *root = new QVBoxLayout(this);
-    root->addWidget(message);
+    root->addWidget(messageArea());
     root->addWidget(serverForm);
     root->addLayout(buttons);
 
@@ -144,6 +152,20 @@ DatabaseProblemDialog::DatabaseProblemDialog(const QString &error, QWidget *pare
     connect(ownLogin, &QCheckBox::toggled, user, &QWidget::setEnabled);
     connect(ownLogin, &QCheckBox::toggled, password, &QWidget::setEnabled);
     connect(saveServer, &QPushButton::clicked, this, &DatabaseProblemDialog::saveServerSettings);
+}
+
+QScrollArea *DatabaseProblemDialog::messageArea()
+{
+    // One size whatever the message names: a long path wraps within it and
+    // scrolls rather than growing the dialog.
+    auto *area = new QScrollArea(this);
+    area->setObjectName(QStringLiteral("messageArea"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidgetResizable(true);
+    area->setWidget(message);
+    area->setFixedSize(kMessageWidth, kMessageLines * message->fontMetrics().lineSpacing());
+    return area;
 }
 
 void DatabaseProblemDialog::pickFile()

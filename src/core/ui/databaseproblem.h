@@ -11,6 +11,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 
 // The database file picker; empty when the user chose nothing.
 namespace databasefile {
@@ -52,6 +53,7 @@ public:
     QPushButton *const saveServer;
 
 private:
+    QScrollArea *messageArea();
     void pickFile();
     void saveServerSettings();
 };

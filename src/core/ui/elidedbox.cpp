@@ -1,5 +1,7 @@
 #include "core/ui/elidedbox.h"
 
+#include "core/ui/screenfit.h"
+
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -15,6 +17,15 @@ ElidedBox::ElidedBox(QWidget *parent)
     setProperty("elidesData", true);
 }
 
+ElidedBox *ElidedBox::shown(const QString &name, QWidget *parent)
+{
+    auto *box = new ElidedBox(parent);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    return box;
+}
+
 QRect ElidedBox::textRoom() const
 {
     QStyleOptionFrame option;
@@ -23,17 +34,31 @@ QRect ElidedBox::textRoom() const
     return contents.marginsRemoved(textMargins()).adjusted(kInnerMargin, 0, -kInnerMargin, 0);
 }
 
+// Read only and shown as it is: typed text and hidden text are the box's own.
+bool ElidedBox::drawnByItself() const
+{
+    return isReadOnly() && echoMode() == QLineEdit::Normal;
+}
+
 QString ElidedBox::shownText() const
 {
-    if (!isReadOnly() || echoMode() != QLineEdit::Normal)
+    if (!drawnByItself())
         return text();
-    return fontMetrics().elidedText(text(), Qt::ElideRight, std::max(textRoom().width(), 0));
+    return screenfit::fitLine(text(), font(), std::max(textRoom().width(), 0)).text;
+}
+
+bool ElidedBox::shownFits() const
+{
+    if (!drawnByItself())
+        return fontMetrics().horizontalAdvance(text()) <= textRoom().width();
+    const screenfit::FittedLine line = screenfit::fitLine(text(), font(), std::max(textRoom().width(), 0));
+    return line.readable && QFontMetrics(line.font).horizontalAdvance(line.text) <= textRoom().width();
 }
 
 void ElidedBox::paintEvent(QPaintEvent *event)
 {
-    const QString shown = shownText();
-    if (shown == text()) {
+    const screenfit::FittedLine line = screenfit::fitLine(text(), font(), std::max(textRoom().width(), 0));
+    if (!drawnByItself() || (line.text == text() && line.font == font())) {
         QLineEdit::paintEvent(event);
         return;
     }
@@ -42,6 +67,7 @@ void ElidedBox::paintEvent(QPaintEvent *event)
     initStyleOption(&option);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
     painter.setPen(palette().color(QPalette::Text));
+    painter.setFont(line.font);
     const Qt::Alignment horizontal = QStyle::visualAlignment(layoutDirection(), alignment()) & Qt::AlignHorizontal_Mask;
-    painter.drawText(textRoom(), int(horizontal | Qt::AlignVCenter), shown);
+    painter.drawText(textRoom(), int(horizontal | Qt::AlignVCenter), line.text);
 }

@@ -6,13 +6,12 @@
 #include <QStyle>
 
 namespace {
-// The smallest type a figure takes: still read at a glance.
-constexpr int kSmallestPoints = 7;
 
 int widthOf(const QFont &font, const QString &text)
 {
     return QFontMetrics(font).size(0, text).width();
 }
+
 }  // namespace
 
 ElidedLabel::ElidedLabel(QWidget *parent)
@@ -30,10 +29,11 @@ ElidedLabel::ElidedLabel(const QString &text, QWidget *parent)
     setProperty("elidesData", true);
 }
 
-void ElidedLabel::setTextKeepingEnd(const QString &text, qsizetype wholeEnd)
+void ElidedLabel::setNameAndEnd(const QString &name, const QString &end)
 {
-    m_wholeEnd = text.right(std::max<qsizetype>(wholeEnd, 0));
-    setText(text);
+    m_name = name;
+    m_end = end;
+    setText(screenfit::isolated(name) + end);
 }
 
 QRect ElidedLabel::room() const
@@ -41,37 +41,41 @@ QRect ElidedLabel::room() const
     return contentsRect().adjusted(margin(), margin(), -margin(), -margin());
 }
 
+// The name with its end, the name ending with "…" so that the end stays whole.
+ElidedLabel::Line ElidedLabel::keepingEnd(const QString &line) const
+{
+    const int width = std::max(room().width(), 0);
+    Line shown{line, font()};
+    if (widthOf(shown.font, line) <= width)
+        return shown;
+    const int endWidth = widthOf(shown.font, m_end);
+    const QFontMetrics metrics(shown.font);
+    // The two parts side by side may take a pixel more than each alone.
+    for (int nameRoom = width - endWidth; nameRoom >= 0; --nameRoom) {
+        shown.text = screenfit::isolated(metrics.elidedText(m_name, Qt::ElideRight, nameRoom)) + m_end;
+        if (widthOf(shown.font, shown.text) <= width)
+            return shown;
+    }
+    // Not even the end fits: it is cut as any text is, from its end.
+    shown.text = metrics.elidedText(screenfit::isolated(QString()) + m_end, Qt::ElideRight, width);
+    return shown;
+}
+
 QList<ElidedLabel::Line> ElidedLabel::laidOut() const
 {
     const int width = std::max(room().width(), 0);
-    // The end kept whole only while it is the end of what is shown.
-    const QString end = !m_wholeEnd.isEmpty() && text().endsWith(m_wholeEnd) ? m_wholeEnd : QString();
+    // The end kept whole only while the label shows what it was given with it.
+    const bool keptEnd = !m_end.isEmpty() && text() == screenfit::isolated(m_name) + m_end;
     const QStringList lines = text().split(QLatin1Char('\n'));
     QList<Line> laid;
     for (qsizetype at = 0; at < lines.size(); ++at) {
-        Line line{lines.at(at), font()};
-        if (widthOf(line.font, line.text) <= width) {
-            laid << line;
+        if (keptEnd && at == lines.size() - 1) {
+            laid << keepingEnd(lines.at(at));
             continue;
         }
-        const QFontMetrics metrics(line.font);
-        if (screenfit::isFigure(line.text)) {
-            for (int points = line.font.pointSize() - 1;
-                 points >= kSmallestPoints && widthOf(line.font, line.text) > width; --points)
-                line.font.setPointSize(points);
-        } else if (const int endWidth = at == lines.size() - 1 && !end.isEmpty() ? widthOf(line.font, end) : 0;
-                   endWidth > 0 && endWidth + widthOf(line.font, QStringLiteral("…")) < width) {
-            const QString name = line.text.chopped(end.size());
-            // The two parts side by side may take a pixel more than each alone.
-            for (int nameRoom = width - endWidth; nameRoom > 0; --nameRoom) {
-                line.text = metrics.elidedText(name, Qt::ElideRight, nameRoom) + end;
-                if (widthOf(line.font, line.text) <= width)
-                    break;
-            }
-        } else {
-            line.text = metrics.elidedText(line.text, Qt::ElideRight, width);
-        }
-        laid << line;
+        const bool figure = screenfit::isFigure(lines.at(at));
+        const screenfit::FittedLine fitted = screenfit::fitLine(lines.at(at), figure ? figureFont() : font(), width);
+        laid << Line{fitted.text, fitted.font, fitted.readable};
     }
     return laid;
 }
@@ -89,7 +93,7 @@ bool ElidedLabel::shownFits() const
     const QRect shown = room();
     int height = 0;
     for (const Line &line : laidOut()) {
-        if (widthOf(line.font, line.text) > shown.width())
+        if (!line.readable || widthOf(line.font, line.text) > shown.width())
             return false;
         height += QFontMetrics(line.font).height();
     }

@@ -216,13 +216,22 @@ void FittedHeader::wrapNarrowSections()
 ColumnFitter::ColumnFitter(QTableView *view, Giving giving)
     : QObject(view)
     , m_view(view)
+    , m_viewport(view->viewport())
     , m_header(new FittedHeader(view))
     , m_giving(std::move(giving))
 {
     const QHeaderView *before = view->horizontalHeader();
     m_header->setObjectName(before->objectName());
     m_header->setVisible(!before->isHidden());
+    // The columns hidden before stay hidden.
+    QList<int> hidden;
+    for (int column = 0; column < before->count(); ++column) {
+        if (before->isSectionHidden(column))
+            hidden << column;
+    }
     view->setHorizontalHeader(m_header);
+    for (const int column : std::as_const(hidden))
+        m_header->hideSection(column);
 }
 
 struct ColumnFitter::Measured {
@@ -295,6 +304,8 @@ ColumnFitter::Measured ColumnFitter::measure(const QList<int> &columns) const
                 room.leastWrapped = std::max(room.leastWrapped, needed);
             }
         }
+        if (room.name || room.fills)
+            room.readable = std::min(room.wanted, readableNameWidth(m_view));
         measured.rooms << room;
         measured.given += std::max(room.chosen, room.least);
     }
@@ -336,9 +347,13 @@ void ColumnFitter::setFigurePoints(const QList<int> &figures, qreal points)
 void ColumnFitter::fit()
 {
     const QAbstractItemModel *rows = m_view->model();
-    if (m_fitting || !rows)
+    // A view that is being deleted may have its rows emptied after its
+    // viewport is gone: nothing is left to fit.
+    if (m_fitting || !rows || !m_viewport)
         return;
     m_fitting = true;
+    // What the screen-fit test holds each name to.
+    m_view->setProperty("readableNameWidth", readableNameWidth(m_view));
     const qreal before = m_points;
     // The figures: the columns whose text never ends with "…", but those a
     // screen draws with a delegate of its own.
@@ -394,12 +409,18 @@ void ColumnFitter::keepFitted()
 {
     m_view->installEventFilter(this);
     m_view->viewport()->installEventFilter(this);
+    // Called again after the view was given other rows: those are followed.
+    for (const QMetaObject::Connection &followed : std::as_const(m_followed))
+        disconnect(followed);
+    m_followed.clear();
     const QAbstractItemModel *rows = m_view->model();
-    connect(rows, &QAbstractItemModel::modelReset, this, &ColumnFitter::fit);
-    connect(rows, &QAbstractItemModel::layoutChanged, this, &ColumnFitter::fit);
-    connect(rows, &QAbstractItemModel::rowsInserted, this, &ColumnFitter::fit);
-    connect(rows, &QAbstractItemModel::rowsRemoved, this, &ColumnFitter::fit);
-    connect(rows, &QAbstractItemModel::dataChanged, this, &ColumnFitter::fit);
+    if (rows) {
+        m_followed << connect(rows, &QAbstractItemModel::modelReset, this, &ColumnFitter::fit)
+                   << connect(rows, &QAbstractItemModel::layoutChanged, this, &ColumnFitter::fit)
+                   << connect(rows, &QAbstractItemModel::rowsInserted, this, &ColumnFitter::fit)
+                   << connect(rows, &QAbstractItemModel::rowsRemoved, this, &ColumnFitter::fit)
+                   << connect(rows, &QAbstractItemModel::dataChanged, this, &ColumnFitter::fit);
+    }
     fit();
 }
 
@@ -410,6 +431,16 @@ bool ColumnFitter::eventFilter(QObject *watched, QEvent *event)
         || (watched == m_view->viewport() && (type == QEvent::Resize || type == QEvent::Show)))
         fit();
     return QObject::eventFilter(watched, event);
+}
+
+int readableNameWidth(const QTableView *view)
+{
+    // About a dozen capitals: enough to tell two records apart.
+    constexpr int kReadableLetters = 12;
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const int gridLine = view->showGrid() ? 1 : 0;
+    return QFontMetrics(view->font()).horizontalAdvance(QString(kReadableLetters, QLatin1Char('E'))) + 2 * margin
+           + gridLine;
 }
 
 ColumnFitter *keepColumnsFitted(QTableView *view, const QList<int> &names, int fills)

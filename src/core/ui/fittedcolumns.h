@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/screenfit.h"
+
 #include <QHash>
 #include <QHeaderView>
 #include <QPointer>
@@ -50,10 +52,11 @@ private:
 // Shares a table view's width among its columns by the one rule of
 // grid::fittedWidths, measured from what the view shows: each caption, on
 // two lines where the room is short, and the cells of the rows in sight;
-// every figure whole and in view, a long name ending with "…". Where even
-// that leaves the figures wider than the view, their type shrinks a point at
-// a time, down to kSmallestFigurePoints, until they fit; then the captions'
-// type, down to the same; only past that does the list scroll. The view
+// every figure whole, a long name ending with "…" but showing a readable
+// share. Where even that leaves the figures wider than the view, their type
+// shrinks a point at a time, down to kSmallestFigurePoints, until they fit;
+// then the captions' type, down to the same; only past that does the list
+// scroll, its last columns out of view. The view
 // takes a FittedHeader.
 class ColumnFitter : public QObject {
     Q_OBJECT
@@ -73,7 +76,7 @@ public:
 
     // The smallest type a figure of a list takes: still read at a glance on
     // a till.
-    static constexpr int kSmallestFigurePoints = 7;
+    static constexpr int kSmallestFigurePoints = screenfit::kSmallestReadablePoints;
 
     FittedHeader *header() const { return m_header; }
     // The type of the figure columns in points; the view's own while they
@@ -86,7 +89,8 @@ public:
     // Sizes the shown columns afresh; before the view is shown, each as it
     // was given, but whole.
     void fit();
-    // Fits again whenever the view's width or its rows change.
+    // Fits again whenever the view's width or its rows change; called again
+    // once the view shows other rows, follows those.
     void keepFitted();
 
 signals:
@@ -106,12 +110,18 @@ private:
     void setFigurePoints(const QList<int> &figures, qreal points);
 
     QTableView *m_view;
+    QPointer<QWidget> m_viewport;
     FittedHeader *m_header;
     Giving m_giving;
     QHash<int, QPointer<SmallerType>> m_smaller;
     qreal m_points = 0;
     bool m_fitting = false;
+    QList<QMetaObject::Connection> m_followed;
 };
+
+// The least width a name column of the view keeps: about a dozen letters
+// of its type, less only where its names are shorter.
+int readableNameWidth(const QTableView *view);
 
 // A plain table view of data fitted by the rule: the `names` may end with
 // "…", the other columns are figures shown whole; `fills`, where given,

@@ -1,3 +1,4 @@
+#include "core/ui/elidedbox.h"
 #include "core/ui/frmbackup.h"
 
 #include "core/backup.h"
@@ -28,10 +29,10 @@ frmBackUp::frmBackUp(QWidget *parent) : QWidget(parent), m_quit([] { QCoreApplic
     Drive1->setObjectName(QStringLiteral("Drive1"));
     cmdFolder = new QPushButton(QStringLiteral("Konum seçin"), frame);
     cmdFolder->setObjectName(QStringLiteral("cmdFolder"));
-    yedeklenecek = new QLineEdit(frame);
+    yedeklenecek = new ElidedBox(frame);
     yedeklenecek->setObjectName(QStringLiteral("yedeklenecek"));
     yedeklenecek->setReadOnly(true);
-    yedekyeri = new QLineEdit(frame);
+    yedekyeri = new ElidedBox(frame);
     yedekyeri->setObjectName(QStringLiteral("yedekyeri"));
     yedekyeri->setReadOnly(true);
     cmdOK = new QPushButton(QStringLiteral("YEDEKLE"), frame);

@@ -39,8 +39,6 @@ QSize &chosenSize()
 }
 
 const char *const kPointsProperty = "fittedPoints";
-// The smallest type a fitted caption or figure takes: still read at a glance.
-constexpr int kSmallestPoints = 7;
 
 class CaptionFitter : public QObject {
 public:
@@ -136,7 +134,7 @@ public:
         m_fittedRoom = room;
         QFont font = m_base;
         int points = m_base.pointSize();
-        for (; points > kSmallestPoints; --points) {
+        for (; points > kSmallestReadablePoints; --points) {
             font.setPointSize(points);
             if (QFontMetrics(font).horizontalAdvance(text) <= room)
                 break;
@@ -145,14 +143,6 @@ public:
         if (m_widget->styleSheet() != sheet)
             m_widget->setStyleSheet(sheet);
         m_fitting = false;
-    }
-
-    // The widget's type before any fitting.
-    QFont baseFont()
-    {
-        if (!m_baseKnown)
-            fit();
-        return m_base;
     }
 
 protected:
@@ -362,7 +352,7 @@ void fitCaption(QAbstractButton *button)
     QFont font = button->font();
     font.setBold(true);
     int points = scaled(wanted);
-    for (; points > kSmallestPoints; --points) {
+    for (; points > kSmallestReadablePoints; --points) {
         font.setPointSize(points);
         const QFontMetrics metrics(font);
         const QSize text = captionNeeds(button, metrics);
@@ -392,6 +382,8 @@ void keepCaptionWithinRoom(QAbstractButton *button)
     if (!button)
         return;
     // Its caption asks for no width at all: the layout's room is its width.
+    // The caption is a figure that changes: a data control's.
+    showsData(button);
     button->setMinimumWidth(1);
     button->setSizePolicy(QSizePolicy::Ignored, button->sizePolicy().verticalPolicy());
 }
@@ -424,6 +416,14 @@ void shareEqually(QBoxLayout *row)
     }
 }
 
+void shareByStretch(QBoxLayout *row)
+{
+    for (int item = 0; item < row->count(); ++item) {
+        if (QWidget *widget = row->itemAt(item)->widget())
+            takeNoWidthOfItsOwn(widget);
+    }
+}
+
 void showsData(QWidget *control)
 {
     control->setProperty("elidesData", true);
@@ -436,6 +436,7 @@ void setDataTitle(QGroupBox *frame, const QString &title)
     const int room = frame->width() - kCorners;
     frame->setTitle(frame->fontMetrics().elidedText(title, Qt::ElideRight, std::max(room, 0)));
     frame->setToolTip(title);
+    showsData(frame);
 }
 
 void keepChoiceWithinRoom(QComboBox *choice)
@@ -468,20 +469,33 @@ bool isFigure(const QString &text)
     return figure.match(text).hasMatch();
 }
 
-void keepFigureFitted(QLabel *label, int characters, const QString &longest)
+FittedLine fitLine(const QString &text, const QFont &font, int width)
 {
-    auto *fitter = new TextFitter(
-        label, [label] { return label->text(); },
-        [label] { return label->contentsRect().width() - 2 * label->margin() - std::max(label->indent(), 0); });
-    // Room for the figures in the label's own type and for the longest in
-    // the smallest, never more: a longer text takes a smaller type, never a
-    // wider screen.
-    QFont smallest = fitter->baseFont();
-    smallest.setPointSize(kSmallestPoints);
-    const int text = std::max(QFontMetrics(fitter->baseFont()).horizontalAdvance(QString(characters, QLatin1Char('0'))),
-                              QFontMetrics(smallest).horizontalAdvance(longest));
-    const QMargins margins = label->contentsMargins();
-    label->setFixedWidth(text + margins.left() + margins.right() + 2 * label->margin() + std::max(label->indent(), 0));
+    const auto widthIn = [&text](const QFont &type) { return QFontMetrics(type).size(0, text).width(); };
+    const bool figure = isFigure(text);
+    // A type given in pixels is stepped down in points all the same.
+    qreal points = font.pointSizeF() > 0 ? font.pointSizeF() : QFontInfo(font).pointSizeF();
+    FittedLine line{text, font, !figure || points >= kSmallestReadablePoints};
+    if (widthIn(font) <= width)
+        return line;
+    if (!figure) {
+        line.text = QFontMetrics(font).elidedText(text, Qt::ElideRight, std::max(width, 0));
+        return line;
+    }
+    constexpr qreal kStep = 0.5;
+    constexpr qreal kLeast = 1;
+    do {
+        points -= kStep;
+        line.font.setPointSizeF(points);
+    } while (points > kLeast && widthIn(line.font) > width);
+    line.readable = points >= kSmallestReadablePoints && widthIn(line.font) <= width;
+    return line;
+}
+
+QString isolated(const QString &data)
+{
+    // First strong isolate … pop directional isolate.
+    return QChar(0x2068) + data + QChar(0x2069);
 }
 
 }  // namespace screenfit

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -61,6 +62,9 @@ void keepCaptionWithinRoom(QAbstractButton *button);
 // place and moves no other key.
 void shareEqually(QGridLayout *grid);
 void shareEqually(QBoxLayout *row);
+// The widgets of the row take the shares their stretches give, whatever
+// they hold: nothing one shows widens it.
+void shareByStretch(QBoxLayout *row);
 // The control's caption is data (a product, a page, a person): a long one
 // ends with "…" (the property "elidesData", which the screen-fit test reads).
 void showsData(QWidget *control);
@@ -85,9 +89,22 @@ void keepTextFitted(QLineEdit *box);
 // its currency where it has one ("12,50 TL"). Shown, it is never cut.
 bool isFigure(const QString &text);
 
-// A label that shows a changing figure (a total): as wide as `characters`
-// digits in its own type, and as `longest` in the smallest type, whatever
-// it shows; a longer figure takes a smaller type.
-void keepFigureFitted(QLabel *label, int characters, const QString &longest);
+// The smallest type a figure is read in at a glance on a till.
+inline constexpr int kSmallestReadablePoints = 7;
+
+// One line of data as a data control draws it in `width`: a figure in the
+// largest type up to `font` in which it is whole (smaller than the readable
+// least only where even that is too wide: then `readable` is false), never
+// cut; any other text in `font`, ending with "…" where it is longer.
+struct FittedLine {
+    QString text;
+    QFont font;
+    bool readable = true;
+};
+FittedLine fitLine(const QString &text, const QFont &font, int width);
+
+// Data put beside the program's own words, isolated from them: a name that
+// holds a right-to-left mark turns no word of the program around.
+QString isolated(const QString &data);
 
 }  // namespace screenfit

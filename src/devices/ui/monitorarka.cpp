@@ -3,6 +3,7 @@
 #include "checkout/salesession.h"
 #include "checkout/ui/salegridmodel.h"
 #include "checkout/ui/touchparts.h"
+#include "core/ui/elidedbox.h"
 #include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
 #include "core/picturefile.h"
@@ -117,10 +118,7 @@ QWidget *monitorarka::buildSalePage()
     resim = checkout::ui::namedLabel({}, QStringLiteral("resim"), page);
     resim->setFixedSize(160, 120);
     resim->setScaledContents(true);
-    aciklama = new QLineEdit(page);
-    aciklama->setObjectName(QStringLiteral("aciklama"));
-    aciklama->setReadOnly(true);
-    aciklama->setFocusPolicy(Qt::NoFocus);
+    aciklama = ElidedBox::shown(QStringLiteral("aciklama"), page);
     auto *product = new QHBoxLayout;
     product->addWidget(resim);
     product->addWidget(aciklama, 1, Qt::AlignBottom);

@@ -1,5 +1,6 @@
 #include "devices/ui/scalefilescreen.h"
 
+#include "core/ui/elidedbox.h"
 #include "core/ayarmodul.h"
 #include "core/db/connection.h"
 #include "core/grid/ui/listgrid.h"
@@ -115,7 +116,7 @@ ScaleFileScreen::ScaleFileScreen(Kind kind, QWidget *parent) : QWidget(parent, Q
     pluadi = new QLineEdit(this);
     pluadi->setObjectName(QStringLiteral("pluadi"));
     pluadi->setMaxLength(ayarmodul::kLongestValue);
-    Text1 = new QLineEdit(this);
+    Text1 = new ElidedBox(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setReadOnly(true);
     txtMain = new QPlainTextEdit(this);

@@ -1,5 +1,6 @@
 #include "devices/ui/smstekligonder.h"
 
+#include "core/ui/elidedbox.h"
 #include "core/metinmodul.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
@@ -31,7 +32,7 @@ smstekligonder::smstekligonder(QWidget *parent)
     , numara(new QLineEdit(this))
     , numaralar(new QListWidget(this))
     , mesaj(new QPlainTextEdit(this))
-    , firmaadi(new QLineEdit(this))
+    , firmaadi(new ElidedBox(this))
     , durum(new QLabel(this))
     , smsgonder(namedwidgets::button(QStringLiteral("smsgonder"), kTitle, this))
     , kapat(namedwidgets::button(QStringLiteral("kapat"), QStringLiteral("KAPAT"), this))

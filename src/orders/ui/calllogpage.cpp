@@ -3,6 +3,7 @@
 #include "accounts/callers.h"
 #include "checkout/salesession.h"
 #include "checkout/ui/touchparts.h"
+#include "core/ui/elidedbox.h"
 #include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"
@@ -123,11 +124,11 @@ CallLogPage::CallLogPage(checkout::SaleSession &sale, QWidget *parent)
     durumlari->setObjectName(QStringLiteral("durumlari"));
     durumlari->addItems({QString(), calls::kNotLooked, calls::kInProgress, calls::kCompleted, calls::kCancelled});
     durumlari->setMinimumWidth(150);
-    sutun1 = new QLineEdit(this);
+    sutun1 = new ElidedBox(this);
     sutun1->setObjectName(QStringLiteral("sutun1"));
-    advesoyad = new QLineEdit(this);
+    advesoyad = new ElidedBox(this);
     advesoyad->setObjectName(QStringLiteral("advesoyad"));
-    tel = new QLineEdit(this);
+    tel = new ElidedBox(this);
     tel->setObjectName(QStringLiteral("tel"));
     for (QLineEdit *box : {sutun1, advesoyad, tel}) {
         box->setReadOnly(true);

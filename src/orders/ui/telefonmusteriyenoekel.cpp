@@ -35,7 +35,7 @@ grid::Columns listColumns()
 
 telefonmusteriyenoekel::telefonmusteriyenoekel(QWidget *parent)
     : QWidget(parent, Qt::Window)
-    , telefonno(new QLineEdit(this))
+    , telefonno(new ElidedBox(this))
     , sutun1(new ElidedBox(this))
     , TDBGrid1(new grid::ui::ListGrid(QStringLiteral("telefonmusteriyenoekel.TDBGrid1"), listColumns(), this))
     , vkCommand3(namedwidgets::touchButton(QStringLiteral("vkCommand3"), QStringLiteral("KAPAT"), this,

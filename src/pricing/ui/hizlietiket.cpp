@@ -6,6 +6,7 @@
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
+#include "core/ui/screenfit.h"
 #include "pricing/productrows.h"
 #include "pricing/ui/labelprinting.h"
 #include "pricing/ui/screenparts.h"
@@ -103,6 +104,8 @@ hizlietiket::hizlietiket(QWidget *parent)
     caption->setObjectName(QStringLiteral("barkodokut"));
     scanRow->addWidget(caption);
     scanRow->addWidget(barkod, 1);
+    // A width of its own, not its fitted caption's: the key stays put while the list fills.
+    urunbul->setFixedWidth(screenfit::scaled(110));
     scanRow->addWidget(urunbul);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(yazdirmaturu, 2);

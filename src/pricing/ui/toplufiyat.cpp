@@ -1,5 +1,6 @@
 #include "pricing/ui/toplufiyat.h"
 
+#include "core/ui/elidedbox.h"
 #include "core/db/connection.h"
 #include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
@@ -36,7 +37,7 @@ const namedwidgets::KeyLook kCommandKey = pricing::ui::kKey.withPoints(11);
 
 Toplufiyat::Toplufiyat(QWidget *parent)
     : BulkPriceScreen(QStringLiteral("Toplufiyat"), QStringLiteral("TOPLU FİYAT DEĞİŞİKLİĞİ"), parent)
-    , fisno(new QLineEdit(QStringLiteral("0"), this))
+    , fisno(ElidedBox::shown(QStringLiteral("fisno"), this))
     , aciklama(new QLineEdit(this))
     , kullanimi(new QLineEdit(this))
     , Button_XP1(namedwidgets::touchButton(QStringLiteral("Button_XP1"), QStringLiteral("SABİT OLARAK DEĞİŞTİR"), this,
@@ -49,9 +50,8 @@ Toplufiyat::Toplufiyat(QWidget *parent)
                                        kCommandKey))
     , vkCommand1(namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("YAZDIR"), this, kCommandKey))
 {
-    fisno->setObjectName(QStringLiteral("fisno"));
+    fisno->setText(QStringLiteral("0"));
     // The number is the database's: it is shown, not typed.
-    fisno->setReadOnly(true);
     fisno->setAlignment(Qt::AlignCenter);
     fisno->setMaximumWidth(90);
     aciklama->setObjectName(QStringLiteral("aciklama"));

@@ -1,5 +1,6 @@
 #include "pricing/ui/toplufiyatraporu.h"
 
+#include "core/ui/elidedbox.h"
 #include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"
@@ -49,7 +50,8 @@ grid::Columns detailColumns()
 
 QLineEdit *shownBox(const QString &name, const QString &text, QWidget *parent)
 {
-    auto *box = new QLineEdit(text, parent);
+    auto *box = new ElidedBox(parent);
+    box->setText(text);
     box->setObjectName(name);
     box->setReadOnly(true);
     return box;

@@ -1,5 +1,6 @@
 #include "products/ui/frm_stok_hareket2.h"
 
+#include "core/ui/elidedbox.h"
 #include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"
@@ -55,8 +56,8 @@ frm_stok_hareket2::frm_stok_hareket2(QWidget *parent)
     , ListView1(new grid::ui::ListGrid(QStringLiteral("frm_stok_hareket2.ListView1"), listColumns(), this))
     , Tarih1(new QDateEdit(QDate::currentDate(), this))
     , Tarih2(new QDateEdit(QDate::currentDate(), this))
-    , saat1(new QLineEdit(this))
-    , saat2(new QLineEdit(this))
+    , saat1(new ElidedBox(this))
+    , saat2(new ElidedBox(this))
     , odemesi(new QComboBox(this))
     , fisno(new QLineEdit(this))
     , toplamstok(new QLabel(this))

@@ -1,5 +1,6 @@
 #include "products/ui/keypadentryform.h"
 
+#include "core/ui/elidedbox.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/look.h"
 #include "products/ui/touchkeys.h"
@@ -23,7 +24,7 @@ KeypadEntryForm::KeypadEntryForm(const QString &name, const QString &title, QWid
 
 QLineEdit *KeypadEntryForm::makeBox(const QString &name, bool readOnly)
 {
-    auto *box = new QLineEdit(this);
+    QLineEdit *box = readOnly ? new ElidedBox(this) : new QLineEdit(this);
     box->setObjectName(name);
     box->setMaxLength(50);
     box->setReadOnly(readOnly);

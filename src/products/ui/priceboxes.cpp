@@ -1,5 +1,6 @@
 #include "products/ui/priceboxes.h"
 
+#include "core/ui/elidedbox.h"
 #include "core/ui/figurebox.h"
 #include "core/ui/look.h"
 #include "core/ui/screenfit.h"
@@ -37,13 +38,11 @@ PriceBoxes::PriceBoxes(QWidget *editor)
     , satis3(keypadFigure(FigureBox::Kind::Money, QStringLiteral("satis3"), editor))
     , satis4(keypadFigure(FigureBox::Kind::Money, QStringLiteral("satis4"), editor))
     , kar(keypadFigure(FigureBox::Kind::Percent, QStringLiteral("kar"), editor))
-    , kar2(new QLineEdit(editor))
+    , kar2(ElidedBox::shown(QStringLiteral("kar2"), editor))
     , kdv(new FigureBox(FigureBox::Kind::Percent, QStringLiteral("kdv"), editor))
     , birim2(keypadFigure(FigureBox::Kind::Money, QStringLiteral("birim2"), editor))
 {
     kdv->setText(QStringLiteral("1"));
-    kar2->setObjectName(QStringLiteral("kar2"));
-    kar2->setReadOnly(true);
     // Prices up to 999.999,99 in the boxes' own type, also on a 1024-wide
     // display; a longer amount takes a smaller type, never loses a digit.
     constexpr int kPriceCharacters = 9;
@@ -51,7 +50,6 @@ PriceBoxes::PriceBoxes(QWidget *editor)
         screenfit::keepRoomForDigits(price, kPriceCharacters);
         screenfit::keepTextFitted(price);
     }
-    kar2->setFocusPolicy(Qt::NoFocus);
     gelis2->setToolTip(QStringLiteral("KDV hariç alış fiyatı"));
 
     for (QLineEdit *box : {gelis, gelis2})

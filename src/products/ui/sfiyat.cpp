@@ -1,6 +1,7 @@
 #include "products/ui/sfiyat.h"
 
 #include "checkout/salepole.h"
+#include "core/ui/elidedbox.h"
 #include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/look.h"
@@ -22,11 +23,7 @@ constexpr int kLongestCode = 30;
 
 QLineEdit *shownBox(const QString &name, QWidget *parent)
 {
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
-    return box;
+    return ElidedBox::shown(name, parent);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "products/ui/stokhesaplar.h"
 
+#include "core/ui/elidedbox.h"
 #include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/bekleyiniz.h"
@@ -31,7 +32,7 @@ const QString kChooseGroup = QStringLiteral("Ürün grubu seçiniz");
 
 QLineEdit *resultBox(const QString &name, QWidget *parent)
 {
-    auto *box = new QLineEdit(parent);
+    auto *box = new ElidedBox(parent);
     box->setObjectName(name);
     box->setReadOnly(true);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

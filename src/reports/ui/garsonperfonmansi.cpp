@@ -1,6 +1,7 @@
 #include "reports/ui/garsonperfonmansi.h"
 
 #include "cash/dayend/dayend.h"
+#include "core/ui/elidedbox.h"
 #include "core/charts/fusionchart.h"
 #include "core/ui/readstate.h"
 #include "core/db/connection.h"
@@ -135,7 +136,7 @@ QWidget *garsonperfonmansi::buildChoices()
 void garsonperfonmansi::buildMonths()
 {
     for (int index = 0; index < 24; ++index) {
-        auto *box = new QLineEdit(ayframesi);
+        auto *box = new ElidedBox(ayframesi);
         box->setObjectName(QStringLiteral("aylar_%1").arg(index));
         box->setReadOnly(true);
         box->setAlignment(Qt::AlignRight);

@@ -1,6 +1,7 @@
 #include "reports/ui/raporgrafik.h"
 
 #include "cash/dayend/dayend.h"
+#include "core/ui/elidedbox.h"
 #include "core/charts/fusionchart.h"
 #include "core/ui/readstate.h"
 #include "core/charts/ucchartbar.h"
@@ -53,7 +54,7 @@ QStringList years()
 
 QLineEdit *figureBox(const QString &name, QWidget *parent)
 {
-    auto *box = new QLineEdit(parent);
+    auto *box = new ElidedBox(parent);
     box->setObjectName(name);
     box->setReadOnly(true);
     box->setAlignment(Qt::AlignRight);

@@ -1,5 +1,6 @@
 #include "staff/ui/payrollpanel.h"
 
+#include "core/ui/elidedbox.h"
 #include "core/ayarmodul.h"
 #include "core/db/connection.h"
 #include "core/ui/figurebox.h"
@@ -70,7 +71,7 @@ PayrollPanel::PayrollPanel(QWidget *screen)
     , aciklama(staffboxes::line(QStringLiteral("aciklama"), islem))
     , kesintigunsayisi(staffboxes::choice(QStringLiteral("kesintigunsayisi"), false, islem))
     , mesaissati((new FigureBox(FigureBox::Kind::Quantity, QStringLiteral("mesaissati"), islem))->listKeys(figurebox::kDigitsAndComma))
-    , mesaitutari(new FigureBox(FigureBox::Kind::Money, QStringLiteral("mesaitutari"), islem))
+    , mesaitutari(ElidedBox::shown(QStringLiteral("mesaitutari"), islem))
     , bilgilendirme(new QLabel(islem))
     , m_screen(screen)
 {
@@ -90,7 +91,6 @@ QGroupBox *PayrollPanel::build()
     for (int day = 1; day <= 31; ++day)
         kesintigunsayisi->addItem(QString::number(day));
     aciklama->setMaxLength(200);
-    mesaitutari->setReadOnly(true);
     bilgilendirme->setObjectName(QStringLiteral("bilgilendirme"));
     bilgilendirme->setWordWrap(true);
     limiti->setObjectName(QStringLiteral("limiti"));

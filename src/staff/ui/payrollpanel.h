@@ -57,7 +57,7 @@ public:
     QLineEdit *const aciklama;
     QComboBox *const kesintigunsayisi;
     FigureBox *const mesaissati;
-    FigureBox *const mesaitutari;
+    QLineEdit *const mesaitutari;
     QLabel *const bilgilendirme;
 
 signals:

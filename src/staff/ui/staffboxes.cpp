@@ -1,5 +1,6 @@
 #include "staff/ui/staffboxes.h"
 
+#include "core/ui/elidedbox.h"
 #include "core/result.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/warning.h"
@@ -58,7 +59,8 @@ private:
 
 QLineEdit *line(const QString &name, QWidget *parent)
 {
-    auto *box = new QLineEdit(parent);
+    // A box of a card that shows its name read-only while the card is edited.
+    auto *box = new ElidedBox(parent);
     box->setObjectName(name);
     box->setMaxLength(kBoxLimit);
     return box;

@@ -8,6 +8,7 @@
 #include "core/ui/figurebox.h"
 #include "core/ui/msgbox.h"
 #include "platform/programfolder.h"
+#include "core/ui/screenfit.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -382,6 +383,8 @@ void ListGrid::buildFooterLabels()
         auto *label = new QLabel(m_footerStrip->cellParent());
         label->setObjectName(QStringLiteral("altbilgi%1").arg(column));
         label->setProperty("gridFooter", true);
+        // A cell of the list: sized by the list's one rule, its figure whole.
+        screenfit::showsData(label);
         label->setAlignment(Qt::AlignVCenter
                             | (isNumeric(m_model->column(column).kind) ? Qt::AlignRight : Qt::AlignLeft));
         m_footerLabels.append(label);
@@ -615,15 +618,21 @@ void ListGrid::refreshFooters()
 
 // A list wider than its view shows no column in part at the view's right
 // edge while it stands at its start ("1.250,5" reads as another figure):
-// the widest text column before that one takes the room up to the edge, and
-// the column shows whole once the list scrolls to it.
+// the widest figure column before that one takes the room up to the edge (a
+// name keeps its readable share, the room goes to no name while columns are
+// out of view), the widest text column where no figure stands before it; the
+// column shows whole once the list scrolls to it.
 void ListGrid::padToEdge()
 {
     QHeaderView *header = m_view->horizontalHeader();
     const int edge = m_view->viewport()->width();
     m_edgeColumn = -1;
     m_edgePadding = 0;
+    int widestFigure = -1;
     int widestText = -1;
+    const auto wider = [header](int column, int than) {
+        return than < 0 || header->sectionSize(column) > header->sectionSize(than);
+    };
     for (int visual = 0; visual < header->count(); ++visual) {
         const int column = header->logicalIndex(visual);
         if (header->isSectionHidden(column))
@@ -632,16 +641,17 @@ void ListGrid::padToEdge()
         if (left >= edge)
             break;
         if (left + header->sectionSize(column) > edge) {
-            if (widestText >= 0) {
-                m_edgeColumn = widestText;
+            const int padded = widestFigure >= 0 ? widestFigure : widestText;
+            if (padded >= 0) {
+                m_edgeColumn = padded;
                 m_edgePadding = edge - left;
-                header->resizeSection(widestText, header->sectionSize(widestText) + m_edgePadding);
+                header->resizeSection(padded, header->sectionSize(padded) + m_edgePadding);
             }
             break;
         }
-        if (m_model->column(column).kind == ValueKind::Text
-            && (widestText < 0 || header->sectionSize(column) > header->sectionSize(widestText)))
-            widestText = column;
+        int &widest = isFigure(column) ? widestFigure : widestText;
+        if (wider(column, widest))
+            widest = column;
     }
 }
 

@@ -18,8 +18,17 @@ struct Screen {
     // program shows modally is open only while `open` runs: it gives nothing.
     std::function<QWidget *()> open;
     bool modal = false;
+    // What the user then does in the open window (looks a product up,
+    // chooses a record): the state it is measured in. None: as it opened.
+    std::function<void(QWidget *)> state{};
 };
 
+// The screens by family; all() is every one of them.
+const QList<Screen> &saleScreens();     // the sales screen, what opens over it, orders, tables, deliveries
+const QList<Screen> &accountScreens();  // customers, suppliers, their orders, purchase invoices
+const QList<Screen> &stockScreens();    // products, stock, counts, labels, prices
+const QList<Screen> &officeScreens();   // the till's cash, the day-end, reports, staff
+const QList<Screen> &systemScreens();   // main menu, sign-in, users, settings, devices, report designer
 const QList<Screen> &all();
 
 // Where a box stands, for a failure: its window and its name, or its parent's.

@@ -1,4 +1,4 @@
-#include "shopday.h"
+#include "support/shopday.h"
 
 #include "checkout/checkoutfixture.h"
 #include "checkout/saleposting.h"

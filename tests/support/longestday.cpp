@@ -1,4 +1,4 @@
-#include "longestday.h"
+#include "support/longestday.h"
 
 #include "checkout/checkoutfixture.h"
 #include "checkout/quicksale.h"
@@ -26,7 +26,7 @@ const QString kCustomerPhone = QStringLiteral("05329876543");
 constexpr int kLetters = 12;  // pages of quick-sale keys: a…h, k…n
 const QString kPageLetters = QStringLiteral("abcdefghklmn");
 
-bool addProducts(QSqlDatabase database, QString *error)
+bool addProducts(QSqlDatabase database, const Values &values, QString *error)
 {
     const QDate today = QDate::currentDate();
     const auto product = [&](const QString &code, const QString &name, const QString &group, const QString &unit,
@@ -40,8 +40,8 @@ bool addProducts(QSqlDatabase database, QString *error)
                               {QStringLiteral("satis2"), price},
                               {QStringLiteral("satis3"), price},
                               {QStringLiteral("satis4"), price},
-                              {QStringLiteral("stok"), kLargestQuantity},
-                              {QStringLiteral("STOK2"), kLargestQuantity},
+                              {QStringLiteral("stok"), values.quantity},
+                              {QStringLiteral("STOK2"), values.quantity},
                               {QStringLiteral("a"), unit},
                               {QStringLiteral("kdv"), 18},
                               {QStringLiteral("birim"), 1},
@@ -49,8 +49,8 @@ bool addProducts(QSqlDatabase database, QString *error)
                               {QStringLiteral("sontarih"), db::toDb(today.addYears(1))},
                               {QStringLiteral("resimyolu"), QStringLiteral("boş")},
                               // Below its critical level: the critical stock report lists it.
-                              {QStringLiteral("kritikstok"), kLargestQuantity + 1},
-                              {QStringLiteral("aciklama"), address(kNameLength)},
+                              {QStringLiteral("kritikstok"), values.quantity + 1},
+                              {QStringLiteral("aciklama"), values.address.left(kNameLength)},
                               {QStringLiteral("hazirlanisi"), QStringLiteral("HAZIR ÜRÜN")}},
                              error);
     };
@@ -58,63 +58,61 @@ bool addProducts(QSqlDatabase database, QString *error)
         return db::appendRow(database, QStringLiteral("grub"), {{QStringLiteral("grubu"), name}, {QStringLiteral("kdv"), 18}},
                              error);
     };
-    return group(turkishCapitals(kNameLength)) && group(wideLetters(kNameLength))
-           && product(kWideProduct, wideLetters(kNameLength), turkishCapitals(kNameLength), QStringLiteral("ADET"),
-                      kLargestPrice)
-           && product(kTurkishProduct, turkishCapitals(kNameLength), wideLetters(kNameLength), QStringLiteral("ADET"),
-                      kLargestPrice)
+    return group(values.capitals) && group(values.wide)
+           && product(kWideProduct, values.wide, values.capitals, QStringLiteral("ADET"), values.price)
+           && product(kTurkishProduct, values.capitals, values.wide, QStringLiteral("ADET"), values.price)
            // A kilogram at 999,99: the largest weight stays within the largest amount.
-           && product(kWeighedProduct, turkishCapitals(kNameLength), turkishCapitals(kNameLength),
-                      QStringLiteral("KİLOGRAM"), 999.99);
+           && product(kWeighedProduct, values.capitals, values.capitals, QStringLiteral("KİLOGRAM"),
+                      values.pricePerKilogram);
 }
 
-bool addCustomers(QSqlDatabase database, QString *error)
+bool addCustomers(QSqlDatabase database, const Values &values, QString *error)
 {
     const QDateTime now = QDateTime::currentDateTime();
     return db::appendRow(database, QStringLiteral("musteriler"),
-                         {{QStringLiteral("ad"), wideLetters(kNameLength)},
-                          {QStringLiteral("soyad"), turkishCapitals(kNameLength)},
+                         {{QStringLiteral("ad"), values.wide},
+                          {QStringLiteral("soyad"), values.capitals},
                           {QStringLiteral("telefon"), kCustomerPhone},
-                          {QStringLiteral("adres"), address(kAddressLength)},
-                          {QStringLiteral("adres2"), address(kAddressLength)},
-                          {QStringLiteral("adres3"), address(kAddressLength)},
+                          {QStringLiteral("adres"), values.address},
+                          {QStringLiteral("adres2"), values.address},
+                          {QStringLiteral("adres3"), values.address},
                           {QStringLiteral("tarih"), db::toDb(now.date())},
-                          {QStringLiteral("limit"), kLargestBalance},
+                          {QStringLiteral("limit"), values.balance},
                           {QStringLiteral("ilkborcu"), 0},
-                          {QStringLiteral("toplamborcu"), kLargestBalance},
-                          {QStringLiteral("tumaldiklari"), kLargestBalance},
+                          {QStringLiteral("toplamborcu"), values.balance},
+                          {QStringLiteral("tumaldiklari"), values.balance},
                           {QStringLiteral("tumodemeleri"), 0},
-                          {QStringLiteral("kartno"), QStringLiteral("8690000099999")},
+                          {QStringLiteral("kartno"), QStringLiteral("8690000012345")},
                           {QStringLiteral("fiyatgrubu"), QStringLiteral("1")},
-                          {QStringLiteral("vergidairesi"), turkishCapitals(kNameLength)},
+                          {QStringLiteral("vergidairesi"), values.capitals},
                           {QStringLiteral("vergino"), QStringLiteral("12345678901")},
-                          {QStringLiteral("kar"), kLargestPrice}},
+                          {QStringLiteral("kar"), values.price}},
                          error)
            && db::appendRow(database, QStringLiteral("musteriislemler"),
                             {{QStringLiteral("tarih"), db::toDb(now)},
                              {QStringLiteral("musterikod"), QString::number(kCustomer)},
-                             {QStringLiteral("musteriadi"), customerName().left(kNameLength)},
-                             {QStringLiteral("islem"), turkishCapitals(kNameLength)},
-                             {QStringLiteral("urunaldi"), kLargestBalance},
+                             {QStringLiteral("musteriadi"), customerName(values).left(kNameLength)},
+                             {QStringLiteral("islem"), values.capitals},
+                             {QStringLiteral("urunaldi"), values.balance},
                              {QStringLiteral("odemesi"), 0},
-                             {QStringLiteral("fisno"), QStringLiteral("99999")},
+                             {QStringLiteral("fisno"), values.receipt},
                              {QStringLiteral("ilkborcu"), 0},
-                             {QStringLiteral("sonborcu"), kLargestBalance},
-                             {QStringLiteral("satisiyapan"), wideLetters(kNameLength)}},
+                             {QStringLiteral("sonborcu"), values.balance},
+                             {QStringLiteral("satisiyapan"), values.wide}},
                             error);
 }
 
-bool addSupplier(QSqlDatabase database, QString *error)
+bool addSupplier(QSqlDatabase database, const Values &values, QString *error)
 {
     const auto number = db::appendRowReturning(database, QStringLiteral("toptanci"),
-                                               {{QStringLiteral("firma"), wideLetters(kNameLength)},
-                                                {QStringLiteral("yetkili"), turkishCapitals(kNameLength)},
+                                               {{QStringLiteral("firma"), values.wide},
+                                                {QStringLiteral("yetkili"), values.capitals},
                                                 {QStringLiteral("tel1"), kCustomerPhone},
                                                 {QStringLiteral("fax"), kCustomerPhone},
-                                                {QStringLiteral("adres"), address(kAddressLength)},
-                                                {QStringLiteral("mail"), repeated(QStringLiteral("w"), 40) + QStringLiteral("@ornek.com.tr")},
-                                                {QStringLiteral("borcun"), kLargestBalance},
-                                                {QStringLiteral("aldiklarin"), kLargestBalance},
+                                                {QStringLiteral("adres"), values.address},
+                                                {QStringLiteral("mail"), values.mail},
+                                                {QStringLiteral("borcun"), values.balance},
+                                                {QStringLiteral("aldiklarin"), values.balance},
                                                 {QStringLiteral("ödemelerin"), 0}},
                                                QStringLiteral("no"), error);
     if (number && *number != kSupplier) {
@@ -125,44 +123,44 @@ bool addSupplier(QSqlDatabase database, QString *error)
            && db::appendRow(database, QStringLiteral("toptanciislemleri"),
                             {{QStringLiteral("tarih"), db::toDb(QDateTime::currentDateTime())},
                              {QStringLiteral("firmano"), QString::number(*number)},
-                             {QStringLiteral("firmadi"), wideLetters(kNameLength)},
-                             {QStringLiteral("islem"), turkishCapitals(kNameLength)},
-                             {QStringLiteral("aldiklarin"), kLargestBalance},
+                             {QStringLiteral("firmadi"), values.wide},
+                             {QStringLiteral("islem"), values.capitals},
+                             {QStringLiteral("aldiklarin"), values.balance},
                              {QStringLiteral("odemelerin"), 0},
-                             {QStringLiteral("borcun"), kLargestBalance},
+                             {QStringLiteral("borcun"), values.balance},
                              {QStringLiteral("faturano"), QStringLiteral("ABC2024000000001")}},
                             error)
            && db::appendRow(database, QStringLiteral("alislar"),
                             {{QStringLiteral("tarih"), db::toDb(QDate::currentDate())},
                              {QStringLiteral("barkod"), kWideProduct},
-                             {QStringLiteral("urun"), wideLetters(kNameLength)},
+                             {QStringLiteral("urun"), values.wide},
                              {QStringLiteral("adet"), 1},
-                             {QStringLiteral("fiyat"), kLargestPrice},
-                             {QStringLiteral("toplam"), kLargestPrice},
-                             {QStringLiteral("alisfiyati"), kLargestPrice},
+                             {QStringLiteral("fiyat"), values.price},
+                             {QStringLiteral("toplam"), values.price},
+                             {QStringLiteral("alisfiyati"), values.price},
                              {QStringLiteral("gelenstok"), 1},
-                             {QStringLiteral("grub"), turkishCapitals(kNameLength)},
-                             {QStringLiteral("toptanciadi"), wideLetters(kNameLength)},
+                             {QStringLiteral("grub"), values.capitals},
+                             {QStringLiteral("toptanciadi"), values.wide},
                              {QStringLiteral("toptancikodu"), QString::number(*number)},
                              {QStringLiteral("faturano"), QStringLiteral("ABC2024000000001")}},
                             error);
 }
 
-bool addStaff(QSqlDatabase database, QString *error)
+bool addStaff(QSqlDatabase database, const Values &values, QString *error)
 {
     const QDate today = QDate::currentDate();
     const auto number = db::appendRowReturning(database, QStringLiteral("personel"),
                                                {{QStringLiteral("kartno"), QStringLiteral("99999999")},
-                                                {QStringLiteral("ad"), wideLetters(kNameLength)},
-                                                {QStringLiteral("soyadi"), turkishCapitals(kNameLength)},
+                                                {QStringLiteral("ad"), values.wide},
+                                                {QStringLiteral("soyadi"), values.capitals},
                                                 {QStringLiteral("telefon"), kCustomerPhone},
                                                 {QStringLiteral("cep1"), kCustomerPhone},
-                                                {QStringLiteral("adres"), address(kAddressLength)},
+                                                {QStringLiteral("adres"), values.address},
                                                 {QStringLiteral("durumu"), QStringLiteral("AKTİF")},
-                                                {QStringLiteral("limit"), kLargestBalance},
+                                                {QStringLiteral("limit"), values.balance},
                                                 {QStringLiteral("tarih"), db::toDb(today.addYears(-2))},
-                                                {QStringLiteral("bolum"), turkishCapitals(kNameLength)},
-                                                {QStringLiteral("gorev"), wideLetters(kNameLength)}},
+                                                {QStringLiteral("bolum"), values.capitals},
+                                                {QStringLiteral("gorev"), values.wide}},
                                                QStringLiteral("no"), error);
     if (number && *number != kStaff) {
         *error = QStringLiteral("the longest staff member is number %1, not %2").arg(*number).arg(kStaff);
@@ -172,21 +170,20 @@ bool addStaff(QSqlDatabase database, QString *error)
            && db::appendRow(database, QStringLiteral("personelislem"),
                             {{QStringLiteral("musterino"), QString::number(*number)},
                              {QStringLiteral("tarih"), db::toDb(today)},
-                             {QStringLiteral("islem"), turkishCapitals(kNameLength)},
+                             {QStringLiteral("islem"), values.capitals},
                              {QStringLiteral("alinan"), 0},
-                             {QStringLiteral("odeme"), kLargestBalance},
-                             {QStringLiteral("fark"), kLargestBalance},
+                             {QStringLiteral("odeme"), values.balance},
+                             {QStringLiteral("fark"), values.balance},
                              {QStringLiteral("ilkborc"), 0},
-                             {QStringLiteral("sonborc"), kLargestBalance}},
+                             {QStringLiteral("sonborc"), values.balance}},
                             error);
 }
 
-bool addCashier(QSqlDatabase database, QString *error)
+bool addCashier(QSqlDatabase database, const signin::User &user, const QString &surname, QString *error)
 {
-    const signin::User user = cashier();
     db::Fields fields{{QStringLiteral("kullanici"), user.kullanici},
                       {QStringLiteral("ad"), user.ad},
-                      {QStringLiteral("soyad"), turkishCapitals(kNameLength)},
+                      {QStringLiteral("soyad"), surname},
                       {QStringLiteral("sifre"), kCashierPassword},
                       {QStringLiteral("gorevi"), kCashierCode},
                       {QStringLiteral("yetki"), user.roleText}};
@@ -196,90 +193,90 @@ bool addCashier(QSqlDatabase database, QString *error)
 }
 
 // Waiters and couriers of the longest names: the sales screen's staff keys.
-bool addWaitersAndCouriers()
+bool addWaitersAndCouriers(const Values &values)
 {
     for (int each = 0; each < checkout::kStaffButtons; ++each) {
-        if (!checkoutfixture::addUser(turkishCapitals(kNameLength - 1) + QString::number(each), checkout::kWaiterRole)
-            || !checkoutfixture::addUser(wideLetters(kNameLength - 1) + QString::number(each), checkout::kCourierRole))
+        if (!checkoutfixture::addUser(values.capitals.left(values.capitals.size() - 1) + QString::number(each), checkout::kWaiterRole)
+            || !checkoutfixture::addUser(values.wide.left(values.wide.size() - 1) + QString::number(each), checkout::kCourierRole))
             return false;
     }
     return true;
 }
 
-bool addMoneyRows(QSqlDatabase database, QString *error)
+bool addMoneyRows(QSqlDatabase database, const Values &values, QString *error)
 {
     const QDateTime now = QDateTime::currentDateTime();
     return db::appendRow(database, QStringLiteral("kasa"),
                          {{QStringLiteral("tarih"), db::toDb(now)},
-                          {QStringLiteral("islem"), turkishCapitals(kNameLength)},
-                          {QStringLiteral("gelen"), kLargestPrice},
+                          {QStringLiteral("islem"), values.capitals},
+                          {QStringLiteral("gelen"), values.price},
                           {QStringLiteral("cıkan"), 0},
-                          {QStringLiteral("farkbakiye"), kLargestPrice},
-                          {QStringLiteral("satisiyapan"), wideLetters(kNameLength)},
-                          {QStringLiteral("fisno"), QStringLiteral("99999")},
-                          {QStringLiteral("aciklama"), wideLetters(kNameLength)}},
+                          {QStringLiteral("farkbakiye"), values.price},
+                          {QStringLiteral("satisiyapan"), values.wide},
+                          {QStringLiteral("fisno"), values.receipt},
+                          {QStringLiteral("aciklama"), values.wide}},
                          error)
            && db::appendRow(database, QStringLiteral("gider"),
                             {{QStringLiteral("tarih"), db::toDb(now)},
                              {QStringLiteral("eskibakiye"), 0},
-                             {QStringLiteral("gelen"), kLargestPrice},
-                             {QStringLiteral("sonbakiye"), kLargestPrice},
-                             {QStringLiteral("aciklama"), wideLetters(kNameLength)},
-                             {QStringLiteral("grub"), turkishCapitals(kNameLength)},
+                             {QStringLiteral("gelen"), values.price},
+                             {QStringLiteral("sonbakiye"), values.price},
+                             {QStringLiteral("aciklama"), values.wide},
+                             {QStringLiteral("grub"), values.capitals},
                              {QStringLiteral("kasa"), 1}},
                             error)
            && db::appendRow(database, QStringLiteral("gelir"),
                             {{QStringLiteral("tarih"), db::toDb(now.date())},
                              {QStringLiteral("eskibakiye"), 0},
-                             {QStringLiteral("gelen"), kLargestPrice},
-                             {QStringLiteral("sonbakiye"), kLargestPrice},
-                             {QStringLiteral("aciklama"), wideLetters(kNameLength)},
+                             {QStringLiteral("gelen"), values.price},
+                             {QStringLiteral("sonbakiye"), values.price},
+                             {QStringLiteral("aciklama"), values.wide},
                              {QStringLiteral("kasa"), 1}},
                             error);
 }
 
 // Every key of the first page sells the wide product under a caption of 40
 // letters; every page has a caption of 50.
-bool fillQuickKeys(QSqlDatabase database, QString *error)
+bool fillQuickKeys(QSqlDatabase database, const Values &values, QString *error)
 {
     QSqlQuery query(database);
     for (int key = 1; key <= checkout::quicksale::kSalesScreenKeys; ++key) {
         if (!db::exec(query,
                       QStringLiteral("UPDATE hizlisatis SET hizlibarkod = ?, hizliurunadi = ?, gorunen = 0"
                                      " WHERE hizlisatisno = ?"),
-                      {kWideProduct, (key % 2 ? wideLetters(kKeyCaptionLength) : turkishCapitals(kKeyCaptionLength)),
+                      {kWideProduct, values.keyCaptions.at(key % values.keyCaptions.size()),
                        QStringLiteral("a%1").arg(key)},
                       error))
             return false;
     }
     for (int page = 0; page < kLetters; ++page) {
         if (!db::exec(query, QStringLiteral("UPDATE hizlikategori SET hizlibaslik = ? WHERE hizlisatisno = ?"),
-                      {page % 2 ? wideLetters(kNameLength) : turkishCapitals(kNameLength), kPageLetters.mid(page, 1)},
+                      {page % 2 ? values.wide : values.capitals, kPageLetters.mid(page, 1)},
                       error))
             return false;
     }
     return true;
 }
 
-checkout::SaleLine longestLine(const QString &code, const QString &name, double quantity, double price)
+checkout::SaleLine longestLine(const Values &values, const QString &code, const QString &name, double quantity, double price)
 {
     checkout::SaleLine line =
         checkoutfixture::saleLine(code, name, quantity, qRound64(price * 100));
     line.unit = QStringLiteral("ADET");
-    line.group = turkishCapitals(kNameLength);
+    line.group = values.capitals;
     return line;
 }
 
 // A posted sale, a held one, an open table and a waiting delivery order,
 // each of the longest lines.
-bool addSales(QSqlDatabase database, QString *error)
+bool addSales(QSqlDatabase database, const Values &values, QString *error)
 {
     checkout::SaleSession sale;
-    sale.insertLineAtTop(longestLine(kWideProduct, wideLetters(kNameLength), 1, kLargestPrice));
-    sale.insertLineAtTop(longestLine(kTurkishProduct, turkishCapitals(kNameLength), 1, kLargestPrice));
+    sale.insertLineAtTop(longestLine(values, kWideProduct, values.wide, 1, values.price));
+    sale.insertLineAtTop(longestLine(values, kTurkishProduct, values.capitals, 1, values.price));
     sale.RecalculateTotals();
     checkout::PostingOptions options;
-    options.userName = cashier().ad;
+    options.userName = cashier(values).ad;
     checkout::PostingRequest request = checkout::SalePosting::requestFor(sale, options);
     request.at = QDateTime(QDate::currentDate(), QTime(10, 12, 13));
     const checkout::PostingAnswer posted = checkout::SalePosting(database).write(request);
@@ -287,7 +284,7 @@ bool addSales(QSqlDatabase database, QString *error)
         *error = QStringLiteral("posting: ") + posted.result.message();
         return false;
     }
-    const core::Result held = orders::held::hold(database, sale.lines(), sale.totals(), cashier().ad,
+    const core::Result held = orders::held::hold(database, sale.lines(), sale.totals(), cashier(values).ad,
                                                        QDateTime::currentDateTime());
     if (!held.ok()) {
         *error = QStringLiteral("holding: ") + held.message();
@@ -301,11 +298,11 @@ bool addSales(QSqlDatabase database, QString *error)
                                        {QStringLiteral("saat"), time},
                                        {QStringLiteral("mus_tel"), kCustomerPhone},
                                        {QStringLiteral("mus_no"), QString::number(kCustomer)},
-                                       {QStringLiteral("mus_adi"), customerName()},
-                                       {QStringLiteral("adres"), address(kAddressLength)},
-                                       {QStringLiteral("adres2"), address(kAddressLength)},
-                                       {QStringLiteral("bakiye"), kLargestBalance},
-                                       {QStringLiteral("motorcu"), wideLetters(kNameLength)},
+                                       {QStringLiteral("mus_adi"), customerName(values)},
+                                       {QStringLiteral("adres"), values.address},
+                                       {QStringLiteral("adres2"), values.address},
+                                       {QStringLiteral("bakiye"), values.balance},
+                                       {QStringLiteral("motorcu"), values.wide},
                                        {QStringLiteral("durumu"), QStringLiteral("BEKLİYOR")},
                                        {QStringLiteral("siparisturu"), QStringLiteral("PAKET")}},
                                       QStringLiteral("id"), error);
@@ -319,22 +316,22 @@ bool addSales(QSqlDatabase database, QString *error)
                           {QStringLiteral("barkod"), line.barcode},
                           {QStringLiteral("urun"), line.name},
                           {QStringLiteral("miktar"), 1.0},
-                          {QStringLiteral("fiyat"), kLargestPrice},
-                          {QStringLiteral("toplam"), kLargestPrice},
-                          {QStringLiteral("gercektutar"), kLargestPrice},
-                          {QStringLiteral("garson"), wideLetters(kNameLength)},
+                          {QStringLiteral("fiyat"), values.price},
+                          {QStringLiteral("toplam"), values.price},
+                          {QStringLiteral("gercektutar"), values.price},
+                          {QStringLiteral("garson"), values.wide},
                           {QStringLiteral("saat"), QStringLiteral("10:12:13")},
                           {QStringLiteral("hesapfisi"), 0},
                           {QStringLiteral("durum"), table == QLatin1String("paket") ? orders::delivery::kWaiting
                                                                                    : QStringLiteral("HAZIRLANDI")},
                           {QStringLiteral("hazirlanis"), QStringLiteral("HAZIR ÜRÜN")},
-                          {QStringLiteral("fisno"), 99999},
+                          {QStringLiteral("fisno"), values.receipt.toInt()},
                           {QStringLiteral("musterino"), QString::number(kCustomer)},
-                          {QStringLiteral("musteri"), customerName()},
+                          {QStringLiteral("musteri"), customerName(values)},
                           {QStringLiteral("telefon"), kCustomerPhone},
-                          {QStringLiteral("bakiye"), kLargestBalance}};
+                          {QStringLiteral("bakiye"), values.balance}};
         if (table == QLatin1String("paket"))
-            fields.append({QStringLiteral("adres"), address(kAddressLength)});
+            fields.append({QStringLiteral("adres"), values.address});
         return db::appendRow(database, table, fields, error);
     };
     const QString table = QString::number(kOpenTable);
@@ -363,38 +360,86 @@ QString address(int length)
     return repeated(QStringLiteral("ŞEHİT ÖĞRETMEN ÇİĞDEM GÜLÜŞ SOKAK NO 999 DAİRE 99 "), length);
 }
 
-signin::User cashier()
+const Values &longest()
+{
+    static const Values values{
+        .capitals = turkishCapitals(kNameLength),
+        .wide = wideLetters(kNameLength),
+        .address = address(kAddressLength),
+        .keyCaptions = {wideLetters(kKeyCaptionLength), turkishCapitals(kKeyCaptionLength), address(kKeyCaptionLength)},
+        .mail = repeated(QStringLiteral("w"), 40) + QStringLiteral("@ornek.com.tr"),
+        .receipt = QStringLiteral("99999"),
+        .price = kLargestPrice,
+        .quantity = kLargestQuantity,
+        .balance = kLargestBalance,
+        .pricePerKilogram = 999.99,
+    };
+    return values;
+}
+
+const Values &ordinary()
+{
+    static const Values values{
+        .capitals = QStringLiteral("ÇAY"),
+        .wide = QStringLiteral("EKMEK"),
+        .address = QStringLiteral("ATATÜRK CAD. NO 5"),
+        .keyCaptions = {QStringLiteral("EKMEK"), QStringLiteral("ÇAY"), QStringLiteral("SU 1 LT")},
+        .mail = QStringLiteral("ali@ornek.com.tr"),
+        .receipt = QStringLiteral("12"),
+        .price = 12.5,
+        .quantity = 2,
+        .balance = 100,
+        .pricePerKilogram = 10,
+    };
+    return values;
+}
+
+signin::User cashier(const Values &values)
 {
     signin::User user;
-    user.kullanici = turkishCapitals(kNameLength);
-    user.ad = wideLetters(kNameLength);
+    user.kullanici = values.capitals;
+    user.ad = values.wide;
     user.roleText = QStringLiteral("Yönetici");
     user.role = signin::roleOf(user.roleText);
     user.flags.fill(true);
     return user;
 }
 
-QString customerName()
+bool holdsLongestData(const QString &text)
 {
-    return wideLetters(kNameLength) + QLatin1Char(' ') + turkishCapitals(kNameLength);
+    // Any five letters in a row of the patterns, the mail, or the nines of
+    // the largest figures.
+    const QString capitals = turkishCapitals(kNameLength);
+    for (qsizetype at = 0; at + 5 <= 6 + 5; ++at) {
+        if (text.contains(capitals.mid(at, 5)))
+            return true;
+    }
+    return text.contains(QStringLiteral("WWWWW")) || text.contains(QStringLiteral("ŞEHİT ÖĞRETMEN"))
+           || text.contains(QStringLiteral("GÜLÜŞ SOKAK")) || text.contains(QStringLiteral("wwwww@"))
+           || text.contains(QStringLiteral("999"));
 }
 
-bool fill(QSqlDatabase database, QString *error)
+QString customerName(const Values &values)
 {
-    return addCashier(database, error) && addProducts(database, error) && addCustomers(database, error)
-           && addSupplier(database, error)
-           && addStaff(database, error) && addMoneyRows(database, error) && fillQuickKeys(database, error)
-           && addSales(database, error)
-           && (addWaitersAndCouriers() || (*error = QStringLiteral("waiters and couriers"), false));
+    return values.wide + QLatin1Char(' ') + values.capitals;
 }
 
-void nameTablesAndRegions()
+bool fill(QSqlDatabase database, const Values &values, QString *error)
+{
+    return addCashier(database, cashier(values), values.capitals, error) && addProducts(database, values, error)
+           && addCustomers(database, values, error) && addSupplier(database, values, error)
+           && addStaff(database, values, error) && addMoneyRows(database, values, error)
+           && fillQuickKeys(database, values, error) && addSales(database, values, error)
+           && (addWaitersAndCouriers(values) || (*error = QStringLiteral("waiters and couriers"), false));
+}
+
+void nameTablesAndRegions(const Values &values)
 {
     for (int region = 0; region < orders::tablemap::kRegions; ++region) {
-        orders::tablemap::renameRegion(region, region % 2 ? wideLetters(kNameLength) : turkishCapitals(kNameLength));
+        orders::tablemap::renameRegion(region, region % 2 ? values.wide : values.capitals);
         for (int table = 0; table < orders::tablemap::kTablesPerRegion; ++table) {
             const int index = region * orders::tablemap::kTablesPerRegion + table;
-            orders::tablemap::renameTable(index, index % 2 ? wideLetters(kNameLength) : turkishCapitals(kNameLength));
+            orders::tablemap::renameTable(index, index % 2 ? values.wide : values.capitals);
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 // The longest values the shop's records may hold, beside an ordinary day
 // (shopday): names of 50 letters, of Turkish capitals and of "W", customers
@@ -11,6 +12,10 @@
 // 40, groups, pages, tables and regions of 50, amounts to 9.999.999,99,
 // quantities to 9.999,999 and balances of eight digits. Every list, card and
 // key that shows them is filled to its edge.
+//
+// The same records (the same codes and numbers) hold short values in the
+// ordinary shop: where each key stands and what each control shows while no
+// long value is shown.
 namespace longestday {
 
 // Text of that many letters, repeated from its pattern.
@@ -21,6 +26,22 @@ QString address(int length);          // words with blanks, as an address is wri
 inline constexpr int kNameLength = 50;
 inline constexpr int kAddressLength = 100;
 inline constexpr int kKeyCaptionLength = 40;
+
+// What the records hold.
+struct Values {
+    QString capitals;  // a name of Turkish capitals
+    QString wide;      // a name of wide letters
+    QString address;
+    QStringList keyCaptions;  // of quick keys, in turn: with blanks between their words too
+    QString mail;
+    QString receipt;  // a receipt's number
+    double price = 0;
+    double quantity = 0;
+    double balance = 0;
+    double pricePerKilogram = 0;
+};
+const Values &longest();
+const Values &ordinary();
 
 // Products: of a wide name, of a Turkish name, weighed by the kilogram.
 inline const QString kWideProduct = QStringLiteral("8690000099901");
@@ -33,7 +54,7 @@ inline constexpr double kLargestBalance = 99999999.99;
 // The customer of the longest name and address, its number and name as
 // the sale shows it.
 inline constexpr int kCustomer = 1;
-QString customerName();
+QString customerName(const Values &values = longest());
 
 // The supplier and the staff member of the longest names and figures.
 inline constexpr int kSupplier = 2;
@@ -43,7 +64,7 @@ inline constexpr int kStaff = 2;
 // name of 50), a manager with every right, whose staff code is
 // kCashierCode: signed in where a screen shows the user. The posted and
 // held sales are theirs.
-signin::User cashier();
+signin::User cashier(const Values &values = longest());
 inline const QString kCashierCode = QStringLiteral("09");
 inline const QString kCashierPassword = QStringLiteral("90909");
 
@@ -51,11 +72,16 @@ inline const QString kCashierPassword = QStringLiteral("90909");
 // index) that hold the longest lines.
 inline constexpr int kOpenTable = 1;
 
-// Writes the rows into the database; on false, `error` says what failed.
-bool fill(QSqlDatabase database, QString *error);
+// Writes the rows of those values into the database; on false, `error`
+// says what failed.
+bool fill(QSqlDatabase database, const Values &values, QString *error);
 
-// Names every table and region of the map with the longest name: they are
-// kept in the settings file, not the database.
-void nameTablesAndRegions();
+// Names every table and region of the map: they are kept in the settings
+// file, not the database.
+void nameTablesAndRegions(const Values &values);
+
+// Whether a text shows one of the longest values: a name, an address, the
+// mail or the nines of the largest figures.
+bool holdsLongestData(const QString &text);
 
 }  // namespace longestday

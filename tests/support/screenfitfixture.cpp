@@ -1,0 +1,312 @@
+#include "support/screenfitfixture.h"
+
+#include "core/currentuser.h"
+#include "core/db/connection.h"
+#include "core/ui/escapeclose.h"
+#include "support/longestday.h"
+#include "support/messagecatcher.h"
+#include "support/screensupport.h"
+#include "support/shopday.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QtTest>
+
+#include <optional>
+
+namespace {
+
+// Opens the control's drop-down, as a touch on its arrow does: a choice
+// list, or a date box's calendar.
+bool dropDown(QWidget *control)
+{
+    if (auto *choice = qobject_cast<QComboBox *>(control); choice && choice->count() > 0) {
+        choice->showPopup();
+        return true;
+    }
+    if (auto *date = qobject_cast<QDateTimeEdit *>(control); date && date->calendarPopup()) {
+        QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 6, date->height() / 2));
+        return true;
+    }
+    return false;
+}
+
+// The controls of the window that carry a style sheet of their own, by class
+// and name: the program's one sheet draws every screen, the list grid too. A
+// text fitted to its room takes the type size it was fitted to.
+QStringList ownStyleSheets(const QWidget *window)
+{
+    QStringList own;
+    for (const QWidget *control : window->findChildren<QWidget *>()) {
+        if (control->styleSheet().isEmpty() || control->property("fitBaseFont").isValid())
+            continue;
+        own << QStringLiteral("%1 %2: %3")
+                   .arg(QString::fromLatin1(control->metaObject()->className()), control->objectName(),
+                        control->styleSheet());
+    }
+    return own;
+}
+
+// The window shown and its lists read, as the user sees it; false when it
+// closed meanwhile.
+bool settled(const QPointer<QWidget> &shown)
+{
+    return shown && shown->isVisible() && QTest::qWaitFor([&] { return !shown || everyscreen::listsRead(shown); })
+           && shown;
+}
+
+}  // namespace
+
+ScreenFitFixture::ScreenFitFixture(const QList<everyscreen::Screen> &family)
+    : m_family(family)
+{
+}
+
+QSize ScreenFitFixture::displaySize()
+{
+    const QScreen *display = QGuiApplication::primaryScreen();
+    return display ? display->availableGeometry().size() : QSize();
+}
+
+QHash<const QAbstractButton *, QRect> ScreenFitFixture::keyPlaces(const QWidget *window)
+{
+    QHash<const QAbstractButton *, QRect> places;
+    for (const QAbstractButton *key : window->findChildren<QAbstractButton *>()) {
+        if (key->isVisibleTo(window))
+            places.insert(key, QRect(key->mapToGlobal(QPoint()), key->size()));
+    }
+    return places;
+}
+
+QStringList ScreenFitFixture::movedKeys(const QHash<const QAbstractButton *, QRect> &before, const QWidget *window)
+{
+    QStringList moved;
+    const QHash<const QAbstractButton *, QRect> after = keyPlaces(window);
+    const QRect inside(window->mapToGlobal(QPoint()), window->size());
+    for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
+        if (!after.contains(it.key()))
+            continue;
+        const QRect now = after.value(it.key());
+        if (now != it.value() || !inside.contains(now))
+            moved << QStringLiteral("%1 \"%2\" %3,%4 %5×%6 → %7,%8 %9×%10")
+                         .arg(it.key()->objectName(), it.key()->text())
+                         .arg(it.value().x())
+                         .arg(it.value().y())
+                         .arg(it.value().width())
+                         .arg(it.value().height())
+                         .arg(now.x())
+                         .arg(now.y())
+                         .arg(now.width())
+                         .arg(now.height());
+    }
+    return moved;
+}
+
+bool ScreenFitFixture::openShop(const QString &shop, const signin::User &user)
+{
+    releaseWindows();
+    tearDownSales();
+    if (!setUpSales(shop))
+        return false;
+    signin::currentUser().signIn(user);
+    return true;
+}
+
+void ScreenFitFixture::verifyFits(QWidget *window, QWidget *checked, const QString &picture)
+{
+    QVERIFY(window && QTest::qWaitForWindowExposed(window));
+    QVERIFY(QTest::qWaitFor([&] { return everyscreen::listsRead(window); }));
+    const QStringList unfitted = testsupport::unfittedControls(checked, displaySize());
+    QVERIFY(testsupport::saveScreenshot(window, QStringLiteral("%1 %2").arg(picture).arg(displaySize().width())));
+    QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));
+}
+
+void ScreenFitFixture::initTestCase()
+{
+    const QSize size = displaySize();
+    QVERIFY2(size == QSize(1024, 768) || size == QSize(1366, 768),
+             qPrintable(QStringLiteral("a display of 1024×768 or 1366×768 is needed, not %1×%2")
+                            .arg(size.width())
+                            .arg(size.height())));
+    // The shop is filled once, an ordinary day with the longest values
+    // beside it; each test starts from a copy. The same shop with short
+    // values in those records shows where every key stands and what every
+    // plain control shows while no long value is shown.
+    const auto fillShop = [this](QTemporaryDir &shop, const longestday::Values &values) {
+        QVERIFY(shop.isValid());
+        QVERIFY2(setUpSales(), qPrintable(setUpError()));
+        QString error;
+        QVERIFY2(shopday::fill(connection::Db(), &error) && longestday::fill(connection::Db(), values, &error),
+                 qPrintable(error));
+        longestday::nameTablesAndRegions(values);
+        QVERIFY2(keepShop(shop.path(), &error), qPrintable(error));
+        tearDownSales();
+    };
+    fillShop(m_shop, longestday::longest());
+    fillShop(m_ordinaryShop, longestday::ordinary());
+}
+
+void ScreenFitFixture::init()
+{
+    QVERIFY2(setUpSales(m_shop.path()), qPrintable(setUpError()));
+    // The user of the longest names: every screen that shows the user shows
+    // them.
+    signin::currentUser().signIn(longestday::cashier());
+}
+
+void ScreenFitFixture::cleanup()
+{
+    releaseWindows();
+    tearDownSales();
+}
+
+void ScreenFitFixture::addScreenRows()
+{
+    QTest::addColumn<int>("screen");
+    for (int index = 0; index < m_family.size(); ++index)
+        QTest::newRow(qPrintable(m_family.at(index).name)) << index;
+}
+
+void ScreenFitFixture::everyScreenFits_data()
+{
+    addScreenRows();
+}
+
+void ScreenFitFixture::everyScreenFits()
+{
+    QFETCH(int, screen);
+    const everyscreen::Screen &opened = m_family.at(screen);
+    const QSize size = displaySize();
+    // First on the shop of the longest data, opened for each test.
+    bool open = false;
+    QStringList unfitted;
+    QStringList ownSheets;
+    bool pictured = true;
+    std::optional<testsupport::WindowPicture> longest;
+    {
+        testsupport::MessageCatcher messages;
+        messages.checkFitOn(size);
+        everyscreen::whileOpen(opened, [&](QWidget *window) {
+            const QPointer<QWidget> shown = window;
+            open = shown && shown->isVisible();
+            if (!open)
+                return;
+            if (!settled(shown)) {
+                unfitted << QStringLiteral("its lists are never read");
+                return;
+            }
+            unfitted = testsupport::unfittedControls(shown, size);
+            longest = testsupport::pictureOf(shown);
+            ownSheets = ownStyleSheets(shown);
+            const QString picture = QStringLiteral("%1-%2").arg(opened.name).arg(size.width());
+            pictured = testsupport::saveScreenshot(shown, picture) && testsupport::saveWidgetTree(shown, picture);
+        });
+        unfitted << messages.unfitted;
+    }
+    QVERIFY2(open, "its opener showed no window");
+    QVERIFY(pictured);
+    QVERIFY2(ownSheets.isEmpty(), qPrintable(ownSheets.join(QLatin1Char('\n'))));
+    // Then on the ordinary shop: the window as it is without long data,
+    // where every key stands and what every plain control shows.
+    QVERIFY2(openShop(m_ordinaryShop.path(), longestday::cashier(longestday::ordinary())), qPrintable(setUpError()));
+    std::optional<testsupport::WindowPicture> ordinary;
+    {
+        const testsupport::MessageCatcher answered;
+        everyscreen::whileOpen(opened, [&](QWidget *window) {
+            const QPointer<QWidget> shown = window;
+            if (!settled(shown))
+                return;
+            ordinary = testsupport::pictureOf(shown);
+            const QString picture = QStringLiteral("%1-%2 ordinary").arg(opened.name).arg(size.width());
+            testsupport::saveScreenshot(shown, picture);
+            testsupport::saveWidgetTree(shown, picture);
+        });
+    }
+    QVERIFY2(ordinary, "the window did not open on the ordinary shop");
+    if (longest)
+        unfitted << testsupport::heldAgainst(*ordinary, *longest, longestday::holdsLongestData);
+    QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));
+}
+
+void ScreenFitFixture::everyScreenClosesWithEscape_data()
+{
+    addScreenRows();
+}
+
+void ScreenFitFixture::everyScreenClosesWithEscape()
+{
+    QFETCH(int, screen);
+    const everyscreen::Screen &opened = m_family.at(screen);
+    escapeclose::install();
+    const testsupport::MessageCatcher messages;  // says yes where closing asks first
+    bool shown = false;
+    bool staysOpen = true;
+    everyscreen::whileOpen(opened, [&](QWidget *window) {
+        const QPointer<QWidget> open = window;
+        shown = open && open->isVisible();
+        if (!shown)
+            return;
+        // A frame open over the window (the product list's form) closes
+        // first, as its own close key does; the next Escape the window.
+        constexpr int kMostFrames = 3;
+        for (int press = 0; press < kMostFrames && open && open->isVisible(); ++press)
+            QTest::keyClick(open->focusWidget() ? open->focusWidget() : open.data(), Qt::Key_Escape);
+        staysOpen = open && open->isVisible();
+    });
+    QVERIFY2(shown, "its opener showed no window");
+    const bool kept = opened.name == QStringLiteral("satis") || opened.name == QStringLiteral("frmlogin");
+    QCOMPARE(staysOpen, kept);
+}
+
+void ScreenFitFixture::escapeClosesAnOpenDropDownOnly_data()
+{
+    addScreenRows();
+}
+
+void ScreenFitFixture::escapeClosesAnOpenDropDownOnly()
+{
+    QFETCH(int, screen);
+    const everyscreen::Screen &opened = m_family.at(screen);
+    escapeclose::install();
+    const testsupport::MessageCatcher messages;
+    bool shown = false;
+    QStringList faults;
+    everyscreen::whileOpen(opened, [&](QWidget *window) {
+        const QPointer<QWidget> open = window;
+        shown = open && open->isVisible();
+        if (!shown)
+            return;
+        // In front, as the user works in it: its window-wide keys are live.
+        // A screen that closes by itself (the catalogue download without its
+        // service) leaves no drop-down to try.
+        open->activateWindow();
+        if (!QTest::qWaitFor([&] { return !open || open->isActiveWindow(); })) {
+            faults << QStringLiteral("the window never came to the front");
+            return;
+        }
+        if (!open)
+            return;
+        for (const QPointer<QWidget> control : open->findChildren<QWidget *>()) {
+            if (!open || !open->isVisible())
+                break;
+            if (!control || !control->isVisible() || !control->isEnabled() || !dropDown(control))
+                continue;
+            QWidget *list = QApplication::activePopupWidget();
+            if (!list)
+                continue;
+            const QString name = control->objectName();
+            QTest::keyClick(list->focusWidget() ? list->focusWidget() : list, Qt::Key_Escape);
+            if (!open || !open->isVisible())
+                faults << QStringLiteral("%1 closed the window").arg(name);
+            else if (QApplication::activePopupWidget())
+                faults << QStringLiteral("%1 stayed open").arg(name);
+        }
+    });
+    QVERIFY2(shown, "its opener showed no window");
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+}
