@@ -240,12 +240,8 @@ public:
         if (!now)
             return;
         m_written.insert(QFileInfo(target).fileName(), *now);
-        QByteArray text;
-        for (auto it = m_written.cbegin(); it != m_written.cend(); ++it)
-            text += it.key().toUtf8() + '\t' + QByteArray::number(it->device) + '\t' + QByteArray::number(it->inode)
-                    + '\t' + QByteArray::number(it->size) + '\t' + QByteArray::number(it->changedNs) + '\n';
         const Checked record = toWrite(QDir(m_path).filePath(kRecordName));
-        if (!record || !writeFile(record.path(), text, kOwnerOnly).isEmpty())
+        if (!record || !writeFile(record.path(), identitiesText(m_written), kOwnerOnly).isEmpty())
             qWarning("Yedeğin kaydı yazılamadı: %s", qPrintable(QDir(m_path).filePath(kRecordName)));
     }
 
@@ -267,15 +263,8 @@ private:
         constexpr qint64 kLargest = 1024 * 1024;
         const Checked record = toRead(QDir(m_path).filePath(kRecordName));
         const std::optional<QByteArray> text = record ? readFile(record.path(), kLargest) : std::nullopt;
-        if (!text)
-            return;
-        for (const QByteArray &line : text->split('\n')) {
-            const QList<QByteArray> fields = line.split('\t');
-            if (fields.size() == 5)
-                m_written.insert(QString::fromUtf8(fields.at(0)),
-                                 {fields.at(1).toULongLong(), fields.at(2).toULongLong(), fields.at(3).toLongLong(),
-                                  fields.at(4).toLongLong()});
-        }
+        if (text)
+            m_written = identitiesFrom(*text);
     }
 
     QString m_path;

@@ -313,14 +313,7 @@ QHash<QString, Identity> readRecord(const QString &root)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return made;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.split('\t');
-        if (fields.size() != 5)
-            continue;
-        made.insert(QString::fromUtf8(fields.at(0)), {fields.at(1).toULongLong(), fields.at(2).toULongLong(),
-                                                      fields.at(3).toLongLong(), fields.at(4).toLongLong()});
-    }
-    return made;
+    return identitiesFrom(file.readAll());
 }
 
 // The system's reason for a failed file call, in Turkish; its own words go
@@ -403,11 +396,7 @@ void writeRecord(const QString &root, const QHash<QString, Identity> &made)
     // Something else by its name is not replaced: roads then replace nothing.
     if (entry.exists && (entry.isLink || !entry.isFile || entry.links != 1))
         return;
-    QByteArray text;
-    for (auto it = made.cbegin(); it != made.cend(); ++it) {
-        text += it.key().toUtf8() + '\t' + QByteArray::number(it->device) + '\t' + QByteArray::number(it->inode) + '\t'
-                + QByteArray::number(it->size) + '\t' + QByteArray::number(it->changedNs) + '\n';
-    }
+    const QByteArray text = identitiesText(made);
     QTemporaryFile fresh(QDir(root).filePath(kRecordName + QStringLiteral(".XXXXXX")));
     QString ignored;
     if (fresh.open() && fresh.write(text) == text.size() && fresh.flush() && putInPlace(fresh.fileName(), path, false, &ignored))
@@ -1131,6 +1120,28 @@ bool removeWritten(const CheckedPath &written)
     if (written.insideProgramFolder() && !written.recordedAs().isEmpty() && !wasMade(programRoot(), written.recordedAs(), entry.identity))
         return false;
     return QFile::remove(written.path());
+}
+
+QByteArray identitiesText(const QHash<QString, Identity> &files)
+{
+    QByteArray text;
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        text += it.key().toUtf8() + '\t' + QByteArray::number(it->device) + '\t' + QByteArray::number(it->inode) + '\t'
+                + QByteArray::number(it->size) + '\t' + QByteArray::number(it->changedNs) + '\n';
+    }
+    return text;
+}
+
+QHash<QString, Identity> identitiesFrom(const QByteArray &text)
+{
+    QHash<QString, Identity> files;
+    for (const QByteArray &line : text.split('\n')) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() == 5)
+            files.insert(QString::fromUtf8(fields.at(0)), {fields.at(1).toULongLong(), fields.at(2).toULongLong(),
+                                                           fields.at(3).toLongLong(), fields.at(4).toLongLong()});
+    }
+    return files;
 }
 
 // --- The program's own files ---------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QFileDevice>
 #include <QString>
 #include <QUrl>
@@ -187,6 +188,10 @@ std::optional<QByteArray> readFile(const CheckedPath &source, qint64 largest, QS
 
 // Which file a checked path names now; none when nothing is there.
 std::optional<Identity> identityOf(const CheckedPath &path);
+
+// A record of files by name and identity, as text of a line each, and back.
+QByteArray identitiesText(const QHash<QString, Identity> &files);
+QHash<QString, Identity> identitiesFrom(const QByteArray &text);
 
 // Removes a file the road wrote in the program folder, unless something
 // else took its place since.
