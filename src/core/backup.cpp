@@ -7,6 +7,7 @@
 #include "core/db/sqlitefile.h"
 #include "platform/programfolder.h"
 #include "platform/shopfiles.h"
+#include "platform/singleinstance.h"
 #include "platform/spreadsheet/spreadsheet.h"
 #include "platform/turkishtext.h"
 
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStorageInfo>
@@ -189,6 +191,86 @@ core::Result copyItem(const Item &item)
     return core::Result::done();
 }
 
+// The backup's folder on the chosen place, and the record it keeps there of
+// the files it wrote. A folder that is there already is written into only
+// when nothing runs from it and it holds nothing but what an earlier backup
+// wrote, as it wrote it: a program folder on a flash disk by the backup's
+// name, or a restored backup a till now runs from, is never written over.
+class BackupFolder {
+public:
+    explicit BackupFolder(QString path) : m_path(std::move(path)) {}
+
+    // Why the backup may not write into the folder; empty when it may.
+    QString refusal()
+    {
+        using namespace platform::shopfiles;
+        const QFileInfo folder(m_path);
+        if (!folder.exists() && !folder.isSymLink())
+            return {};
+        if (!folder.isDir())
+            return notOurs(QStringLiteral("bu adda bir dosya var, klasör değil"));
+        if (platform::SingleInstance::runsIn(m_path))
+            return QStringLiteral("Yedek bu klasöre yazılamaz:\n%1\n\nBu klasörden şu anda bir program çalışıyor: "
+                                  "yedek onun dosyalarının üzerine yazılırdı. Başka bir yer seçin.")
+                .arg(QDir::toNativeSeparators(m_path));
+        readRecord();
+        const QDir dir(m_path);
+        for (const QFileInfo &entry :
+             dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+            const QString name = entry.fileName();
+            if (name == kRecordName && !entry.isSymLink() && entry.isFile())
+                continue;
+            const auto written = m_written.constFind(name);
+            const Checked seen = toRead(entry.filePath());
+            const std::optional<Identity> now =
+                entry.isSymLink() || !entry.isFile() || !seen ? std::nullopt : identityOf(seen.path());
+            if (written == m_written.cend() || !now || *now != *written)
+                return notOurs(QStringLiteral("%1 dosyası bir yedekte yazılmadı ya da yedekten sonra değişti")
+                                   .arg(name));
+        }
+        return {};
+    }
+
+    // Notes the file the backup has just written at `target`.
+    void wrote(const QString &target)
+    {
+        using namespace platform::shopfiles;
+        const Checked seen = toRead(target);
+        const std::optional<Identity> now = seen ? identityOf(seen.path()) : std::nullopt;
+        if (!now)
+            return;
+        m_written.insert(QFileInfo(target).fileName(), *now);
+        const Checked record = toWrite(QDir(m_path).filePath(kRecordName));
+        if (!record || !writeFile(record.path(), identitiesText(m_written), kOwnerOnly).isEmpty())
+            qWarning("Yedeğin kaydı yazılamadı: %s", qPrintable(QDir(m_path).filePath(kRecordName)));
+    }
+
+private:
+    // The record's name in the backup's folder.
+    static inline const QString kRecordName = QStringLiteral(".yedek");
+
+    QString notOurs(const QString &why) const
+    {
+        return QStringLiteral("Yedek bu klasöre yazılamaz:\n%1\n\nKlasör bu programın bir yedeği değil (%2): "
+                              "başka bir programın klasörü olabilir, dosyalarının üzerine yazılmaz. Klasörü "
+                              "başka bir yere taşıyın ya da başka bir yer seçin.")
+            .arg(QDir::toNativeSeparators(m_path), why);
+    }
+
+    void readRecord()
+    {
+        using namespace platform::shopfiles;
+        constexpr qint64 kLargest = 1024 * 1024;
+        const Checked record = toRead(QDir(m_path).filePath(kRecordName));
+        const std::optional<QByteArray> text = record ? readFile(record.path(), kLargest) : std::nullopt;
+        if (text)
+            m_written = identitiesFrom(*text);
+    }
+
+    QString m_path;
+    QHash<QString, platform::shopfiles::Identity> m_written;
+};
+
 }  // namespace
 
 core::Result copySqlite(const QString &source, const QString &target, const platform::shopfiles::Place &place)
@@ -304,7 +386,10 @@ core::Result run(const QString &location, const std::function<void(const Item &)
     // A backup into the program folder (one that runs from a restored
     // backup) would put the copies over the live files.
     const QList<Item> items = plan(location);
+    BackupFolder written(folder);
     QString refused = platform::shopfiles::folderRefusal(folder);
+    if (refused.isEmpty())
+        refused = written.refusal();
     for (const Item &item : items) {
         if (refused.isEmpty())
             refused = platform::shopfiles::toWrite(item.target).refusal();
@@ -331,8 +416,10 @@ core::Result run(const QString &location, const std::function<void(const Item &)
         const core::Result copied =
             item.target.isEmpty() ? notCopied(item.source, folder, QStringLiteral("Yedek dosyasının adı geçersiz."))
                                   : copyItem(item);
-        if (copied.ok())
+        if (copied.ok()) {
+            written.wrote(item.target);
             continue;
+        }
         // The platform's words for a drive taken out or filled up are not the user's.
         if (!QFileInfo(folder).isDir())
             failures << missing;

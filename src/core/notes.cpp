@@ -36,7 +36,7 @@ std::optional<QString> read()
     // Opening would create a missing file.
     if (!QFileInfo(notesFile()).isFile())
         return std::nullopt;
-    const db::SqliteFile file(notesFile());
+    const db::SqliteFile file(platform::shopfiles::ownFile(notesFile()));
     const auto row = file.isOpen() ? firstRow(file.database()) : std::nullopt;
     if (!row)
         return std::nullopt;
@@ -48,9 +48,11 @@ std::optional<QString> read()
 core::Result save(const QString &text)
 {
     const bool existed = QFileInfo(notesFile()).isFile();
-    db::SqliteFile file(notesFile());
+    db::SqliteFile file(platform::shopfiles::ownFile(notesFile()));
     if (!file.isOpen())
-        return core::Result::failedAs(QStringLiteral("Not dosyası açılamadı: ") + core::readableReason(file.error(), kUnknown));
+        return core::Result::failedAs(file.wasRefused() ? file.error()
+                                                        : QStringLiteral("Not dosyası açılamadı: ")
+                                                              + core::readableReason(file.error(), kUnknown));
     QSqlDatabase database = file.database();
     QString reason;
     if (!existed && !db::schema::create(database, db::schema::Target::Notes, &reason))

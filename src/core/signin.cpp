@@ -5,11 +5,10 @@
 #include "core/db/database.h"
 #include "core/passwordhash.h"
 #include "platform/programfolder.h"
+#include "platform/shopfiles.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QFile>
-#include <QSaveFile>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -140,10 +139,13 @@ QString throttleFile()
 
 Throttle::Throttle(QString stateFile) : m_stateFile(std::move(stateFile))
 {
-    QFile file(m_stateFile);
-    if (m_stateFile.isEmpty() || !file.open(QIODevice::ReadOnly))
+    constexpr qint64 kLargestState = 64;
+    const platform::shopfiles::Owned file = platform::shopfiles::ownFile(m_stateFile);
+    const std::optional<QByteArray> state =
+        m_stateFile.isEmpty() || !file ? std::nullopt : platform::shopfiles::readOwn(file.file(), kLargestState);
+    if (!state)
         return;
-    const QList<QByteArray> fields = file.readAll().trimmed().split(' ');
+    const QList<QByteArray> fields = state->trimmed().split(' ');
     if (fields.size() == 2) {
         m_failures = std::max(0, fields[0].toInt());
         m_untilMs = fields[1].toLongLong();
@@ -181,12 +183,16 @@ void Throttle::store() const
 {
     if (m_stateFile.isEmpty())
         return;
-    // Readable by the program's user only, like the other files it keeps.
-    QSaveFile file(m_stateFile);
-    if (file.open(QIODevice::WriteOnly) && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        file.write(QByteArray::number(m_failures) + ' ' + QByteArray::number(m_untilMs));
-        file.commit();
+    // Readable by the program's user only, like the other files it keeps;
+    // a link or a second name planted at its name is refused, with the
+    // reason in the log.
+    const platform::shopfiles::Owned file = platform::shopfiles::ownFile(m_stateFile);
+    if (!file) {
+        qWarning("%s", qPrintable(file.refusal()));
+        return;
     }
+    platform::shopfiles::writeOwn(file.file(), QByteArray::number(m_failures) + ' ' + QByteArray::number(m_untilMs),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 Gate::Gate(QString throttleStateFile) : m_throttle(std::move(throttleStateFile)) {}

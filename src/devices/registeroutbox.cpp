@@ -33,7 +33,9 @@ double rateOf(const Line &line)
 bool openOutbox(db::SqliteFile &file, const QString &path, db::schema::Target target, QString *error)
 {
     if (!file.isOpen()) {
-        *error = QStringLiteral("%1 açılamadı: %2").arg(path, file.error());
+        *error = file.wasRefused() ? file.error()
+                                   : QStringLiteral("%1 açılamadı: %2")
+                                         .arg(path, core::readableReason(file.error(), QStringLiteral("veritabanı hatası.")));
         return false;
     }
     QSqlDatabase database = file.database();
@@ -106,7 +108,7 @@ template <typename Write>
 auto handOff(const QString &path, db::schema::Target target, QString *error, Write write)
     -> decltype(write(std::declval<QSqlDatabase &>(), std::declval<QString *>()))
 {
-    db::SqliteFile file(path);
+    db::SqliteFile file(platform::shopfiles::ownFile(path));
     if (!openOutbox(file, path, target, error))
         return std::nullopt;
     QSqlDatabase database = file.database();
@@ -128,9 +130,13 @@ auto handOff(const QString &path, db::schema::Target target, QString *error, Wri
 bool withdraw(const QString &path, const QString &deleteWaitingHeader, const QString &deleteLines,
               const QVariant &key, QString *error)
 {
-    db::SqliteFile file(path);
-    if (!file.isOpen())
-        return failed(error, path, file.error());
+    db::SqliteFile file(platform::shopfiles::ownFile(path));
+    if (!file.isOpen()) {
+        if (!file.wasRefused())
+            return failed(error, path, file.error());
+        *error = file.error();
+        return false;
+    }
     QSqlDatabase database = file.database();
     db::Transaction transaction(database);
     QSqlQuery query(database);

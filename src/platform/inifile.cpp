@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QMutex>
 #include <QSet>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <optional>
@@ -193,15 +192,18 @@ bool IniFile::setValue(const QString &section, const QString &key, const QString
     }
 
     // An existing file keeps its permissions; a new one is the owner's only,
-    // since the file holds enciphered secrets.
-    const bool isNew = !QFile::exists(m_path);
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
+    // since the file holds enciphered secrets. A link at the name may lead
+    // to a settings file kept outside the program folder, never to another
+    // file in it.
+    const shopfiles::Owned file = shopfiles::ownFile(m_path, shopfiles::OwnLink::OutsideFolder);
+    if (!file) {
+        qWarning("%s", qPrintable(file.refusal()));
         return false;
-    if (isNew && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return false;
-    file.write(cp1254::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
-    return file.commit();
+    }
+    return shopfiles::writeOwn(file.file(),
+                               cp1254::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")),
+                               QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        .isEmpty();
 }
 
 }  // namespace platform

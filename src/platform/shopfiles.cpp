@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QList>
 #include <QMutex>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
@@ -20,7 +21,9 @@
 #include <system_error>
 
 #ifdef Q_OS_UNIX
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -310,14 +313,7 @@ QHash<QString, Identity> readRecord(const QString &root)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return made;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.split('\t');
-        if (fields.size() != 5)
-            continue;
-        made.insert(QString::fromUtf8(fields.at(0)), {fields.at(1).toULongLong(), fields.at(2).toULongLong(),
-                                                      fields.at(3).toLongLong(), fields.at(4).toLongLong()});
-    }
-    return made;
+    return identitiesFrom(file.readAll());
 }
 
 // The system's reason for a failed file call, in Turkish; its own words go
@@ -400,11 +396,7 @@ void writeRecord(const QString &root, const QHash<QString, Identity> &made)
     // Something else by its name is not replaced: roads then replace nothing.
     if (entry.exists && (entry.isLink || !entry.isFile || entry.links != 1))
         return;
-    QByteArray text;
-    for (auto it = made.cbegin(); it != made.cend(); ++it) {
-        text += it.key().toUtf8() + '\t' + QByteArray::number(it->device) + '\t' + QByteArray::number(it->inode) + '\t'
-                + QByteArray::number(it->size) + '\t' + QByteArray::number(it->changedNs) + '\n';
-    }
+    const QByteArray text = identitiesText(made);
     QTemporaryFile fresh(QDir(root).filePath(kRecordName + QStringLiteral(".XXXXXX")));
     QString ignored;
     if (fresh.open() && fresh.write(text) == text.size() && fresh.flush() && putInPlace(fresh.fileName(), path, false, &ignored))
@@ -540,6 +532,43 @@ public:
                                           "dosyasının bir başka adı. Başka bir ad ya da klasör seçin.")
                                .arg(shownPath(given, target), QDir::toNativeSeparators(linked)));
         return passed(CheckedPath(given, target, Use::Write));
+    }
+
+    static Owned own(const QString &given, OwnLink link)
+    {
+        const auto refuse = [&given](const QString &why) {
+            Owned owned;
+            owned.m_refusal = QStringLiteral("Programın kendi dosyası kullanılamadı:\n%1\n\n%2")
+                                  .arg(QDir::toNativeSeparators(given), why);
+            return owned;
+        };
+        const auto pass = [&](const QString &path) {
+            Owned owned;
+            owned.m_file = OwnFile(given, path, link);
+            return owned;
+        };
+        if (given.trimmed().isEmpty())
+            return refuse(QStringLiteral("Dosyanın adı yok."));
+        const QString name = QDir::cleanPath(QFileInfo(given).absoluteFilePath());
+        const Entry at = entryAt(name, false);
+        if (!at.exists)
+            return pass(name);
+        if (at.isLink) {
+            const QString target = resolved(name);
+            const Entry reached = entryAt(target, true);
+            if (link == OwnLink::OutsideFolder && !within(programRoot(), target) && reached.isFile && reached.links == 1)
+                return pass(target);
+            return refuse(QStringLiteral("Bu ad bir bağlantı (%1): üzerinden yazılırsa başka bir dosya bozulurdu. "
+                                         "Bağlantıyı kaldırın ya da yerine dosyanın kendisini koyun.")
+                              .arg(QDir::toNativeSeparators(target)));
+        }
+        if (!at.isFile)
+            return refuse(QStringLiteral("Bu ad bir dosya değil: bir klasör, aygıt ya da boru."));
+        if (at.links > 1)
+            return refuse(QStringLiteral("Dosyanın başka adları da var (%1 ad): ona yazılırsa başka bir dosya da "
+                                         "değişirdi. Öteki adları kaldırın.")
+                              .arg(at.links));
+        return pass(name);
     }
 
 private:
@@ -748,26 +777,257 @@ QString makeFolderFor(const CheckedPath &target)
     return {};
 }
 
+namespace {
+
+// Every file of the program folder is its owner's alone.
+QFileDevice::Permissions rightsFor(const CheckedPath &target, QFileDevice::Permissions permissions)
+{
+    constexpr QFileDevice::Permissions kOwner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    return target.insideProgramFolder() ? permissions & kOwner : permissions;
+}
+
+QString readOnlyRefusal(const CheckedPath &target)
+{
+    return QStringLiteral("Bu dosyanın üzerine yazılamaz:\n%1\n\nDosya salt okunur yapılmış: üzerine yazılmadı. "
+                          "Başka bir ad seçin ya da dosyanın salt okunurluğunu kaldırıp yeniden deneyin.")
+        .arg(target.shown());
+}
+
+#ifdef Q_OS_UNIX
+mode_t modeOf(QFileDevice::Permissions permissions)
+{
+    mode_t mode = 0;
+    const std::pair<QFileDevice::Permission, mode_t> bits[] = {
+        {QFileDevice::ReadOwner, S_IRUSR}, {QFileDevice::WriteOwner, S_IWUSR}, {QFileDevice::ExeOwner, S_IXUSR},
+        {QFileDevice::ReadUser, S_IRUSR},  {QFileDevice::WriteUser, S_IWUSR},  {QFileDevice::ExeUser, S_IXUSR},
+        {QFileDevice::ReadGroup, S_IRGRP}, {QFileDevice::WriteGroup, S_IWGRP}, {QFileDevice::ExeGroup, S_IXGRP},
+        {QFileDevice::ReadOther, S_IROTH}, {QFileDevice::WriteOther, S_IWOTH}, {QFileDevice::ExeOther, S_IXOTH},
+    };
+    for (const auto &[permission, bit] : bits) {
+        if (permissions.testFlag(permission))
+            mode |= bit;
+    }
+    return mode;
+}
+
+bool sameInode(const struct stat &one, const struct stat &other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// The folder a write goes into, opened once as the write begins: the new
+// file is made, filled and put in place through it, so a folder swapped for
+// a link after the check takes nothing of the write elsewhere.
+class TargetFolder {
+public:
+    explicit TargetFolder(const QString &folder)
+        : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)),
+          m_error(m_fd < 0 ? errno : 0)
+    {
+    }
+    ~TargetFolder()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    TargetFolder(const TargetFolder &) = delete;
+    TargetFolder &operator=(const TargetFolder &) = delete;
+
+    int fd() const { return m_fd; }
+    int error() const { return m_error; }
+
+    // Where the opened folder is now, as the system names it; empty where
+    // the system does not tell.
+    QString whereNow() const { return QFileInfo(throughFd()).symLinkTarget(); }
+
+    // The name a filler opens an entry of the folder by: through the opened
+    // folder where the system allows it (a program the filler starts reads
+    // it too), else by the folder's path.
+    QString nameOf(const QString &folder, const QString &entry) const
+    {
+        return whereNow().isEmpty() ? QDir(folder).filePath(entry) : throughFd() + QLatin1Char('/') + entry;
+    }
+
+    std::optional<struct stat> statusOf(const QString &entry) const
+    {
+        struct stat status {};
+        if (::fstatat(m_fd, QFile::encodeName(entry).constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+            return std::nullopt;
+        return status;
+    }
+
+    // Removes the new files of earlier writes to `name` that were cut off (a
+    // kill, a power cut): of this user, one name, and no write holds them.
+    void removeLeftNewFiles(const QString &name) const
+    {
+        const QRegularExpression leftOver(QStringLiteral("^\\.%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(name)));
+        const int listing = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+        DIR *entries = listing < 0 ? nullptr : ::fdopendir(listing);
+        if (!entries) {
+            if (listing >= 0)
+                ::close(listing);
+            return;
+        }
+        ::rewinddir(entries);
+        while (const dirent *entry = ::readdir(entries)) {
+            if (!leftOver.match(QFile::decodeName(entry->d_name)).hasMatch())
+                continue;
+            const int file = ::openat(m_fd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (file < 0)
+                continue;
+            struct stat status {};
+            const std::optional<struct stat> there = statusOf(QFile::decodeName(entry->d_name));
+            if (::fstat(file, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1
+                && status.st_uid == ::geteuid() && ::flock(file, LOCK_EX | LOCK_NB) == 0 && there
+                && sameInode(*there, status))
+                ::unlinkat(m_fd, entry->d_name, 0);
+            ::close(file);
+        }
+        ::closedir(entries);
+    }
+
+private:
+    QString throughFd() const
+    {
+        return QStringLiteral("/proc/%1/fd/%2").arg(::getpid()).arg(m_fd);
+    }
+
+    int m_fd;
+    int m_error;
+};
+
+// A new file of its own in the folder, held (flock) while it is written so
+// that no other write takes it for one left over.
+struct NewFile {
+    QString name;
+    int fd = -1;
+};
+
+NewFile makeNewFile(const TargetFolder &folder, const QString &target)
+{
+    static const QString kLetters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+    constexpr int kTries = 100;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        QString suffix;
+        for (int letter = 0; letter < 6; ++letter)
+            suffix += kLetters.at(QRandomGenerator::global()->bounded(int(kLetters.size())));
+        const QString name = QStringLiteral(".%1.%2").arg(target, suffix);
+        const int fd = ::openat(folder.fd(), QFile::encodeName(name).constData(),
+                                O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (fd >= 0) {
+            ::flock(fd, LOCK_EX | LOCK_NB);
+            return {name, fd};
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    return {};
+}
+
+QString writeThroughFolder(const CheckedPath &target, const std::function<QString(const QString &newFile)> &fill,
+                           QFileDevice::Permissions permissions)
+{
+    const QString &path = target.path();
+    const QString folderPath = QFileInfo(path).absolutePath();
+    const QString name = QFileInfo(path).fileName();
+    const QString changed = notWritten(target.given(), QStringLiteral("klasör bu arada değişti"));
+    const TargetFolder folder(folderPath);
+    if (folder.fd() < 0)
+        return folder.error() == ELOOP || folder.error() == ENOTDIR ? changed
+                                                                     : notWritten(target.given(), systemReason(folder.error()));
+    // The folder opened is the one checked, not a link put in its place.
+    const QString now = folder.whereNow();
+    if (!now.isEmpty() && !sameName(now, folderPath))
+        return changed;
+    folder.removeLeftNewFiles(name);
+    if (const std::optional<struct stat> there = folder.statusOf(name)) {
+        if (S_ISDIR(there->st_mode))
+            return notWritten(target.given(), QStringLiteral("bu adda bir klasör var"));
+        if (!S_ISREG(there->st_mode))
+            return notWritten(target.given(), QStringLiteral("dosya bu arada değişti"));
+        if (!(there->st_mode & S_IWUSR))
+            return readOnlyRefusal(target);
+    }
+    const NewFile fresh = makeNewFile(folder, name);
+    if (fresh.fd < 0)
+        return notWritten(target.given(), systemReason(errno));
+    struct stat made {};
+    ::fstat(fresh.fd, &made);
+    const auto drop = [&](const QString &why) {
+        const std::optional<struct stat> there = folder.statusOf(fresh.name);
+        if (there && sameInode(*there, made))
+            ::unlinkat(folder.fd(), QFile::encodeName(fresh.name).constData(), 0);
+        ::close(fresh.fd);
+        return why;
+    };
+    if (const QString failed = fill(folder.nameOf(folderPath, fresh.name)); !failed.isEmpty())
+        return drop(failed);
+    if (::fchmod(fresh.fd, modeOf(rightsFor(target, permissions))) != 0)
+        return drop(notWritten(target.given(), QStringLiteral("dosya izinleri ayarlanamadı")));
+    // The filler wrote the new file the write made, not one in its place.
+    const std::optional<struct stat> filled = folder.statusOf(fresh.name);
+    if (!filled || !sameInode(*filled, made))
+        return drop(changed);
+    const std::optional<struct stat> there = folder.statusOf(name);
+    if (target.insideProgramFolder()) {
+        // What was there when checked is still there, or still nothing.
+        const bool same = there ? target.replacing() && identityFrom(*there) == *target.replacing() : !target.replacing();
+        if (!same)
+            return drop(notWritten(target.given(), QStringLiteral("dosya bu arada değişti")));
+    } else if (there && !S_ISREG(there->st_mode)) {
+        return drop(notWritten(target.given(), QStringLiteral("dosya bu arada değişti")));
+    }
+    const QByteArray from = QFile::encodeName(fresh.name);
+    const QByteArray to = QFile::encodeName(name);
+    int moved = -1;
+    if (target.insideProgramFolder() && !target.replacing()) {
+#ifdef Q_OS_LINUX
+        moved = ::renameat2(folder.fd(), from.constData(), folder.fd(), to.constData(), RENAME_NOREPLACE);
+        if (moved != 0 && (errno == EINVAL || errno == ENOSYS))
+#endif
+        {
+            // A second name fails where one is there; then the first goes.
+            moved = ::linkat(folder.fd(), from.constData(), folder.fd(), to.constData(), 0);
+            if (moved == 0)
+                ::unlinkat(folder.fd(), from.constData(), 0);
+        }
+    } else {
+        moved = ::renameat(folder.fd(), from.constData(), folder.fd(), to.constData());
+    }
+    if (moved != 0)
+        return drop(notWritten(target.given(), systemReason(errno)));
+    ::close(fresh.fd);
+    if (!target.recordedAs().isEmpty())
+        record(programRoot(), target.recordedAs(), entryAt(path, false));
+    return {};
+}
+#endif
+
+}  // namespace
+
+// On Unix the write goes through the folder opened once; elsewhere by the
+// folder's path, which a folder swapped meanwhile can still mislead.
 QString writeWith(const CheckedPath &target, const std::function<QString(const QString &newFile)> &fill,
                   QFileDevice::Permissions permissions)
 {
     if (target.use() != Use::Write)
         return notWritten(target.given(), QStringLiteral("yazmak için denetlenmedi"));
+#ifdef Q_OS_UNIX
+    return writeThroughFolder(target, fill, permissions);
+#else
     const QString &path = target.path();
     if (!QFileInfo(QFileInfo(path).absolutePath()).isDir())
         return notWritten(target.given(), QStringLiteral("klasör yok"));
+    if (QFileInfo(path).isFile() && !QFileInfo(path).isWritable())
+        return readOnlyRefusal(target);
     QTemporaryFile file(newFilePattern(path));
     if (!file.open())
         return notWritten(target.given(), systemReason(errno));
     file.close();
     if (const QString failed = fill(file.fileName()); !failed.isEmpty())
         return failed;
-    // Every file of the program folder is its owner's alone.
-    const QFileDevice::Permissions rights =
-        target.insideProgramFolder() ? permissions & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                         | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser)
-                        : permissions;
-    if (!QFile::setPermissions(file.fileName(), rights))
+    if (!QFile::setPermissions(file.fileName(), rightsFor(target, permissions)))
         return notWritten(target.given(), QStringLiteral("dosya izinleri ayarlanamadı"));
     QString why;
     if (target.insideProgramFolder()) {
@@ -782,6 +1042,7 @@ QString writeWith(const CheckedPath &target, const std::function<QString(const Q
     if (!target.recordedAs().isEmpty())
         record(programRoot(), target.recordedAs(), entryAt(path, false));
     return {};
+#endif
 }
 
 QString writeFile(const CheckedPath &target, const QByteArray &bytes, QFileDevice::Permissions permissions)
@@ -859,6 +1120,77 @@ bool removeWritten(const CheckedPath &written)
     if (written.insideProgramFolder() && !written.recordedAs().isEmpty() && !wasMade(programRoot(), written.recordedAs(), entry.identity))
         return false;
     return QFile::remove(written.path());
+}
+
+QByteArray identitiesText(const QHash<QString, Identity> &files)
+{
+    QByteArray text;
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        text += it.key().toUtf8() + '\t' + QByteArray::number(it->device) + '\t' + QByteArray::number(it->inode) + '\t'
+                + QByteArray::number(it->size) + '\t' + QByteArray::number(it->changedNs) + '\n';
+    }
+    return text;
+}
+
+QHash<QString, Identity> identitiesFrom(const QByteArray &text)
+{
+    QHash<QString, Identity> files;
+    for (const QByteArray &line : text.split('\n')) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() == 5)
+            files.insert(QString::fromUtf8(fields.at(0)), {fields.at(1).toULongLong(), fields.at(2).toULongLong(),
+                                                           fields.at(3).toLongLong(), fields.at(4).toLongLong()});
+    }
+    return files;
+}
+
+// --- The program's own files ---------------------------------------------
+
+Owned ownFile(const QString &path, OwnLink link)
+{
+    return Gate::own(path, link);
+}
+
+QString writeOwn(const OwnFile &file, const QByteArray &bytes, QFileDevice::Permissions permissions)
+{
+    const auto fail = [&file](const QString &why) {
+        qWarning("%s", qPrintable(why));
+        return why;
+    };
+    // What is at the name now, not when the file was first named.
+    const Owned now = ownFile(file.name(), file.link());
+    if (!now)
+        return fail(now.refusal());
+    const QString &path = now.file().path();
+    const bool existed = entryAt(path, false).exists;
+    QTemporaryFile fresh(newFilePattern(path));
+    if (!fresh.open() || fresh.write(bytes) != bytes.size() || !fresh.flush())
+        return fail(notWritten(file.name(), systemReason(errno)));
+    if (!fresh.setPermissions(existed ? QFile::permissions(path) : permissions))
+        return fail(notWritten(file.name(), QStringLiteral("dosya izinleri ayarlanamadı")));
+    QString why;
+    // The new file takes the name's place: a link put there meanwhile is
+    // replaced, not followed.
+    if (!putInPlace(fresh.fileName(), path, false, &why))
+        return fail(notWritten(file.name(), why));
+    fresh.setAutoRemove(false);
+    return {};
+}
+
+std::optional<QByteArray> readOwn(const OwnFile &file, qint64 largest)
+{
+    const Owned now = ownFile(file.name(), file.link());
+    if (!now) {
+        qWarning("%s", qPrintable(now.refusal()));
+        return std::nullopt;
+    }
+    QFile in(now.file().path());
+    if (!in.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = in.read(largest + 1);
+    if (bytes.size() > largest)
+        return std::nullopt;
+    return bytes;
 }
 
 }  // namespace platform::shopfiles

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QFileDevice>
 #include <QString>
 #include <QUrl>
@@ -188,9 +189,70 @@ std::optional<QByteArray> readFile(const CheckedPath &source, qint64 largest, QS
 // Which file a checked path names now; none when nothing is there.
 std::optional<Identity> identityOf(const CheckedPath &path);
 
+// A record of files by name and identity, as text of a line each, and back.
+QByteArray identitiesText(const QHash<QString, Identity> &files);
+QHash<QString, Identity> identitiesFrom(const QByteArray &text);
+
 // Removes a file the road wrote in the program folder, unless something
 // else took its place since.
 bool removeWritten(const CheckedPath &written);
+
+// --- The program's own files ---------------------------------------------
+
+// Whether a link at an own file's name may carry its writes elsewhere.
+enum class OwnLink {
+    Refused,        // never: the name holds the file itself
+    OutsideFolder,  // to one file outside the program folder (settings kept on another disk)
+};
+
+// One of the program's own files at a name it gives (the sign-in wait, the
+// settings file, the outboxes, the note database). Only the gate makes
+// one, and only where that name holds no link (but one `link` allows) and
+// no file of more than one name: a link or a second name planted there
+// never carries a write into another file. The gate is passed again as the
+// file is written or opened.
+class OwnFile {
+public:
+    // The name the program gave.
+    const QString &name() const { return m_name; }
+    // The file read and written: the name, or the file an allowed link reaches.
+    const QString &path() const { return m_path; }
+    OwnLink link() const { return m_link; }
+
+private:
+    friend class Gate;
+    OwnFile(QString name, QString path, OwnLink link) : m_name(std::move(name)), m_path(std::move(path)), m_link(link) {}
+
+    QString m_name;
+    QString m_path;
+    OwnLink m_link;
+};
+
+// An own file, or why the gate refused it: in Turkish, naming the file.
+class Owned {
+public:
+    bool ok() const { return m_file.has_value(); }
+    explicit operator bool() const { return ok(); }
+    // Only for one that passed: asked of a refused one, it throws.
+    const OwnFile &file() const { return m_file.value(); }
+    const QString &refusal() const { return m_refusal; }
+
+private:
+    friend class Gate;
+    std::optional<OwnFile> m_file;
+    QString m_refusal;
+};
+
+Owned ownFile(const QString &path, OwnLink link = OwnLink::Refused);
+
+// Writes an own file whole through a new file beside it that takes its
+// place in one step (a link at the name is replaced, never followed). A new
+// file gets `permissions`, one that is there keeps its own. Empty on
+// success, else why in Turkish, which also goes to the log.
+QString writeOwn(const OwnFile &file, const QByteArray &bytes, QFileDevice::Permissions permissions);
+// The whole own file, at most `largest` bytes; nothing when it is missing,
+// refused or larger.
+std::optional<QByteArray> readOwn(const OwnFile &file, qint64 largest);
 
 // The record of what roads wrote in the program folder: its file name there.
 inline const QString kRecordName = QStringLiteral(".yazilanlar");

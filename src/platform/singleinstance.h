@@ -16,6 +16,9 @@ public:
     // True when this is the only copy; false after telling the running copy.
     bool claim();
 
+    // Whether a copy runs from `programFolder` now (it answers).
+    static bool runsIn(const QString &programFolder);
+
 signals:
     void raiseRequested();
 

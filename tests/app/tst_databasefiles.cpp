@@ -16,8 +16,11 @@
 #include "core/programsetup.h"
 #include "core/settingskeys.h"
 #include "core/settingsstore.h"
+#include "core/notes.h"
+#include "core/signin.h"
 #include "core/ui/filedialogs.h"
 #include "devices/scalefiles.h"
+#include "devices/registeroutbox.h"
 #include "devices/serialport.h"
 #include "support/everyscreen.h"
 #include "platform/programfolder.h"
@@ -506,7 +509,34 @@ struct OwnWriteRoad {
     QString target;  // in the program folder
     std::function<QString()> use;
     bool savesFirst = false;  // a record is saved, then its file refused
+    bool itsOwnName = false;  // the name is the program's own file: written when it holds that
 };
+
+// What a road that tells only the log wrote there while it ran.
+QString loggedBy(const std::function<void()> &road)
+{
+    static QStringList *seen = nullptr;
+    QStringList lines;
+    seen = &lines;
+    const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+        if (seen)
+            *seen << text;
+    });
+    road();
+    qInstallMessageHandler(before);
+    seen = nullptr;
+    return lines.join(QLatin1Char('\n'));
+}
+
+// A sale of one line, as the register and the e-archive program get it.
+devices::cashregister::Sale oneLineSale()
+{
+    devices::cashregister::Sale sale;
+    sale.lines = {{QStringLiteral("1"), QStringLiteral("ELMA"), *Quantity::parse(QStringLiteral("1")),
+                   Money::fromKurus(500), QStringLiteral("7"), QStringLiteral("1")}};
+    sale.total = Money::fromKurus(500);
+    return sale;
+}
 
 // Whether two names reach one file (a hard link).
 bool sameFile(const QString &one, const QString &other)
@@ -579,6 +609,32 @@ QList<OwnWriteRoad> ownWriteRoads(const QString &outsidePicture)
          }},
         {QStringLiteral("copy before a bulk deletion"), QStringLiteral("zelto01012030000000.ocx"),
          [] { return backup::copyBeforeDeletion(QDateTime(QDate(2030, 1, 1), QTime(0, 0))).message(); }},
+        {QStringLiteral("e-archive hand-off"), platform::EArchiveOutboxFileName,
+         [] {
+             QString error;
+             devices::cashregister::writeEArchiveOutbox(platform::programFolder().filePath(platform::EArchiveOutboxFileName),
+                                                        oneLineSale(), QDateTime::currentDateTime(), &error);
+             return error;
+         }},
+        {QStringLiteral("payment terminal hand-off"), platform::TerminalOutboxFileName,
+         [] {
+             QString error;
+             devices::cashregister::writeTerminalOutbox(
+                 platform::programFolder().filePath(platform::TerminalOutboxFileName), oneLineSale(),
+                 QDateTime::currentDateTime(), QString(), &error);
+             return error;
+         }},
+        {QStringLiteral("note save"), platform::NotesFileName, [] { return notes::save(QStringLiteral("not")).message(); }},
+        {QStringLiteral("wrong sign-in"), QStringLiteral("girisbekleme"),
+         [] { return loggedBy([] { signin::Throttle(signin::throttleFile()).recordFailure(); }); }, false, true},
+        {QStringLiteral("settings save"), platform::SettingsFileName,
+         [] {
+             return loggedBy([] {
+                 ayarmodul::WriteSetting(settings::section::Ayar, settings::key::MailPassword, QStringLiteral("x"),
+                                         ayarmodul::SettingsFile());
+             });
+         },
+         false, true},
     };
 }
 
@@ -895,6 +951,8 @@ private slots:
         // Each road's own name holding a file of the shop's.
         for (const OwnWriteRoad &road : ownWriteRoads(picture)) {
             const QString target = platform::programFolder().filePath(road.target);
+            if (road.itsOwnName)
+                continue;
             if (!QFileInfo::exists(target)) {
                 QFile own(target);
                 QVERIFY(own.open(QIODevice::WriteOnly) && own.write("sahibin") == 7);

@@ -6,6 +6,7 @@
 #include "platform/programfolder.h"
 #include "core/settingskeys.h"
 #include "platform/codepage1254.h"
+#include "platform/singleinstance.h"
 #include "platform/spreadsheet/spreadsheet.h"
 #include "support/testsupport.h"
 
@@ -207,6 +208,71 @@ private slots:
         QVERIFY(outcome.wasRefused());
         QVERIFY2(outcome.message().contains(program), qPrintable(outcome.message()));
         QCOMPARE(told, QStringList());
+        QCOMPARE(everyFile(), before);
+    }
+
+    // A backup place that holds the backup's folder name already: written
+    // into only when it holds what an earlier backup wrote, as it wrote it.
+    // Another program folder there (a till run from a flash disk), one a
+    // program runs from, or a backup a till has since run from keeps every
+    // file as it was, with the reason.
+    void backupOverAFolderItDidNotWriteIsRefused_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("an earlier backup") << "backup" << false;
+        QTest::newRow("another program folder") << "program" << true;
+        QTest::newRow("another program folder, its program running") << "running" << true;
+        QTest::newRow("an earlier backup a till ran from") << "changed" << true;
+        QTest::newRow("an earlier backup with a lock file beside") << "lock" << true;
+        QTest::newRow("an earlier backup, a file made a link") << "link" << true;
+    }
+
+    void backupOverAFolderItDidNotWriteIsRefused()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, refused);
+        QTemporaryDir volume;
+        const QString there = volume.filePath(QString(backup::FolderName));
+        const QString shop = m_folder->path();
+        platform::SingleInstance running(there);
+        if (state == "program" || state == "running") {
+            QVERIFY(programsetup::ensureProgramFolder(there).result.ok());
+            platform::setProgramFolder(shop);
+            if (state == "running")
+                QVERIFY(running.claim());
+        } else {
+            QVERIFY(backup::run(volume.path()).ok());
+            const QString database = QDir(there).filePath("DALVEXPOS.db");
+            if (state == "changed")
+                QVERIFY(Connection(database).run("INSERT INTO yetki (kullanici) VALUES ('KASA 2')"));
+            if (state == "lock")
+                QVERIFY(QFile(database + ".toplu-7.lock").open(QIODevice::WriteOnly));
+            if (state == "link") {
+                QVERIFY(QFile::remove(QDir(there).filePath("ZELTO.ocx")));
+                QVERIFY(QFile::link(database, QDir(there).filePath("ZELTO.ocx")));
+            }
+        }
+        const auto everyFile = [&there] {
+            QStringList files;
+            for (const QFileInfo &file :
+                 QDir(there).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
+                files << QStringLiteral("%1 %2 %3").arg(file.fileName()).arg(file.size())
+                             .arg(file.lastModified().toString(Qt::ISODateWithMs));
+            return files;
+        };
+        const QStringList before = everyFile();
+        const core::Result outcome = backup::run(volume.path());
+        QCOMPARE(outcome.wasRefused(), refused);
+        if (!refused) {
+            QVERIFY2(outcome.ok(), qPrintable(outcome.message()));
+            QCOMPARE(rowsIn(QDir(there).filePath("DALVEXPOS.db"), "yetki"), 1);
+            QVERIFY(backup::run(volume.path()).ok());
+            return;
+        }
+        QVERIFY2(outcome.message().contains(QDir::toNativeSeparators(there)), qPrintable(outcome.message()));
+        QVERIFY2(outcome.message().contains(state == "running" ? "çalışıyor" : "yedeği değil"),
+                 qPrintable(outcome.message()));
         QCOMPARE(everyFile(), before);
     }
 

@@ -13,6 +13,8 @@
 
 #include <functional>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -230,6 +232,132 @@ private slots:
         QCOMPARE(written, fails);
         QCOMPARE(bytesOf(reached), bytes);
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    }
+
+    // The folder checked is the folder written: one swapped for a link to
+    // the program folder while the file is being filled takes nothing
+    // there; the file lands in the folder the user chose.
+    void aFolderSwappedDuringTheWriteTakesNothingElsewhere()
+    {
+        const QString chosen = outside(QStringLiteral("ekstreler"));
+        const QString moved = outside(QStringLiteral("ekstreler.gercek"));
+        QVERIFY(QDir().mkpath(chosen));
+        const QString settings = shop(platform::SettingsFileName);
+        const QByteArray settingsBytes = bytesOf(settings);
+        const QStringList shopBefore = QDir(m_shop).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const QString target = QDir(chosen).filePath(platform::SettingsFileName);
+        const QString error = writeThrough(target, [&](const QString &newFile) {
+            if (!QDir().rename(chosen, moved) || !QFile::link(m_shop, chosen))
+                return QStringLiteral("swap");
+            return writeBytes(newFile, "PDF") ? QString() : QStringLiteral("fill");
+        });
+        QCOMPARE(error, QString());
+        QCOMPARE(bytesOf(QDir(moved).filePath(platform::SettingsFileName)), QByteArray("PDF"));
+        QCOMPARE(bytesOf(settings), settingsBytes);
+        QCOMPARE(QDir(m_shop).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), shopBefore);
+        // Swapped between the check and the write: refused, nothing written.
+        const Checked again = platform::shopfiles::toWrite(QDir(moved).filePath(QStringLiteral("iki.pdf")));
+        QVERIFY(again);
+        QVERIFY(QFile::remove(chosen) && QDir().rename(moved, chosen) && QFile::link(m_shop, moved));
+        const QString late = platform::shopfiles::writeWith(
+            again.path(), [](const QString &newFile) { return writeBytes(newFile, "PDF") ? QString() : QStringLiteral("fill"); },
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QVERIFY2(late.contains(QStringLiteral("klasör bu arada değişti")), qPrintable(late));
+        QCOMPARE(QDir(m_shop).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), shopBefore);
+        QVERIFY(QFile::remove(moved));
+    }
+
+    // A write cut off (a kill) leaves its new file; the next write of that
+    // name there removes it, unless a write still holds it. A file the user
+    // made read-only is not replaced, and says why.
+    void leftNewFilesGoAndReadOnlyFilesStay()
+    {
+        const QString target = outside(QStringLiteral("k.pdf"));
+        const QString left = outside(QStringLiteral(".k.pdf.Ab12Cd"));
+        const QString held = outside(QStringLiteral(".k.pdf.Zz98Yx"));
+        const QString others = outside(QStringLiteral(".baska.pdf.Ab12Cd"));
+        for (const QString &file : {left, held, others})
+            QVERIFY(writeBytes(file, "yarım"));
+        const int holding = ::open(QFile::encodeName(held).constData(), O_RDONLY);
+        QVERIFY(holding >= 0 && ::flock(holding, LOCK_EX) == 0);
+        const auto fill = [](const QString &newFile) { return writeBytes(newFile, "yeni") ? QString() : QStringLiteral("fill"); };
+        QCOMPARE(writeThrough(target, fill), QString());
+        ::close(holding);
+        QVERIFY(!QFileInfo::exists(left));
+        QVERIFY(QFileInfo::exists(held));
+        QVERIFY(QFileInfo::exists(others));
+        for (const QString &file : {held, others})
+            QVERIFY(QFile::remove(file));
+
+        QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        const QStringList before = QDir(m_outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const QString refused = writeThrough(target, fill);
+        QVERIFY2(refused.contains(QStringLiteral("salt okunur")) && refused.contains(target), qPrintable(refused));
+        QCOMPARE(bytesOf(target), QByteArray("yeni"));
+        QCOMPARE(QDir(m_outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+        QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    }
+
+    // The program's own files: a link or a second name planted at the name
+    // is refused, naming it, and never written through; the settings file
+    // may lead to a file kept outside the program folder.
+    void ownFilesRefuseWhatIsPlantedAtTheirName_data()
+    {
+        QTest::addColumn<QString>("planted");
+        QTest::addColumn<bool>("settingsLike");
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("nothing there") << "" << false << true;
+        QTest::newRow("its own file") << "file" << false << true;
+        QTest::newRow("a link to a file of the folder") << "link-in" << false << false;
+        QTest::newRow("a link to a file of the folder, settings") << "link-in" << true << false;
+        QTest::newRow("a link outside") << "link-out" << false << false;
+        QTest::newRow("a link outside, settings") << "link-out" << true << true;
+        QTest::newRow("a dangling link, settings") << "dangling" << true << false;
+        QTest::newRow("a hard link to a file of the folder") << "hard" << true << false;
+        QTest::newRow("a folder") << "folder" << false << false;
+    }
+
+    void ownFilesRefuseWhatIsPlantedAtTheirName()
+    {
+        using platform::shopfiles::OwnLink;
+        QFETCH(QString, planted);
+        QFETCH(bool, settingsLike);
+        QFETCH(bool, passes);
+        const QString name = shop(QStringLiteral("girisbekleme"));
+        const QString inside = shop(platform::PrintDatabaseFileName);
+        const QString away = outside(QStringLiteral("ayarlar.ini"));
+        QVERIFY(writeBytes(away, "dışarıda"));
+        if (planted == "file")
+            QVERIFY(writeBytes(name, "0 0"));
+        else if (planted == "link-in")
+            QVERIFY(QFile::link(inside, name));
+        else if (planted == "link-out")
+            QVERIFY(QFile::link(away, name));
+        else if (planted == "dangling")
+            QVERIFY(QFile::link(outside(QStringLiteral("yok.ini")), name));
+        else if (planted == "hard")
+            QVERIFY(::link(QFile::encodeName(inside).constData(), QFile::encodeName(name).constData()) == 0);
+        else if (planted == "folder")
+            QVERIFY(QDir().mkpath(name));
+        const QByteArray insideBytes = bytesOf(inside);
+        const platform::shopfiles::Owned own =
+            platform::shopfiles::ownFile(name, settingsLike ? OwnLink::OutsideFolder : OwnLink::Refused);
+        QCOMPARE(own.ok(), passes);
+        if (passes) {
+            QCOMPARE(platform::shopfiles::writeOwn(own.file(), "1 0", QFileDevice::ReadOwner | QFileDevice::WriteOwner),
+                     QString());
+            QCOMPARE(bytesOf(planted == "link-out" ? away : name), QByteArray("1 0"));
+            QCOMPARE(QFileInfo(name).isSymLink(), planted == "link-out");
+        } else {
+            QVERIFY2(own.refusal().contains(QDir::toNativeSeparators(name)), qPrintable(own.refusal()));
+        }
+        QCOMPARE(bytesOf(inside), insideBytes);
+        QCOMPARE(bytesOf(outside(QStringLiteral("yok.ini"))), QByteArray("(yok)"));
+        if (planted == "folder")
+            QVERIFY(QDir(name).removeRecursively());
+        else
+            QFile::remove(name);
+        QFile::remove(away);
     }
 
     void aBackupIsNeverWrittenIntoTheProgramFolder_data()

@@ -166,6 +166,10 @@ bool MailBatch::start(const mail::Server &server, const QList<Outgoing> &message
                 if (!sent.ok) {
                     // A message that may have gone is not called unsent.
                     *failure = sent.maybeSent ? sent.error : sent.error + QStringLiteral("\n\n") + kMailFailed;
+                    // Ended by the program's close, the screen never says it:
+                    // the log does, with whether the mail may have gone.
+                    qWarning("Gün sonu maili (%s): %s", qUtf8Printable(outgoing.message.to.address),
+                             qUtf8Printable(*failure));
                     break;
                 }
                 m_runner.handBack(run, [this, place = outgoing.place] { emit placeDone(place); });

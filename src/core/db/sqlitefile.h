@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/scopedconnection.h"
+#include "platform/shopfiles.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -13,9 +14,18 @@ namespace db {
 class SqliteFile {
 public:
     explicit SqliteFile(const QString &path);
+    // One of the program's own databases (an outbox, the notes): the gate is
+    // passed again for it and for the journals SQLite keeps beside it just
+    // before it is opened, so no link nor second name planted at those
+    // names takes SQLite's writes into another file; a refused one is not
+    // opened and its reason is the error.
+    explicit SqliteFile(const platform::shopfiles::Owned &owned);
 
     bool isOpen() const { return m_error.isEmpty(); }
     QString error() const { return m_error; }
+    // Whether the gate refused the file: the error is then the reason in
+    // Turkish, naming the file.
+    bool wasRefused() const { return m_refused; }
     QSqlDatabase database() const { return m_connection.database(); }
 
     // Whether SQLite finds the file sound: by its full check, or by the
@@ -28,8 +38,11 @@ public:
     QString copyTo(const QString &path) const;
 
 private:
+    void open(const QString &path);
+
     platform::ScopedConnection m_connection;
     QString m_error;
+    bool m_refused = false;
 };
 
 }  // namespace db
