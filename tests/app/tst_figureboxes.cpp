@@ -7,9 +7,9 @@
 #include "core/grid/gridmodel.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/figurebox.h"
-#include "everyscreen.h"
+#include "support/everyscreen.h"
 #include "figuretable.h"
-#include "shopday.h"
+#include "support/shopday.h"
 #include "support/messagecatcher.h"
 
 #include <QAbstractItemView>

@@ -3,9 +3,9 @@
 // box made for a figure as a plain one shows by what its screen calls it.
 #include "checkout/checkoutfixture.h"
 #include "core/ui/figurebox.h"
-#include "everyscreen.h"
+#include "support/everyscreen.h"
 #include "platform/turkishtext.h"
-#include "shopday.h"
+#include "support/shopday.h"
 #include "support/messagecatcher.h"
 
 #include <QAbstractSpinBox>
