@@ -296,16 +296,21 @@ const QList<Screen> &saleScreens()
          }},
         {"satishizli", [] { return shown<satishizli>(); }},
         {"satisodeme2 (an account customer)", [] {
+             // The line and the customer as the sale and the picker hand them
+             // over: the screen itself reads nothing for them.
              satis &sales = screens::get<satis>();
              sales.showSignedIn(signin::currentUser().user());
-             sales.AddSaleLine(longestday::kWideProduct, Quantity::units(1));
+             const longestday::Values &values = longestday::longest();
+             sales.session().insertLineAtTop(
+                 checkoutfixture::saleLine(longestday::kWideProduct, values.wide, 1, qRound64(values.price * 100)));
+             sales.session().RecalculateTotals();
              satisodeme2::open(sales);
              return &screens::get<satisodeme2>();
          }, false,
          [](QWidget *window) {
-             const accounts::Customer chosen = customer(longestday::kCustomer);
+             const longestday::Values &values = longestday::longest();
              static_cast<satisodeme2 *>(window)->takeCustomer(
-                 {chosen.no, chosen.firstName + QLatin1Char(' ') + chosen.surname, chosen.address, chosen.phone});
+                 {longestday::kCustomer, longestday::customerName(values), values.address, longestday::kCustomerPhone});
          }},
         {"satisodeme2", [] {
              // The split payment opens on a sale in progress.

@@ -22,7 +22,6 @@ QString repeated(const QString &pattern, int length)
     return pattern.repeated(length / pattern.size() + 1).left(length);
 }
 
-const QString kCustomerPhone = QStringLiteral("05329876543");
 constexpr int kLetters = 12;  // pages of quick-sale keys: a…h, k…n
 const QString kPageLetters = QStringLiteral("abcdefghklmn");
 

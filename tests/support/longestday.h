@@ -54,6 +54,7 @@ inline constexpr double kLargestBalance = 99999999.99;
 // The customer of the longest name and address, its number and name as
 // the sale shows it.
 inline constexpr int kCustomer = 1;
+inline const QString kCustomerPhone = QStringLiteral("05329876543");
 QString customerName(const Values &values = longest());
 
 // The supplier and the staff member of the longest names and figures.
