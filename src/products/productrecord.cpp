@@ -124,7 +124,8 @@ std::optional<QuickAddProblem> checkQuickAdd(const QString &name, const QString 
     constexpr qsizetype kLongestPrice = 7;
     if (name.trimmed().isEmpty())
         return QuickAddProblem{QuickAddField::Name, QStringLiteral("Ürün adı giriniz")};
-    if (priceText.size() > kLongestPrice)
+    // Its length in digits and comma: the thousands points are no digits.
+    if (QString(priceText).remove(QLatin1Char('.')).trimmed().size() > kLongestPrice)
         return QuickAddProblem{QuickAddField::Price, QStringLiteral("SATIŞ FİYATI EN FAZLA 7 HANELİ OLMALIDIR")};
     if (!Money::parse(priceText))
         return QuickAddProblem{QuickAddField::Price,

@@ -244,8 +244,21 @@ private slots:
         testsupport::typeText(m_screen->aylikmesai, "1");
         QCOMPARE(catcher.messages.size(), 1);
         QCOMPARE(catcher.lastText(), QString("Bir ayda en fazla 720 saat çalışılabilir"));
-        QCOMPARE(m_screen->aylikmesai->text(), QString("0"));
-        QCOMPARE(settings::value(key::MonthlyWorkingHours), QString("0"));
+        // Kept as typed to be mended; a save refuses it and writes nothing.
+        QCOMPARE(m_screen->aylikmesai->text(), QString("721"));
+        QTest::mouseClick(m_screen->Command3, Qt::LeftButton);
+        QCOMPARE(m_quits, 0);
+        QCOMPARE(catcher.messages.size(), 2);
+        QCOMPARE(fileValue(section::Ayar, key::MonthlyWorkingHours), QString());
+    }
+
+    void aWholeCountWithItsThousandsPointIsSavedAsItReads()
+    {
+        m_screen->musterilimiti->clear();
+        testsupport::typeText(m_screen->musterilimiti, "1.234");
+        QTest::mouseClick(m_screen->Command3, Qt::LeftButton);
+        QCOMPARE(m_quits, 1);
+        QCOMPARE(fileValue(section::Ayar, key::CustomerCreditAllowance), QString("1234"));
     }
 
     void saveWritesTheFileAndEndsTheProgram()

@@ -63,6 +63,8 @@ private slots:
         QTest::newRow("8 characters with comma") << "SU" << "1234,567" << "SATIŞ FİYATI EN FAZLA 7 HANELİ OLMALIDIR";
         QTest::newRow("no price") << "SU" << "" << "Satış fiyatı mutlaka girlimelidir";
         QTest::newRow("decimal comma") << "SU" << "12,5" << "";
+        QTest::newRow("thousands points are no digits") << "SU" << "1.234,56" << "";
+        QTest::newRow("8 digits with points") << "SU" << "12.345.678" << "SATIŞ FİYATI EN FAZLA 7 HANELİ OLMALIDIR";
     }
 
     void quickAddChecks()

@@ -761,7 +761,11 @@ void alisyeni::save()
         break;
     }
     faturano->setText(check.invoice.number);
-    if (!msgbox::ask(this, QMessageBox::Question, purchases::kSaveQuestionTitle, purchases::kSaveQuestion,
+    // The question shows what the invoice books.
+    QString figures = QStringLiteral("TOPLAM: ") + figurebox::shown(check.invoice.total());
+    if (check.invoice.mode == purchases::Mode::Purchase && !check.invoice.paidNow.isZero())
+        figures += QStringLiteral("\nÖDENEN: ") + figurebox::shown(check.invoice.paidNow.toMoney());
+    if (!msgbox::ask(this, QMessageBox::Question, purchases::kSaveQuestionTitle, purchases::kSaveQuestion, figures,
                      QMessageBox::No))
         return;
     connection::EnsureOpen();

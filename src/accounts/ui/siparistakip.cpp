@@ -848,7 +848,11 @@ void siparistakip::saveOrder()
         msgbox::show(this, QMessageBox::NoIcon, orders::kEmptyFieldTitle, *refused);
         return;
     }
-    if (!msgbox::ask(this, QMessageBox::Question, QStringLiteral("   "), orders::kSaveQuestion, QMessageBox::No))
+    const orders::OrderTotals totals = orders::totalsOf(lines);
+    if (!msgbox::ask(this, QMessageBox::Question, QStringLiteral("   "), orders::kSaveQuestion,
+                     QStringLiteral("TOPLAM: %1\nMİKTAR: %2")
+                         .arg(figurebox::shown(totals.money), orders::quantityTotalText(totals.quantity)),
+                     QMessageBox::No))
         return;
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();

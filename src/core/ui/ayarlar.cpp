@@ -402,13 +402,14 @@ bool ayarlar::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void ayarlar::checkMonthlyHours(const QString &text)
+// Told as typed; the figure stays for the person to mend, and a save refuses it.
+bool ayarlar::checkMonthlyHours(const QString &text)
 {
     const std::optional<Quantity> hours = Quantity::parse(text);
     if (!hours || hours->toDouble() <= kMaxMonthlyHours)
-        return;
+        return true;
     modulegeneral::ShowWarning(QStringLiteral("Bir ayda en fazla 720 saat çalışılabilir"), this);
-    Store::instance().setText(key::MonthlyWorkingHours, QStringLiteral("0"));
+    return false;
 }
 
 void ayarlar::save()
@@ -425,6 +426,17 @@ void ayarlar::save()
             box->setFocus();
             return;
         }
+    }
+    if (!checkMonthlyHours(aylikmesai->text())) {
+        aylikmesai->setFocus();
+        return;
+    }
+    // A whole count is kept in digits alone ("1.234" as 1234), as its
+    // readers read it.
+    for (auto figure = kFigureKeys.cbegin(); figure != kFigureKeys.cend(); ++figure) {
+        auto *box = qobject_cast<FigureBox *>(control(figure.key()));
+        if (figure->first == FigureBox::Kind::Count && box && box->reading().units)
+            Store::instance().setText(figure.key(), QString::number(*box->reading().units));
     }
     // A database path typed by hand is looked at as a chosen one is.
     const QString databaseFile = Store::instance().text(key::DatabaseFile);

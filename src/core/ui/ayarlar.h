@@ -62,7 +62,7 @@ private:
     QWidget *layoutControls(QWidget *frame);
     QHBoxLayout *layoutButtons();
     void showValue(const QString &key);
-    void checkMonthlyHours(const QString &text);
+    bool checkMonthlyHours(const QString &text);
     void save();
     void startWithComputer(bool on);
     void openProductInfoPage();
