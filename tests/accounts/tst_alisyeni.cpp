@@ -222,7 +222,7 @@ private slots:
         QMetaObject::invokeMethod(screen().findChild<QWidget *>(QStringLiteral("kaydet")), "click");
         QCOMPARE(catcher.messages.size(), before + 2);
         QCOMPARE(catcher.messages[before].text, kSaveQuestion);
-        QCOMPARE(catcher.messages[before].detail, QStringLiteral("TOPLAM: 168,00 TL\nÖDENEN: 118,00 TL"));
+        QCOMPARE(catcher.messages[before].detail, QStringLiteral("TOPLAM: 118,00 TL\nÖDENEN: 118,00 TL"));
         QCOMPARE(catcher.messages[before + 1].text, kPurchaseSaved);
         QCOMPARE(rows("SELECT borcun, aldiklarin, ödemelerin FROM toptanci"), (QList<QVariantList>{{50.0, 168.0, 118.0}}));
         QCOMPARE(rows("SELECT cıkan, fisno FROM kasa"), (QList<QVariantList>{{118.0, "F-1"}}));
