@@ -137,6 +137,16 @@ QString rowOfKey(const QString &table, const QString &keyColumn, const QString &
     return QStringLiteral("SELECT %1, %2, %4 FROM %3 WHERE %1 = ?1").arg(keyColumn, column, table, stamp::of(column));
 }
 
+// setEachLocally over the rows of `keys`, in their order.
+bool setEachOfKeysLocally(QSqlDatabase &database, const QString &table, const QString &keyColumn,
+                          const QString &column, const QList<qint64> &keys, const Bound &stamp,
+                          const LocalValue &valueOf, QString *error)
+{
+    return setEachLocally(
+        database, table, keyColumn, column, rowOfKey(table, keyColumn, column), keys.size(),
+        [&keys](sqlite3_stmt *read, qsizetype i) { sqlite3_bind_int64(read, 1, keys[i]); }, stamp, valueOf, error);
+}
+
 // A stamp the server sent as text, read once.
 QVariant whole(const QVariant &sent)
 {
@@ -308,9 +318,8 @@ bool LongWrite::Step::setNumbers(const QString &table, const QString &keyColumn,
         }
     } else {
         QString error;
-        if (!setEachLocally(
-                m_database, table, keyColumn, column, rowOfKey(table, keyColumn, column), order.size(),
-                [&order](sqlite3_stmt *read, qsizetype i) { sqlite3_bind_int64(read, 1, order[i]); }, *stamp,
+        if (!setEachOfKeysLocally(
+                m_database, table, keyColumn, column, order, *stamp,
                 [&](qsizetype, const ReadRow &row) {
                     changes.append({row.key, row.before, row.beforeStamp, last.value(row.key)});
                     return last.value(row.key);
@@ -386,9 +395,8 @@ bool LongWrite::Step::changeNumbers(const QString &table, const QString &keyColu
             return false;
     } else {
         QString error;
-        if (!setEachLocally(
-                m_database, table, keyColumn, column, rowOfKey(table, keyColumn, column), order.size(),
-                [&order](sqlite3_stmt *read, qsizetype i) { sqlite3_bind_int64(read, 1, order[i]); }, *stamp,
+        if (!setEachOfKeysLocally(
+                m_database, table, keyColumn, column, order, *stamp,
                 [&](qsizetype, const ReadRow &row) {
                     const double made = newValue(row.key, row.before);
                     changes.append({row.key, row.before, row.beforeStamp, made});
