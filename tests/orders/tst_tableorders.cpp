@@ -185,6 +185,13 @@ bool loadOn(checkout::SaleSession &sale, QSqlDatabase database, int table)
     return read.has_value();
 }
 
+// KÖFTE at 120,00, cooked in MUTFAK 1: the dish the take-back roads serve.
+bool addKitchenDish()
+{
+    return checkoutfixture::addProduct({.barcode = "101", .name = "KÖFTE", .price1 = 120, .stock = 100})
+           && testsupport::run("UPDATE urunler SET hazirlanisi = 'MUTFAK 1' WHERE barkod = '101'");
+}
+
 // A send's owner taken as a send takes it, in a batch of its own.
 bool takeOwner(orders::kitchen::SendOwner &owner, QSqlDatabase database)
 {
@@ -2259,8 +2266,7 @@ private slots:
         if (engine == QLatin1String("postgres"))
             DALVEX_REQUIRE_SERVICE(useServer(server.pg.emplace()), "PostgreSQL (DALVEX_TEST_PGHOST) " + server.pg->error());
         checkout::installOrderScreen(std::make_unique<orders::ui::OrderDesk>(sale()));
-        QVERIFY(checkoutfixture::addProduct({.barcode = "101", .name = "KÖFTE", .price1 = 120, .stock = 100}));
-        QVERIFY(testsupport::run("UPDATE urunler SET hazirlanisi = 'MUTFAK 1' WHERE barkod = '101'"));
+        QVERIFY(addKitchenDish());
         QSqlDatabase database = connection::Db();
         QVERIFY(products::quickkeys::writeKey(database, 0, 1, {"101", "KÖFTE", "boş", false}));
         signIn(QStringLiteral("AYŞE"), QStringLiteral("Yönetici"),
@@ -2317,8 +2323,7 @@ private slots:
         if (engine == QLatin1String("postgres"))
             DALVEX_REQUIRE_SERVICE(useServer(server.pg.emplace()), "PostgreSQL (DALVEX_TEST_PGHOST) " + server.pg->error());
         checkout::installOrderScreen(std::make_unique<orders::ui::OrderDesk>(sale()));
-        QVERIFY(checkoutfixture::addProduct({.barcode = "101", .name = "KÖFTE", .price1 = 120, .stock = 100}));
-        QVERIFY(testsupport::run("UPDATE urunler SET hazirlanisi = 'MUTFAK 1' WHERE barkod = '101'"));
+        QVERIFY(addKitchenDish());
         signIn(QStringLiteral("AYŞE"), QStringLiteral("Yönetici"), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
         testsupport::MessageCatcher messages;
         openTableSeven();
@@ -2447,8 +2452,7 @@ private slots:
         if (engine == QLatin1String("postgres"))
             DALVEX_REQUIRE_SERVICE(useServer(server.pg.emplace()), "PostgreSQL (DALVEX_TEST_PGHOST) " + server.pg->error());
         checkout::installOrderScreen(std::make_unique<orders::ui::OrderDesk>(sale()));
-        QVERIFY(checkoutfixture::addProduct({.barcode = "101", .name = "KÖFTE", .price1 = 120, .stock = 100}));
-        QVERIFY(testsupport::run("UPDATE urunler SET hazirlanisi = 'MUTFAK 1' WHERE barkod = '101'"));
+        QVERIFY(addKitchenDish());
         signIn(QStringLiteral("AYŞE"), QStringLiteral("Yönetici"), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
         testsupport::MessageCatcher messages;
         const bool edited = road.startsWith(QLatin1String("SATIŞ"));
@@ -2580,9 +2584,8 @@ private slots:
         if (engine == QLatin1String("postgres"))
             DALVEX_REQUIRE_SERVICE(useServer(server.pg.emplace()), "PostgreSQL (DALVEX_TEST_PGHOST) " + server.pg->error());
         checkout::installOrderScreen(std::make_unique<orders::ui::OrderDesk>(sale()));
-        QVERIFY(checkoutfixture::addProduct({.barcode = "101", .name = "KÖFTE", .price1 = 120, .stock = 100}));
+        QVERIFY(addKitchenDish());
         QVERIFY(checkoutfixture::addProduct({.barcode = "102", .name = "AYRAN", .price1 = 15, .stock = 100}));
-        QVERIFY(testsupport::run("UPDATE urunler SET hazirlanisi = 'MUTFAK 1' WHERE barkod = '101'"));
         signIn(QStringLiteral("AYŞE"), QStringLiteral("Yönetici"), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
         testsupport::MessageCatcher messages;
         const auto scan = [this](const QString &code, const QString &quantity = {}) {
