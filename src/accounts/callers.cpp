@@ -1,6 +1,7 @@
 #include "accounts/callers.h"
 
 #include "core/db/database.h"
+#include "platform/turkishtext.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -47,10 +48,11 @@ core::Result registerCaller(QSqlDatabase &database, const Entry &entry, const QD
                   QStringLiteral("INSERT INTO musteriler (ad, soyad, telefon, adres, adres2, adres3, tarih, \"limit\","
                                  " ilkborcu, toplamborcu, kartno, stopaj, vergidairesi, vergino)"
                                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {entry.name.left(kNameLength), kBlank, entry.phone.left(kPhoneLength),
-                   entry.address.left(kAddressLength), entry.address2.left(kAddressLength),
-                   entry.address3.left(kAddressLength), db::toDb(today), kCallerLimit.toDouble(), 0.0, 0.0, kNothing,
-                   kNothing, kBlank, kBlank},
+                  {trtext::cutToLength(entry.name, kNameLength), kBlank, trtext::cutToLength(entry.phone, kPhoneLength),
+                   trtext::cutToLength(entry.address, kAddressLength),
+                   trtext::cutToLength(entry.address2, kAddressLength),
+                   trtext::cutToLength(entry.address3, kAddressLength), db::toDb(today), kCallerLimit.toDouble(), 0.0,
+                   0.0, kNothing, kNothing, kBlank, kBlank},
                   &error))
         return core::Result::failed(error, QStringLiteral("Müşteri kaydedilemedi. Hiçbir kayıt yazılmadı."));
     return core::Result::done(kCustomerRegistered);
@@ -63,8 +65,9 @@ core::Result editCaller(QSqlDatabase &database, const Entry &entry)
     if (!db::exec(update,
                   QStringLiteral("UPDATE musteriler SET ad = ?, adres = ?, adres2 = ?, adres3 = ?"
                                  " WHERE no = (SELECT MIN(no) FROM musteriler WHERE telefon = ?)"),
-                  {entry.name.left(kNameLength), entry.address.left(kAddressLength),
-                   entry.address2.left(kAddressLength), entry.address3.left(kAddressLength), entry.phone.trimmed()},
+                  {trtext::cutToLength(entry.name, kNameLength), trtext::cutToLength(entry.address, kAddressLength),
+                   trtext::cutToLength(entry.address2, kAddressLength),
+                   trtext::cutToLength(entry.address3, kAddressLength), entry.phone.trimmed()},
                   &error))
         return core::Result::failed(error, QStringLiteral("Müşteri bilgileri kaydedilemedi."));
     if (update.numRowsAffected() == 0)
@@ -78,7 +81,7 @@ core::Result assignPhone(QSqlDatabase &database, int customerNo, const QString &
     QSqlQuery update(database);
     QString error;
     if (!db::exec(update, QStringLiteral("UPDATE musteriler SET telefon = ? WHERE no = ?"),
-                  {phone.left(kPhoneLength), customerNo}, &error))
+                  {trtext::cutToLength(phone, kPhoneLength), customerNo}, &error))
         return core::Result::failed(error, lead);
     if (update.numRowsAffected() == 0)
         return core::Result::refused(lead + QStringLiteral("\nMüşteri bulunamadı; başka bir kasada silinmiş olabilir."));

@@ -64,8 +64,9 @@ Booked takePayment(QSqlDatabase &database, const Payer &payer, const Movement &p
     const bool card = payment.method == Method::Card;
     books::ledger::Row row;
     row.at = payment.at;
-    row.name = payer.firstName.left(kPaymentNameLength) + QLatin1Char(' ') + payer.surname.left(kPaymentNameLength);
-    row.kind = (customerledger::kind::Payment + payment.note).left(kTextLength);
+    row.name = trtext::cutToLength(payer.firstName, kPaymentNameLength) + QLatin1Char(' ')
+               + trtext::cutToLength(payer.surname, kPaymentNameLength);
+    row.kind = trtext::cutToLength(customerledger::kind::Payment + payment.note, kTextLength);
     row.debit = Money();
     row.credit = payment.amount;
     row.reference = card ? customerledger::reference::CardPayment : customerledger::reference::CashPayment;
@@ -78,7 +79,7 @@ Booked giveCash(QSqlDatabase &database, const Payer &payer, const Movement &give
     const QString name = joined(payer);
     books::ledger::Row row;
     row.at = given.at;
-    row.name = name.left(kTextLength);
+    row.name = trtext::cutToLength(name, kTextLength);
     row.kind = customerledger::kind::CashGiven + (given.note.isEmpty() ? QStringLiteral(" ") : given.note);
     row.debit = given.amount;
     row.credit = Money();

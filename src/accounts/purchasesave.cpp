@@ -7,6 +7,7 @@
 #include "core/db/database.h"
 #include "products/productrecord.h"
 #include "products/writerules.h"
+#include "platform/turkishtext.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -92,7 +93,7 @@ bool storeProduct(QSqlDatabase &database, const Invoice &invoice, const SavedLin
     }
     QSqlQuery query(database);
     if (db::exec(query, QStringLiteral("UPDATE urunler SET %1, tedarikci = ? WHERE no = ?").arg(stock),
-                 {quantity, quantity, invoice.supplierName.left(kTextLength), product->no}))
+                 {quantity, quantity, trtext::cutToLength(invoice.supplierName, kTextLength), product->no}))
         return true;
     if (error)
         *error = query.lastError().text();
@@ -103,13 +104,13 @@ bool storeLine(QSqlDatabase &database, const Invoice &invoice, const SavedLine &
                const std::optional<Quantity> &stockChange, QString *error)
 {
     db::Fields fields{{QStringLiteral("tarih"), db::toDb(invoice.date)},
-                      {QStringLiteral("barkod"), line.barcode.left(kTextLength)},
-                      {QStringLiteral("urun"), line.name.left(kTextLength)},
+                      {QStringLiteral("barkod"), trtext::cutToLength(line.barcode, kTextLength)},
+                      {QStringLiteral("urun"), trtext::cutToLength(line.name, kTextLength)},
                       {QStringLiteral("adet"), line.quantity.toQuantity().toDouble()},
                       {QStringLiteral("grub"), line.group},
-                      {QStringLiteral("toptanciadi"), invoice.supplierName.left(kTextLength)},
+                      {QStringLiteral("toptanciadi"), trtext::cutToLength(invoice.supplierName, kTextLength)},
                       {QStringLiteral("toptancikodu"), invoice.supplierCode},
-                      {QStringLiteral("faturano"), invoice.number.left(kTextLength)}};
+                      {QStringLiteral("faturano"), trtext::cutToLength(invoice.number, kTextLength)}};
     if (invoice.mode != Mode::StockSet) {
         const double sign = invoice.mode == Mode::Return ? -1 : 1;
         const QVariant cost = line.netCost ? QVariant(line.netCost->toMoney().toDouble())
@@ -128,18 +129,18 @@ books::ledger::Row ledgerRow(const Invoice &invoice, Money grandTotal, Money pai
 {
     books::ledger::Row row;
     row.at = QDateTime(invoice.date, now.time());
-    row.account = invoice.supplierCode.left(kTextLength);
+    row.account = trtext::cutToLength(invoice.supplierCode, kTextLength);
     row.name = invoice.supplierName;
     row.document = invoice.number;
     switch (invoice.mode) {
     case Mode::Purchase:
-        row.kind = (suppliers::kind::PurchaseInvoice + invoice.number).left(kTextLength);
+        row.kind = trtext::cutToLength(suppliers::kind::PurchaseInvoice + invoice.number, kTextLength);
         row.debit = grandTotal;
         row.credit = paid;
         row.opening = Money();
         break;
     case Mode::Return:
-        row.kind = (suppliers::kind::ReturnInvoice + invoice.number).left(kTextLength);
+        row.kind = trtext::cutToLength(suppliers::kind::ReturnInvoice + invoice.number, kTextLength);
         row.debit = -grandTotal;
         row.credit = Money();
         row.opening = Money();
@@ -185,7 +186,7 @@ bool invoiceNumberUsed(const QSqlDatabase &database, const QString &supplierCode
     return db::exec(query,
                     QStringLiteral("SELECT 1 FROM alislar WHERE toptancikodu = ? AND faturano = ?")
                         + db::Dialect::of(database).limit(1),
-                    {supplierCode.trimmed(), number.trimmed().left(kTextLength)})
+                    {supplierCode.trimmed(), trtext::cutToLength(number.trimmed(), kTextLength)})
            && query.next();
 }
 

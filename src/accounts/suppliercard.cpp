@@ -35,14 +35,14 @@ QString entryKindText(const CardEntry &entry, const QString &supplierName)
     switch (entry.kind) {
     case EntryKind::Payment:
         if (entry.method == PaymentMethod::Note || entry.method == PaymentMethod::Cheque)
-            return (paymentMethodTexts().at(int(entry.method)) + kPaymentWord + QLatin1Char(' ') + document)
-                .left(kTextLength);
-        return (methodPrefix(entry.method) + supplierName + kPaymentWord + QLatin1Char(' ') + document)
-            .left(kTextLength);
+            return trtext::cutToLength(
+                paymentMethodTexts().at(int(entry.method)) + kPaymentWord + QLatin1Char(' ') + document, kTextLength);
+        return trtext::cutToLength(
+            methodPrefix(entry.method) + supplierName + kPaymentWord + QLatin1Char(' ') + document, kTextLength);
     case EntryKind::CreditPurchase:
-        return (entry.description + QLatin1Char('-') + document).left(kTextLength);
+        return trtext::cutToLength(entry.description + QLatin1Char('-') + document, kTextLength);
     case EntryKind::Return:
-        return (entry.description + QLatin1Char('-') + document).left(kReturnTextLength);
+        return trtext::cutToLength(entry.description + QLatin1Char('-') + document, kReturnTextLength);
     }
     return {};
 }

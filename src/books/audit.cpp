@@ -34,7 +34,7 @@ db::Fields fieldsOf(const Row &row)
     addIf(fields, QStringLiteral("musteriadi"), row.customerName);
     fields << qMakePair(QStringLiteral("urun2"), QVariant(row.item));
     addIf(fields, QStringLiteral("grub2"), row.group);
-    fields << qMakePair(QStringLiteral("satisiyapan"), QVariant(row.user.trimmed().left(kTextLimit)))
+    fields << qMakePair(QStringLiteral("satisiyapan"), QVariant(trtext::cutToLength(row.user.trimmed(), kTextLimit)))
            << qMakePair(QStringLiteral("saat"), QVariant(trtext::formatTime(row.at.time())));
     addIf(fields, QStringLiteral("barkod2"), row.barcode);
     addIf(fields, QStringLiteral("urunlernosu"), row.productNo);
@@ -66,7 +66,7 @@ bool logPaymentRepair(QSqlDatabase &database, const PaymentRepair &repair, const
     row.day = at.date();
     row.price = repair.before;
     row.total = repair.after;
-    row.customerName = repair.cashier.left(kTextLimit);
+    row.customerName = trtext::cutToLength(repair.cashier, kTextLimit);
     row.item = repair.part;
     row.user = userName;
     row.at = at;
@@ -83,7 +83,7 @@ bool logLedgerCorrection(QSqlDatabase &database, const Correction &correction, Q
     row.day = correction.at.date();
     row.price = correction.before;
     row.total = correction.after.value_or(Money());
-    row.item = correction.kind.left(kTextLimit);
+    row.item = trtext::cutToLength(correction.kind, kTextLimit);
     row.group = correction.table;
     row.user = correction.userName;
     row.at = correction.at;

@@ -51,7 +51,7 @@ db::Bound bookRowInsert(Book book, const BookRow &row)
                           {QStringLiteral("farkbakiye"), (row.in - row.out).toDouble()},
                           {QStringLiteral("satisiyapan"), row.user},
                           {QStringLiteral("fisno"), row.reference},
-                          {QStringLiteral("aciklama"), row.note.left(kTextLimit)}});
+                          {QStringLiteral("aciklama"), trtext::cutToLength(row.note, kTextLimit)}});
 }
 
 bool appendBookRow(QSqlDatabase &database, Book book, const BookRow &row, QString *error)
@@ -63,7 +63,7 @@ db::Bound journalRowInsert(const JournalRow &row)
 {
     return db::rowInsert(QStringLiteral("kasadefteri"),
                          {{QStringLiteral("tarih"), db::toDb(row.at)},
-                          {QStringLiteral("islem"), row.text.left(kTextLimit)},
+                          {QStringLiteral("islem"), trtext::cutToLength(row.text, kTextLimit)},
                           {QStringLiteral("gelen"), row.in.toDouble()},
                           {QStringLiteral("cıkan"), row.out.toDouble()},
                           {QStringLiteral("farkbakiye"), (row.in - row.out).toDouble()},

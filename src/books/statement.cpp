@@ -3,6 +3,7 @@
 #include "books/audit.h"
 #include "core/currentuser.h"
 #include "core/db/database.h"
+#include "platform/turkishtext.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -83,7 +84,7 @@ core::Result correct(QSqlDatabase &database, const ledger::Shape &shape, int acc
     if (const std::optional<core::Result> stopped = changer(database, *stored, change))
         return *stopped;
     const std::optional<Booking> booking = rules.booking ? rules.booking(*stored) : std::nullopt;
-    const QString userName = user.CurrentUserName().trimmed().left(kTextLimit);
+    const QString userName = trtext::cutToLength(user.CurrentUserName().trimmed(), kTextLimit);
     const bool written =
         (!booking || (rebook(database, *booking, -change.bookedBefore, userName, at, &error)
                       && rebook(database, *booking, change.bookedAfter, userName, at, &error)))

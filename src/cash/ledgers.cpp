@@ -346,7 +346,7 @@ bool appendTransferExpense(QSqlDatabase &database, books::Book source, Money amo
                           {QStringLiteral("eskibakiye"), 0.0},
                           {QStringLiteral("gelen"), amount.toDouble()},
                           {QStringLiteral("sonbakiye"), amount.toDouble()},
-                          {QStringLiteral("aciklama"), note.left(50)},
+                          {QStringLiteral("aciklama"), trtext::cutToLength(note, 50)},
                           {QStringLiteral("grub"), kTransferGroup},
                           {QStringLiteral("musno"), QStringLiteral("0")},
                           {QStringLiteral("musadi"), QString()},

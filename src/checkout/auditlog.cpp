@@ -3,6 +3,7 @@
 #include "books/audit.h"
 #include "checkout/linefigures.h"
 #include "checkout/salesession.h"
+#include "platform/turkishtext.h"
 
 namespace checkout::audit {
 
@@ -28,8 +29,8 @@ books::audit::Row auditRow(const SaleLine &line, const Context &context, const Q
     row.profit = figures.profit;
     row.stock = QStringLiteral("0");
     row.customerName = context.customerName;
-    row.item = single ? line.name.left(kTextLimit) : line.name;
-    row.group = single ? line.group : line.group.left(kTextLimit);
+    row.item = single ? trtext::cutToLength(line.name, kTextLimit) : line.name;
+    row.group = single ? line.group : trtext::cutToLength(line.group, kTextLimit);
     row.user = context.userName;
     row.at = context.at;
     row.barcode = line.barcode;

@@ -2,6 +2,7 @@
 
 #include "books/customerledger.h"
 #include "checkout/linefigures.h"
+#include "platform/turkishtext.h"
 
 namespace checkout {
 
@@ -15,7 +16,8 @@ constexpr int kTextLimit = 50;
 // quantity, unit and name: "2 ADET ELMA", "1,5 KİLOGRAM DOMATES".
 QString lineText(const SaleLine &line)
 {
-    return (line.quantity.text() + QLatin1Char(' ') + line.unit + QLatin1Char(' ') + line.name).left(kTextLimit);
+    return trtext::cutToLength(line.quantity.text() + QLatin1Char(' ') + line.unit + QLatin1Char(' ') + line.name,
+                               kTextLimit);
 }
 
 Money lineAmount(const SaleLine &line)
@@ -76,7 +78,7 @@ std::optional<CustomerPosting> customerMovement(int customerNo, const CustomerPo
     heading.reference = input.receiptNumber.trimmed();
     heading.name = input.customerName.trimmed();
     Row lineHeading = heading;
-    lineHeading.name = heading.name.left(kTextLimit);
+    lineHeading.name = trtext::cutToLength(heading.name, kTextLimit);
 
     CustomerPosting posting;
     books::ledger::Movement &movement = posting.movement;
@@ -100,7 +102,7 @@ std::optional<CustomerPosting> customerMovement(int customerNo, const CustomerPo
             break;
         case CustomerEffect::ReturnNotOnAccount:
         case CustomerEffect::AccountReturn:
-            row.kind = line.name.left(kTextLimit) + kind::ReturnGiven;
+            row.kind = trtext::cutToLength(line.name, kTextLimit) + kind::ReturnGiven;
             break;
         case CustomerEffect::AccountSale:
             row.kind = lineText(line);

@@ -5,6 +5,7 @@
 #include "printing/printjob.h"
 #include "printing/weighedlabel.h"
 #include "products/owncodes.h"
+#include "platform/turkishtext.h"
 
 #include <QSqlQuery>
 
@@ -44,7 +45,7 @@ std::optional<QString> labelBarcode(const LabelLine &line, QString *message)
 printing::LabelJob labelJob(const QSqlDatabase &mainDatabase, const LabelLine &line, const QString &code,
                             const QString &footer, const QDate &today)
 {
-    db::Fields label{{QStringLiteral("barkod"), code}, {QStringLiteral("urun"), line.name.left(50)}};
+    db::Fields label{{QStringLiteral("barkod"), code}, {QStringLiteral("urun"), trtext::cutToLength(line.name, 50)}};
     label += printing::weighedLabelFigures(line.quantity, line.unitPrice);
     label.append({QStringLiteral("kdvharic"), line.description});
     if (const QVariant date = codedBestBefore(mainDatabase, code, today); date.isValid())

@@ -5,6 +5,7 @@
 #include "core/picturefile.h"
 #include "products/productpictures.h"
 #include "products/writerules.h"
+#include "platform/turkishtext.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -121,7 +122,8 @@ SaveAnswer saveKey(QSqlDatabase database, int page, int key, const QString &code
         return {core::Result::refused(kProductNotFound, kProductNotFoundTitle), {}};
     const QString picture = product->resimyolu.trimmed().isEmpty() ? products::kNoPicture : product->resimyolu;
     const bool showPicture = pictureKey && picture != products::kNoPicture;
-    const quickkeys::KeyContent content{code, product->urun.left(kKeyCaptionLength), picture, showPicture};
+    const quickkeys::KeyContent content{code, trtext::cutToLength(product->urun, kKeyCaptionLength), picture,
+                                        showPicture};
     QString error;
     if (!quickkeys::writeKey(database, page, key, content, &error))
         return {core::Result::failed(error, QStringLiteral("Tuş kaydedilemedi.")), {}};

@@ -103,7 +103,7 @@ db::Fields infoRow(const PostedSale &sale, const QString &footer, std::optional<
             {QStringLiteral("fisalti3"), given ? QStringLiteral("Para Üstü  : ") + plainAmount(sale.change) : kNothingGiven},
             {QStringLiteral("teslim"), header.customerAddress},
             {QStringLiteral("hizmetbarkodu"), header.customerPhone},
-            {QStringLiteral("fisalti4"), sale.tableName.left(10)},
+            {QStringLiteral("fisalti4"), trtext::cutToLength(sale.tableName, 10)},
             {QStringLiteral("fisalti5"), daySequence ? QString::number(*daySequence) : QString()},
             {QStringLiteral("kdv"), plainAmount(vat)},
             {QStringLiteral("tutar"), plainAmount(total - vat)}};

@@ -48,7 +48,7 @@ public:
     Reversal(QSqlDatabase &database, const Request &request, const pastsales::PastReceipt &receipt)
         : m_database(database), m_request(request), m_receipt(receipt),
           m_number(QString::number(receipt.number)),
-          m_user(request.userName.trimmed().left(kTextLimit)),
+          m_user(trtext::cutToLength(request.userName.trimmed(), kTextLimit)),
           m_isReturn(receipt.isReturn())
     {
         for (const pastsales::PastLine &line : receipt.lines)

@@ -195,7 +195,7 @@ public:
     ReceiptWriter(QSqlDatabase &database, db::WriteBatch &batch, const PostingRequest &request,
                   const Payment &payment)
         : m_database(database), m_batch(batch), m_request(request), m_payment(payment),
-          m_user(request.userName.trimmed().left(kTextLimit)),
+          m_user(trtext::cutToLength(request.userName.trimmed(), kTextLimit)),
           m_total(request.totals.net), m_sign(isReturn(request) ? -1 : 1)
     {
     }
@@ -577,7 +577,7 @@ bool ReceiptWriter::postStockAndLines()
                      figures.profit.toDouble(),
                      QStringLiteral("0"),
                      header.customerName,
-                     line.name.left(kTextLimit),
+                     trtext::cutToLength(line.name, kTextLimit),
                      line.group,
                      m_user,
                      time,
@@ -899,7 +899,7 @@ PostingAnswer SalePosting::write(const PostingRequest &request)
     result.sale = postedSale(request, attempt.receiptNumber);
     result.sale.header.cashPart = payment->cash;
     result.sale.header.cardPart = payment->card;
-    result.sale.userName = request.userName.trimmed().left(kTextLimit);
+    result.sale.userName = trtext::cutToLength(request.userName.trimmed(), kTextLimit);
     result.sale.paymentKind = storedKind(request);
     result.sale.tableName = request.header.order.ActiveTableName;
     result.sale.paidNow = request.paidNow;

@@ -51,8 +51,9 @@ Lines lineAdded(const QString &productName, Money price, const QString &quantity
 {
     const QString name = displayName(productName);
     if (quantityText == QLatin1String("1"))
-        return {name.left(14) + QLatin1Char(' ') + priceText(price), totalLine(total)};
-    return {name.left(9) + QLatin1Char(' ') + priceText(price) + QLatin1Char('X') + quantityText, totalLine(total)};
+        return {trtext::cutToLength(name, 14) + QLatin1Char(' ') + priceText(price), totalLine(total)};
+    return {trtext::cutToLength(name, 9) + QLatin1Char(' ') + priceText(price) + QLatin1Char('X') + quantityText,
+            totalLine(total)};
 }
 
 Lines pickedProduct(const QString &productName, Money price, Money total)

@@ -75,7 +75,7 @@ Logged logCall(QSqlDatabase &database, const QString &number, const Staff &staff
     const std::optional<accounts::callers::Caller> caller =
         accounts::callers::findByPhone(database, number, &lookupError);
     const QString name = caller ? caller->name() : kUnregisteredCaller;
-    logged.notice = caller ? name.left(kNoticeNameLength) : kUnregisteredNotice;
+    logged.notice = caller ? trtext::cutToLength(name, kNoticeNameLength) : kUnregisteredNotice;
 
     QSqlQuery insert(database);
     QString error;

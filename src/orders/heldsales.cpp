@@ -104,8 +104,8 @@ bool appendLines(QSqlDatabase &database, int key, const QList<checkout::SaleLine
         const double price = line.unitPrice.toDouble();
         const QVariantList values{QString::number(key),
                                   printing::plainAmount(line.cost).left(kCodeLength),
-                                  line.barcode.trimmed().left(kCodeLength),
-                                  line.name.trimmed().left(kNameLength),
+                                  trtext::cutToLength(line.barcode.trimmed(), kCodeLength),
+                                  trtext::cutToLength(line.name.trimmed(), kNameLength),
                                   line.quantity.toDouble(),
                                   productNo,
                                   numberIn(line.vatRate),

@@ -135,7 +135,7 @@ QList<db::Bound> orderLineInserts(const db::Dialect &dialect, const OrderSave &s
                             save.order.ActiveTableName.trimmed(),
                             db::toDb(save.at),
                             line.barcode,
-                            line.name.left(kNameLength),
+                            trtext::cutToLength(line.name, kNameLength),
                             line.quantity.toDouble(),
                             line.unitPrice.toDouble(),
                             line.lineTotal.toDouble(),

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <array>
@@ -304,6 +305,19 @@ double roundMoney(double amount)
 double roundQuantity(double quantity)
 {
     return static_cast<double>(scaledInteger(quantity, 3).value_or(0)) / 1000.0;
+}
+
+QString cutToLength(const QString &text, qsizetype length)
+{
+    if (text.size() <= length)
+        return text;
+    if (length <= 0)
+        return {};
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, text);
+    letters.setPosition(length);
+    if (!letters.isAtBoundary())
+        letters.toPreviousBoundary();
+    return text.left(std::max<qsizetype>(letters.position(), 0));
 }
 
 QString upperProductName(const QString &text)

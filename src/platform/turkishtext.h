@@ -58,6 +58,11 @@ qint64 toKurus(double amount);
 double roundMoney(double amount);
 double roundQuantity(double quantity);
 
+// A text cut to at most `length` UTF-16 units to fit a column, on a whole
+// letter: a letter made of two units (an emoji) or of a base and its marks is
+// kept whole or left out, never stored in part. Shorter texts stay as they are.
+QString cutToLength(const QString &text, qsizetype length);
+
 // Product names are kept in capitals: "i" -> "İ", "ı" -> "I", the rest upper-cased.
 QString upperProductName(const QString &text);
 

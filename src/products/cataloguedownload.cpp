@@ -6,6 +6,7 @@
 #include "core/sifreleme.h"
 #include "core/db/sqlitefile.h"
 #include "platform/codepage1254.h"
+#include "platform/turkishtext.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -126,7 +127,7 @@ CopyOutcome copyRows(const QSqlDatabase &remote, const QString &file, const Prog
             return outcome;
         }
         insert.bindValue(0, remoteRows.value(0).toString().trimmed().left(kBarcodeLength));
-        insert.bindValue(1, remoteRows.value(1).toString().left(kNameLength));
+        insert.bindValue(1, trtext::cutToLength(remoteRows.value(1).toString(), kNameLength));
         if (!insert.exec()) {
             outcome.error = core::readableReason(insert.lastError().text(), kDatabaseError);
             return outcome;

@@ -246,7 +246,7 @@ std::optional<Figure> figureOf(const spreadsheet::Sheet &sheet, int row, const F
     if (!amount && refusal->isEmpty())
         *refusal = QStringLiteral("Satır %1, %2 (%3): \"%4\"")
                        .arg(row + 1)
-                       .arg(column.heading, QChar(u'A' + column.index), text.left(kShownCellText));
+                       .arg(column.heading, QChar(u'A' + column.index), trtext::cutToLength(text, kShownCellText));
     return amount;
 }
 
@@ -388,7 +388,7 @@ ProductImport importProducts(QSqlDatabase database, const spreadsheet::Sheet &sh
         const double price = row.price.value_or(Money()).toDouble();
         const double stock = row.quantity.value_or(Quantity()).toDouble();
         return QVariantList{row.code,
-                            (row.name.isEmpty() ? kDefaultName : row.name).left(kNameLength),
+                            trtext::cutToLength(row.name.isEmpty() ? kDefaultName : row.name, kNameLength),
                             row.cost.value_or(Money()).toDouble(),
                             stock,
                             stock,
@@ -435,7 +435,7 @@ ProductImport importStoreList(QSqlDatabase database, const spreadsheet::Sheet &s
     const auto newProduct = [&today](const ImportRow &row) {
         // A product always has a stock, in both columns.
         const double stock = row.quantity.value_or(Quantity()).toDouble();
-        return QVariantList{row.code,         row.name.left(kNameLength), number(row.cost), stock,
+        return QVariantList{row.code,         trtext::cutToLength(row.name, kNameLength), number(row.cost), stock,
                             stock,                kUnitPiece,            kQuickAddGroup,   number(row.price),
                             number(row.price),    number(row.price),     0.0,              0.0,
                             0.0,                  0.0,                   today,            today};

@@ -103,7 +103,7 @@ Answer save(QSqlDatabase database, const Entry &entry, const QDateTime &now)
                         {QStringLiteral("adetyeni"), newStock},
                         {QStringLiteral("gelenadet"), entry.received},
                         {QStringLiteral("barkod"), entry.product.barkod},
-                        {QStringLiteral("urun"), entry.product.urun.left(kNameLength)}},
+                        {QStringLiteral("urun"), trtext::cutToLength(entry.product.urun, kNameLength)}},
                        &error))
         return failed(error);
 
@@ -117,7 +117,7 @@ Answer save(QSqlDatabase database, const Entry &entry, const QDateTime &now)
                         {QStringLiteral("toplam"), total},
                         {QStringLiteral("barkod"), entry.product.barkod},
                         {QStringLiteral("grub"), QString()},
-                        {QStringLiteral("urun"), entry.product.urun.left(kNameLength)},
+                        {QStringLiteral("urun"), trtext::cutToLength(entry.product.urun, kNameLength)},
                         {QStringLiteral("toptanciadi"), QStringLiteral(" ")},
                         {QStringLiteral("toptancikodu"), QStringLiteral(" ")},
                         {QStringLiteral("faturano"), documentNumber(now)}},

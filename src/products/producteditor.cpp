@@ -168,7 +168,7 @@ db::Fields priceFields(const Form &form)
 // Every column both saves write, but the stock and the prices.
 db::Fields commonFields(const Form &form, const QString &name, const QString &resimyolu)
 {
-    db::Fields fields{{QStringLiteral("urun"), name.left(kNameLength)},
+    db::Fields fields{{QStringLiteral("urun"), trtext::cutToLength(name, kNameLength)},
                       {QStringLiteral("grub"), form.grubum},
                       {QStringLiteral("a"), form.a},
                       {QStringLiteral("sontarih"), db::toDb(form.sontarih)},
@@ -242,7 +242,7 @@ bool logOpeningStock(QSqlDatabase &database, const Form &form, const QString &co
                       {QStringLiteral("adet"), stock->toDouble()},
                       {QStringLiteral("gelenstok"), stock->toDouble()},
                       {QStringLiteral("barkod"), code},
-                      {QStringLiteral("urun"), name.left(kNameLength)},
+                      {QStringLiteral("urun"), trtext::cutToLength(name, kNameLength)},
                       {QStringLiteral("toptanciadi"), QString()},
                       {QStringLiteral("toptancikodu"), QString()},
                       {QStringLiteral("grub"), form.grubum}};

@@ -205,7 +205,7 @@ std::optional<QVariant> storedForm(const grid::Column &column, const QString &ty
     }
     switch (column.kind) {
     case grid::ValueKind::Text:
-        return column.field == QLatin1String("urun") ? typed.left(kNameLength) : typed;
+        return column.field == QLatin1String("urun") ? trtext::cutToLength(typed, kNameLength) : typed;
     case grid::ValueKind::Money:
     case grid::ValueKind::Quantity:
     case grid::ValueKind::Number:

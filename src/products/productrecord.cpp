@@ -140,7 +140,7 @@ core::Result addQuickSaleProduct(QSqlDatabase &database, const QString &barcode,
     QString error;
     const bool added = db::appendRow(database, QStringLiteral("urunler"),
                          {{QStringLiteral("barkod"), barcode.trimmed()},
-                          {QStringLiteral("urun"), trtext::upperProductName(name).left(kNameLength)},
+                          {QStringLiteral("urun"), trtext::cutToLength(trtext::upperProductName(name), kNameLength)},
                           {QStringLiteral("gelis"), 0.0},
                           {QStringLiteral("stok"), 1.0},
                           {QStringLiteral("STOK2"), 1.0},

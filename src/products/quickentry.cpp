@@ -45,7 +45,8 @@ void putVat(db::Fields &fields, const QString &text)
 // What both saves write of the product but its prices.
 db::Fields productFields(const Boxes &boxes)
 {
-    db::Fields fields{{QStringLiteral("urun"), boxes.name.left(kNameLength)}, {QStringLiteral("grub"), boxes.group}};
+    db::Fields fields{{QStringLiteral("urun"), trtext::cutToLength(boxes.name, kNameLength)},
+                      {QStringLiteral("grub"), boxes.group}};
     putVat(fields, boxes.vat);
     return fields;
 }
@@ -124,7 +125,7 @@ bool bookPurchaseLine(QSqlDatabase &database, const QString &code, const Boxes &
                       {QStringLiteral("alisfiyati"), cost},
                       {QStringLiteral("gelenstok"), 1.0},
                       {QStringLiteral("barkod"), code},
-                      {QStringLiteral("urun"), boxes.name.left(kNameLength)},
+                      {QStringLiteral("urun"), trtext::cutToLength(boxes.name, kNameLength)},
                       {QStringLiteral("toptanciadi"), QString()},
                       {QStringLiteral("toptancikodu"), QString()},
                       {QStringLiteral("grub"), QStringLiteral(" ")}};

@@ -3,6 +3,7 @@
 #include "core/db/database.h"
 #include "products/productrecord.h"
 #include "products/writerules.h"
+#include "platform/turkishtext.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -176,7 +177,8 @@ core::Result assign(QSqlDatabase database, int page, int keyNumber, const QStrin
     QString error;
     if (!validPage(page)
         || !writeKey(database, page, keyNumber,
-                     {trimmed, name.left(kCaptionLength), trimmed + QStringLiteral(".jpg"), hasPicture}, &error))
+                     {trimmed, trtext::cutToLength(name, kCaptionLength), trimmed + QStringLiteral(".jpg"), hasPicture},
+                     &error))
         return failed(error);
     return core::Result::done();
 }
@@ -226,8 +228,8 @@ core::Result exchangePages(QSqlDatabase database, int source, int target)
     if (!sourceCaption || !targetCaption)
         return failed(query.lastError().text());
     const QString setCaption = QStringLiteral("UPDATE hizlikategori SET hizlibaslik = ? WHERE hizlisatisno = ?");
-    if (!db::exec(query, setCaption, {targetCaption->trimmed().left(kPageCaptionLength), from})
-        || !db::exec(query, setCaption, {sourceCaption->trimmed().left(kPageCaptionLength), to})
+    if (!db::exec(query, setCaption, {trtext::cutToLength(targetCaption->trimmed(), kPageCaptionLength), from})
+        || !db::exec(query, setCaption, {trtext::cutToLength(sourceCaption->trimmed(), kPageCaptionLength), to})
         || !moveKeys(query, from, kMovingLetter) || !moveKeys(query, to, from) || !moveKeys(query, kMovingLetter, to))
         return failed(query.lastError().text());
     if (!transaction.commit())

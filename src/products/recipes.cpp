@@ -158,7 +158,7 @@ bool appendLines(QSqlDatabase &database, const Recipe &recipe, QString *error)
 db::Fields productFields(const Recipe &recipe)
 {
     const std::optional<Quantity> vat = typedfigure::percent(recipe.vat);
-    return {{QStringLiteral("urun"), recipe.name.left(kNameLength)},
+    return {{QStringLiteral("urun"), trtext::cutToLength(recipe.name, kNameLength)},
             {QStringLiteral("gelis"), productionCost(recipe.lines).toDouble()},
             {QStringLiteral("grub"), recipe.group},
             {QStringLiteral("kdv"), vat ? QVariant(vat->toDouble()) : QVariant(QMetaType(QMetaType::Double))}};

@@ -137,8 +137,9 @@ spreadsheet::Table sheet(const QDate &first, const QDate &last, const QList<Stat
     table.header = QStringList{QStringLiteral("BARKOD"), QStringLiteral("URUN"), QStringLiteral("ALIŞ"),
                                QStringLiteral("SATIŞ"), QStringLiteral("KALAN")};
     for (const StatusRow &row : status)
-        table.rows.append({row.barcode.left(50), row.name.left(50), QVariant::fromValue(row.bought),
-                           QVariant::fromValue(row.sold), QVariant::fromValue(row.left())});
+        table.rows.append({trtext::cutToLength(row.barcode, 50), trtext::cutToLength(row.name, 50),
+                           QVariant::fromValue(row.bought), QVariant::fromValue(row.sold),
+                           QVariant::fromValue(row.left())});
     table.rows << spreadsheet::Row() << spreadsheet::Row() << spreadsheet::Row();
     table.rows.append({trtext::formatDate(first) + QLatin1Char(' ') + trtext::formatDate(last)});
     return table;

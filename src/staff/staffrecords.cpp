@@ -22,7 +22,7 @@ core::Result failed(const QString &reason)
 
 QString cut(const QString &text)
 {
-    return text.trimmed().left(kTextLimit);
+    return trtext::cutToLength(text.trimmed(), kTextLimit);
 }
 
 // The checks of the editor, and the salary read from its box.
@@ -55,7 +55,7 @@ db::Fields cardFields(const Card &card, Money salary)
             {QStringLiteral("vergidairesi"), cut(card.vergidairesi)},
             {QStringLiteral("vergino"), cut(card.vergino)},
             {QStringLiteral("posta"), cut(card.posta)},
-            {QStringLiteral("notlar"), card.notlar.left(kNoteLimit)},
+            {QStringLiteral("notlar"), trtext::cutToLength(card.notlar, kNoteLimit)},
             {QStringLiteral("durumu"), card.durumu == kPassive ? kPassive : kActive},
             {QStringLiteral("\"limit\""), salary.toDouble()},
             {QStringLiteral("bolum"), cut(card.bolum)},

@@ -13,6 +13,8 @@ private slots:
     void rounds_data();
     void rounds();
     void upperCasesProductNames();
+    void cutsOnWholeLetters_data();
+    void cutsOnWholeLetters();
     void foldsCase_data();
     void foldsCase();
     void searchesIgnoringCase();
@@ -124,6 +126,32 @@ void tst_turkishtext::upperCasesProductNames()
     QCOMPARE(trtext::upperProductName(QStringLiteral("şeker iri kırmızı ıspanak")),
              QStringLiteral("ŞEKER İRİ KIRMIZI ISPANAK"));
     QCOMPARE(trtext::upperProductName(QStringLiteral("çöğü ÇÖĞÜ 12 x")), QStringLiteral("ÇÖĞÜ ÇÖĞÜ 12 X"));
+}
+
+void tst_turkishtext::cutsOnWholeLetters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("cut");
+    QTest::newRow("shorter") << "KASA ALİ" << 50 << "KASA ALİ";
+    QTest::newRow("exactly") << "ŞEKER" << 5 << "ŞEKER";
+    QTest::newRow("letters") << "ŞEKERLİ" << 5 << "ŞEKER";
+    // 🍕 is two UTF-16 units: the limit falls between them.
+    QTest::newRow("emoji split") << "KASA 🍕🍔" << 6 << "KASA ";
+    QTest::newRow("emoji whole") << "KASA 🍕🍔" << 7 << "KASA 🍕";
+    // I and a combining dot above: one letter of two units.
+    QTest::newRow("combining mark") << QStringLiteral("ALI\u0307") << 3 << "AL";
+    QTest::newRow("nothing") << "ŞEKER" << 0 << "";
+}
+
+void tst_turkishtext::cutsOnWholeLetters()
+{
+    QFETCH(QString, text);
+    QFETCH(int, length);
+    QFETCH(QString, cut);
+    const QString made = trtext::cutToLength(text, length);
+    QCOMPARE(made, cut);
+    QVERIFY(made.isEmpty() || !made.back().isHighSurrogate());
 }
 
 void tst_turkishtext::foldsCase_data()

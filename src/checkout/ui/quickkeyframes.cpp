@@ -14,6 +14,7 @@
 #include "products/productsearch.h"
 #include "products/quickkeys.h"
 #include "products/ui/manuelsat.h"
+#include "platform/turkishtext.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -299,7 +300,7 @@ PageCaptionFrame::PageCaptionFrame(QWidget *parent) : QFrame(parent)
     connect(kategosisil, &CandyButton::clicked, this, &PageCaptionFrame::deleteCaption);
     connect(kategorigirkapat, &CandyButton::clicked, this, &PageCaptionFrame::closeFrame);
     klavye::TargetRegistry::shared().add(kPageCaptionKeyboard, this, [this](const QString &text) {
-        kategorigirtexti->setText(text.left(kCaptionLength));
+        kategorigirtexti->setText(trtext::cutToLength(text, kCaptionLength));
         kategorigirtexti->setFocus();
     });
 }

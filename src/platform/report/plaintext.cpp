@@ -1,6 +1,7 @@
 #include "platform/report/plaintext.h"
 
 #include "platform/report/layout.h"
+#include "platform/turkishtext.h"
 
 #include <QImage>
 #include <QStringList>
@@ -49,7 +50,7 @@ QStringList wrapped(const QStringList &lines, qsizetype columns)
         while (line.size() > columns) {
             qsizetype cut = line.lastIndexOf(QLatin1Char(' '), columns);
             if (cut <= indent.size())
-                cut = columns;
+                cut = std::max<qsizetype>(trtext::cutToLength(line, columns).size(), 1);
             out << line.left(cut);
             line = indent + line.mid(cut).trimmed();
         }
