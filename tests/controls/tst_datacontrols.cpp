@@ -6,6 +6,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QTextLayout>
 #include <QtTest>
 
@@ -179,6 +180,40 @@ private slots:
 
     // A key's caption wider than the key ends with "…" inside it; one that
     // fits is whole.
+    // A long text the program sets into a box (a record loaded into a form)
+    // shows its start, set before the box is shown or after; what the user
+    // types, and a box being typed in, keep their cursor.
+    void aSetTextShowsItsStart()
+    {
+        QWidget window;
+        auto *row = new QHBoxLayout(&window);
+        auto *loaded = new QLineEdit(&window);
+        auto *typed = new QLineEdit(&window);
+        row->addWidget(loaded);
+        row->addWidget(typed);
+        window.resize(300, 40);
+        const QString name = QString(60, QLatin1Char('W'));
+        loaded->setText(name);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(loaded->cursorPosition(), 0);
+        typed->setText(name);
+        QCOMPARE(typed->cursorPosition(), 0);
+        // A short text keeps the cursor at its end, where typing goes on.
+        typed->setText(QStringLiteral("12"));
+        QCOMPARE(typed->cursorPosition(), 2);
+
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        typed->setFocus();
+        typed->clear();
+        QTest::keyClicks(typed, name);
+        QCOMPARE(typed->cursorPosition(), name.size());
+        // Set while it is being typed in: where typing goes on.
+        typed->setText(name + name);
+        QCOMPARE(typed->cursorPosition(), 2 * name.size());
+    }
+
     void keyCaptionEndsInsideTheKey_data()
     {
         QTest::addColumn<QString>("caption");

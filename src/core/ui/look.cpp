@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStyle>
 #include <QTextDocument>
 #include <QToolTip>
@@ -605,6 +606,25 @@ public:
     }
 };
 
+// Every box shows the start of a text the program set into it (a record
+// loaded into a form), however long, as it is set, shown and resized.
+class SetTextShowsStart : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Polish && type != QEvent::Show && type != QEvent::Resize)
+            return false;
+        auto *box = qobject_cast<QLineEdit *>(watched);
+        if (!box)
+            return false;
+        if (type == QEvent::Polish)
+            QObject::connect(box, &QLineEdit::textChanged, box, [box] { screenfit::showStartOfSetText(box); });
+        screenfit::showStartOfSetText(box);
+        return false;
+    }
+};
+
 // The application's style exists only once its object is a QApplication;
 // taken now, the sheet is in place before the first screen is built.
 void applyLookAtStart()
@@ -615,6 +635,9 @@ void applyLookAtStart()
         auto *plain = new PlainText;
         plain->setParent(application);
         application->installEventFilter(plain);
+        auto *showingStart = new SetTextShowsStart;
+        showingStart->setParent(application);
+        application->installEventFilter(showingStart);
     }
 }
 

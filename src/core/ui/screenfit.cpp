@@ -463,6 +463,22 @@ void keepTextFitted(QLineEdit *box)
     QObject::connect(box, &QLineEdit::textChanged, fitter, &TextFitter::fit);
 }
 
+bool textOverflows(const QLineEdit *box)
+{
+    return box->fontMetrics().horizontalAdvance(box->text()) > box->width() - lineEditChrome(box);
+}
+
+void showStartOfSetText(QLineEdit *box)
+{
+    // A number or date box places its own cursor.
+    const QWidget *owner = box->parentWidget();
+    if (box->hasFocus() || box->isModified() || box->cursorPosition() == 0 || box->echoMode() != QLineEdit::Normal
+        || (owner && owner->inherits("QAbstractSpinBox")))
+        return;
+    if (textOverflows(box))
+        box->setCursorPosition(0);
+}
+
 bool isFigure(const QString &text)
 {
     static const QRegularExpression figure(QStringLiteral("^\\s*[-+]?[0-9][0-9.,:/]*( TL)?\\s*$"));

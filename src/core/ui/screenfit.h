@@ -85,6 +85,15 @@ void keepRoomForDigits(QLineEdit *box, int characters, Room room = Room::AtLeast
 // fits, smaller where it does not: a long amount never widens the screen
 // nor loses its first digits.
 void keepTextFitted(QLineEdit *box);
+// Whether the box's text is wider than the room the box shows it in.
+bool textOverflows(const QLineEdit *box);
+// A text the program set into a box (a record loaded into a form) shows its
+// start where it is wider than the box: Qt leaves the cursor at its end,
+// which shows a name's last letters. Text the user typed, and a box being
+// typed in, keep their cursor. The program's look does it for every box as
+// its text is set, shown or resized.
+void showStartOfSetText(QLineEdit *box);
+
 // A figure: an amount, a quantity, a code, a date or a time of day, with
 // its currency where it has one ("12,50 TL"). Shown, it is never cut.
 bool isFigure(const QString &text);
