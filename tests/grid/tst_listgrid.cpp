@@ -100,6 +100,7 @@ private slots:
     void footersWaitForEveryRow();
     void columnWidthsAreRemembered();
     void datesAreShownWhole();
+    void aFigureFurtherDownShowsWhole();
     void exportsTheVisibleColumns();
     void previewShowsThePagesAndPrints();
     void previewOffersTheQueueElseTheDefault();
@@ -657,6 +658,45 @@ void tst_listgrid::datesAreShownWhole()
     QVERIFY2(QFontMetrics(figures).horizontalAdvance(date) < view->columnWidth(Added),
              qPrintable(QString::number(view->columnWidth(Added))));
     QCOMPARE(grid::storedWidths(kGridName, 9).value(Added), 30);
+}
+
+// A figure on a row out of sight as the list opens (a statement's running
+// balance, far down) has its column as wide as it: scrolled to, it shows
+// whole, not "214000000…". A grid and a plain list fitted by the same rule.
+void tst_listgrid::aFigureFurtherDownShowsWhole()
+{
+    constexpr int kRows = 300;
+    QList<QVariantList> many;
+    for (int row = 0; row < kRows; ++row)
+        many.append(rows().at(row % 4));
+    many.last()[Price] = money("-2.140.000.000,00");
+    many.last()[Stock] = quantity("-9.999.999,999");
+    Screen screen;
+    screen.list->model()->setRows(many);
+    QVERIFY(QTest::qWaitForWindowExposed(&screen.dialog));
+    QTableView *view = screen.list->view();
+    for (const int column : {int(Price), int(Stock)}) {
+        const QModelIndex last = screen.list->rows()->index(kRows - 1, column);
+        QVERIFY(view->visualRect(last).top() > view->viewport()->height());
+        QVERIFY2(view->sizeHintForIndex(last).width() <= view->columnWidth(column),
+                 qPrintable(QStringLiteral("%1 in %2").arg(last.data().toString()).arg(view->columnWidth(column))));
+    }
+
+    QTableView plain;
+    QStandardItemModel figures(kRows, 2);
+    for (int row = 0; row < kRows; ++row) {
+        figures.setItem(row, 0, new QStandardItem(QStringLiteral("ŞEKER")));
+        figures.setItem(row, 1, new QStandardItem(row + 1 == kRows ? QStringLiteral("2140000000,00")
+                                                                   : QStringLiteral("12,50")));
+    }
+    plain.setModel(&figures);
+    plain.resize(600, 300);
+    grid::ui::keepColumnsFitted(&plain, {0}, 0);
+    plain.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plain));
+    QVERIFY(QTest::qWaitFor([&] {
+        return plain.sizeHintForIndex(figures.index(kRows - 1, 1)).width() <= plain.columnWidth(1);
+    }));
 }
 
 void tst_listgrid::exportsTheVisibleColumns()

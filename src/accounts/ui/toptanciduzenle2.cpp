@@ -1,5 +1,7 @@
 #include "accounts/ui/toptanciduzenle2.h"
 
+#include "core/ui/fittedcolumns.h"
+
 #include "accounts/suppliercard.h"
 #include "accounts/suppliers.h"
 #include "accounts/supplierstatement.h"
@@ -12,6 +14,7 @@
 #include "core/grid/ui/gridprintdialog.h"
 #include "core/ui/readstate.h"
 #include "core/ui/figurebox.h"
+#include "core/ui/fittedcolumns.h"
 #include "core/ui/anamenu.h"
 #include "core/ui/elidedlabel.h"
 #include "core/ui/look.h"
@@ -269,6 +272,11 @@ QWidget *toptanciduzenle2::buildStatementTab()
     layout->addWidget(firmadi);
     layout->addWidget(buildStatementControls(tab));
     layout->addWidget(satisekrani1, 1);
+    // The correction frame's place is kept while it is closed: the list
+    // never moves as it opens.
+    QSizePolicy kept = islemframe->sizePolicy();
+    kept.setRetainSizeWhenHidden(true);
+    islemframe->setSizePolicy(kept);
     auto *below = new QHBoxLayout;
     below->addWidget(islemframe, 1);
     below->addWidget(buildInvoiceSearch(tab), 1);
@@ -325,11 +333,9 @@ QWidget *toptanciduzenle2::buildStatementControls(QWidget *tab)
     satisekrani1->verticalHeader()->hide();
     for (const int hidden : {FixedColumn, NoColumn, KindColumn, StaffColumn, GroupColumn})
         satisekrani1->setColumnHidden(hidden, true);
-    satisekrani1->horizontalHeader()->setSectionResizeMode(DescriptionColumn, QHeaderView::Stretch);
-    for (const auto &[column, width] : QList<QPair<int, int>>{{DateColumn, 100}, {TimeColumn, 80}, {BoughtColumn, 110},
-                                                             {PaidColumn, 120}, {BalanceColumn, 110},
-                                                             {DocumentColumn, 120}})
-        satisekrani1->setColumnWidth(column, width);
+    // Every figure whole, the running balance of the longest statement too;
+    // the description takes the rest.
+    m_statementColumns = grid::ui::keepColumnsFitted(satisekrani1, {DescriptionColumn}, DescriptionColumn);
     connect(satisekrani1, &QTableWidget::cellClicked, this, &toptanciduzenle2::chooseStatementCell);
     // An open edit frame stays with the highlighted row, wherever the
     // highlight goes.
@@ -417,34 +423,36 @@ void toptanciduzenle2::FillStatement()
     }
     devreden->setText(trtext::formatScaled(m_statement.carriedOver.kurus(), 2, kAmountPattern));
     const QSignalBlocker filling(satisekrani1);
-    satisekrani1->setRowCount(0);
-    satisekrani1->setRowCount(m_statement.lines.size());
     const auto amount = [](Money value) {
         return value.isZero() ? QString() : trtext::formatScaled(value.kurus(), 2, kAmountPattern);
     };
-    for (int row = 0; row < m_statement.lines.size(); ++row) {
-        const books::statement::Line &line = m_statement.lines[row];
-        const QStringList cells{QString(),
-                                QString::number(line.no),
-                                trtext::formatDate(line.day),
-                                trtext::formatTime(line.time),
-                                line.kind,
-                                line.kind,
-                                amount(line.debit),
-                                amount(line.credit),
-                                trtext::formatScaled(line.balance.kurus(), 2, kAmountPattern),
-                                QString(),
-                                line.document,
-                                QString()};
-        for (int column = 0; column < cells.size(); ++column) {
-            auto *item = new QTableWidgetItem(cells[column]);
-            if (column >= BoughtColumn && column <= BalanceColumn)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (column > FixedColumn)
-                item->setBackground(kRowColour);
-            satisekrani1->setItem(row, column, item);
+    m_statementColumns->fill([&] {
+        satisekrani1->setRowCount(0);
+        satisekrani1->setRowCount(m_statement.lines.size());
+        for (int row = 0; row < m_statement.lines.size(); ++row) {
+            const books::statement::Line &line = m_statement.lines[row];
+            const QStringList cells{QString(),
+                                    QString::number(line.no),
+                                    trtext::formatDate(line.day),
+                                    trtext::formatTime(line.time),
+                                    line.kind,
+                                    line.kind,
+                                    amount(line.debit),
+                                    amount(line.credit),
+                                    trtext::formatScaled(line.balance.kurus(), 2, kAmountPattern),
+                                    QString(),
+                                    line.document,
+                                    QString()};
+            for (int column = 0; column < cells.size(); ++column) {
+                auto *item = new QTableWidgetItem(cells[column]);
+                if (column >= BoughtColumn && column <= BalanceColumn)
+                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                if (column > FixedColumn)
+                    item->setBackground(kRowColour);
+                satisekrani1->setItem(row, column, item);
+            }
         }
-    }
+    });
     // The newest row is highlighted, unless the edit frame is open for a row
     // still listed: that one stays highlighted.
     qsizetype highlighted = m_statement.lines.size() - 1;

@@ -19,6 +19,10 @@ class QPushButton;
 class QTableWidget;
 class QTabWidget;
 
+namespace grid::ui {
+class ColumnFitter;
+}
+
 namespace readstate {
 class ReadState;
 }
@@ -97,6 +101,7 @@ public:
     QComboBox *const sir;
     QLineEdit *const devreden;
     QTableWidget *const satisekrani1;
+    grid::ui::ColumnFitter *m_statementColumns = nullptr;
     QLineEdit *const id;          // hidden: the movement chosen for editing
     CorrectionFrame *const islemframe;
     QLineEdit *const tutar;

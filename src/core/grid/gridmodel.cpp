@@ -42,6 +42,7 @@ GridModel::GridModel(Columns columns, QObject *parent)
     , m_values(m_columns.size())
     , m_keys(m_columns.size())
     , m_sortKeys(m_columns.size())
+    , m_extremes(m_columns.size())
     , m_joinTimer(new QTimer(this))
 {
     for (std::vector<SharedValues> &segments : m_values)
@@ -71,6 +72,7 @@ void GridModel::clearRows()
         keys = FilterKeys();
     for (SortKeys &keys : m_sortKeys)
         keys = SortKeys();
+    m_extremes.assign(m_columns.size(), std::nullopt);
     m_rows = 0;
     // Read by several threads, a long list's room would stay in their pools
     // beside the next one's.
@@ -123,6 +125,7 @@ void GridModel::appendRows(std::vector<Values> data, int count)
         keys = FilterKeys();
     for (SortKeys &keys : m_sortKeys)
         keys = SortKeys();
+    m_extremes.assign(m_columns.size(), std::nullopt);
     endInsertRows();
 }
 
@@ -361,6 +364,7 @@ void GridModel::showShared(const SharedRows &rows, Shown shown, Rows replacing)
             if (m_values[column] != rows.columns[column]) {
                 m_keys[column] = FilterKeys();
                 m_sortKeys[column] = SortKeys();
+                m_extremes[column].reset();
             }
         }
         m_values = rows.columns;
@@ -420,6 +424,7 @@ void GridModel::setValue(int row, int column, const QVariant &value)
         values.missing[size_t(at)] = converted.missing.front();
     m_keys[column] = FilterKeys();
     m_sortKeys[column] = SortKeys();
+    m_extremes[column].reset();
     const QModelIndex changed = index(row, column);
     emit dataChanged(changed, changed);
 }
@@ -579,6 +584,42 @@ const GridModel::Keys &GridModel::filterKeys(int column) const
     keys.text.squeeze();
     cache.built = true;
     return keys;
+}
+
+const QStringList &GridModel::extremeTexts(int column) const
+{
+    std::optional<QStringList> &kept = m_extremes[size_t(column)];
+    if (kept)
+        return *kept;
+    kept.emplace();
+    const ValueKind kind = m_columns.at(column).kind;
+    if (!isNumeric(kind))
+        return *kept;
+    // Found among the stored numbers, each row's figure never made into text.
+    std::optional<std::pair<int, int>> least;  // segment, row
+    std::optional<std::pair<int, int>> most;
+    const auto number = [&](int segment, int row) {
+        const Values &values = *m_values[size_t(column)][size_t(segment)];
+        return kind == ValueKind::Number ? values.reals[size_t(row)] : double(values.whole[size_t(row)]);
+    };
+    const std::vector<SharedValues> &segments = m_values[size_t(column)];
+    for (int segment = 0; segment < int(segments.size()); ++segment) {
+        const Values &values = *segments[size_t(segment)];
+        for (int row = 0; row < int(values.missing.size()); ++row) {
+            if (values.missing[size_t(row)])
+                continue;
+            const double at = number(segment, row);
+            if (!least || at < number(least->first, least->second))
+                least = {segment, row};
+            if (!most || at > number(most->first, most->second))
+                most = {segment, row};
+        }
+    }
+    for (const auto &found : {least, most}) {
+        if (found)
+            kept->append(shownText(column, value(m_firstRows[size_t(found->first)] + found->second, column)));
+    }
+    return *kept;
 }
 
 QStringView GridModel::filterKey(int row, int column) const

@@ -126,6 +126,11 @@ public:
     double number(int row, int column) const;      // any number column
     bool isMissing(int row, int column) const;
 
+    // A number column's smallest and largest values as shown, over every
+    // row held: the widest figures it shows are among them. None for a
+    // column of texts or dates, or with no rows. Kept until the rows change.
+    const QStringList &extremeTexts(int column) const;
+
     // The cell as filters see it: the shown text folded by trtext::fold,
     // numbers without their thousands dots. Built for a column on first use.
     QStringView filterKey(int row, int column) const;
@@ -232,6 +237,7 @@ private:
     std::vector<bool> m_ticked;
     mutable std::vector<FilterKeys> m_keys;
     mutable std::vector<SortKeys> m_sortKeys;
+    mutable std::vector<std::optional<QStringList>> m_extremes;
     bool m_loading = false;
     core::ReadStage m_stage = core::ReadStage::Read;
     QString m_failure;

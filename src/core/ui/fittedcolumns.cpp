@@ -424,6 +424,15 @@ void ColumnFitter::keepFitted()
     fit();
 }
 
+void ColumnFitter::fill(const std::function<void()> &filling)
+{
+    const bool before = m_fitting;
+    m_fitting = true;
+    filling();
+    m_fitting = before;
+    fit();
+}
+
 bool ColumnFitter::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
@@ -443,10 +452,34 @@ int readableNameWidth(const QTableView *view)
            + gridLine;
 }
 
+namespace {
+
+// What the column's widest figure needs, as its cell is drawn now, on
+// whichever row it stands: the longest text of the column.
+int widestFigureWidth(const QTableView *view, int column)
+{
+    const QAbstractItemModel *rows = view->model();
+    int longest = -1;
+    qsizetype letters = 0;
+    for (int row = 0; rows && row < rows->rowCount(); ++row) {
+        const qsizetype size = rows->index(row, column).data(Qt::DisplayRole).toString().size();
+        if (size > letters) {
+            letters = size;
+            longest = row;
+        }
+    }
+    const int gridLine = view->showGrid() ? 1 : 0;
+    return longest < 0 ? 0 : view->sizeHintForIndex(rows->index(longest, column)).width() + gridLine;
+}
+
+}  // namespace
+
 ColumnFitter *keepColumnsFitted(QTableView *view, const QList<int> &names, int fills)
 {
-    auto *fitter = new ColumnFitter(view, [names, fills](int column) {
-        return ColumnFitter::Given{.name = names.contains(column) || column == fills, .fills = column == fills};
+    auto *fitter = new ColumnFitter(view, [view, names, fills](int column) {
+        const bool name = names.contains(column) || column == fills;
+        return ColumnFitter::Given{
+            .least = name ? 0 : widestFigureWidth(view, column), .name = name, .fills = column == fills};
     });
     fitter->keepFitted();
     return fitter;

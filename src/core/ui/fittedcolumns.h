@@ -92,6 +92,8 @@ public:
     // Fits again whenever the view's width or its rows change; called again
     // once the view shows other rows, follows those.
     void keepFitted();
+    // Fills the view's rows cell by cell, fitting once when they are all in.
+    void fill(const std::function<void()> &filling);
 
 signals:
     // The figures' type changed: what is drawn around the list follows.
@@ -124,8 +126,9 @@ private:
 int readableNameWidth(const QTableView *view);
 
 // A plain table view of data fitted by the rule: the `names` may end with
-// "…", the other columns are figures shown whole; `fills`, where given,
-// takes whatever the others leave.
+// "…", the other columns are figures shown whole, each as wide as its widest
+// figure on any row, in sight or not; `fills`, where given, takes whatever
+// the others leave.
 ColumnFitter *keepColumnsFitted(QTableView *view, const QList<int> &names, int fills = -1);
 
 }  // namespace grid::ui

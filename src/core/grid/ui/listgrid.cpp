@@ -198,7 +198,7 @@ ListGrid::ListGrid(const QString &name, Columns columns, QWidget *parent)
                                 [this](int column) {
                                     return ColumnFitter::Given{
                                         .chosen = m_widths.value(column),
-                                        .least = std::max(footerWidth(column), dateWidth(column)),
+                                        .least = std::max(footerWidth(column), widestFigureWidth(column)),
                                         .name = m_model->column(column).kind == ValueKind::Text,
                                         .fills = column == m_fillColumn};
                                 }))
@@ -655,22 +655,30 @@ void ListGrid::padToEdge()
     }
 }
 
-// A date is shown whole ("14.12.20…" reads as another day) in the list's
-// type, known once its style sheet is applied.
-int ListGrid::dateWidth(int column) const
+// A figure is shown whole ("14.12.20…" reads as another day, "214000000…"
+// as another balance) in the list's type, known once its style sheet is
+// applied: on whichever row it stands, in sight or scrolled to later.
+int ListGrid::widestFigureWidth(int column) const
 {
     const ValueKind kind = m_model->column(column).kind;
-    if (kind != ValueKind::Date && kind != ValueKind::DateTime)
+    if (kind == ValueKind::Text)
         return 0;
-    const QDateTime widest(QDate(2028, 12, 28), QTime(20, 58, 58));
+    QStringList widest = m_model->extremeTexts(column);
+    if (kind == ValueKind::Date || kind == ValueKind::DateTime) {
+        const QDateTime latest(QDate(2028, 12, 28), QTime(20, 58, 58));
+        widest << m_model->shownText(column, kind == ValueKind::Date ? QVariant(latest.date()) : QVariant(latest));
+    }
     const int margin = m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1;
     constexpr int kGridLine = 1;
-    const QVariant sample = kind == ValueKind::Date ? QVariant(widest.date()) : QVariant(widest);
     // In the type the figures are measured in now.
     QFont type = m_view->font();
     if (isFigure(column))
         type.setPointSizeF(type.pointSizeF() * m_fitter->figureScale());
-    return QFontMetrics(type).horizontalAdvance(m_model->shownText(column, sample)) + 2 * margin + kGridLine;
+    const QFontMetrics metrics(type);
+    int width = 0;
+    for (const QString &text : std::as_const(widest))
+        width = std::max(width, metrics.horizontalAdvance(text) + 2 * margin + kGridLine);
+    return width;
 }
 
 // Every column's width afresh from what it shows (its caption in the bold

@@ -160,7 +160,9 @@ private:
     void refreshFooters();
     void padToEdge();
     int footerWidth(int column) const;
-    int dateWidth(int column) const;
+    // What the column's widest figure needs over every row it holds, not
+    // only those in sight: a whole date, its largest and smallest number.
+    int widestFigureWidth(int column) const;
     // A column whose text is shown whole and takes the figures' type.
     bool isFigure(int column) const;
     QFont footerFont(int column, qreal scale) const;
