@@ -301,9 +301,19 @@ double chartValue(const QString &text)
     return trtext::parseNumber(text).value_or(0.0);
 }
 
-QString totalLine(double total)
+QString totalLine(const grid::GridModel &rows, int column)
 {
-    return QStringLiteral("Toplam ") + trtext::formatNumber(total, kMoneyPattern);
+    if (rows.column(column).kind == grid::ValueKind::Quantity) {
+        Quantity total;
+        for (int row = 0; row < rows.rowCount(); ++row)
+            total += rows.quantity(row, column);
+        // A weighed quantity keeps its grams; a count reads as the amounts do.
+        return QStringLiteral("Toplam ") + trtext::formatScaled(total.thousandths(), 3, QStringLiteral("#,##0.00#"));
+    }
+    Money total;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        total += rows.money(row, column);
+    return QStringLiteral("Toplam ") + amountText(total, kMoneyPattern);
 }
 
 QString totalLine(const Series &figures)

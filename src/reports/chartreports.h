@@ -2,6 +2,7 @@
 
 #include "core/db/database.h"
 #include "core/grid/gridcolumn.h"
+#include "core/grid/gridmodel.h"
 #include "platform/money.h"
 
 #include <QDate>
@@ -102,7 +103,9 @@ QString wholeText(const std::optional<Money> &figure);
 double chartValue(const QString &text);
 // The sum of the figures as the total line shows it: "Toplam 1.234,50".
 QString totalLine(const Series &figures);
-QString totalLine(double total);
+// The same of a list's figure column, summed exactly: amounts to the kuruş,
+// quantities to the thousandth ("Toplam 206.434,541").
+QString totalLine(const grid::GridModel &rows, int column);
 
 // "OCAK" … "ARALIM", as the charts label the months.
 QStringList monthLabels();

@@ -223,7 +223,12 @@ private slots:
         shown.setFilterText(receipts::UserColumn, user);
         QTEST(shownColumn(shown, receipts::NumberColumn), "numbers");
         const receipts::Totals totals = receipts::totalsOf(shown);
-        QTEST(receipts::summaryText(totals), "summary");
+        // Read as one line; it breaks only after a figure's "T.L.", never
+        // between a caption and its figure.
+        const QString summary = receipts::summaryText(totals);
+        QTEST(QString(summary).replace(QChar::Nbsp, QLatin1Char(' ')), "summary");
+        for (const QString &piece : summary.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            QVERIFY2(piece.endsWith(QStringLiteral("T.L.")), qPrintable(piece));
         QCOMPARE(receipts::guestsText(totals.guests), QStringLiteral("5 Kişi"));
         QCOMPARE(model.column(receipts::FirstMealCardColumn).caption, QStringLiteral("MULTINET"));
 
@@ -618,10 +623,22 @@ private slots:
         QString error;
         QVERIFY2(model.load(database, query.sql, query.values, &error), qPrintable(error));
         QTEST(shownRows(model), "rows");
-        double total = 0;
-        for (int row = 0; row < model.rowCount(); ++row)
-            total += model.number(row, 1);
-        QTEST(charts::totalLine(total), "total");
+        QTEST(charts::totalLine(model, 1), "total");
+    }
+
+    // A ranked total adds the figures exactly: weighed quantities to the
+    // gram, amounts to the kuruş, whatever their size.
+    void chartTotalsAreExact()
+    {
+        namespace charts = reports::charts;
+        grid::GridModel sold(charts::rankedColumns(charts::ReportType::BestSelling));
+        sold.setRows({{QStringLiteral("KIYMA"), 206433.307}, {QStringLiteral("ŞEKER"), 1.234}});
+        QCOMPARE(charts::totalLine(sold, 1), QStringLiteral("Toplam 206.434,541"));
+        sold.setRows({{QStringLiteral("EKMEK"), 14.0}});
+        QCOMPARE(charts::totalLine(sold, 1), QStringLiteral("Toplam 14,00"));
+        grid::GridModel earned(charts::rankedColumns(charts::ReportType::ProductProfit));
+        earned.setRows({{QStringLiteral("KIYMA"), 9999999.99}, {QStringLiteral("ET"), 1127630913046.90}});
+        QCOMPARE(charts::totalLine(earned, 1), QStringLiteral("Toplam 1.127.640.913.046,89"));
     }
 
     // The months of a year and the days of a month: receipts after their

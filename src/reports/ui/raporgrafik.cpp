@@ -359,10 +359,7 @@ void raporgrafik::showRanked(ReportType type)
     const grid::GridModel &rows = *list->model();
     if (rows.stage() != core::ReadStage::Read)
         return;
-    double total = 0;
-    for (int row = 0; row < rows.rowCount(); ++row)
-        total += rows.number(row, 1);
-    toplami->setText(charts::totalLine(total));
+    toplami->setText(charts::totalLine(rows, 1));
     if (rows.rowCount() == 0)
         return;
     QStringList labels;
@@ -411,7 +408,7 @@ void raporgrafik::showDetail(ReportType type)
     showFrames(false, false);
     grafikdata->model()->setRows({});
     m_reads->read();
-    toplami->setText(charts::totalLine(0.0));
+    toplami->setText(charts::totalLine(charts::Series()));
     if (!m_viewer)
         m_viewer = new raporgrafikgenel(this);
     grid::ui::ListGrid *table = m_viewer->newTable(charts::detailColumns(type), grafikraporturu->currentText());
