@@ -129,12 +129,24 @@ QString totalText(const Totals &totals)
     return amountText(totals.total, kPlainAmount);
 }
 
+// A line of captions and their figures, each "… T.L.": broken only after
+// one, never between a caption and its figure.
+QString keptWithFigures(const QString &line)
+{
+    QString kept = line;
+    for (qsizetype at = 0; at < kept.size(); ++at) {
+        if (kept.at(at) == QLatin1Char(' ') && !QStringView(kept).left(at).trimmed().endsWith(u"T.L."))
+            kept[at] = QChar::Nbsp;
+    }
+    return kept;
+}
+
 QString summaryText(const Totals &totals)
 {
-    return QStringLiteral("Toplam Satışınız : %1  T.L.  NAKİT %2  T.L. POS %3  T.L. DİĞER ÖDEMELER %4  T.L."
+    return keptWithFigures(QStringLiteral("Toplam Satışınız : %1  T.L.  NAKİT %2  T.L. POS %3  T.L. DİĞER ÖDEMELER %4  T.L."
                           " CARİ %5  T.L. İSKONTO TOPLAMI : %6  T.L. ")
         .arg(totalText(totals), amountText(totals.cash), amountText(totals.card),
-             amountText(totals.otherPayments(), kPlainAmount), amountText(totals.account), amountText(totals.discount));
+             amountText(totals.otherPayments(), kPlainAmount), amountText(totals.account), amountText(totals.discount)));
 }
 
 QString printerSummary(const Totals &totals, const QDate &first, const QDate &last)

@@ -57,6 +57,8 @@ Totals totalsOf(const grid::GridProxy &shown);
 QString guestsText(double guests);
 // The footer of TOPLAM, the plain sum: "1234,5".
 QString totalText(const Totals &totals);
+// The till summary of the receipts listed, on a line that breaks only after a
+// figure's "T.L.", never between a caption and its figure.
 QString summaryText(const Totals &totals);
 
 // "FİŞ YAZICI YAZDIR": the till summary of the last totals.

@@ -473,7 +473,9 @@ private slots:
         QVERIFY(report);
         showFixtureDays(report->period);
         QTRY_VERIFY(!report->TDBGrid1->model()->isLoading());
-        QTRY_VERIFY(report->sonuc->text().startsWith(QStringLiteral("Toplam Satışınız : 198,00  T.L.")));
+        QTRY_VERIFY(QString(report->sonuc->text())
+                        .replace(QChar::Nbsp, QLatin1Char(' '))
+                        .startsWith(QStringLiteral("Toplam Satışınız : 198,00  T.L.")));
         QCOMPARE(report->TDBGrid1->rows()->footerText(reports::receipts::TotalColumn), QStringLiteral("198,00"));
         QCOMPARE(report->TDBGrid1->rows()->footerText(reports::receipts::CashColumn), QStringLiteral("105,00"));
         QCOMPARE(report->TDBGrid1->rows()->footerText(reports::receipts::GuestsColumn), QStringLiteral("5 Kişi"));

@@ -34,6 +34,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 namespace statement = books::statement;
@@ -115,6 +117,29 @@ ElidedLabel *makeLabel(const QString &name, QWidget *parent)
     return label;
 }
 
+// The row of the frames that open above the list (the period, the amount's
+// correction, printing): as tall as its tallest frame, shown or not, so the
+// list never moves as one opens or closes and a touched row stays under the
+// finger.
+class FramesRow : public QWidget {
+public:
+    explicit FramesRow(QWidget *parent) : QWidget(parent)
+    {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override { return {QWidget::sizeHint().width(), tallest()}; }
+    QSize minimumSizeHint() const override { return {QWidget::minimumSizeHint().width(), tallest()}; }
+
+private:
+    int tallest() const
+    {
+        int height = 0;
+        for (const QWidget *frame : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            height = std::max(height, frame->sizeHint().height());
+        return height;
+    }
+};
+
 }  // namespace
 
 musterihareketler2::musterihareketler2(int customerNo, const QString &customerName, QWidget *parent)
@@ -168,7 +193,9 @@ musterihareketler2::musterihareketler2(int customerNo, const QString &customerNa
     figures->addSpacing(20);
     figures->addWidget(al);
     figures->addStretch(1);
-    auto *frames = new QHBoxLayout;
+    auto *framesRow = new FramesRow(this);
+    auto *frames = new QHBoxLayout(framesRow);
+    frames->setContentsMargins(0, 0, 0, 0);
     frames->addWidget(m_periodFrame);
     frames->addWidget(duzenle);
     frames->addWidget(m_printFrame);
@@ -176,7 +203,7 @@ musterihareketler2::musterihareketler2(int customerNo, const QString &customerNa
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(8, 8, 8, 8);
     root->addLayout(heading);
-    root->addLayout(frames);
+    root->addWidget(framesRow);
     root->addWidget(satisekrani1, 1);
     root->addLayout(figures);
     root->addWidget(buildButtons());

@@ -17,7 +17,8 @@ namespace reports::ui {
 PeriodSelector *dayPeriod(QWidget *parent);
 
 // The window of a sales report filled with its frame "SATIŞ RAPORLARI":
-// the period rows over the lists, the summary and the key row.
+// the period rows over the lists, the summary (two lines high, whatever it
+// says) and the key row.
 void layOutSalesReport(QWidget *window, QWidget *periodRows, QWidget *lists, QLabel *summary, QWidget *keyRow);
 
 // Report keys added in turn at the end of a row, each doing its action when
