@@ -129,6 +129,9 @@ public:
     }
     QSize sizeHint() const override { return {QWidget::sizeHint().width(), tallest()}; }
     QSize minimumSizeHint() const override { return {QWidget::minimumSizeHint().width(), tallest()}; }
+    // Not the height of the frames shown, which a wrapped caption in one
+    // would otherwise give it.
+    bool hasHeightForWidth() const override { return false; }
 
 private:
     int tallest() const
