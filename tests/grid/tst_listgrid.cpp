@@ -678,8 +678,8 @@ void tst_listgrid::aFigureFurtherDownShowsWhole()
     for (const int column : {int(Price), int(Stock)}) {
         const QModelIndex last = screen.list->rows()->index(kRows - 1, column);
         QVERIFY(view->visualRect(last).top() > view->viewport()->height());
-        QVERIFY2(view->sizeHintForIndex(last).width() <= view->columnWidth(column),
-                 qPrintable(QStringLiteral("%1 in %2").arg(last.data().toString()).arg(view->columnWidth(column))));
+        QVERIFY2(view->sizeHintForIndex(last).width() <= view->visualRect(last).width(),
+                 qPrintable(QStringLiteral("%1 in %2").arg(last.data().toString()).arg(view->visualRect(last).width())));
     }
 
     QTableView plain;
@@ -695,7 +695,8 @@ void tst_listgrid::aFigureFurtherDownShowsWhole()
     plain.show();
     QVERIFY(QTest::qWaitForWindowExposed(&plain));
     QVERIFY(QTest::qWaitFor([&] {
-        return plain.sizeHintForIndex(figures.index(kRows - 1, 1)).width() <= plain.columnWidth(1);
+        const QModelIndex last = figures.index(kRows - 1, 1);
+        return plain.sizeHintForIndex(last).width() <= plain.visualRect(last).width();
     }));
 }
 

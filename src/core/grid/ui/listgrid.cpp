@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QScroller>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -668,16 +669,23 @@ int ListGrid::widestFigureWidth(int column) const
         const QDateTime latest(QDate(2028, 12, 28), QTime(20, 58, 58));
         widest << m_model->shownText(column, kind == ValueKind::Date ? QVariant(latest.date()) : QVariant(latest));
     }
-    const int margin = m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1;
     constexpr int kGridLine = 1;
-    // In the type the figures are measured in now.
-    QFont type = m_view->font();
+    // As a cell of it is drawn, in the type the figures are measured in now.
+    QStyleOptionViewItem cell;
+    cell.initFrom(m_view);
+    cell.font = m_view->font();
     if (isFigure(column))
-        type.setPointSizeF(type.pointSizeF() * m_fitter->figureScale());
-    const QFontMetrics metrics(type);
+        cell.font.setPointSizeF(cell.font.pointSizeF() * m_fitter->figureScale());
+    cell.fontMetrics = QFontMetrics(cell.font);
+    cell.features = QStyleOptionViewItem::HasDisplay;
+    cell.displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    cell.textElideMode = m_view->textElideMode();
     int width = 0;
-    for (const QString &text : std::as_const(widest))
-        width = std::max(width, metrics.horizontalAdvance(text) + 2 * margin + kGridLine);
+    for (const QString &text : std::as_const(widest)) {
+        cell.text = text;
+        width = std::max(width, m_view->style()->sizeFromContents(QStyle::CT_ItemViewItem, &cell, {}, m_view).width()
+                                    + kGridLine);
+    }
     return width;
 }
 
