@@ -396,7 +396,7 @@ const QList<Screen> &accountScreens()
          },
          true},
         {"tedarikcibul", [] { return &tedarikcibul::open(QString(), false); }},
-        {"toptanciduzenle2", [] { return &toptanciduzenle2::openFor(1); }},
+        {"toptanciduzenle2", [] { return &toptanciduzenle2::openFor(longestday::kSupplier); }},
         {"toptanciekle", [] { return &toptanciekle::open(); }},
         {"toptancihesabi", [] { return &toptancihesabi::open(); }},
         {"toptanciislemleri", [] { return &toptanciislemleri::open(); }},

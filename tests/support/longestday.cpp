@@ -65,10 +65,58 @@ bool addProducts(QSqlDatabase database, const Values &values, QString *error)
                       values.pricePerKilogram);
 }
 
+// A statement longer than its list shows, each movement of the largest
+// balance: the running balance of its last rows, out of sight as it opens,
+// is many times the largest.
+constexpr int kStatementMovements = 30;
+
+QDateTime movementTime(int movement)
+{
+    return QDateTime(QDate::currentDate(), QTime(0, 0).addSecs(movement));
+}
+
+bool addCustomerMovements(QSqlDatabase database, const Values &values, QString *error)
+{
+    for (int movement = 1; movement <= kStatementMovements; ++movement) {
+        if (!db::appendRow(database, QStringLiteral("musteriislemler"),
+                           {{QStringLiteral("tarih"), db::toDb(movementTime(movement))},
+                            {QStringLiteral("musterikod"), QString::number(kCustomer)},
+                            {QStringLiteral("musteriadi"), customerName(values).left(kNameLength)},
+                            {QStringLiteral("islem"), values.capitals},
+                            {QStringLiteral("urunaldi"), values.balance},
+                            {QStringLiteral("odemesi"), 0},
+                            {QStringLiteral("fisno"), values.receipt},
+                            {QStringLiteral("ilkborcu"), values.balance * movement},
+                            {QStringLiteral("sonborcu"), values.balance * (movement + 1)},
+                            {QStringLiteral("satisiyapan"), values.wide}},
+                           error))
+            return false;
+    }
+    return true;
+}
+
+bool addSupplierMovements(QSqlDatabase database, const Values &values, int supplier, QString *error)
+{
+    for (int movement = 1; movement <= kStatementMovements; ++movement) {
+        if (!db::appendRow(database, QStringLiteral("toptanciislemleri"),
+                           {{QStringLiteral("tarih"), db::toDb(movementTime(movement))},
+                            {QStringLiteral("firmano"), QString::number(supplier)},
+                            {QStringLiteral("firmadi"), values.wide},
+                            {QStringLiteral("islem"), values.capitals},
+                            {QStringLiteral("aldiklarin"), values.balance},
+                            {QStringLiteral("odemelerin"), 0},
+                            {QStringLiteral("borcun"), values.balance * (movement + 1)},
+                            {QStringLiteral("faturano"), QStringLiteral("ABC2024000000001")}},
+                           error))
+            return false;
+    }
+    return true;
+}
+
 bool addCustomers(QSqlDatabase database, const Values &values, QString *error)
 {
     const QDateTime now = QDateTime::currentDateTime();
-    return db::appendRow(database, QStringLiteral("musteriler"),
+    return addCustomerMovements(database, values, error) && db::appendRow(database, QStringLiteral("musteriler"),
                          {{QStringLiteral("ad"), values.wide},
                           {QStringLiteral("soyad"), values.capitals},
                           {QStringLiteral("telefon"), kCustomerPhone},
@@ -118,7 +166,7 @@ bool addSupplier(QSqlDatabase database, const Values &values, QString *error)
         *error = QStringLiteral("the longest supplier is number %1, not %2").arg(*number).arg(kSupplier);
         return false;
     }
-    return number
+    return number && addSupplierMovements(database, values, *number, error)
            && db::appendRow(database, QStringLiteral("toptanciislemleri"),
                             {{QStringLiteral("tarih"), db::toDb(QDateTime::currentDateTime())},
                              {QStringLiteral("firmano"), QString::number(*number)},

@@ -246,6 +246,29 @@ QString measuredText(const QWidget *control, const QString &text)
     return shown;
 }
 
+// The width a box shows its text in.
+int textRoomOf(const QLineEdit *box)
+{
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    const int frame = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+    constexpr int kInnerMargin = 2;  // QLineEdit's own margin at each side
+    const QMargins margins = box->textMargins();
+    return box->width() - 2 * (frame + kInnerMargin) - margins.left() - margins.right();
+}
+
+// A box, typed into or not, that shows the end of a text wider than it and
+// hides its start: a name read from its last letters. A data box that draws
+// its text itself shows the start; a number or date box is its own affair.
+bool showsItsEnd(const QLineEdit *box)
+{
+    const bool drawsItself = box->property("elidesData").toBool() && box->isReadOnly();
+    if (drawsItself || box->echoMode() != QLineEdit::Normal || box->cursorPosition() == 0
+        || (box->parentWidget() && box->parentWidget()->inherits("QAbstractSpinBox")))
+        return false;
+    return box->fontMetrics().horizontalAdvance(box->text()) > textRoomOf(box);
+}
+
 // The text a control shows on one line and the room it has for it; no text
 // where the control wraps, scrolls or draws rich text.
 std::pair<QString, QSize> shownText(const QWidget *control)
@@ -270,14 +293,8 @@ std::pair<QString, QSize> shownText(const QWidget *control)
     if (const auto *box = qobject_cast<const QLineEdit *>(control);
         box && !box->parentWidget()->inherits("QComboBox") && !box->parentWidget()->inherits("QAbstractSpinBox")
         && (box->isReadOnly() || looksLikeANumber(box->text()))) {
-        QStyleOptionFrame option;
-        option.initFrom(box);
-        const int frame = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
-        constexpr int kInnerMargin = 2;  // QLineEdit's own margin at each side
-        const QMargins margins = box->textMargins();
         const QString text = box->echoMode() == QLineEdit::Normal ? box->text() : QString();
-        return {text, QSize(box->width() - 2 * (frame + kInnerMargin) - margins.left() - margins.right(),
-                            box->height())};
+        return {text, QSize(textRoomOf(box), box->height())};
     }
     return {};
 }
@@ -361,8 +378,8 @@ QStringList namesWiderThanReadable(const QTableView *table)
 // The cells of a list's rows in sight whose text is cut, covered by a
 // control over the list or shown under no caption. A column or row that the view's edge cuts shows
 // the rest when the list scrolls, but for a number that the edge shows in part; one wholly in
-// sight shows its cells whole, but for the one column that fills the list's width. A fitted list's
-// name shows a readable share of its text.
+// sight shows its cells whole, but for the one column that fills the list's width, and its figures
+// further down too. A fitted list's name shows a readable share of its text.
 QStringList cutCells(const QAbstractItemView *view)
 {
     QStringList cut;
@@ -395,7 +412,16 @@ QStringList cutCells(const QAbstractItemView *view)
             const QString name = QStringLiteral("%1: cell %2,%3 \"%4\"").arg(nameOf(view)).arg(row).arg(column).arg(text);
             if (!shown.contains(cell)) {
                 const bool rowInSight = cell.top() >= shown.top() && cell.bottom() <= shown.bottom();
-                if (rowInSight && numberCutByEdge(view, index, cell, shown))
+                const bool columnInSight = cell.left() >= shown.left() && cell.right() <= shown.right();
+                // A figure further down shows whole once the list is
+                // scrolled to it: its column is as wide as it.
+                if (!rowInSight && columnInSight && looksLikeANumber(text)
+                    && view->sizeHintForIndex(index).width() > cell.width())
+                    cut << QStringLiteral("%1 needs %2 in %3 when scrolled to")
+                               .arg(name)
+                               .arg(view->sizeHintForIndex(index).width())
+                               .arg(cell.width());
+                else if (rowInSight && numberCutByEdge(view, index, cell, shown))
                     cut << QStringLiteral("%1 shown in part at the list's edge").arg(name);
                 // A figure beside the names stays in view: a list scrolled to
                 // its start shows every figure column, unless its names in
@@ -504,6 +530,8 @@ QStringList unfittedControls(QWidget *window, const QSize &size)
                             .arg(label->height());
             continue;
         }
+        if (const auto *box = qobject_cast<const QLineEdit *>(control); box && showsItsEnd(box))
+            unfitted << QStringLiteral("%1: \"%2\" shows its end, its start hidden").arg(name, box->text());
         const auto [whole, room] = shownText(control);
         const QString text = measuredText(control, whole);
         if (text.isEmpty() || Qt::mightBeRichText(text))

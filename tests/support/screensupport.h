@@ -79,7 +79,9 @@ QString withoutBreaks(QString shown);
 // shown value or a number in a box wider or taller than its room, a
 // wrapped text taller than its label, a grid column narrower than its
 // header (measured bold), a cell of a grid's rows in sight whose text is
-// cut, lies under a control or stands under no caption. A name that a
+// cut, lies under a control or stands under no caption, a figure of a row
+// further down wider than its column, a box (typed into or not) showing
+// the end of a text wider than it instead of its start. A name that a
 // control of data ("elidesData") or a list ends with "…" is no cut; a
 // figure always is. Each as "name: what"; empty when all fit.
 QStringList unfittedControls(QWidget *window, const QSize &size);
