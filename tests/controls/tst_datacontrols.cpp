@@ -202,6 +202,16 @@ private slots:
         // A short text keeps the cursor at its end, where typing goes on.
         typed->setText(QStringLiteral("12"));
         QCOMPARE(typed->cursorPosition(), 2);
+        // A screen's capitals for what is typed are the typing's own.
+        loaded->clear();
+        connect(loaded, &QLineEdit::textEdited, loaded, [loaded](const QString &text) {
+            const int cursor = loaded->cursorPosition();
+            loaded->setText(text.toUpper());
+            loaded->setCursorPosition(cursor);
+        });
+        const QString words = QStringLiteral("seker kuru ").repeated(6);
+        QTest::keyClicks(loaded, words);
+        QCOMPARE(loaded->text(), words.toUpper());
 
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QStyle>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolTip>
 #include <QWidget>
 
@@ -607,22 +608,38 @@ public:
 };
 
 // Every box shows the start of a text the program set into it (a record
-// loaded into a form), however long, as it is set, shown and resized.
+// loaded into a form), however long, as it is set, shown and resized. What
+// a screen makes of a key typed into a box (its letters in capitals) is
+// the user's typing, whose cursor stays.
 class SetTextShowsStart : public QObject {
 public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
-        if (type != QEvent::Polish && type != QEvent::Show && type != QEvent::Resize)
+        const bool typed = type == QEvent::KeyPress || type == QEvent::InputMethod;
+        if (!typed && type != QEvent::Polish && type != QEvent::Show && type != QEvent::Resize)
             return false;
         auto *box = qobject_cast<QLineEdit *>(watched);
         if (!box)
             return false;
-        if (type == QEvent::Polish)
-            QObject::connect(box, &QLineEdit::textChanged, box, [box] { screenfit::showStartOfSetText(box); });
+        if (typed) {
+            // Until the key's work is done.
+            box->setProperty(kTyping, true);
+            QTimer::singleShot(0, box, [box] { box->setProperty(kTyping, QVariant()); });
+            return false;
+        }
+        if (type == QEvent::Polish) {
+            QObject::connect(box, &QLineEdit::textChanged, box, [box] {
+                if (!box->property(kTyping).toBool())
+                    screenfit::showStartOfSetText(box);
+            });
+        }
         screenfit::showStartOfSetText(box);
         return false;
     }
+
+private:
+    static constexpr const char *kTyping = "typingKey";
 };
 
 // The application's style exists only once its object is a QApplication;
