@@ -215,8 +215,14 @@ private slots:
         musterihareketler2 &statement = musterihareketler2::openFor(no, QStringLiteral("AYŞE  YILMAZ"), "70,00");
         QCOMPARE(statement.borc->text(), QStringLiteral("Toplam Borç 70,00"));
         QCOMPARE(statement.statement().lines.size(), 2);
+        QVERIFY(QTest::qWaitForWindowExposed(&statement));
+        const QPoint listAt = statement.satisekrani1->mapTo(&statement, QPoint());
         statement.editRow(1);
         QCOMPARE(statement.tutar->text(), QStringLiteral("30,00"));
+        // The correction opens in the place kept for it: the rows stay under
+        // the finger.
+        QApplication::processEvents();
+        QCOMPARE(statement.satisekrani1->mapTo(&statement, QPoint()), listAt);
         statement.tutar->setText(QStringLiteral("40"));
         statement.saveAmount();
         QCOMPARE(statement.borc->text(), QStringLiteral("Toplam Borç 60,00"));

@@ -195,6 +195,11 @@ void LedgerScreen::buildEntryPanel()
     entry->setColumnStretch(1, 1);
     if (isExpense)
         addExpenseEntry(entry);
+    // Its place is kept while it is closed: the list and the keys beside it
+    // never move as it opens.
+    QSizePolicy kept = kisiekle->sizePolicy();
+    kept.setRetainSizeWhenHidden(true);
+    kisiekle->setSizePolicy(kept);
     kisiekle->hide();
     connect(kaydet, &CandyButton::clicked, this, &LedgerScreen::save);
     connect(vazgec, &CandyButton::clicked, this, &LedgerScreen::cancelEntry);

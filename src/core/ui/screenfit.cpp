@@ -463,6 +463,15 @@ void keepTextFitted(QLineEdit *box)
     QObject::connect(box, &QLineEdit::textChanged, fitter, &TextFitter::fit);
 }
 
+void keepLinesHigh(QLabel *summary, int lines)
+{
+    summary->setWordWrap(true);
+    summary->ensurePolished();
+    const QMargins margins = summary->contentsMargins();
+    summary->setFixedHeight(lines * summary->fontMetrics().lineSpacing() + margins.top() + margins.bottom()
+                            + 2 * summary->margin());
+}
+
 bool textOverflows(const QLineEdit *box)
 {
     return box->fontMetrics().horizontalAdvance(box->text()) > box->width() - lineEditChrome(box);

@@ -85,6 +85,11 @@ void keepRoomForDigits(QLineEdit *box, int characters, Room room = Room::AtLeast
 // fits, smaller where it does not: a long amount never widens the screen
 // nor loses its first digits.
 void keepTextFitted(QLineEdit *box);
+// A summary under a list (totals in words and figures) as high as `lines`
+// lines of its type whatever it says, wrapped within them: the list above
+// never moves as its figures grow.
+void keepLinesHigh(QLabel *summary, int lines);
+
 // Whether the box's text is wider than the room the box shows it in.
 bool textOverflows(const QLineEdit *box);
 // A text the program set into a box (a record loaded into a form) shows its

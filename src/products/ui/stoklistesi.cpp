@@ -78,7 +78,6 @@ stoklistesi::stoklistesi(QWidget *parent)
     grub->setMinimumWidth(220);
     eksi->setObjectName(QStringLiteral("eksi"));
     sonuc->setObjectName(QStringLiteral("sonuc"));
-    sonuc->setWordWrap(true);
     say->setObjectName(QStringLiteral("say"));
 
     tumunuode = namedwidgets::touchButton(QStringLiteral("tumunuode"), QStringLiteral("GRUB BAZINDA LİSTELE"), this,
@@ -107,6 +106,9 @@ stoklistesi::stoklistesi(QWidget *parent)
     auto *inFrame = new QVBoxLayout(frame);
     inFrame->addLayout(choices);
     inFrame->addWidget(satisekrani1, 1);
+    // Its totals' two lines kept from the start: the list never moves.
+    constexpr int kSummaryLines = 2;
+    screenfit::keepLinesHigh(sonuc, kSummaryLines);
     inFrame->addWidget(sonuc);
     inFrame->addLayout(commands);
     auto *root = new QVBoxLayout(this);

@@ -36,7 +36,6 @@ raporlarrestarant::raporlarrestarant(QWidget *parent)
     TDBGrid2->setFilterRowVisible(false);
     TDBGrid2->setFooterVisible(false);
     sonuc->setObjectName(QStringLiteral("sonuc"));
-    sonuc->setWordWrap(true);
     // A meal card that is not set up has no name and no payments: no
     // column without a caption. Its sum still counts in the summary.
     const QStringList mealCards = reports::mealCardNames();

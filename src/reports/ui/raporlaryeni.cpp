@@ -57,7 +57,6 @@ raporlaryeni::raporlaryeni(QWidget *parent)
     zaman->setObjectName(QStringLiteral("zaman"));
     gunum->setObjectName(QStringLiteral("gunum"));
     saatoo->setObjectName(QStringLiteral("saatoo"));
-    sonuc->setWordWrap(true);
 
     reports::ui::layOutSalesReport(this, buildHeader(), TDBGrid1, sonuc, buildCommands());
     resize(1366, 768);

@@ -2,6 +2,7 @@
 
 #include "core/controls/periodselector.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/screenfit.h"
 #include "reports/ui/reportwindow.h"
 
 #include <QGroupBox>
@@ -26,13 +27,8 @@ void layOutSalesReport(QWidget *window, QWidget *periodRows, QWidget *lists, QLa
     inFrame->setContentsMargins(6, 6, 6, 6);
     inFrame->addWidget(periodRows);
     inFrame->addWidget(lists, 1);
-    // Two lines whatever its figures say: the lists above never move.
     constexpr int kSummaryLines = 2;
-    summary->setWordWrap(true);
-    summary->ensurePolished();
-    const QMargins margins = summary->contentsMargins();
-    summary->setFixedHeight(kSummaryLines * summary->fontMetrics().lineSpacing() + margins.top() + margins.bottom()
-                            + 2 * summary->margin());
+    screenfit::keepLinesHigh(summary, kSummaryLines);
     inFrame->addWidget(summary);
     inFrame->addWidget(keyRow);
     auto *root = new QVBoxLayout(window);
