@@ -585,6 +585,11 @@ private slots:
         QTest::newRow("fit name: cut with a mark") << "fit" << 30.0 << name << kPartyName << true << 1 << true;
         QTest::newRow("wrap fit name: smaller on its lines") << "wrap fit" << 57.0 << name << kProductName << true << 2 << false;
         QTest::newRow("wrap fit name past the floor: cut") << "wrap fit" << 20.0 << name << kPartyName << true << 2 << true;
+        // Letters of two units each: cut between two of them, never inside one.
+        const QString emoji = QStringLiteral("🍕🍔🥩🧀 EMOJİLİ ÜRÜN ") + QString(QStringLiteral("🍕🍔🥩🧀")).repeated(10);
+        for (const double narrow : {20.0, 21.0})
+            QTest::newRow(qPrintable(QStringLiteral("emoji name cut at %1").arg(narrow)))
+                << "wrap fit" << narrow << name << emoji << true << 2 << true;
     }
 
     void aTextNeverLeavesItsBox()
@@ -616,6 +621,10 @@ private slots:
         const qsizetype drawn = text.text.split(QChar::LineSeparator).size();
         QVERIFY2(lines > 0 ? drawn == lines : drawn > 1, qPrintable(text.text));
         QCOMPARE(text.text.endsWith(QChar(0x2026)), cut);
+        for (qsizetype at = 0; at < text.text.size(); ++at)
+            QVERIFY2(!text.text.at(at).isHighSurrogate()
+                         || (at + 1 < text.text.size() && text.text.at(at + 1).isLowSurrogate()),
+                     qPrintable(text.text));
         // What is not cut is printed whole.
         const QString whole = figure ? QLocale(QLocale::Turkish).toString(value.toDouble(), 'f', 2) : value;
         if (!cut)
