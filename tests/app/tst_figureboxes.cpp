@@ -5,6 +5,7 @@
 #include "checkout/checkoutfixture.h"
 #include "core/currentuser.h"
 #include "core/grid/gridmodel.h"
+#include "core/grid/gridproxy.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/figurebox.h"
 #include "support/everyscreen.h"
@@ -69,6 +70,37 @@ QStringList typedMismatches(FigureBox *box, const testsupport::MessageCatcher &m
     return wrong;
 }
 
+// The cell editor open over the list: one closed is hidden until it goes.
+QLineEdit *openEditor(QAbstractItemView *view)
+{
+    for (QLineEdit *editor : view->viewport()->findChildren<QLineEdit *>(QStringLiteral("hucreduzenleme"))) {
+        if (editor->isVisible())
+            return editor;
+    }
+    return nullptr;
+}
+
+// A refused figure left in a cell, as a click elsewhere leaves it: the
+// cell opens again with the text as typed. Empty when it does.
+QString leftRefused(grid::ui::ListGrid *list, FigureBox *box)
+{
+    static const QString refused = QStringLiteral("12.50");
+    const QPointer<FigureBox> left = box;
+    box->setText(refused);
+    QAbstractItemDelegate *cells = list->view()->itemDelegate();
+    emit cells->commitData(box);
+    emit cells->closeEditor(box, QAbstractItemDelegate::NoHint);
+    QLineEdit *again = nullptr;
+    QTest::qWaitFor([&] {
+        again = openEditor(list->view());
+        return !left && again;
+    });
+    if (!again || again->text() != refused)
+        return QStringLiteral("%1: \"%2\" left in a cell was not kept (%3)")
+            .arg(everyscreen::placeOf(list), refused, again ? again->text() : QStringLiteral("closed"));
+    return {};
+}
+
 // The cell editors of the window's lists, opened on the first row of each
 // column that can be typed over: what each column's editor made of the
 // table, or which editor is no figure box though its column holds figures.
@@ -83,8 +115,8 @@ QStringList cellEditorMismatches(QWidget *window, int *editors, const testsuppor
         for (int column = 0; column < rows->columnCount(); ++column) {
             if (!rows->isEditable(column) || view->isColumnHidden(column))
                 continue;
-            view->edit(rows->index(0, column));
-            auto *editor = view->viewport()->findChild<QLineEdit *>(QStringLiteral("hucreduzenleme"));
+            view->edit(list->rows()->mapFromSource(rows->index(0, column)));
+            QLineEdit *editor = openEditor(view);
             if (!editor)
                 continue;
             auto *box = qobject_cast<FigureBox *>(editor);
@@ -94,8 +126,11 @@ QStringList cellEditorMismatches(QWidget *window, int *editors, const testsuppor
             if (box) {
                 ++*editors;
                 wrong << typedMismatches(box, messages);
+                if (const QString lost = leftRefused(list, box); !lost.isEmpty())
+                    wrong << lost;
             }
-            QTest::keyClick(editor, Qt::Key_Escape);
+            if (QLineEdit *open = openEditor(view))
+                QTest::keyClick(open, Qt::Key_Escape);
         }
     }
     return wrong;

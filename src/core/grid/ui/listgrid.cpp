@@ -41,11 +41,15 @@ constexpr int kWidthsSaveDelayMs = 600;
 
 // Edits a cell as the text it shows; numbers without their thousands dots.
 // A figure is typed in the figure box: a text that does not read is never
-// written; Enter leaves it in the cell to be mended, told why, and a cell
-// left otherwise says what was not written.
+// written; Enter leaves it in the cell to be mended, told why. A cell left
+// otherwise, or whose text its writer refused, opens again with the text
+// as typed, to be mended or dropped with Escape: nothing typed is lost.
 class CellEditor : public QStyledItemDelegate {
 public:
-    CellEditor(const GridModel *model, QObject *parent) : QStyledItemDelegate(parent), m_model(model) {}
+    CellEditor(const GridModel *model, QAbstractItemView *view)
+        : QStyledItemDelegate(view), m_model(model), m_view(view)
+    {
+    }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
@@ -65,26 +69,37 @@ public:
 
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
+        auto *box = static_cast<QLineEdit *>(editor);
+        if (m_kept && m_keptAt == index) {
+            box->setText(*std::exchange(m_kept, std::nullopt));
+            return;
+        }
         QString text = index.data(Qt::DisplayRole).toString();
         if (isNumeric(m_model->column(index.column()).kind))
             text.remove(QLatin1Char('.'));
-        auto *box = static_cast<QLineEdit *>(editor);
         box->setText(text);
         box->selectAll();
     }
 
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
-        if (const QString why = refusalIn(editor); !why.isEmpty()) {
-            // The editor is closing: the word comes once it is gone.
-            QTimer::singleShot(0, parent(), [view = qobject_cast<QWidget *>(parent()), why] {
-                if (view)
-                    msgbox::show(view->window(), QMessageBox::NoIcon, QStringLiteral(" "),
-                                 why + QStringLiteral("\nYazılmadı."));
-            });
+        const QString typed = static_cast<QLineEdit *>(editor)->text();
+        const QString why = refusalIn(editor);
+        if (why.isEmpty() && model->setData(index, typed, Qt::EditRole))
             return;
-        }
-        model->setData(index, static_cast<QLineEdit *>(editor)->text(), Qt::EditRole);
+        // The editor is closing: the cell opens again once it is gone, and
+        // the word (a refused figure's; a writer tells its own) comes then.
+        m_keptAt = index;
+        m_kept = typed;
+        QTimer::singleShot(0, m_view, [this, at = m_keptAt, why] {
+            if (at.isValid())
+                m_view->edit(at);
+            // Taken by the editor, or left by a cell opened meanwhile.
+            m_kept.reset();
+            if (!why.isEmpty())
+                msgbox::show(m_view->window(), QMessageBox::NoIcon, QStringLiteral(" "),
+                             why + QStringLiteral("\nYazılmadı."));
+        });
     }
 
 protected:
@@ -121,7 +136,11 @@ private:
     }
 
     const GridModel *m_model;
+    QAbstractItemView *m_view;
     bool m_telling = false;
+    // The text of the cell that was not written, for the editor opened again.
+    mutable QPersistentModelIndex m_keptAt;
+    mutable std::optional<QString> m_kept;
 };
 
 }  // namespace
