@@ -40,6 +40,14 @@ books::Book bookOf(Payment payment)
     return books::Book::Cash;
 }
 
+// Why a line's figure does not read: its place, then the reader's sentence.
+QString unreadableCell(int row, int column, const QString &text)
+{
+    const QString where = QStringLiteral("%1. satırdaki %2 okunamadı.").arg(row + 1).arg(columnHeadings().at(column));
+    const QString why = typedfigure::refusal(*InvoiceEntry::figureOf(column), text, where);
+    return why.isEmpty() ? where : why;
+}
+
 // Steps that refuse the invoice carry the message the screen shows.
 Check refused(Check::Result result, const QString &message)
 {
@@ -223,9 +231,11 @@ Check checkInvoice(InvoiceEntry &entry, const InvoiceHeader &header, const QDate
         }
         for (const int needed : {column::Barcode, column::Name, column::Quantity, column::Price, column::SalePrice,
                                  column::Discount}) {
-            const bool number = needed != column::Barcode && needed != column::Name;
-            if (grid.cell(row, needed).isEmpty() || (number && !Figure::parse(grid.cell(row, needed))))
+            const QString cell = grid.cell(row, needed);
+            if (cell.isEmpty())
                 return refused(Check::Result::EmptyField, kEmptyField);
+            if (InvoiceEntry::figureOf(needed) && !Figure::parse(cell))
+                return refused(Check::Result::Unreadable, unreadableCell(row, needed, cell));
         }
     }
     // The figures saved are those of the cells as they stand now.

@@ -755,6 +755,7 @@ void alisyeni::save()
         openSupplierPicker(false);
         return;
     case purchases::Check::Result::EmptyField:
+    case purchases::Check::Result::Unreadable:
         msgbox::show(this, QMessageBox::NoIcon, purchases::kEmptyFieldTitle, check.message);
         return;
     case purchases::Check::Result::Ready:
