@@ -1,5 +1,6 @@
 #include "core/grid/ui/listgrid.h"
 
+#include "core/grid/ui/cellediting.h"
 #include "core/ui/readstate.h"
 
 #include "core/grid/columnwidths.h"
@@ -16,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QScroller>
@@ -59,12 +61,31 @@ public:
             auto *box = new FigureBox(*figure, name, parent);
             if (column.typedSign == typedfigure::Sign::MayBeBelowZero)
                 box->belowZero();
+            m_open = box;
             return box;
         }
         auto *box = new QLineEdit(parent);
         box->setObjectName(name);
         box->setMaxLength(kLongestFilter);
+        m_open = box;
         return box;
+    }
+
+    // The open cell written now, as leaving it would; false when it stays
+    // open to be mended.
+    bool finish()
+    {
+        QWidget *editor = m_open;
+        if (!editor || !editor->isVisible())
+            return true;
+        if (const QString why = refusalIn(editor); !why.isEmpty()) {
+            tell(editor, why);
+            return false;
+        }
+        emit commitData(editor);
+        const bool kept = m_kept.has_value();
+        emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+        return !kept;
     }
 
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
@@ -114,10 +135,7 @@ protected:
             const bool leaves = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab
                                 || key == Qt::Key_Backtab;
             if (const QString why = refusalIn(editor); leaves && !why.isEmpty()) {
-                m_telling = true;
-                msgbox::show(editor->window(), QMessageBox::NoIcon, QStringLiteral(" "), why);
-                m_telling = false;
-                editor->setFocus();
+                tell(editor, why);
                 return true;
             }
         }
@@ -125,6 +143,14 @@ protected:
     }
 
 private:
+    void tell(QWidget *editor, const QString &why)
+    {
+        m_telling = true;
+        msgbox::show(editor->window(), QMessageBox::NoIcon, QStringLiteral(" "), why);
+        m_telling = false;
+        editor->setFocus();
+    }
+
     // Why a figure typed in the editor does not read; an empty cell is the
     // writer's to judge.
     static QString refusalIn(QWidget *editor)
@@ -138,6 +164,7 @@ private:
     const GridModel *m_model;
     QAbstractItemView *m_view;
     bool m_telling = false;
+    mutable QPointer<QWidget> m_open;
     // The text of the cell that was not written, for the editor opened again.
     mutable QPersistentModelIndex m_keptAt;
     mutable std::optional<QString> m_kept;
@@ -410,6 +437,12 @@ void ListGrid::buildFooterLabels()
         cells.append(label);
     }
     m_footerStrip->setCells(cells);
+}
+
+bool endEditing(ListGrid *list)
+{
+    auto *cells = dynamic_cast<CellEditor *>(list->view()->itemDelegate());
+    return !cells || cells->finish();
 }
 
 QLineEdit *ListGrid::filterBox(int column) const
