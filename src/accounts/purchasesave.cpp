@@ -40,12 +40,23 @@ books::Book bookOf(Payment payment)
     return books::Book::Cash;
 }
 
-// Why a line's figure does not read: its place, then the reader's sentence.
+// Why a line's figure cannot be saved as it stands, with its place; empty
+// when it can. A quantity, a sale price and a discount are read as typed
+// (the trailing zeros of the grid's four places aside), never rounded; a
+// purchase price holds the grid's four places; a discount lies within 0 to 100.
 QString unreadableCell(int row, int column, const QString &text)
 {
+    const std::optional<typedfigure::Kind> kind = InvoiceEntry::figureOf(column);
+    if (!kind)
+        return {};
     const QString where = QStringLiteral("%1. satırdaki %2 okunamadı.").arg(row + 1).arg(columnHeadings().at(column));
-    const QString why = typedfigure::refusal(*InvoiceEntry::figureOf(column), text, where);
-    return why.isEmpty() ? where : why;
+    if (column == column::Price && Figure::parse(text))
+        return {};
+    if (const QString why = typedfigure::refusal(*kind, text, where); !why.isEmpty())
+        return why;
+    if ((column == column::Discount || column == column::Discount2) && discountOutOfRange(text))
+        return QStringLiteral("%1. satırdaki %2: ").arg(row + 1).arg(columnHeadings().at(column)) + kRangeRefusal;
+    return Figure::parse(text) ? QString() : where;
 }
 
 // Steps that refuse the invoice carry the message the screen shows.
@@ -234,8 +245,8 @@ Check checkInvoice(InvoiceEntry &entry, const InvoiceHeader &header, const QDate
             const QString cell = grid.cell(row, needed);
             if (cell.isEmpty())
                 return refused(Check::Result::EmptyField, kEmptyField);
-            if (InvoiceEntry::figureOf(needed) && !Figure::parse(cell))
-                return refused(Check::Result::Unreadable, unreadableCell(row, needed, cell));
+            if (const QString why = unreadableCell(row, needed, cell); !why.isEmpty())
+                return refused(Check::Result::Unreadable, why);
         }
     }
     // The figures saved are those of the cells as they stand now.

@@ -305,7 +305,12 @@ private slots:
             const char *said;
         } unreadable[] = {{col::Price, "12.50", "1. satırdaki ALIŞ okunamadı.\n\"12.50\": ondalık için virgül"},
                           {col::Quantity, "2 kg", "1. satırdaki MİK. okunamadı.\n"},
-                          {col::SalePrice, "1,2,3", "1. satırdaki SATIŞ okunamadı.\n"}};
+                          {col::SalePrice, "1,2,3", "1. satırdaki SATIŞ okunamadı.\n"},
+                          // Read as typed, never rounded to what the product keeps.
+                          {col::Quantity, "1,2345", "1. satırdaki MİK. okunamadı.\n"},
+                          {col::SalePrice, "12,505", "1. satırdaki SATIŞ okunamadı.\n"},
+                          {col::Discount, "150", "1. satırdaki İSK.: "},
+                          {col::Discount, "-5", "1. satırdaki İSK.: "}};
         for (const auto &cell : unreadable) {
             const QString kept = shop.entry.grid().cell(0, cell.column);
             shop.entry.grid().setCell(0, cell.column, cell.typed);

@@ -555,6 +555,14 @@ void alisyeni::enterEntryBox()
             barkodokut1->setFocus();
             return;
         }
+        // A line's discount lies within 0 to 100, as the discount box's does.
+        const int column = m_entry.grid().current().column;
+        if ((column == col::Discount || column == col::Discount2)
+            && purchases::discountOutOfRange(barkodokut1->text())) {
+            msgbox::show(this, QMessageBox::NoIcon, kRangeTitle, purchases::kRangeRefusal);
+            barkodokut1->setFocus();
+            return;
+        }
     }
     const purchases::EntryOutcome outcome = m_entry.enter(barkodokut1->text());
     showGrid();
