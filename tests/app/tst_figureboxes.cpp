@@ -6,6 +6,7 @@
 #include "core/currentuser.h"
 #include "core/grid/gridmodel.h"
 #include "core/grid/gridproxy.h"
+#include "core/grid/ui/cellediting.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/figurebox.h"
 #include "support/everyscreen.h"
@@ -80,13 +81,18 @@ QLineEdit *openEditor(QAbstractItemView *view)
     return nullptr;
 }
 
-// A refused figure left in a cell, as a click elsewhere leaves it: the
-// cell opens again with the text as typed. Empty when it does.
+// A refused figure in a cell stops a key that uses the rows, and left as a
+// click elsewhere leaves it, the cell opens again with the text as typed.
+// Empty when both hold.
 QString leftRefused(grid::ui::ListGrid *list, FigureBox *box)
 {
     static const QString refused = QStringLiteral("12.50");
     const QPointer<FigureBox> left = box;
     box->setText(refused);
+    // A key that uses the rows first writes the cell: refused, it stays.
+    if (grid::ui::endEditing(list) || !left || !left->isVisible() || left->text() != refused)
+        return QStringLiteral("%1: \"%2\" in a cell was taken by a key that uses the rows")
+            .arg(everyscreen::placeOf(list), refused);
     QAbstractItemDelegate *cells = list->view()->itemDelegate();
     emit cells->commitData(box);
     emit cells->closeEditor(box, QAbstractItemDelegate::NoHint);
