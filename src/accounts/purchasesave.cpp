@@ -245,8 +245,11 @@ Check checkInvoice(InvoiceEntry &entry, const InvoiceHeader &header, const QDate
             const QString cell = grid.cell(row, needed);
             if (cell.isEmpty())
                 return refused(Check::Result::EmptyField, kEmptyField);
-            if (const QString why = unreadableCell(row, needed, cell); !why.isEmpty())
+            if (const QString why = unreadableCell(row, needed, cell); !why.isEmpty()) {
+                // The cursor back on the figure, to be mended there.
+                grid.setCurrent({row, needed});
                 return refused(Check::Result::Unreadable, why);
+            }
         }
     }
     // The figures saved are those of the cells as they stand now.

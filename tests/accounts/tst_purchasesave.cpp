@@ -317,6 +317,7 @@ private slots:
             check = checkInvoice(shop.entry, shop.header(Mode::Purchase, Payment::Cash, "0"), kNow);
             QCOMPARE(check.result, Check::Result::Unreadable);
             QVERIFY2(check.message.startsWith(QString::fromUtf8(cell.said)), qPrintable(check.message));
+            QCOMPARE(shop.entry.grid().current(), (Cell{0, cell.column}));
             shop.entry.grid().setCell(0, cell.column, kept);
         }
     }

@@ -763,9 +763,18 @@ void alisyeni::save()
         openSupplierPicker(false);
         return;
     case purchases::Check::Result::EmptyField:
-    case purchases::Check::Result::Unreadable:
         msgbox::show(this, QMessageBox::NoIcon, purchases::kEmptyFieldTitle, check.message);
         return;
+    case purchases::Check::Result::Unreadable: {
+        // The entry box over the refused figure, holding it as typed.
+        const purchases::Cell refused = m_entry.grid().current();
+        m_syncing = true;
+        barkodokut1->setText(m_entry.grid().cell(refused.row, refused.column));
+        m_syncing = false;
+        msgbox::show(this, QMessageBox::NoIcon, purchases::kEmptyFieldTitle, check.message);
+        barkodokut1->setFocus();
+        return;
+    }
     case purchases::Check::Result::Ready:
         break;
     }
