@@ -11,9 +11,11 @@
 #include "core/ui/figurebox.h"
 #include "support/everyscreen.h"
 #include "figuretable.h"
+#include "products/ui/urunlistesiyeni.h"
 #include "support/shopday.h"
 #include "support/messagecatcher.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
@@ -197,6 +199,24 @@ private slots:
             wrong << cellEditorMismatches(shown, &editors, messages);
         });
         qInfo("%d figure boxes, %d cell editors", boxes, editors);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+    }
+
+    // The product list's quick edit: its prices, costs and stocks typed over
+    // in the list's cells.
+    void theQuickEditCellsReadTheTable()
+    {
+        const testsupport::MessageCatcher messages;
+        urunlistesiyeni::showScreen();
+        const QPointer<QWidget> list = &urunlistesiyeni::screen();
+        QVERIFY(QTest::qWaitFor([&] { return everyscreen::listsRead(list); }));
+        auto *start = list->findChild<QAbstractButton *>(QStringLiteral("vkCommand8"));
+        QVERIFY(start && start->isEnabled());
+        start->click();
+        int editors = 0;
+        const QStringList wrong = cellEditorMismatches(list, &editors, messages);
+        QVERIFY(editors > 0);
+        delete list.data();
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
     }
 };

@@ -117,7 +117,8 @@ QStringList plainFigureBoxes(QWidget *window)
 }
 
 // Every figure the window shows with decimals, in a label, a box or a list's
-// cell, carries its thousands points: "1.234,56", never "1234,56".
+// cell, carries its thousands points: "1.234,56", never "1234,56"; only a
+// box whose screen gives it a form of its own says so ("ungroupedFigure").
 QStringList ungroupedFigures(QWidget *window)
 {
     static const QRegularExpression ungrouped(QStringLiteral(R"((?<![\d.,])-?\d{4,},\d+(?![\d.,]))"));
@@ -127,7 +128,7 @@ QStringList ungroupedFigures(QWidget *window)
             found << QStringLiteral("%1: \"%2\" shown without its thousands points").arg(where, match.captured());
     };
     for (QLabel *label : window->findChildren<QLabel *>()) {
-        if (label->isVisible())
+        if (label->isVisible() && !label->property("ungroupedFigure").toBool())
             check(everyscreen::placeOf(label), label->text());
     }
     for (QLineEdit *box : window->findChildren<QLineEdit *>()) {

@@ -479,11 +479,6 @@ const QList<Screen> &stockScreens()
              urunlistesiyeni::showScreen();
              return &urunlistesiyeni::screen();
          }},
-        // Its prices, costs and stocks typed over in the list.
-        {"urunlistesiyeni (quick edit)", [] {
-             urunlistesiyeni::showScreen();
-             return worked(&urunlistesiyeni::screen(), QStringLiteral("HIZLI DÜZENLEME\nAÇ"));
-         }},
         {"urunlistesiyeni (product form)", [] {
              urunlistesiyeni::openFromMainMenu();
              return &urunlistesiyeni::screen();
