@@ -41,6 +41,25 @@ books::Book bookOf(Payment payment)
     return books::Book::Cash;
 }
 
+// Why a line's figure cannot be saved as it stands, with its place; empty
+// when it can. A quantity, a sale price and a discount are read as typed
+// (the trailing zeros of the grid's four places aside), never rounded; a
+// purchase price holds the grid's four places; a discount lies within 0 to 100.
+QString unreadableCell(int row, int column, const QString &text)
+{
+    const std::optional<typedfigure::Kind> kind = InvoiceEntry::figureOf(column);
+    if (!kind)
+        return {};
+    const QString where = QStringLiteral("%1. satırdaki %2 okunamadı.").arg(row + 1).arg(columnHeadings().at(column));
+    if (column == column::Price && Figure::parse(text))
+        return {};
+    if (const QString why = typedfigure::refusal(*kind, text, where); !why.isEmpty())
+        return why;
+    if ((column == column::Discount || column == column::Discount2) && discountOutOfRange(text))
+        return QStringLiteral("%1. satırdaki %2: ").arg(row + 1).arg(columnHeadings().at(column)) + kRangeRefusal;
+    return Figure::parse(text) ? QString() : where;
+}
+
 // Steps that refuse the invoice carry the message the screen shows.
 Check refused(Check::Result result, const QString &message)
 {
@@ -224,9 +243,14 @@ Check checkInvoice(InvoiceEntry &entry, const InvoiceHeader &header, const QDate
         }
         for (const int needed : {column::Barcode, column::Name, column::Quantity, column::Price, column::SalePrice,
                                  column::Discount}) {
-            const bool number = needed != column::Barcode && needed != column::Name;
-            if (grid.cell(row, needed).isEmpty() || (number && !Figure::parse(grid.cell(row, needed))))
+            const QString cell = grid.cell(row, needed);
+            if (cell.isEmpty())
                 return refused(Check::Result::EmptyField, kEmptyField);
+            if (const QString why = unreadableCell(row, needed, cell); !why.isEmpty()) {
+                // The cursor back on the figure, to be mended there.
+                grid.setCurrent({row, needed});
+                return refused(Check::Result::Unreadable, why);
+            }
         }
     }
     // The figures saved are those of the cells as they stand now.

@@ -70,7 +70,7 @@ struct InvoiceHeader {
 };
 
 struct Check {
-    enum class Result { Ready, NoLines, NoSupplier, EmptyField };
+    enum class Result { Ready, NoLines, NoSupplier, EmptyField, Unreadable };
     Result result = Result::Ready;
     QString message;
     Invoice invoice;  // when ready

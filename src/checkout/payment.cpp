@@ -153,6 +153,14 @@ PaymentChoice choosePaymentType(SaleSession &sale, PaymentTab tab, const QString
     return PaymentChoice::Done;
 }
 
+QString keptAmountRefusal(const QString &typedAmount, Money total)
+{
+    const std::optional<Money> typed = Money::parse(typedAmount, typedfigure::Sign::NotBelowZero);
+    if (!typed)
+        return Money::refusal(typedAmount, kPartNotAmount, typedfigure::Sign::NotBelowZero);
+    return kPartAboveTotal.arg(typed->text(), total.text());
+}
+
 ChangeFigures changeFigures(const QString &givenText, Money total)
 {
     ChangeFigures figures;

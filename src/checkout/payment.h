@@ -15,6 +15,8 @@ class SaleSession;
 inline const QString kTooLittleGiven = QStringLiteral("PARAYI EKSİK ALDINIZ");
 inline const QString kGivenNotNumber = QStringLiteral("VERİLEN TUTAR SAYI OLMALIDIR");
 inline const QString kGivenTooLarge = QStringLiteral("VERİLEN TUTAR KUTUYA SIĞMIYOR");
+inline const QString kPartNotAmount = QStringLiteral("ÖDEME TUTARI ALINMADI.");
+inline const QString kPartAboveTotal = QStringLiteral("ÖDEME TUTARI ALINMADI: %1 TL, satışın toplamından (%2 TL) büyük.");
 
 // The payment kind of the tab as receipts name it: "PEŞİN", "POS",
 // "VERESİYE", "İADE"; empty for the discounted-list tab, which has none.
@@ -60,6 +62,8 @@ enum class PaymentChoice {
 // taken as the amount paid in that payment type when it is a number.
 // Choosing a tab puts the return method back to its first item.
 PaymentChoice choosePaymentType(SaleSession &sale, PaymentTab tab, const QString &typedAmount);
+// Why the typed amount was kept (PaymentChoice::AmountKept), for the word.
+QString keptAmountRefusal(const QString &typedAmount, Money total);
 
 // The change frame: the amount given read from its box (nothing typed is
 // 0), and the change on the total. The change is given − total.

@@ -298,6 +298,28 @@ private slots:
             QCOMPARE(check.message, kEmptyField);
             shop.entry.grid().setCell(0, needed, kept);
         }
+        // A figure that does not read is told as the reader tells it.
+        const struct {
+            int column;
+            const char *typed;
+            const char *said;
+        } unreadable[] = {{col::Price, "12.50", "1. satırdaki ALIŞ okunamadı.\n\"12.50\": ondalık için virgül"},
+                          {col::Quantity, "2 kg", "1. satırdaki MİK. okunamadı.\n"},
+                          {col::SalePrice, "1,2,3", "1. satırdaki SATIŞ okunamadı.\n"},
+                          // Read as typed, never rounded to what the product keeps.
+                          {col::Quantity, "1,2345", "1. satırdaki MİK. okunamadı.\n"},
+                          {col::SalePrice, "12,505", "1. satırdaki SATIŞ okunamadı.\n"},
+                          {col::Discount, "150", "1. satırdaki İSK.: "},
+                          {col::Discount, "-5", "1. satırdaki İSK.: "}};
+        for (const auto &cell : unreadable) {
+            const QString kept = shop.entry.grid().cell(0, cell.column);
+            shop.entry.grid().setCell(0, cell.column, cell.typed);
+            check = checkInvoice(shop.entry, shop.header(Mode::Purchase, Payment::Cash, "0"), kNow);
+            QCOMPARE(check.result, Check::Result::Unreadable);
+            QVERIFY2(check.message.startsWith(QString::fromUtf8(cell.said)), qPrintable(check.message));
+            QCOMPARE(shop.entry.grid().current(), (Cell{0, cell.column}));
+            shop.entry.grid().setCell(0, cell.column, kept);
+        }
     }
 
     // A figure typed after the last recalculation is saved as it stands.

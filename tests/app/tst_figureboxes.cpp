@@ -5,13 +5,17 @@
 #include "checkout/checkoutfixture.h"
 #include "core/currentuser.h"
 #include "core/grid/gridmodel.h"
+#include "core/grid/gridproxy.h"
+#include "core/grid/ui/cellediting.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/figurebox.h"
 #include "support/everyscreen.h"
 #include "figuretable.h"
+#include "products/ui/urunlistesiyeni.h"
 #include "support/shopday.h"
 #include "support/messagecatcher.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
@@ -69,6 +73,42 @@ QStringList typedMismatches(FigureBox *box, const testsupport::MessageCatcher &m
     return wrong;
 }
 
+// The cell editor open over the list: one closed is hidden until it goes.
+QLineEdit *openEditor(QAbstractItemView *view)
+{
+    for (QLineEdit *editor : view->viewport()->findChildren<QLineEdit *>(QStringLiteral("hucreduzenleme"))) {
+        if (editor->isVisible())
+            return editor;
+    }
+    return nullptr;
+}
+
+// A refused figure in a cell stops a key that uses the rows, and left as a
+// click elsewhere leaves it, the cell opens again with the text as typed.
+// Empty when both hold.
+QString leftRefused(grid::ui::ListGrid *list, FigureBox *box)
+{
+    static const QString refused = QStringLiteral("12.50");
+    const QPointer<FigureBox> left = box;
+    box->setText(refused);
+    // A key that uses the rows first writes the cell: refused, it stays.
+    if (grid::ui::endEditing(list) || !left || !left->isVisible() || left->text() != refused)
+        return QStringLiteral("%1: \"%2\" in a cell was taken by a key that uses the rows")
+            .arg(everyscreen::placeOf(list), refused);
+    QAbstractItemDelegate *cells = list->view()->itemDelegate();
+    emit cells->commitData(box);
+    emit cells->closeEditor(box, QAbstractItemDelegate::NoHint);
+    QLineEdit *again = nullptr;
+    QTest::qWaitFor([&] {
+        again = openEditor(list->view());
+        return !left && again;
+    });
+    if (!again || again->text() != refused)
+        return QStringLiteral("%1: \"%2\" left in a cell was not kept (%3)")
+            .arg(everyscreen::placeOf(list), refused, again ? again->text() : QStringLiteral("closed"));
+    return {};
+}
+
 // The cell editors of the window's lists, opened on the first row of each
 // column that can be typed over: what each column's editor made of the
 // table, or which editor is no figure box though its column holds figures.
@@ -83,8 +123,8 @@ QStringList cellEditorMismatches(QWidget *window, int *editors, const testsuppor
         for (int column = 0; column < rows->columnCount(); ++column) {
             if (!rows->isEditable(column) || view->isColumnHidden(column))
                 continue;
-            view->edit(rows->index(0, column));
-            auto *editor = view->viewport()->findChild<QLineEdit *>(QStringLiteral("hucreduzenleme"));
+            view->edit(list->rows()->mapFromSource(rows->index(0, column)));
+            QLineEdit *editor = openEditor(view);
             if (!editor)
                 continue;
             auto *box = qobject_cast<FigureBox *>(editor);
@@ -94,8 +134,11 @@ QStringList cellEditorMismatches(QWidget *window, int *editors, const testsuppor
             if (box) {
                 ++*editors;
                 wrong << typedMismatches(box, messages);
+                if (const QString lost = leftRefused(list, box); !lost.isEmpty())
+                    wrong << lost;
             }
-            QTest::keyClick(editor, Qt::Key_Escape);
+            if (QLineEdit *open = openEditor(view))
+                QTest::keyClick(open, Qt::Key_Escape);
         }
     }
     return wrong;
@@ -156,6 +199,24 @@ private slots:
             wrong << cellEditorMismatches(shown, &editors, messages);
         });
         qInfo("%d figure boxes, %d cell editors", boxes, editors);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+    }
+
+    // The product list's quick edit: its prices, costs and stocks typed over
+    // in the list's cells.
+    void theQuickEditCellsReadTheTable()
+    {
+        const testsupport::MessageCatcher messages;
+        urunlistesiyeni::showScreen();
+        const QPointer<QWidget> list = &urunlistesiyeni::screen();
+        QVERIFY(QTest::qWaitFor([&] { return everyscreen::listsRead(list); }));
+        auto *start = list->findChild<QAbstractButton *>(QStringLiteral("vkCommand8"));
+        QVERIFY(start && start->isEnabled());
+        start->click();
+        int editors = 0;
+        const QStringList wrong = cellEditorMismatches(list, &editors, messages);
+        QVERIFY(editors > 0);
+        delete list.data();
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
     }
 };

@@ -2,6 +2,8 @@
 // is typed as a number, and none carries a caption that names a figure: a
 // box made for a figure as a plain one shows by what its screen calls it.
 #include "checkout/checkoutfixture.h"
+#include "core/grid/gridmodel.h"
+#include "core/grid/ui/listgrid.h"
 #include "core/ui/figurebox.h"
 #include "support/everyscreen.h"
 #include "platform/turkishtext.h"
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QtTest>
 
 namespace {
@@ -113,6 +116,41 @@ QStringList plainFigureBoxes(QWidget *window)
     return plain;
 }
 
+// Every figure the window shows with decimals, in a label, a box or a list's
+// cell, carries its thousands points: "1.234,56", never "1234,56"; only a
+// box whose screen gives it a form of its own says so ("ungroupedFigure").
+QStringList ungroupedFigures(QWidget *window)
+{
+    static const QRegularExpression ungrouped(QStringLiteral(R"((?<![\d.,])-?\d{4,},\d+(?![\d.,]))"));
+    QStringList found;
+    const auto check = [&](const QString &where, const QString &text) {
+        if (const QRegularExpressionMatch match = ungrouped.match(text); match.hasMatch())
+            found << QStringLiteral("%1: \"%2\" shown without its thousands points").arg(where, match.captured());
+    };
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+        if (label->isVisible() && !label->property("ungroupedFigure").toBool())
+            check(everyscreen::placeOf(label), label->text());
+    }
+    for (QLineEdit *box : window->findChildren<QLineEdit *>()) {
+        // What a person typed is kept as typed; a shown figure is not typed over.
+        if (box->isVisible() && (box->isReadOnly() || !box->isEnabled()))
+            check(everyscreen::placeOf(box), box->text());
+    }
+    for (grid::ui::ListGrid *list : window->findChildren<grid::ui::ListGrid *>()) {
+        const grid::GridModel *rows = list->model();
+        for (int column = 0; column < rows->columnCount(); ++column) {
+            const grid::ValueKind kind = rows->column(column).kind;
+            if (list->view()->isColumnHidden(column)
+                || (kind != grid::ValueKind::Money && kind != grid::ValueKind::Quantity && kind != grid::ValueKind::Number))
+                continue;
+            for (int row = 0; row < qMin(rows->rowCount(), 50); ++row)
+                check(QStringLiteral("%1 column %2").arg(everyscreen::placeOf(list), rows->column(column).caption),
+                      rows->text(row, column));
+        }
+    }
+    return found;
+}
+
 }  // namespace
 
 class tst_plainboxes : public QObject, private checkoutfixture::SalesFixture {
@@ -144,7 +182,7 @@ private slots:
         QStringList wrong;
         everyscreen::whileOpen(everyscreen::all().at(screen), [&](QWidget *window) {
             if (window)
-                wrong = plainFigureBoxes(window) + filteredBoxes(window);
+                wrong = plainFigureBoxes(window) + filteredBoxes(window) + ungroupedFigures(window);
         });
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
     }

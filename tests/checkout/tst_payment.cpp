@@ -148,6 +148,8 @@ private slots:
         QTest::newRow("cash, letters count as nothing") << 0 << "ab" << int(PaymentChoice::Done) << "120.00+0.00";
         QTest::newRow("above the total: parts stay") << 0 << "150" << int(PaymentChoice::AmountKept)
                                                      << "120.00+0.00";
+        QTest::newRow("a decimal too many: parts stay") << 0 << "12,505" << int(PaymentChoice::AmountKept)
+                                                        << "120.00+0.00";
         QTest::newRow("card, all typed on the card") << 1 << "120" << int(PaymentChoice::Done) << "0.00+120.00";
     }
 
@@ -164,6 +166,11 @@ private slots:
         sale().RecalculateTotals();
         QCOMPARE(int(checkout::choosePaymentType(sale(), static_cast<PaymentTab>(tab), typed)), choice);
         QCOMPARE(this->parts(), parts);
+        // An amount kept is told why.
+        if (choice == int(PaymentChoice::AmountKept)) {
+            const QString word = checkout::keptAmountRefusal(typed, sale().totals().net);
+            QVERIFY2(word.contains(typed == "150" ? QString("150,00 TL") : QString("basamak")), qPrintable(word));
+        }
     }
 
     // Whatever changes the total, the parts shown add up to it and are

@@ -5,6 +5,7 @@
 #include "accounts/ui/salesscreens.h"
 #include "checkoutfixture.h"
 #include "core/settingsstore.h"
+#include "core/ui/figurequestion.h"
 #include "core/ui/screens.h"
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -43,11 +43,11 @@ public:
     explicit PartPaymentAnswerer(const QString &answer) : m_answer(answer)
     {
         connect(&m_poll, &QTimer::timeout, this, [this] {
-            auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            auto *dialog = qobject_cast<FigureQuestion *>(QApplication::activeModalWidget());
             if (!dialog || !dialog->isVisible())
                 return;
-            asked << dialog->windowTitle() + "|" + dialog->labelText() + "|" + dialog->textValue();
-            dialog->setTextValue(m_answer);
+            asked << dialog->windowTitle() + "|" + dialog->findChild<QLabel *>()->text() + "|" + dialog->box()->text();
+            dialog->box()->setText(m_answer);
             dialog->accept();
         });
         m_poll.start(10);

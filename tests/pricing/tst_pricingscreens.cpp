@@ -262,6 +262,42 @@ private slots:
         QTRY_VERIFY(screen.isNull());
     }
 
+    // A percentage that does not read is told once, as the cursor leaves it
+    // for another box or as AKTAR reads it; the window giving the focus to
+    // that word is no leaving to tell again. It stays as typed.
+    void aRefusedPercentageIsToldOnce()
+    {
+        testsupport::MessageCatcher messages;
+        Toplufiyat &screen = Toplufiyat::open();
+        pricing::ui::ProductCollector *collector = screen.collector;
+        QVERIFY(waitForRows(collector->list()->ListView1));
+        tick(collector, {code(1)});
+        screen.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        const std::function<void()> leavings[] = {
+            [&] { screen.odemeyap->setFocus(); },
+            [&] { button(collector, "Button_XP4")->click(); },
+            [&] {
+                QFocusEvent toAnotherWindow(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+                QApplication::sendEvent(screen.yuzde, &toAnotherWindow);
+                button(collector, "Button_XP4")->click();
+            },
+        };
+        for (const std::function<void()> &leave : leavings) {
+            messages.messages.clear();
+            screen.yuzde->setFocus();
+            screen.yuzde->clear();
+            testsupport::typeText(screen.yuzde, "7.50");
+            leave();
+            QCOMPARE(messages.messages.size(), 1);
+            QVERIFY2(messages.lastText().contains(QStringLiteral("virgül")), qPrintable(messages.lastText()));
+            QCOMPARE(screen.yuzde->text(), QStringLiteral("7.50"));
+            QVERIFY(collector->isEmpty());
+        }
+        screen.yuzde->clear();
+        screen.close();
+    }
+
     // Tick, 10 %, AKTAR, "SABİT OLARAK DEĞİŞTİR"; then the history takes it
     // back with "BİTİR".
     void aChangeAndItsUndoThroughTheScreens()

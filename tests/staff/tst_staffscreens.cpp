@@ -245,6 +245,8 @@ private slots:
         testsupport::MessageCatcher catcher;
         const QList<QVariantList> before = rows("SELECT COUNT(*) FROM personelislem");
         list().panel().mesaissati->setText(QStringLiteral("7,5,1"));
+        // No amount of the hours before stays beside hours that do not read.
+        QVERIFY(list().panel().mesaitutari->text().isEmpty());
         button(&list(), "islemkaydet")->click();
         QCOMPARE_SAID(catcher.lastText(), QStringLiteral("Fazla mesai saati bir sayı olmalı (örnek: 12,5)."));
         QCOMPARE(rows("SELECT COUNT(*) FROM personelislem"), before);

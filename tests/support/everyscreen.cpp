@@ -86,6 +86,7 @@
 #include "platform/report/ui/templateeditor.h"
 #include "pricing/ui/hizlietiket.h"
 #include "pricing/ui/hizlifiyatdegis.h"
+#include "pricing/ui/labelprinting.h"
 #include "pricing/ui/productcollector.h"
 #include "pricing/ui/toplufiyat.h"
 #include "pricing/ui/toplufiyat2.h"
@@ -415,6 +416,13 @@ const QList<Screen> &stockScreens()
         {"frm_stok_hareket2", [] { return &frm_stok_hareket2::open(); }},
         {"grub", [] { return &grub::open(); }},
         {"GridPrintDialog", []() -> QWidget * { urunlistesiyeni::showScreen(); worked(&urunlistesiyeni::screen(), QStringLiteral("YAZDIR")); delete &urunlistesiyeni::screen(); return nullptr; }, true},
+        // The one question that asks a figure: the weight of a weighed label.
+        {"FigureQuestion (weighed label)", []() -> QWidget * {
+             products::Product product;
+             product.barkod = QStringLiteral("1234");
+             pricing::ui::ProductLabels().printListLabel(products::ListLabel::WeighedBarcode, product);
+             return nullptr;
+         }, true},
         {"hizlietiket", [] { return &hizlietiket::open(); }},
         // With products scanned: of the longest name where the shop holds it.
         {"hizlietiket (scanned)", [] {

@@ -425,7 +425,7 @@ void alisraporu::previewInvoice()
         alanmusteri->setText(line.supplierName);
         faturatarihi->setText(trtext::formatDate(line.day));
     }
-    toplam1->setText(purchases::previewTotal(m_preview).plainText());
+    toplam1->setText(purchases::previewTotal(m_preview).text());
 }
 
 void alisraporu::takeOverInvoice()

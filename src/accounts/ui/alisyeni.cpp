@@ -555,6 +555,14 @@ void alisyeni::enterEntryBox()
             barkodokut1->setFocus();
             return;
         }
+        // A line's discount lies within 0 to 100, as the discount box's does.
+        const int column = m_entry.grid().current().column;
+        if ((column == col::Discount || column == col::Discount2)
+            && purchases::discountOutOfRange(barkodokut1->text())) {
+            msgbox::show(this, QMessageBox::NoIcon, kRangeTitle, purchases::kRangeRefusal);
+            barkodokut1->setFocus();
+            return;
+        }
     }
     const purchases::EntryOutcome outcome = m_entry.enter(barkodokut1->text());
     showGrid();
@@ -757,6 +765,16 @@ void alisyeni::save()
     case purchases::Check::Result::EmptyField:
         msgbox::show(this, QMessageBox::NoIcon, purchases::kEmptyFieldTitle, check.message);
         return;
+    case purchases::Check::Result::Unreadable: {
+        // The entry box over the refused figure, holding it as typed.
+        const purchases::Cell refused = m_entry.grid().current();
+        m_syncing = true;
+        barkodokut1->setText(m_entry.grid().cell(refused.row, refused.column));
+        m_syncing = false;
+        msgbox::show(this, QMessageBox::NoIcon, purchases::kEmptyFieldTitle, check.message);
+        barkodokut1->setFocus();
+        return;
+    }
     case purchases::Check::Result::Ready:
         break;
     }

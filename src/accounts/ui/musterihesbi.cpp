@@ -169,7 +169,7 @@ bool musterihesbi::loaded(QString *error)
 {
     const std::optional<Money> total = accounts::totalReceivables(connection::Db(), error);
     if (total)
-        topl->setText(total->plainText());
+        topl->setText(total->text());
     return total.has_value();
 }
 

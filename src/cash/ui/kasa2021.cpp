@@ -190,14 +190,14 @@ void kasa2021::compute()
         m_reads->failed(error);
         return;
     }
-    const QList<QPair<const char *, Money>> plain{
+    const QList<QPair<const char *, Money>> amounts{
         {"a5d", f->a5d}, {"a6d", f->a6d}, {"a9d", f->a9d}, {"a20", f->a20},   {"a6", f->a6},   {"a7", f->a7},
         {"a8", f->a8},   {"a9", f->a9},   {"kar", f->kar}, {"a10", f->a10},   {"a11", f->a11}, {"a12", f->a12},
         {"a140", f->a140}, {"a22", f->a22}, {"a21", f->a21}, {"a13", f->a13}, {"a14", f->a14}, {"a2", f->a2},
         {"a17", f->a17}, {"a18", f->a18}, {"a1", f->a1},   {"a3", f->a3},     {"a4", f->a4},   {"a15", f->a15},
         {"a16", f->a16}, {"a19", f->a19}, {"ason", f->ason}};
-    for (const auto &[name, amount] : plain)
-        m_figures.value(QLatin1String(name))->setText(amount.plainText());
+    for (const auto &[name, amount] : amounts)
+        m_figures.value(QLatin1String(name))->setText(amount.text());
     m_figures.value(QStringLiteral("a5"))->setText(f->a5.text());
     m_figures.value(QStringLiteral("adisyon"))->setText(QString::number(f->adisyon));
     markNegative(m_figures.value(QStringLiteral("a3")), f->a3.isNegative());

@@ -8,6 +8,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
+#include "core/ui/warning.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -195,6 +196,7 @@ void PaymentKeys::choose(int index)
             m_quantityBox->clear();
         break;
     case PaymentChoice::AmountKept:
+        modulegeneral::ShowWarning(keptAmountRefusal(m_quantityBox->text(), m_sale.totals().net), m_screen);
         break;
     case PaymentChoice::CustomerList:
         accountScreens().openCustomerList();

@@ -8,10 +8,10 @@
 #include "checkout/ui/changeframe.h"
 #include "checkout/ui/orderframes.h"
 #include "core/db/connection.h"
+#include "core/ui/figurequestion.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/warning.h"
 
-#include <QInputDialog>
 #include <QLineEdit>
 
 namespace checkout::ui {
@@ -120,16 +120,13 @@ Money PostingEntry::askPartPayment()
     const std::optional<QString> answer = partPaymentDefault(m_sale);
     if (!answer)
         return Money();
-    QString typed = *answer;
-    for (;;) {
-        bool accepted = false;
-        typed = QInputDialog::getText(m_screen, kPartPaymentTitle, kPartPaymentPrompt, QLineEdit::Normal, typed,
-                                      &accepted);
-        const PartPaymentAnswer read = readPartPayment(typed, !accepted);
-        if (read.amount)
-            return *read.amount;
-        modulegeneral::ShowWarning(read.refusal, m_screen);
-    }
+    FigureQuestion question(m_screen, kPartPaymentTitle, kPartPaymentPrompt, FigureBox::Kind::Money, QString(),
+                            *answer);
+    question.setRefusal([](const FigureBox &box) { return readPartPayment(box.text(), false).refusal; });
+    // It cannot be passed by: a cancel asks again, the text kept.
+    while (question.exec() != QDialog::Accepted)
+        modulegeneral::ShowWarning(kPartPaymentEmpty, m_screen);
+    return *readPartPayment(question.box()->text(), false).amount;
 }
 
 void PostingEntry::askToPrint(const PostingAnswer &result)

@@ -22,6 +22,8 @@ namespace grid {
 namespace {
 
 const QString kGeneralNumber = QStringLiteral("0.##########");
+// A quantity as the screens show it: grouped, decimals only where needed.
+const QString kShownQuantity = QStringLiteral("#,##0.###");
 
 QDateTime wallClock(qint64 value)
 {
@@ -502,7 +504,7 @@ QString GridModel::shownText(int column, const QVariant &value) const
                                            : trtext::formatScaled(value.value<Money>().kurus(), 2, definition.format);
     case ValueKind::Quantity:
         return definition.format.isEmpty()
-                   ? value.value<Quantity>().text()
+                   ? trtext::formatScaled(value.value<Quantity>().thousandths(), 3, kShownQuantity)
                    : trtext::formatScaled(value.value<Quantity>().thousandths(), 3, definition.format);
     case ValueKind::Number:
         return trtext::formatNumber(value.toDouble(), definition.format.isEmpty() ? kGeneralNumber : definition.format);

@@ -85,6 +85,14 @@ public:
         return m_own ? m_own->editorEvent(event, model, option, index) : false;
     }
 
+protected:
+    // The editor's keys and focus are the own delegate's to judge.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        return m_own ? static_cast<QObject *>(m_own.data())->eventFilter(watched, event)
+                     : QStyledItemDelegate::eventFilter(watched, event);
+    }
+
 private:
     QStyleOptionViewItem smaller(const QStyleOptionViewItem &option) const
     {

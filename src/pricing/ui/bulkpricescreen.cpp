@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -160,8 +161,13 @@ bool BulkPriceScreen::holdsWork() const
 
 bool BulkPriceScreen::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == yuzde && event->type() == QEvent::FocusOut)
-        leavePercent();
+    // Told as the cursor leaves for another control of the screen; the
+    // focus going to another window (the word AKTAR gives) is no leaving.
+    if (watched == yuzde && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            leavePercent();
+    }
     return PricingWindow::eventFilter(watched, event);
 }
 

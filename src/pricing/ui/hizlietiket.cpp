@@ -1,5 +1,6 @@
 #include "pricing/ui/hizlietiket.h"
 
+#include "core/grid/ui/cellediting.h"
 #include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"
@@ -200,6 +201,8 @@ void hizlietiket::addFromBox()
 
 int hizlietiket::print()
 {
+    if (!grid::ui::endEditing(satisekrani1))
+        return 0;
     const std::optional<pricing::labels::Kind> kind = pricing::labels::kindAt(yazdirmaturu->currentIndex());
     if (m_rows.isEmpty()) {
         msgbox::show(this, QMessageBox::NoIcon, QString(), pricing::labels::kNothingListed);

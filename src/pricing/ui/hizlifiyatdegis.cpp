@@ -1,5 +1,6 @@
 #include "pricing/ui/hizlifiyatdegis.h"
 
+#include "core/grid/ui/cellediting.h"
 #include "core/db/connection.h"
 #include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
@@ -214,7 +215,7 @@ bool hizlifiyatdegis::holdsWork() const
 
 void hizlifiyatdegis::savePrices()
 {
-    if (isWriting())
+    if (isWriting() || !grid::ui::endEditing(satisekrani1))
         return;
     const grid::GridModel *rows = satisekrani1->model();
     QList<pricing::PriceChange> changes;
@@ -250,6 +251,8 @@ void hizlifiyatdegis::savePrices()
 // shelf labels print on their kind's printer.
 int hizlifiyatdegis::printLabels(pricing::labels::Kind kind)
 {
+    if (!grid::ui::endEditing(satisekrani1))
+        return 0;
     const grid::GridModel *rows = satisekrani1->model();
     const QString business = pricing::ui::businessName();
     QList<db::Fields> labels;

@@ -2,6 +2,7 @@
 
 #include "core/db/connection.h"
 #include "core/result.h"
+#include "core/ui/figurequestion.h"
 #include "core/ui/msgbox.h"
 #include "core/weighing.h"
 #include "platform/report/report.h"
@@ -11,7 +12,6 @@
 #include "products/productrecord.h"
 
 #include <QApplication>
-#include <QInputDialog>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -88,24 +88,20 @@ void ProductLabels::printListLabel(products::ListLabel kind, const products::Pro
             attention(labels::kFourDigitsNeeded);
             return;
         }
-        bool given = false;
-        const QString weight = QInputDialog::getText(activeWindow(), QStringLiteral("Terazili Barkod basımı"),
-                                                     QStringLiteral("Lütfen ağırlık birimi giriniz"), QLineEdit::Normal,
-                                                     QString(), &given);
-        if (!given)
+        const std::optional<Quantity> weight =
+            FigureQuestion::askQuantity(activeWindow(), QStringLiteral("Terazili Barkod basımı"),
+                                        QStringLiteral("Lütfen ağırlık birimi giriniz"), labels::kTypeDigits);
+        if (!weight)
             return;
-        if (!Quantity::parse(weight, typedfigure::Sign::NotBelowZero)) {
-            msgbox::show(activeWindow(), QMessageBox::NoIcon, QString(),
-                         Quantity::refusal(weight, labels::kTypeDigits, typedfigure::Sign::NotBelowZero));
-            return;
-        }
         QString message;
-        const std::optional<QString> code = products::weighedLabelCode(product.barkod, weight, &message);
+        const std::optional<QString> code =
+            products::weighedLabelCode(product.barkod, weighing::ScaleWeight::of(*weight), &message);
         if (!code) {
             attention(message);
             return;
         }
-        queueLabels(std::move(job), {labels::weighedProductLabel(product, *code, weight, QDate::currentDate())},
+        queueLabels(std::move(job),
+                    {labels::weighedProductLabel(product, *code, weighing::kilogramText(*weight), QDate::currentDate())},
                     kLabelDelayMs);
         return;
     }

@@ -215,14 +215,15 @@ bool hizligiris::save()
     quickentry::Boxes typed = boxes();
     const quickentry::Answer answer = quickentry::save(connection::Db(), typed);
     if (!answer.result.ok()) {
-        showMessage(answer.result.message());
         const QHash<quickentry::Box, QLineEdit *> boxFor{
             {quickentry::Box::Code, bulunulamayaurun},  {quickentry::Box::Name, urunadi},
             {quickentry::Box::Price, urunsatisi},       {quickentry::Box::Cost, gelis},
             {quickentry::Box::CardPrice, satis2},       {quickentry::Box::DiscountedPrice, satis3},
             {quickentry::Box::Stock, stok},             {quickentry::Box::Vat, kdv}};
-        if (answer.focus)
-            boxFor.value(*answer.focus)->setFocus();
+        m_toMend = answer.focus ? boxFor.value(*answer.focus) : nullptr;
+        showMessage(answer.result.message());
+        if (m_toMend)
+            m_toMend->setFocus();
         return false;
     }
     urunadi->setText(typed.name);
@@ -233,6 +234,7 @@ bool hizligiris::save()
     for (QLineEdit *box : std::initializer_list<QLineEdit *>{bulunulamayaurun, urunadi, urunsatisi, gelis, stok, satis2, satis3})
         box->clear();
     nereye = 2;
+    m_toMend = nullptr;
     bulunulamayaurun->setFocus();
     return true;
 }
@@ -269,7 +271,7 @@ void hizligiris::showMessage(const QString &text)
 bool hizligiris::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
-        bulunulamayaurun->setFocus();
+        (m_toMend ? m_toMend.data() : bulunulamayaurun)->setFocus();
     else if (event->type() == QEvent::WindowDeactivate)
         move(0, 0);
     return QWidget::event(event);

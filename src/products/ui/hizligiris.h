@@ -3,6 +3,8 @@
 #include "products/quickentry.h"
 #include "products/ui/keypadentryform.h"
 
+#include <QPointer>
+
 class CandyButton;
 class QComboBox;
 class QLineEdit;
@@ -63,4 +65,7 @@ private:
     std::optional<Quantity> m_stockShown;
     products::pricechange::Shown m_pricesShown;
     QString m_shownFor;
+    // The box a refusal sent the cursor to: the window's activation as the
+    // word closes leaves it there, not in the code box.
+    QPointer<QWidget> m_toMend;
 };

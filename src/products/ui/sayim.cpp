@@ -1,5 +1,6 @@
 #include "products/ui/sayim.h"
 
+#include "core/grid/ui/cellediting.h"
 #include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"
@@ -106,7 +107,7 @@ QList<CountRow> CountScreen::countRows() const
 
 bool CountScreen::wholeCount() const
 {
-    return !satisekrani1->model()->isLoading();
+    return !satisekrani1->model()->isLoading() && grid::ui::endEditing(satisekrani1);
 }
 
 void CountScreen::enableWithEveryRow(const QString &button)

@@ -40,7 +40,8 @@ protected:
     void removeRow(int row);
     void clearRows();
     // False while a listing is still read: what works on the whole count
-    // waits for every row (its buttons are disabled meanwhile).
+    // waits for every row (its buttons are disabled meanwhile); false too
+    // while the count being typed into a cell does not read (it is told).
     bool wholeCount() const;
     // A command button under the grid that works on the whole count.
     void enableWithEveryRow(const QString &button);

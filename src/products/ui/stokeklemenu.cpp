@@ -6,6 +6,7 @@
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
+#include "platform/turkishtext.h"
 #include "products/picktargets.h"
 #include "products/ui/manuelsat.h"
 #include "products/ui/touchkeys.h"
@@ -109,7 +110,7 @@ void stokeklemenu::showProduct(const products::goodsin::Found &found)
 {
     m_product = found;
     urun->setText(found.urun);
-    stok->setText(found.stok.text());
+    stok->setText(trtext::formatScaled(found.stok.thousandths(), 3, QStringLiteral("#,##0.###")));
     alis->setText(found.gelis.plainText());
     satis->setText(found.satis.plainText());
     barkod->clear();

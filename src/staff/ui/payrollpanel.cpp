@@ -234,9 +234,13 @@ void PayrollPanel::computeOvertime()
         staffboxes::tell(m_screen, QStringLiteral("Gün sayısı %1 den büyük olamaz").arg(daysOfCurrentMonth()));
         calismagunu->setCurrentText(QString::number(daysOfCurrentMonth()));
     }
-    if (const std::optional<Money> pay =
-            payroll::overtime(m_salary, mesaissati->text(), ayarmodul::ReadProgramSetting(payroll::kMonthlyHoursKey),
-                              ayarmodul::ReadProgramSetting(payroll::kMultiplierKey)))
+    const std::optional<Money> pay =
+        payroll::overtime(m_salary, mesaissati->text(), ayarmodul::ReadProgramSetting(payroll::kMonthlyHoursKey),
+                          ayarmodul::ReadProgramSetting(payroll::kMultiplierKey));
+    // Hours that do not read show no amount, never one of the hours before.
+    if (!pay)
+        mesaitutari->clear();
+    else
         mesaitutari->setText(pay->isZero() && mesaissati->text().isEmpty() ? QStringLiteral("0") : amountText(*pay));
 }
 

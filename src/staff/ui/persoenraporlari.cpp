@@ -97,6 +97,9 @@ persoenraporlari::persoenraporlari(QWidget *parent)
     maasi->setObjectName(QStringLiteral("maasi"));
     borcu->setObjectName(QStringLiteral("borcu"));
     personelborcu->setObjectName(QStringLiteral("personelborcu"));
+    // What the member owes is shown in the statement's own form, decimals
+    // only where needed and no thousands points ("1234,5").
+    personelborcu->setProperty("ungroupedFigure", true);
     mevcutolan->setObjectName(QStringLiteral("mevcutolan"));
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
     TDBGrid1->setColumnHidden(AccountColumn, true);

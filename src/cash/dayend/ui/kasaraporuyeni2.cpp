@@ -282,7 +282,7 @@ void kasaraporuyeni2::display(const dayend::Report &report)
     m_report = report;
     const dayend::ReceiptTotals &r = report.receipts;
     const bool any = r.adisyon > 0;
-    const auto receiptFigure = [any](Money amount) { return any ? amount.plainText() : QStringLiteral("0"); };
+    const auto receiptFigure = [any](Money amount) { return any ? amount.text() : QStringLiteral("0"); };
     const QList<QPair<QString, Money>> fromReceipts{
         {QStringLiteral("nakit"), r.nakit},       {QStringLiteral("pos"), r.pos},
         {QStringLiteral("veresiye"), r.veresiye}, {QStringLiteral("yemektoplam"), r.yemektoplam},
@@ -296,9 +296,9 @@ void kasaraporuyeni2::display(const dayend::Report &report)
     m_figures.value(QStringLiteral("ilk"))->setText(dayend::momentText(r.latest));
     m_figures.value(QStringLiteral("adisyon"))->setText(QString::number(r.adisyon));
     m_figures.value(QStringLiteral("kisi"))->setText(QStringLiteral("0"));
-    m_figures.value(QStringLiteral("kar"))->setText(report.kar.plainText());
-    m_figures.value(QStringLiteral("gider"))->setText(report.gider.plainText());
-    m_figures.value(QStringLiteral("netkar"))->setText(report.netkar().plainText());
+    m_figures.value(QStringLiteral("kar"))->setText(report.kar.text());
+    m_figures.value(QStringLiteral("gider"))->setText(report.gider.text());
+    m_figures.value(QStringLiteral("netkar"))->setText(report.netkar().text());
 
     QList<QVariantList> products;
     for (const dayend::ProductSold &product : report.products)

@@ -132,7 +132,7 @@ void zparogu::compute()
                                                {QStringLiteral("cc"), t.cc},
                                                {QStringLiteral("dd"), t.dd}};
     for (const auto &[name, amount] : amounts)
-        m_figures.value(name)->setText(amount.plainText());
+        m_figures.value(name)->setText(amount.text());
     m_figures.value(QStringLiteral("netkar"))->setText(t.netkar().text());
     m_figures.value(QStringLiteral("ilk"))->setText(dayend::momentText(t.ilk));
     m_figures.value(QStringLiteral("son"))->setText(dayend::momentText(t.son));

@@ -1,5 +1,6 @@
 #include "core/grid/ui/listgrid.h"
 
+#include "core/grid/ui/cellediting.h"
 #include "core/ui/readstate.h"
 
 #include "core/grid/columnwidths.h"
@@ -16,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QScroller>
@@ -42,11 +44,15 @@ constexpr int kWidthsSaveDelayMs = 600;
 
 // Edits a cell as the text it shows; numbers without their thousands dots.
 // A figure is typed in the figure box: a text that does not read is never
-// written; Enter leaves it in the cell to be mended, told why, and a cell
-// left otherwise says what was not written.
+// written; Enter leaves it in the cell to be mended, told why. A cell left
+// otherwise, or whose text its writer refused, opens again with the text
+// as typed, to be mended or dropped with Escape: nothing typed is lost.
 class CellEditor : public QStyledItemDelegate {
 public:
-    CellEditor(const GridModel *model, QObject *parent) : QStyledItemDelegate(parent), m_model(model) {}
+    CellEditor(const GridModel *model, QAbstractItemView *view)
+        : QStyledItemDelegate(view), m_model(model), m_view(view)
+    {
+    }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
@@ -56,36 +62,66 @@ public:
             auto *box = new FigureBox(*figure, name, parent);
             if (column.typedSign == typedfigure::Sign::MayBeBelowZero)
                 box->belowZero();
+            m_open = box;
             return box;
         }
         auto *box = new QLineEdit(parent);
         box->setObjectName(name);
         box->setMaxLength(kLongestFilter);
+        m_open = box;
         return box;
+    }
+
+    // The open cell written now, as leaving it would; false when it stays
+    // open to be mended.
+    bool finish()
+    {
+        QWidget *editor = m_open;
+        if (!editor || !editor->isVisible())
+            return true;
+        if (const QString why = refusalIn(editor); !why.isEmpty()) {
+            tell(editor, why);
+            return false;
+        }
+        emit commitData(editor);
+        const bool kept = m_kept.has_value();
+        emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+        return !kept;
     }
 
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
+        auto *box = static_cast<QLineEdit *>(editor);
+        if (m_kept && m_keptAt == index) {
+            box->setText(*std::exchange(m_kept, std::nullopt));
+            return;
+        }
         QString text = index.data(Qt::DisplayRole).toString();
         if (isNumeric(m_model->column(index.column()).kind))
             text.remove(QLatin1Char('.'));
-        auto *box = static_cast<QLineEdit *>(editor);
         box->setText(text);
         box->selectAll();
     }
 
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
-        if (const QString why = refusalIn(editor); !why.isEmpty()) {
-            // The editor is closing: the word comes once it is gone.
-            QTimer::singleShot(0, parent(), [view = qobject_cast<QWidget *>(parent()), why] {
-                if (view)
-                    msgbox::show(view->window(), QMessageBox::NoIcon, QStringLiteral(" "),
-                                 why + QStringLiteral("\nYazılmadı."));
-            });
+        const QString typed = static_cast<QLineEdit *>(editor)->text();
+        const QString why = refusalIn(editor);
+        if (why.isEmpty() && model->setData(index, typed, Qt::EditRole))
             return;
-        }
-        model->setData(index, static_cast<QLineEdit *>(editor)->text(), Qt::EditRole);
+        // The editor is closing: the cell opens again once it is gone, and
+        // the word (a refused figure's; a writer tells its own) comes then.
+        m_keptAt = index;
+        m_kept = typed;
+        QTimer::singleShot(0, m_view, [this, at = m_keptAt, why] {
+            if (at.isValid())
+                m_view->edit(at);
+            // Taken by the editor, or left by a cell opened meanwhile.
+            m_kept.reset();
+            if (!why.isEmpty())
+                msgbox::show(m_view->window(), QMessageBox::NoIcon, QStringLiteral(" "),
+                             why + QStringLiteral("\nYazılmadı."));
+        });
     }
 
 protected:
@@ -100,10 +136,7 @@ protected:
             const bool leaves = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab
                                 || key == Qt::Key_Backtab;
             if (const QString why = refusalIn(editor); leaves && !why.isEmpty()) {
-                m_telling = true;
-                msgbox::show(editor->window(), QMessageBox::NoIcon, QStringLiteral(" "), why);
-                m_telling = false;
-                editor->setFocus();
+                tell(editor, why);
                 return true;
             }
         }
@@ -111,6 +144,14 @@ protected:
     }
 
 private:
+    void tell(QWidget *editor, const QString &why)
+    {
+        m_telling = true;
+        msgbox::show(editor->window(), QMessageBox::NoIcon, QStringLiteral(" "), why);
+        m_telling = false;
+        editor->setFocus();
+    }
+
     // Why a figure typed in the editor does not read; an empty cell is the
     // writer's to judge.
     static QString refusalIn(QWidget *editor)
@@ -122,7 +163,12 @@ private:
     }
 
     const GridModel *m_model;
+    QAbstractItemView *m_view;
     bool m_telling = false;
+    mutable QPointer<QWidget> m_open;
+    // The text of the cell that was not written, for the editor opened again.
+    mutable QPersistentModelIndex m_keptAt;
+    mutable std::optional<QString> m_kept;
 };
 
 }  // namespace
@@ -392,6 +438,12 @@ void ListGrid::buildFooterLabels()
         cells.append(label);
     }
     m_footerStrip->setCells(cells);
+}
+
+bool endEditing(ListGrid *list)
+{
+    auto *cells = dynamic_cast<CellEditor *>(list->view()->itemDelegate());
+    return !cells || cells->finish();
 }
 
 QLineEdit *ListGrid::filterBox(int column) const
