@@ -279,6 +279,7 @@ bool addMoneyRows(QSqlDatabase database, const Values &values, QString *error)
                              {QStringLiteral("grub"), values.capitals},
                              {QStringLiteral("kasa"), 1}},
                             error)
+           && db::appendRow(database, QStringLiteral("gidergrub"), {{QStringLiteral("gidergrub"), values.wide}}, error)
            && db::appendRow(database, QStringLiteral("gelir"),
                             {{QStringLiteral("tarih"), db::toDb(now.date())},
                              {QStringLiteral("eskibakiye"), 0},

@@ -3,6 +3,7 @@
 #include "core/currentuser.h"
 #include "core/db/connection.h"
 #include "core/ui/escapeclose.h"
+#include "core/ui/screenfit.h"
 #include "support/longestday.h"
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
@@ -148,6 +149,8 @@ void ScreenFitFixture::verifyFits(QWidget *window, QWidget *checked, const QStri
 
 void ScreenFitFixture::initTestCase()
 {
+    // As the program does at its start.
+    screenfit::keepDropDownsWithinWindows();
     const QSize size = displaySize();
     QVERIFY2(size == QSize(1024, 768) || size == QSize(1366, 768),
              qPrintable(QStringLiteral("a display of 1024×768 or 1366×768 is needed, not %1×%2")
@@ -386,6 +389,14 @@ void ScreenFitFixture::escapeClosesAnOpenDropDownOnly()
             if (!list)
                 continue;
             const QString name = control->objectName();
+            // A choice's list reaches no further right than its window, however long a choice.
+            const int windowRight = open->mapToGlobal(QPoint(open->width(), 0)).x();
+            if (qobject_cast<QComboBox *>(control) && list->width() > control->width()
+                && list->geometry().right() >= windowRight)
+                faults << QStringLiteral("%1's list reaches %2, past its window's edge at %3")
+                              .arg(name)
+                              .arg(list->geometry().right() + 1)
+                              .arg(windowRight);
             QTest::keyClick(list->focusWidget() ? list->focusWidget() : list, Qt::Key_Escape);
             if (!open || !open->isVisible())
                 faults << QStringLiteral("%1 closed the window").arg(name);
