@@ -33,6 +33,8 @@ Shown shownBox(const QString &text, const QString &detail, const QString &title 
     QTimer::singleShot(0, [&] {
         QVERIFY(QTest::qWaitFor([] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); }));
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        // As the user sees it once every request to lay it out is done.
+        QTest::qWait(50);
         shown.geometry = box->geometry();
         shown.text = testsupport::withoutBreaks(box->text());
         shown.detail = testsupport::withoutBreaks(box->informativeText());

@@ -1,5 +1,6 @@
 #include "core/ui/msgbox.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -68,6 +69,8 @@ bool Box::event(QEvent *event)
 {
     const bool handled = QMessageBox::event(event);
     switch (event->type()) {
+    // Qt sizes the box to its text again on each layout request.
+    case QEvent::LayoutRequest:
     case QEvent::Show:
     case QEvent::FontChange:
     case QEvent::StyleChange:
@@ -94,6 +97,8 @@ void Box::holdWidth()
     const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
                                                      : layout()->totalMinimumSize().height();
     setFixedSize(width, height);
+    // What the labels' wrapping asked for is done: no request to size anew.
+    QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
 }
 
 QString breakable(const QString &text)
