@@ -1,5 +1,6 @@
 #include "core/db/connection.h"
 #include "core/signin.h"
+#include "core/ui/msgbox.h"
 #include "grantall/grant.h"
 #include "platform/programfolder.h"
 #include "platform/turkishlocale.h"
@@ -9,7 +10,6 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QMessageBox>
 
 namespace {
 
@@ -49,9 +49,9 @@ int main(int argc, char *argv[])
     platform::setProgramFolder(platform::resolveProgramFolder(application.arguments()));
     connection::OpenDatabase();
     if (!connection::IsOpen()) {
-        QMessageBox::critical(nullptr, kTitle,
-                              QStringLiteral("Veritabanı açılamadı (%1):\n%2")
-                                  .arg(connection::TargetDescription(), connection::LastOpenError()));
+        msgbox::show(nullptr, QMessageBox::Critical, kTitle,
+                     QStringLiteral("Veritabanı açılamadı (%1):\n%2")
+                         .arg(connection::TargetDescription(), connection::LastOpenError()));
         return 1;
     }
     QString name;
@@ -61,9 +61,9 @@ int main(int argc, char *argv[])
     signin::Gate gate;
     const core::Result outcome = grantall::grantToEveryone(connection::Db(), name, password, gate);
     if (!outcome.ok()) {
-        QMessageBox::critical(nullptr, kTitle, outcome.message());
+        msgbox::show(nullptr, QMessageBox::Critical, kTitle, outcome.message());
         return 1;
     }
-    QMessageBox::information(nullptr, kTitle, outcome.message());
+    msgbox::show(nullptr, QMessageBox::Information, kTitle, outcome.message());
     return 0;
 }

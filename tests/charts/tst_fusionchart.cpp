@@ -52,15 +52,15 @@ QString staffChartXml()
 }
 
 // A chart of the chart reports: one column per day or month, a sale on
-// one of them, the others at 0.
-QString periodChartXml(const QStringList &labels)
+// one of them, the others at 0; or that sale on every one.
+QString periodChartXml(const QStringList &labels, const QString &value = QStringLiteral("1813"), bool everyOne = false)
 {
     QString xml = startTag(QStringLiteral("chart"), {{QStringLiteral("caption"), QStringLiteral("SATIŞ RAPORLARI")},
                                                      {QStringLiteral("numberSuffix"), QStringLiteral(" TL")},
                                                      {QStringLiteral("animation"), QStringLiteral("0")}});
     for (int i = 0; i < labels.size(); ++i)
         xml += emptyTag(QStringLiteral("set"), {{QStringLiteral("label"), labels.at(i)},
-                                                {QStringLiteral("value"), i == 14 ? QStringLiteral("1813") : QStringLiteral("0")}});
+                                                {QStringLiteral("value"), everyOne || i == 14 ? value : QStringLiteral("0")}});
     return xml + endTag(QStringLiteral("chart"));
 }
 
@@ -101,6 +101,7 @@ private slots:
     void labelsStayApartOnASmallDisplay();
     void longNamesStayInsideTheChart_data();
     void longNamesStayInsideTheChart();
+    void amountsOfElevenDigitsReadWholeInTheChart();
 };
 
 void tst_fusionchart::eachMovieKind_data()
@@ -399,6 +400,33 @@ void tst_fusionchart::longNamesStayInsideTheChart()
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
     QVERIFY(chart.chartView()->chart()->plotArea().height() >= size.height() / 3);
+}
+
+// A month of days each of eleven digits, as the monthly analysis shows a
+// busy shop: every figure on the chart reads as an amount, whole, within it.
+void tst_fusionchart::amountsOfElevenDigitsReadWholeInTheChart()
+{
+    QStringList days;
+    for (int day = 1; day <= 31; ++day)
+        days << QString::number(day);
+    FusionChart chart;
+    chart.resize(1000, 560);
+    chart.show();
+    chart.SetChartFile(QStringLiteral("a4.swf"));
+    chart.SetDataXML(periodChartXml(days, QStringLiteral("67926848610,94"), true));
+    QVERIFY(chart.chartView());
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    QTest::qWait(50);
+    QVERIFY(testsupport::saveScreenshot(&chart, QStringLiteral("eleven-digits")));
+    const QRectF inside = chart.chartView()->scene()->sceneRect();
+    QStringList wrong;
+    for (const auto& text : labelTexts(chart.chartView())) {
+        if (text.first.contains(QLatin1Char('e'), Qt::CaseInsensitive) && text.first.contains(QLatin1Char('+')))
+            wrong << text.first + QStringLiteral(" in powers of ten");
+        else if (!inside.contains(text.second))
+            wrong << text.first + QStringLiteral(" past the chart");
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(tst_fusionchart)

@@ -137,6 +137,8 @@ private slots:
     void longNamesLeaveThePlotItsRoom();
     void everySaleCarriesItsFigure_data();
     void everySaleCarriesItsFigure();
+    void figuresOfElevenDigitsStayUnderTheTitle_data();
+    void figuresOfElevenDigitsStayUnderTheTitle();
 };
 
 void tst_ucchartbar::eachStyleAndOrientation_data()
@@ -464,6 +466,56 @@ void tst_ucchartbar::everySaleCarriesItsFigure()
                                 + shown.join(QLatin1Char('|'))));
     }
     QVERIFY(testsupport::saveScreenshot(&chart, QStringLiteral("ucchartbar-ten-months-%1").arg(width)));
+}
+
+void tst_ucchartbar::figuresOfElevenDigitsStayUnderTheTitle_data()
+{
+    everySaleCarriesItsFigure_data();
+}
+
+// A month of days of eleven digits each, as a busy shop's monthly analysis:
+// no figure over the title, another text or past the chart's edge, each
+// drawn whole.
+void tst_ucchartbar::figuresOfElevenDigitsStayUnderTheTitle()
+{
+    QFETCH(int, width);
+    QStringList days;
+    QList<double> values;
+    for (int day = 1; day <= 17; ++day) {
+        days << QString::number(day);
+        values << 67926848610.94 - day * 1000;
+    }
+    ucChartBar chart;
+    const QSize size(width, 540);
+    chart.resize(size);
+    setChartReportsLook(chart);
+    chart.AddAxisItems(days, false, 0, 1);
+    chart.AddSerie(QStringLiteral("TOP"), Blue, values);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    QVERIFY(testsupport::saveScreenshot(&chart, QStringLiteral("ucchartbar-eleven-digits-%1").arg(width)));
+    const QList<QPair<QString, QRectF>> texts = drawnTexts(chart, size);
+    QRectF title;
+    QStringList drawn;
+    for (const auto &text : texts) {
+        drawn << text.first;
+        if (text.first.contains(QLatin1String("RAPORLARI")))
+            title = text.second;
+    }
+    QVERIFY2(!title.isNull(), qPrintable(drawn.join(QLatin1Char('|'))));
+    QStringList wrong;
+    const QRectF inside(QPointF(0, 0), QSizeF(size));
+    for (const auto &text : texts) {
+        if (text.second == title)
+            continue;
+        if (text.first.endsWith(QLatin1String("(cut)")) || !inside.contains(text.second))
+            wrong << text.first + QStringLiteral(" cut");
+        else if (text.second.top() < title.bottom())
+            wrong << text.first + QStringLiteral(" over the title");
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
+    const QStringList overlapping = testsupport::overlappingTexts(texts);
+    QVERIFY2(overlapping.isEmpty(), qPrintable(overlapping.join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(tst_ucchartbar)

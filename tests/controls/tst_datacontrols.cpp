@@ -4,6 +4,8 @@
 #include "core/ui/figurelabel.h"
 #include "core/ui/screenfit.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -271,6 +273,28 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         for (const CandyButton *key : std::as_const(keys))
             QCOMPARE(key->width(), 100);
+    }
+
+    // A choice's drop-down with a choice far longer than its window reaches
+    // no further right than the window, and is never narrower than its box.
+    void dropDownStaysWithinItsWindow()
+    {
+        screenfit::keepDropDownsWithinWindows();
+        QWidget window;
+        window.setGeometry(50, 50, 500, 300);
+        auto *choice = new QComboBox(&window);
+        choice->setGeometry(100, 20, 150, 30);
+        choice->addItems({QStringLiteral("ÇAY"), QString(200, QLatin1Char('W'))});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        choice->showPopup();
+        QWidget *dropDown = choice->view()->window();
+        QVERIFY(QTest::qWaitFor([dropDown] { return dropDown->isVisible(); }));
+        const int windowRight = window.mapToGlobal(QPoint(window.width(), 0)).x();
+        QVERIFY2(dropDown->geometry().right() < windowRight,
+                 qPrintable(QStringLiteral("%1 past %2").arg(dropDown->geometry().right()).arg(windowRight)));
+        QVERIFY(dropDown->width() >= choice->width());
+        choice->hidePopup();
     }
 };
 

@@ -35,6 +35,8 @@
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
+#include "core/ui/screenfit.h"
+
 #include <QtTest>
 
 #include <memory>
@@ -545,7 +547,7 @@ private slots:
         catcher.queueAnswers({QMessageBox::No});
         screen().deleteProduct(no);
         QCOMPARE(catcher.messages.at(0).title, QString("ÜRÜN SİLME ONAYI"));
-        QCOMPARE(catcher.messages.at(0).text, QString("AYVA ÜRÜNÜ  SİLİNSİN Mİ?"));
+        QCOMPARE(catcher.messages.at(0).text, screenfit::isolated("AYVA") + QString(" ÜRÜNÜ  SİLİNSİN Mİ?"));
         QVERIFY(products::findByNo(connection::Db(), no));
         screen().deleteProduct(no);
         QCOMPARE(catcher.lastText(), QString("Ürün silindi"));

@@ -340,6 +340,19 @@ const QList<Screen> &saleScreens()
              checker->check();
          }},
         {"telefonmusteriyenoekel", [] { return &telefonmusteriyenoekel::open(QStringLiteral("05321234567")); }},
+        // The number given to the customer of the longest names: the question
+        // names them.
+        {"telefonmusteriyenoekel (a customer given the number)",
+         [] { return &telefonmusteriyenoekel::open(QStringLiteral("05321234567")); }, false,
+         [](QWidget *window) {
+             auto *numbers = static_cast<telefonmusteriyenoekel *>(window);
+             if (QTest::qWaitFor([numbers] { return listsRead(numbers); })) {
+                 numbers->TDBGrid1->setCurrentRow(0);
+                 numbers->assign();
+             }
+         },
+         // Not given after all: the window stays open.
+         {QMessageBox::No}},
         {"urunnotu2", [] {
              paketservis &orders = screens::get<paketservis>();
              orders.showOnTop();

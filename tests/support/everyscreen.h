@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMessageBox>
 #include <QString>
 
 #include <functional>
@@ -21,6 +22,9 @@ struct Screen {
     // What the user then does in the open window (looks a product up,
     // chooses a record): the state it is measured in. None: as it opened.
     std::function<void(QWidget *)> state{};
+    // How the user answers the questions the state brings up, in turn: Yes
+    // or Ok once they run out.
+    QList<QMessageBox::StandardButton> answers{};
 };
 
 // The screens by family; all() is every one of them.

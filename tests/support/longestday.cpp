@@ -11,7 +11,14 @@
 #include "orders/tablemap.h"
 
 #include <QDate>
+#include <QSqlDriver>
+#include <QSqlField>
+#include <QSqlIndex>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTime>
+
+#include <algorithm>
 
 namespace longestday {
 
@@ -272,6 +279,7 @@ bool addMoneyRows(QSqlDatabase database, const Values &values, QString *error)
                              {QStringLiteral("grub"), values.capitals},
                              {QStringLiteral("kasa"), 1}},
                             error)
+           && db::appendRow(database, QStringLiteral("gidergrub"), {{QStringLiteral("gidergrub"), values.wide}}, error)
            && db::appendRow(database, QStringLiteral("gelir"),
                             {{QStringLiteral("tarih"), db::toDb(now.date())},
                              {QStringLiteral("eskibakiye"), 0},
@@ -478,6 +486,41 @@ bool fill(QSqlDatabase database, const Values &values, QString *error)
            && addStaff(database, values, error) && addMoneyRows(database, values, error)
            && fillQuickKeys(database, values, error) && addSales(database, values, error)
            && (addWaitersAndCouriers(values) || (*error = QStringLiteral("waiters and couriers"), false));
+}
+
+bool copyRowsUpTo(QSqlDatabase database, int rows, QString *error)
+{
+    QSqlDriver *driver = database.driver();
+    const auto name = [driver](const QString &field) { return driver->escapeIdentifier(field, QSqlDriver::FieldName); };
+    for (const QString &table : database.tables(QSql::Tables)) {
+        const QSqlIndex key = database.primaryIndex(table);
+        const int keyType = key.count() == 1 ? key.field(0).metaType().id() : QMetaType::UnknownType;
+        if (keyType != QMetaType::Int && keyType != QMetaType::LongLong)
+            continue;
+        const QSqlRecord record = database.record(table);
+        QStringList fields;
+        for (int field = 0; field < record.count(); ++field) {
+            if (record.fieldName(field) != key.fieldName(0))
+                fields << name(record.fieldName(field));
+        }
+        const QString tableName = driver->escapeIdentifier(table, QSqlDriver::TableName);
+        QSqlQuery query(database);
+        if (!db::exec(query, QStringLiteral("SELECT COUNT(*) FROM ") + tableName, {}, error) || !query.next())
+            return false;
+        for (qint64 held = query.value(0).toLongLong(); held > 0 && held < rows;) {
+            const qint64 copied = std::min<qint64>(held, rows - held);
+            const QString list = fields.join(QStringLiteral(", "));
+            QSqlQuery copy(database);
+            // A table that keeps a number once refuses its copies: it keeps
+            // its rows.
+            if (!copy.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %1 ORDER BY %3 LIMIT %4")
+                               .arg(tableName, list, name(key.fieldName(0)))
+                               .arg(copied)))
+                break;
+            held += copied;
+        }
+    }
+    return true;
 }
 
 void nameTablesAndRegions(const Values &values)

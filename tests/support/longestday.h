@@ -77,6 +77,13 @@ inline constexpr int kOpenTable = 1;
 // says what failed.
 bool fill(QSqlDatabase database, const Values &values, QString *error);
 
+// Every table of records (rows numbered by a key of their own) that holds
+// a row holds `rows` of them, its rows copied: every list, report and
+// picker shows that many. A table that keeps a number once (the receipt
+// numbers) keeps its rows.
+bool copyRowsUpTo(QSqlDatabase database, int rows, QString *error);
+inline constexpr int kManyRows = 500;
+
 // Names every table and region of the map: they are kept in the settings
 // file, not the database.
 void nameTablesAndRegions(const Values &values);

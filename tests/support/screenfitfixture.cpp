@@ -3,12 +3,14 @@
 #include "core/currentuser.h"
 #include "core/db/connection.h"
 #include "core/ui/escapeclose.h"
+#include "core/ui/screenfit.h"
 #include "support/longestday.h"
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
 #include "support/shopday.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -17,7 +19,9 @@
 #include <QScreen>
 #include <QtTest>
 
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -58,6 +62,23 @@ bool settled(const QPointer<QWidget> &shown)
 {
     return shown && shown->isVisible() && QTest::qWaitFor([&] { return !shown || everyscreen::listsRead(shown); })
            && shown;
+}
+
+// A window that shows a list: a table or a tree of rows in it.
+bool showsAList(const QWidget *window)
+{
+    const QList<QAbstractItemView *> views = window->findChildren<QAbstractItemView *>();
+    return std::any_of(views.cbegin(), views.cend(), [window](const QAbstractItemView *view) {
+        return view->isVisibleTo(window) && !view->isWindow() && view->model();
+    });
+}
+
+QStringList headed(const QString &state, const QStringList &faults)
+{
+    QStringList told;
+    for (const QString &fault : faults)
+        told << state + QStringLiteral(": ") + fault;
+    return told;
 }
 
 }  // namespace
@@ -128,6 +149,8 @@ void ScreenFitFixture::verifyFits(QWidget *window, QWidget *checked, const QStri
 
 void ScreenFitFixture::initTestCase()
 {
+    // As the program does at its start.
+    screenfit::keepDropDownsWithinWindows();
     const QSize size = displaySize();
     QVERIFY2(size == QSize(1024, 768) || size == QSize(1366, 768),
              qPrintable(QStringLiteral("a display of 1024×768 or 1366×768 is needed, not %1×%2")
@@ -149,6 +172,17 @@ void ScreenFitFixture::initTestCase()
     };
     fillShop(m_shop, longestday::longest());
     fillShop(m_ordinaryShop, longestday::ordinary());
+    // A shop with no records: every list and search finds nothing. The same
+    // shop of the longest data with 500 rows in every table of records.
+    QVERIFY(m_emptyShop.isValid() && m_fullShop.isValid());
+    QString error;
+    QVERIFY2(setUpSales(), qPrintable(setUpError()));
+    QVERIFY2(keepShop(m_emptyShop.path(), &error), qPrintable(error));
+    tearDownSales();
+    QVERIFY2(setUpSales(m_shop.path()), qPrintable(setUpError()));
+    QVERIFY2(longestday::copyRowsUpTo(connection::Db(), longestday::kManyRows, &error), qPrintable(error));
+    QVERIFY2(keepShop(m_fullShop.path(), &error), qPrintable(error));
+    tearDownSales();
 }
 
 void ScreenFitFixture::init()
@@ -191,6 +225,7 @@ void ScreenFitFixture::everyScreenFits()
     {
         testsupport::MessageCatcher messages;
         messages.checkFitOn(size);
+        messages.queueAnswers(opened.answers);
         everyscreen::whileOpen(opened, [&](QWidget *window) {
             const QPointer<QWidget> shown = window;
             open = shown && shown->isVisible();
@@ -216,7 +251,8 @@ void ScreenFitFixture::everyScreenFits()
     QVERIFY2(openShop(m_ordinaryShop.path(), longestday::cashier(longestday::ordinary())), qPrintable(setUpError()));
     std::optional<testsupport::WindowPicture> ordinary;
     {
-        const testsupport::MessageCatcher answered;
+        testsupport::MessageCatcher answered;
+        answered.queueAnswers(opened.answers);
         everyscreen::whileOpen(opened, [&](QWidget *window) {
             const QPointer<QWidget> shown = window;
             if (!settled(shown))
@@ -233,6 +269,57 @@ void ScreenFitFixture::everyScreenFits()
     QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));
 }
 
+void ScreenFitFixture::everyListFitsEmptyAndFull_data()
+{
+    addScreenRows();
+}
+
+void ScreenFitFixture::everyListFitsEmptyAndFull()
+{
+    QFETCH(int, screen);
+    const everyscreen::Screen &opened = m_family.at(screen);
+    const QSize size = displaySize();
+    // What the window shows on a shop of that folder, measured.
+    const auto measured = [&](const QString &shop, const QString &state, bool *list) {
+        std::optional<testsupport::WindowPicture> picture;
+        QStringList unfitted;
+        if (!openShop(shop, longestday::cashier())) {
+            unfitted << state + QStringLiteral(": the shop did not open: ") + setUpError();
+            return std::pair(picture, unfitted);
+        }
+        testsupport::MessageCatcher messages;
+        messages.checkFitOn(size);
+        messages.queueAnswers(opened.answers);
+        everyscreen::whileOpen(opened, [&](QWidget *window) {
+            const QPointer<QWidget> shown = window;
+            if (!shown || !shown->isVisible())
+                return;
+            if (!settled(shown)) {
+                unfitted << state + QStringLiteral(": its lists are never read");
+                return;
+            }
+            if (list)
+                *list = showsAList(shown);
+            unfitted << headed(state, testsupport::unfittedControls(shown, size));
+            picture = testsupport::pictureOf(shown);
+            const QString name = QStringLiteral("%1-%2 %3").arg(opened.name).arg(size.width()).arg(state);
+            testsupport::saveScreenshot(shown, name);
+            testsupport::saveWidgetTree(shown, name);
+        });
+        unfitted << headed(state, messages.unfitted);
+        return std::pair(picture, unfitted);
+    };
+    bool list = false;
+    const auto [empty, unfittedEmpty] = measured(m_emptyShop.path(), QStringLiteral("nothing found"), &list);
+    QVERIFY2(unfittedEmpty.isEmpty(), qPrintable(unfittedEmpty.join(QLatin1Char('\n'))));
+    if (!empty || !list)
+        return;
+    auto [full, unfitted] = measured(m_fullShop.path(), QStringLiteral("500 rows"), nullptr);
+    QVERIFY2(full, "the window did not open on the shop of 500 rows");
+    unfitted << headed(QStringLiteral("500 rows"), testsupport::heldAgainst(*empty, *full, longestday::holdsLongestData));
+    QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));
+}
+
 void ScreenFitFixture::everyScreenClosesWithEscape_data()
 {
     addScreenRows();
@@ -243,7 +330,8 @@ void ScreenFitFixture::everyScreenClosesWithEscape()
     QFETCH(int, screen);
     const everyscreen::Screen &opened = m_family.at(screen);
     escapeclose::install();
-    const testsupport::MessageCatcher messages;  // says yes where closing asks first
+    testsupport::MessageCatcher messages;  // says yes where closing asks first
+    messages.queueAnswers(opened.answers);
     bool shown = false;
     bool staysOpen = true;
     everyscreen::whileOpen(opened, [&](QWidget *window) {
@@ -273,7 +361,8 @@ void ScreenFitFixture::escapeClosesAnOpenDropDownOnly()
     QFETCH(int, screen);
     const everyscreen::Screen &opened = m_family.at(screen);
     escapeclose::install();
-    const testsupport::MessageCatcher messages;
+    testsupport::MessageCatcher messages;
+    messages.queueAnswers(opened.answers);
     bool shown = false;
     QStringList faults;
     everyscreen::whileOpen(opened, [&](QWidget *window) {
@@ -300,6 +389,14 @@ void ScreenFitFixture::escapeClosesAnOpenDropDownOnly()
             if (!list)
                 continue;
             const QString name = control->objectName();
+            // A choice's list reaches no further right than its window, however long a choice.
+            const int windowRight = open->mapToGlobal(QPoint(open->width(), 0)).x();
+            if (qobject_cast<QComboBox *>(control) && list->width() > control->width()
+                && list->geometry().right() >= windowRight)
+                faults << QStringLiteral("%1's list reaches %2, past its window's edge at %3")
+                              .arg(name)
+                              .arg(list->geometry().right() + 1)
+                              .arg(windowRight);
             QTest::keyClick(list->focusWidget() ? list->focusWidget() : list, Qt::Key_Escape);
             if (!open || !open->isVisible())
                 faults << QStringLiteral("%1 closed the window").arg(name);

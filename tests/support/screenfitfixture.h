@@ -64,6 +64,13 @@ private slots:
     void everyScreenFits_data();
     void everyScreenFits();
 
+    // Every window as it shows nothing found (a shop with no records) fits;
+    // every one that shows a list fits with each list of 500 rows of the
+    // longest data too: the same size, every key where it stood on the
+    // shop with nothing, no figure cut, every name showing its start.
+    void everyListFitsEmptyAndFull_data();
+    void everyListFitsEmptyAndFull();
+
     // Escape closes every window but the sales screen and the sign-in,
     // whichever control has the focus when the window opens: what is open
     // over it first.
@@ -82,4 +89,6 @@ private:
     const QList<everyscreen::Screen> m_family;
     QTemporaryDir m_shop;
     QTemporaryDir m_ordinaryShop;
+    QTemporaryDir m_emptyShop;
+    QTemporaryDir m_fullShop;
 };

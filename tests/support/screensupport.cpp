@@ -574,6 +574,17 @@ bool shownIn(const QWidget *control, const QWidget *window)
     return control->isVisibleTo(window) && !control->isWindow();
 }
 
+// A key of a list (its corner, one drawn on its current row) is the list's:
+// it follows the rows, as the list's own columns do.
+bool inAList(const QWidget *control, const QWidget *window)
+{
+    for (const QWidget *up = control->parentWidget(); up && up != window; up = up->parentWidget()) {
+        if (qobject_cast<const QAbstractItemView *>(up))
+            return true;
+    }
+    return false;
+}
+
 QString rectText(const QRect &rect)
 {
     return QStringLiteral("%1,%2 %3×%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
@@ -595,7 +606,7 @@ void picture(const QWidget *parent, const QString &parentPlace, const QWidget *w
         const QString place = parentPlace.isEmpty() ? step : parentPlace + QLatin1Char('/') + step;
         if (shownIn(control, window)) {
             into.names.insert(place, nameOf(control));
-            if (qobject_cast<const QAbstractButton *>(control))
+            if (qobject_cast<const QAbstractButton *>(control) && !inAList(control, window))
                 into.keys.insert(place, {control->mapTo(window, QPoint(0, 0)), control->size()});
             if (const std::optional<QString> text = plainText(control)) {
                 into.plainTexts.insert(place, *text);

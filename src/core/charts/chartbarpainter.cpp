@@ -188,15 +188,39 @@ void ChartBarPainter::paint()
     }
     l.slot = l.n && l.s ? (along - t) / l.s : 0;
     l.barW = stacked() ? l.slot / 2 : l.slot / (l.n + 0.5);
-    l.scale = chartscale::compute({l.top0, l.bottom0, look.AxisMax, look.AxisMin, look.ChartStyle,
-                                   vertical ? l.plotH : l.plotW, l.minStep, vertical});
-    l.valueTop = l.scale.valueTop();
+    const auto computeScale = [this, &l] {
+        l.scale = chartscale::compute({l.top0, l.bottom0, look.AxisMax, look.AxisMin, look.ChartStyle,
+                                       vertical ? l.plotH : l.plotW, l.minStep, vertical});
+        l.valueTop = l.scale.valueTop();
+    };
+    computeScale();
+    // Figures standing over their columns: where the axis leaves the tallest
+    // column too little room under the title for its figure (upright where
+    // the columns are narrower than it), the columns give up that room, that
+    // no figure is cut or drawn over the title.
+    const bool figuresOver = vertical && look.LabelsVisible && look.ChartStyle == 0 && look.LabelsPositions == 3;
+    double figureRow = 0;
+    if (figuresOver) {
+        const QSizeF widest = textSize(valueText(l.top0));
+        // Across its column while it fits there in the smallest type the
+        // figures take, else upright.
+        constexpr double kSmallestType = 0.7;
+        figureRow = widest.width() * kSmallestType + LabelGap <= l.catSlot ? widest.height() * 1.3
+                                                                          : widest.width() + widest.height() * 0.3;
+    }
+    const double extent = l.valueTop - l.scale.axisBottom;
+    const double headroom = extent > 0 ? (l.valueTop - l.top0) / extent * l.plotH : 0;
+    if (figuresOver && figureRow > headroom) {
+        l.plotTop += figureRow - headroom;
+        l.plotH -= figureRow - headroom;
+        computeScale();
+    }
 
     paintBackground();
     paintGrid(l);
     paintBars(l);
     if (look.LabelsVisible)
-        paintValueLabels();
+        paintValueLabels(QRectF(l.plotLeft, margin + l.titleH, W - l.rightReserve - l.plotLeft, NoLimit));
     if (vertical)
         line(l.plotLeft, l.zero, W - l.rightReserve - t, l.zero, bw);
     else
@@ -518,7 +542,7 @@ void ChartBarPainter::paintLegendItem(ChartSerie& serie, Layout& l)
 // smaller type until each has its room, down to a legible floor, and then
 // stand upright over their columns; past that, the largest values keep
 // theirs: no label over another, nor over another's bar.
-void ChartBarPainter::paintValueLabels()
+void ChartBarPainter::paintValueLabels(const QRectF& room)
 {
     constexpr double kSteps[] = {1.0, 0.85, 0.7};
     QList<ValueLabel> labels;
@@ -528,16 +552,16 @@ void ChartBarPainter::paintValueLabels()
             type = scaledFont(font, step);
             labels = valueLabels(type, upright);
             QList<QRectF> taken;
-            if (placeValueLabels(labels, type, taken, false) == labels.size()) {
+            if (placeValueLabels(labels, type, taken, false, room) == labels.size()) {
                 taken.clear();
-                placeValueLabels(labels, type, taken, true);
+                placeValueLabels(labels, type, taken, true, room);
                 return;
             }
         }
     }
     labels = valueLabels(font, false);
     QList<QRectF> taken;
-    placeValueLabels(labels, font, taken, true);
+    placeValueLabels(labels, font, taken, true, room);
 }
 
 QList<ChartBarPainter::ValueLabel> ChartBarPainter::valueLabels(const QFont& type, bool upright) const
@@ -592,8 +616,13 @@ QList<ChartBarPainter::ValueLabel> ChartBarPainter::valueLabels(const QFont& typ
 }
 
 int ChartBarPainter::placeValueLabels(const QList<ValueLabel>& labels, const QFont& type, QList<QRectF>& taken,
-                                      bool paint)
+                                      bool paint, const QRectF& room)
 {
+    // Past the room (over the title, beyond the chart's sides) a figure would
+    // be cut: it is left out rather.
+    const QList<QRectF> outside{QRectF(-NoLimit, -NoLimit, 3 * NoLimit, NoLimit + room.top()),
+                                QRectF(-NoLimit, -NoLimit, NoLimit + room.left(), 3 * NoLimit),
+                                QRectF(room.right(), -NoLimit, NoLimit, 3 * NoLimit)};
     QList<QRectF> bars;
     for (const ChartSerie& serie : std::as_const(series)) {
         for (const QRect& bar : serie.barBoxes)
@@ -602,7 +631,7 @@ int ChartBarPainter::placeValueLabels(const QList<ValueLabel>& labels, const QFo
     int placed = 0;
     for (const ValueLabel& label : labels) {
         // A label above its bar keeps off the others; one inside stays there.
-        QList<QRectF> occupied = taken;
+        QList<QRectF> occupied = taken + outside;
         for (const QRectF& bar : std::as_const(bars)) {
             if (!label.bar.isNull() && bar != label.bar)
                 occupied << bar;

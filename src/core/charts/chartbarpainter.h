@@ -52,12 +52,14 @@ private:
         QRectF bar;  // the label's own bar; none for a label inside it
         double angle;
     };
-    void paintValueLabels();
+    // The figures over or in their columns, none past `room`.
+    void paintValueLabels(const QRectF& room);
     // The figures in that type, the largest values first; upright, those
     // over their columns stand turned.
     QList<ValueLabel> valueLabels(const QFont& type, bool upright) const;
     // How many stand apart, added to `taken`; painted with `paint`.
-    int placeValueLabels(const QList<ValueLabel>& labels, const QFont& type, QList<QRectF>& taken, bool paint);
+    int placeValueLabels(const QList<ValueLabel>& labels, const QFont& type, QList<QRectF>& taken, bool paint,
+                         const QRectF& room);
     void paintCategoryLabels(const Layout& l);
     void paintTitle(const Layout& l);
     void paintTooltip(const Layout& l);

@@ -113,7 +113,8 @@ void addAxes(QChart* chart, QAbstractSeries* series, const ContextPtr& c, int co
     categories->setTitleText(shown(c->document.attribute(QStringLiteral("xAxisName"))));
     auto* values = new QValueAxis;
     values->setTitleText(shown(c->document.attribute(QStringLiteral("yAxisName"))));
-    values->setLabelFormat(QStringLiteral("%.10g"));
+    // Whole up to fifteen digits: "8e+10" reads as no amount.
+    values->setLabelFormat(QStringLiteral("%.15g"));
     chart->addAxis(categories, Qt::AlignBottom);
     chart->addAxis(values, Qt::AlignLeft);
     series->attachAxis(categories);

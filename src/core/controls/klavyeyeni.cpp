@@ -1,12 +1,13 @@
 #include "core/controls/klavyeyeni.h"
 
+#include "core/ui/msgbox.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -166,7 +167,7 @@ void klavyeyeni::DeliverText()
     const QString code = nereye->text();
     const QString text = yazilan->text();
     if (const std::optional<QString> refusal = klavye::TargetRegistry::shared().refusal(code, text)) {
-        QMessageBox::information(this, windowTitle(), *refusal);
+        msgbox::show(this, QMessageBox::Information, windowTitle(), *refusal);
         return;
     }
     if (klavye::TargetRegistry::shared().deliver(code, text))

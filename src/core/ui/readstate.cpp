@@ -314,9 +314,8 @@ bool ReadState::eventFilter(QObject *watched, QEvent *event)
 
 bool askReadAgain(QWidget *parent, const QString &driverText, const QString &lead)
 {
-    QMessageBox box(QMessageBox::Warning, lead, core::ReadFailure::of(whyUnread(driverText), lead).sentence(),
+    msgbox::Box box(QMessageBox::Warning, lead, core::ReadFailure::of(whyUnread(driverText), lead).sentence(),
                     QMessageBox::Retry | QMessageBox::Close, parent);
-    msgbox::setUp(box);
     box.button(QMessageBox::Retry)->setText(core::kReadAgain);
     box.button(QMessageBox::Close)->setText(QStringLiteral("KAPAT"));
     box.setDefaultButton(QMessageBox::Retry);

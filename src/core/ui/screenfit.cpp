@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QBackingStore>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QGridLayout>
@@ -446,6 +447,50 @@ void keepChoiceWithinRoom(QComboBox *choice)
     choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     choice->setMinimumContentsLength(kLeastLetters);
     showsData(choice);
+}
+
+namespace {
+
+// Qt widens a choice's drop-down to its longest choice, up to the display.
+class DropDownHold : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->inherits("QComboBoxPrivateContainer"))
+            hold(static_cast<QWidget *>(watched));
+        return false;
+    }
+
+private:
+    static void hold(QWidget *dropDown)
+    {
+        const auto *choice = qobject_cast<const QComboBox *>(dropDown->parentWidget());
+        if (!choice)
+            return;
+        const QWidget *window = choice->window();
+        const int windowRight = window->mapToGlobal(QPoint(window->width(), 0)).x();
+        QRect at = dropDown->geometry();
+        const int widest = std::max(choice->width(), windowRight - at.left());
+        if (at.width() <= widest)
+            return;
+        at.setWidth(widest);
+        dropDown->setGeometry(at);
+    }
+};
+
+}  // namespace
+
+void keepDropDownsWithinWindows()
+{
+    static DropDownHold *const installed = [] {
+        auto *hold = new DropDownHold(qApp);
+        qApp->installEventFilter(hold);
+        return hold;
+    }();
+    Q_UNUSED(installed);
 }
 
 void keepRoomForDigits(QLineEdit *box, int characters, Room room)

@@ -405,7 +405,8 @@ void urunlistesiyeni::deleteProduct(qint64 no)
         return;
     }
     if (!msgbox::ask(this, QMessageBox::Question, QStringLiteral("ÜRÜN SİLME ONAYI"),
-                     product->urun + QStringLiteral(" ÜRÜNÜ  SİLİNSİN Mİ?")))
+                     // A direction mark of the name turns none of the question's words.
+                     screenfit::isolated(product->urun) + QStringLiteral(" ÜRÜNÜ  SİLİNSİN Mİ?")))
         return;
     const products::editor::DeleteAnswer answer = products::editor::remove(connection::Db(), no);
     if (answer.gone)

@@ -1,6 +1,6 @@
 #include "platform/report/ui/queueprint.h"
 
-#include <QMessageBox>
+#include "core/ui/msgbox.h"
 
 namespace report::ui {
 
@@ -9,7 +9,7 @@ bool printOnQueue(QWidget *parent, const PreparedReport &pages, const QString &w
     QString error;
     if (printer().printOn(pages, queue, what, &error) == PrintOutcome::Printed)
         return true;
-    QMessageBox::warning(parent, what, notPrinted(what, error));
+    msgbox::show(parent, QMessageBox::Warning, what, notPrinted(what, error));
     return false;
 }
 
@@ -18,7 +18,7 @@ bool printWithDialog(QWidget *parent, const PreparedReport &pages, const QString
     QString error;
     const PrintOutcome outcome = printer().printChosen(pages, what, queue, &error);
     if (outcome != PrintOutcome::Printed && outcome != PrintOutcome::Cancelled)
-        QMessageBox::warning(parent, what, notPrinted(what, error));
+        msgbox::show(parent, QMessageBox::Warning, what, notPrinted(what, error));
     return outcome == PrintOutcome::Printed;
 }
 

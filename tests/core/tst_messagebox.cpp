@@ -1,0 +1,168 @@
+// The program's one message box keeps its width whatever a message names,
+// and no code of the program shows a message any other way.
+#include "core/ui/msgbox.h"
+
+#include "support/screensupport.h"
+
+#include <QDirIterator>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+const QString kDeepPath = QStringLiteral("/home/kasa/ŞUBE_MERKEZ_DEPO_TERAZİ_DOSYALARI_2024").repeated(4)
+                          + QStringLiteral("/DALVEXPOS.db");
+const QString kLongRecord = QStringLiteral("ĞÜŞİÖÇ").repeated(17).left(100);
+
+struct Shown {
+    QRect geometry;
+    QString text;
+    QString detail;
+    bool selectable = false;
+    QStringList unfitted;
+};
+
+// The box as the user sees it, measured while it is up.
+Shown shownBox(const QString &text, const QString &detail, const QString &title = QStringLiteral("Dikkat"))
+{
+    Shown shown;
+    QTimer::singleShot(0, [&] {
+        QVERIFY(QTest::qWaitFor([] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); }));
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        // As the user sees it once every request to lay it out is done.
+        QTest::qWait(50);
+        shown.geometry = box->geometry();
+        shown.text = testsupport::withoutBreaks(box->text());
+        shown.detail = testsupport::withoutBreaks(box->informativeText());
+        const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        shown.selectable = label && label->textInteractionFlags().testFlag(Qt::TextSelectableByMouse);
+        shown.unfitted = testsupport::unfittedControls(box, QGuiApplication::primaryScreen()->availableGeometry().size());
+        box->done(QMessageBox::No);
+    });
+    msgbox::ask(nullptr, QMessageBox::Warning, title, text, detail, QMessageBox::No);
+    return shown;
+}
+
+// The ways a QMessageBox is shown or made other than through the one box.
+QStringList otherBoxes(const QString &path, const QString &source)
+{
+    static const QRegularExpression other(
+        QStringLiteral(R"(QMessageBox::(warning|information|critical|question|about|aboutQt)\s*\()"
+                       R"(|\bnew\s+QMessageBox\b|\bQMessageBox\s+\w+\s*[({;]|\bQMessageBox\s*[({]|public\s+QMessageBox\b)"));
+    QStringList found;
+    const QStringList lines = source.split(QLatin1Char('\n'));
+    for (qsizetype line = 0; line < lines.size(); ++line) {
+        if (other.match(lines.at(line)).hasMatch())
+            found << QStringLiteral("%1:%2: %3").arg(path).arg(line + 1).arg(lines.at(line).trimmed());
+    }
+    return found;
+}
+
+}  // namespace
+
+class tst_messagebox : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Every message of the program and its tools goes through the one box.
+    void noOtherMessageBox()
+    {
+        const QDir root(QStringLiteral(DALVEX_SOURCE_DIR));
+        QStringList found;
+        int files = 0;
+        for (QDirIterator it(root.filePath(QStringLiteral("src")), {"*.cpp", "*.h"}, QDir::Files,
+                             QDirIterator::Subdirectories);
+             it.hasNext();) {
+            const QString path = root.relativeFilePath(it.next());
+            if (path.startsWith(QLatin1String("src/core/ui/msgbox.")))
+                continue;
+            QFile file(root.filePath(path));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            found << otherBoxes(path, QString::fromUtf8(file.readAll()));
+            ++files;
+        }
+        QVERIFY(files > 100);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    // The check itself finds each way.
+    void otherBoxesAreFound_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("static") << "QMessageBox::warning(this, t, x);" << true;
+        QTest::newRow("static spaced") << "QMessageBox::critical (nullptr, t, x);" << true;
+        QTest::newRow("on the stack") << "QMessageBox box(QMessageBox::Warning, t, x);" << true;
+        QTest::newRow("default made") << "QMessageBox box;" << true;
+        QTest::newRow("on the heap") << "auto *box = new QMessageBox(this);" << true;
+        QTest::newRow("a temporary") << "QMessageBox(QMessageBox::Warning, t, x).exec();" << true;
+        QTest::newRow("a subclass") << "class Mine : public QMessageBox {" << true;
+        QTest::newRow("an icon") << "msgbox::show(this, QMessageBox::Warning, t, x);" << false;
+        QTest::newRow("a button") << "if (answer == QMessageBox::Yes)" << false;
+        QTest::newRow("the one box") << "msgbox::Box box(QMessageBox::Warning, t, x, QMessageBox::Ok, this);" << false;
+    }
+
+    void otherBoxesAreFound()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, found);
+        QCOMPARE(!otherBoxes(QStringLiteral("a.cpp"), line).isEmpty(), found);
+    }
+
+    // The box is as wide with a long path or record as with a short word,
+    // within the display, and shows and lets copy the whole text.
+    void keepsItsWidth_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("a path") << (QStringLiteral("Veritabanı dosyası bulunamadı: ") + kDeepPath) << QString()
+                                << QStringLiteral("Dikkat");
+        QTest::newRow("a record") << (kLongRecord + QStringLiteral(" silinsinmi?")) << QString()
+                                  << QStringLiteral("Dikkat");
+        QTest::newRow("a path in the detail") << QStringLiteral("Dosya yazılsın mı?") << kDeepPath
+                                              << QStringLiteral("Dikkat");
+        QTest::newRow("a record in the title") << QStringLiteral("Yazdırılamadı.") << QString() << kLongRecord;
+    }
+
+    void keepsItsWidth()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, detail);
+        QFETCH(QString, title);
+        const QRect display = QGuiApplication::primaryScreen()->availableGeometry();
+        const Shown plain = shownBox(QStringLiteral("Kayıt silinsinmi?"), QString());
+        const Shown shown = shownBox(text, detail, title);
+        QCOMPARE(shown.geometry.width(), plain.geometry.width());
+        QCOMPARE(shown.geometry.width(), msgbox::Box::widthOn(display.width()));
+        QVERIFY2(display.contains(shown.geometry), qPrintable(QStringLiteral("%1,%2 %3×%4")
+                                                                  .arg(shown.geometry.x())
+                                                                  .arg(shown.geometry.y())
+                                                                  .arg(shown.geometry.width())
+                                                                  .arg(shown.geometry.height())));
+        QVERIFY2(shown.unfitted.isEmpty(), qPrintable(shown.unfitted.join(QLatin1Char('\n'))));
+        QCOMPARE(shown.text, text);
+        QCOMPARE(shown.detail, detail);
+        QVERIFY(shown.selectable);
+    }
+
+    // A word longer than a box holds keeps its start and its end, the box
+    // within the display's height.
+    void cutsAnEndlessWordInItsMiddle()
+    {
+        const QString endless = QStringLiteral("/DEPO").repeated(300) + QStringLiteral("/DALVEXPOS.db");
+        const Shown shown = shownBox(endless, QString());
+        QVERIFY(shown.text.startsWith(QStringLiteral("/DEPO/DEPO")));
+        QVERIFY(shown.text.endsWith(QStringLiteral("/DALVEXPOS.db")));
+        QVERIFY(shown.text.contains(QChar(0x2026)));
+        QVERIFY(shown.text.size() < endless.size());
+        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(shown.geometry));
+    }
+};
+
+QTEST_MAIN(tst_messagebox)
+#include "tst_messagebox.moc"
