@@ -10,6 +10,9 @@
 #include "orders/ui/orderframes.h"
 #include "orders/ui/paketservis.h"
 #include "orders/ui/tableframe.h"
+#include "products/goodsin.h"
+#include "products/producteditor.h"
+#include "products/productrecord.h"
 #include "support/paperprinter.h"
 
 #include <QElapsedTimer>
@@ -346,6 +349,85 @@ static void BM_TableTouchPostgres1ms(benchmark::State &state)
     benchshop::Till::settle();
 }
 
+namespace productbench {
+
+// A product of the shop not sold by the other benchmarks' sales.
+int nextProduct = benchrows::kProducts / 2;
+
+// A stored product loaded into the product editor, a new name and a new
+// sale price typed.
+std::optional<products::editor::Form> edited()
+{
+    const std::optional<products::Product> product =
+        products::findByBarcode(connection::Db(), benchshop::productCode(nextProduct++));
+    if (!product)
+        return std::nullopt;
+    products::editor::Form form = products::editor::fromProduct(*product);
+    form.urun = product->urun + QStringLiteral(" X");
+    form.satisf = (product->satis + Money::fromKurus(100)).plainText();
+    return form;
+}
+
+// A new product with its opening stock typed into the editor.
+std::optional<products::editor::Form> added()
+{
+    static int count = 0;
+    products::editor::Form form;
+    form.barkod = QStringLiteral("2990%1").arg(++count, 9, 10, QLatin1Char('0'));
+    form.urun = QStringLiteral("YENİ ÜRÜN %1").arg(count);
+    form.grubum = QStringLiteral("GIDA");
+    form.gelis = QStringLiteral("7,50");
+    form.satisf = QStringLiteral("10,00");
+    form.stok = QStringLiteral("12");
+    return form;
+}
+
+}  // namespace productbench
+
+// The product editor's "KAYDET" behind the relay, with its round trips:
+// an edit of a stored product (new name and price), and a new product.
+static void productSave(benchmark::State &state, std::optional<products::editor::Form> (*typed)())
+{
+    if (!benchshop::open(state, Engine::PostgresOverNetwork))
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::optional<products::editor::Form> form = typed();
+        state.ResumeTiming();
+        const benchshop::RoundTrips roundTrips(state, Engine::PostgresOverNetwork);
+        if (!form || !products::editor::save(connection::Db(), *form).saved()) {
+            state.SkipWithError("the product was not saved");
+            break;
+        }
+    }
+}
+static void BM_ProductEditPostgres1ms(benchmark::State &state) { productSave(state, productbench::edited); }
+static void BM_ProductAddPostgres1ms(benchmark::State &state) { productSave(state, productbench::added); }
+
+// A line of goods-in ("STOK EKLE") behind the relay, with its round trips:
+// the code scanned (the product looked up), then "KAYDET" with the
+// quantity and a new cost and sale price.
+static void BM_GoodsInLinePostgres1ms(benchmark::State &state)
+{
+    namespace goodsin = products::goodsin;
+    if (!benchshop::open(state, Engine::PostgresOverNetwork))
+        return;
+    for (auto _ : state) {
+        const benchshop::RoundTrips roundTrips(state, Engine::PostgresOverNetwork);
+        const std::optional<goodsin::Found> found =
+            goodsin::lookUp(connection::Db(), benchshop::productCode(productbench::nextProduct++));
+        if (!found
+            || !goodsin::save(connection::Db(),
+                              {*found, (found->gelis + Money::fromKurus(50)).plainText(),
+                               (found->satis + Money::fromKurus(100)).plainText(), QStringLiteral("24")},
+                              QDateTime::currentDateTime())
+                    .result.ok()) {
+            state.SkipWithError("the goods were not booked");
+            break;
+        }
+    }
+}
+
 constexpr int kPresses = 200;
 #define TILL_BENCHMARK(name) \
     BENCHMARK(name)->Apply([](benchmark::internal::Benchmark *b) { benchshop::tillRuns(b, kPresses); })
@@ -368,6 +450,9 @@ TILL_BENCHMARK(BM_CustomerPickerPostgres1ms);
 TILL_BENCHMARK(BM_BareStatementsPostgres1ms);
 TILL_BENCHMARK(BM_TableSendPostgres1ms);
 TILL_BENCHMARK(BM_TableTouchPostgres1ms);
+TILL_BENCHMARK(BM_ProductEditPostgres1ms);
+TILL_BENCHMARK(BM_ProductAddPostgres1ms);
+TILL_BENCHMARK(BM_GoodsInLinePostgres1ms);
 
 int main(int argc, char **argv)
 {
