@@ -424,12 +424,14 @@ void urunlistesiyeni::reload()
 {
     products::ProductCatalogue &catalogue = products::ProductCatalogue::shared();
     const QSqlDatabase database = connection::Db();
-    // A read that begins now brings what changed before this moment; it
-    // is shown when it is in, a cell being typed in or not.
-    catalogue.reloadInBackground(database);
-    m_productsAsked = true;
-    if (catalogue.holds(database)) {
-        showProducts(catalogue.tableInHand(), false);
+    // What was written since the table in hand was read is put in now;
+    // a read in the background that this asks for (none held yet, or many
+    // written) is shown when it is in, a cell being typed in or not.
+    const bool held = catalogue.prepare(database) == products::ProductCatalogue::Standing::Ready;
+    const bool fresh = !catalogue.isReloading();
+    m_productsAsked = !fresh;
+    if (held) {
+        showProducts(catalogue.tableInHand(), fresh);
         return;
     }
     // None held yet (at once after sign-in): a screen and more of the
