@@ -126,14 +126,20 @@ void writeBareRows(benchmark::State &state, Engine engine)
                                 "0", 125.0, 0.0, 125.0, "KASİYER", 0.0, 125.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0})
                && exec(book, {db::toDb(at), "Satış", 125.0, 0.0, 125.0, "KASİYER", QString::number(number),
                               "Nakit Satış"});
+        // The products of a press's sale (Till::putLines), each line as the
+        // press writes it: the rows and index entries of the same places.
         for (int i = 0; i < kLines; ++i) {
-            const QString code = benchshop::productCode(nextProduct++);
+            const int product = (nextProduct + i * 7919) % benchrows::kProducts;
+            const QVariantList values = benchrows::productValues(product);
+            const QString code = benchshop::productCode(product);
             ok = ok
-              && exec(line, {"0", 1.0, "PEŞİN", db::toDb(at.date()), 12.5, 12.5, 3.5, "0", "PEŞİN MÜŞTERİ", "ÜRÜN",
-                             "GIDA", "KASİYER", "12:00:00", code, "", "", QString::number(number), "", 0.0,
+              && exec(line, {"0", 1.0, "PEŞİN", db::toDb(at.date()), 12.5, 12.5, 3.5, "0", "PEŞİN MÜŞTERİ",
+                             values[1].toString().left(50), values[2], "KASİYER", "12:00:00", code,
+                             QString::number(product + 1), "8", QString::number(number), "", i == 0 ? 125.0 : 0.0,
                              db::toDb(at), "PERAKENDE"})
               && exec(stock, {1.0, 1.0, code});
         }
+        nextProduct += kLines;
         if (!ok || !database.commit()) {
             state.SkipWithError("bare write failed");
             break;
@@ -406,8 +412,8 @@ static void BM_ProductAddPostgres1ms(benchmark::State &state) { productSave(stat
 
 // A line of goods-in ("STOK EKLE") behind the relay, with its round trips:
 // the code scanned (the product looked up), then "KAYDET" with the
-// quantity and a new cost and sale price.
-static void BM_GoodsInLinePostgres1ms(benchmark::State &state)
+// quantity, at the prices held or with a new cost and sale price.
+static void goodsInLine(benchmark::State &state, bool newPrices)
 {
     namespace goodsin = products::goodsin;
     if (!benchshop::open(state, Engine::PostgresOverNetwork))
@@ -416,10 +422,11 @@ static void BM_GoodsInLinePostgres1ms(benchmark::State &state)
         const benchshop::RoundTrips roundTrips(state, Engine::PostgresOverNetwork);
         const std::optional<goodsin::Found> found =
             goodsin::lookUp(connection::Db(), benchshop::productCode(productbench::nextProduct++));
+        const Money raise = Money::fromKurus(newPrices ? 50 : 0);
         if (!found
             || !goodsin::save(connection::Db(),
-                              {*found, (found->gelis + Money::fromKurus(50)).plainText(),
-                               (found->satis + Money::fromKurus(100)).plainText(), QStringLiteral("24")},
+                              {*found, (found->gelis + raise).plainText(), (found->satis + raise + raise).plainText(),
+                               QStringLiteral("24")},
                               QDateTime::currentDateTime())
                     .result.ok()) {
             state.SkipWithError("the goods were not booked");
@@ -427,6 +434,8 @@ static void BM_GoodsInLinePostgres1ms(benchmark::State &state)
         }
     }
 }
+static void BM_GoodsInLinePostgres1ms(benchmark::State &state) { goodsInLine(state, false); }
+static void BM_GoodsInLineNewPricePostgres1ms(benchmark::State &state) { goodsInLine(state, true); }
 
 constexpr int kPresses = 200;
 #define TILL_BENCHMARK(name) \
@@ -453,6 +462,7 @@ TILL_BENCHMARK(BM_TableTouchPostgres1ms);
 TILL_BENCHMARK(BM_ProductEditPostgres1ms);
 TILL_BENCHMARK(BM_ProductAddPostgres1ms);
 TILL_BENCHMARK(BM_GoodsInLinePostgres1ms);
+TILL_BENCHMARK(BM_GoodsInLineNewPricePostgres1ms);
 
 int main(int argc, char **argv)
 {
