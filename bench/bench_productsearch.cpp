@@ -167,8 +167,7 @@ static void BM_PickerOpen(benchmark::State &state)
 }
 
 // The open after a product was removed (and another added, so that the
-// shop keeps its size): the index in hand serves, a new one is read in the
-// background.
+// shop keeps its size): the open puts both into the index in hand.
 static void BM_PickerOpenAfterRemoval(benchmark::State &state)
 {
     benchshop::Till *till = ready(state);
