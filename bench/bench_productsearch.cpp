@@ -470,11 +470,14 @@ private:
     double msUntilRows(const std::function<void()> &click)
     {
         urunlistesiyeni &screen = urunlistesiyeni::screen();
-        benchscreens::RowsWatch rows(screen.list(), benchscreens::RowsWatch::Made::BeforeAction);
+        auto rows = std::make_unique<benchscreens::RowsWatch>(screen.list(), benchscreens::RowsWatch::Made::BeforeAction);
         m_clicked = benchscreens::nowMs();
         click();
-        const double painted = rows.untilPainted(benchscreens::Until::FirstRowsPainted);
-        rows.untilPainted(benchscreens::Until::AllRowsPainted);
+        // A list not loading after the click has every row in already.
+        if (!rows->in(benchscreens::Until::AllRowsPainted) && !screen.list()->model()->isLoading())
+            rows = std::make_unique<benchscreens::RowsWatch>(screen.list());
+        const double painted = rows->untilPainted(benchscreens::Until::FirstRowsPainted);
+        rows->untilPainted(benchscreens::Until::AllRowsPainted);
         screen.close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         benchshop::Till::settle();
