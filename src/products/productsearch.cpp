@@ -47,12 +47,20 @@ bool ProductCatalogue::refresh(QSqlDatabase database, QString *error)
     const QString source = sourceOf(database);
     if (m_reads.isPending() && m_readingSource == source)
         finishReload();
-    if (source == m_source && bringUp(database, std::nullopt, nullptr))
-        return true;
+    if (source == m_source) {
+        QString failure;
+        if (bringUp(database, std::nullopt, &failure))
+            return true;
+        if (!failure.isEmpty()) {
+            if (error)
+                *error = failure;
+            return false;
+        }
+    }
     return readWhole(database, error);
 }
 
-ProductCatalogue::Standing ProductCatalogue::prepare(QSqlDatabase database)
+ProductCatalogue::Standing ProductCatalogue::prepare(QSqlDatabase database, QString *error)
 {
     const QString source = sourceOf(database);
     // A read that is done is taken: it is not thrown away for a new one.
@@ -62,8 +70,15 @@ ProductCatalogue::Standing ProductCatalogue::prepare(QSqlDatabase database)
         reloadInBackground(database);
         return Standing::Reading;
     }
-    if (!bringUp(database, kMostWrittenAtOpen, nullptr))
-        reloadInBackground(database);
+    QString failure;
+    if (bringUp(database, kMostWrittenAtOpen, &failure))
+        return Standing::Ready;
+    if (!failure.isEmpty()) {
+        if (error)
+            *error = failure;
+        return Standing::Failed;
+    }
+    reloadInBackground(database);
     return Standing::Ready;
 }
 
@@ -198,14 +213,16 @@ ProductListModel::ProductListModel(QObject *parent)
 bool ProductListModel::load(QSqlDatabase database, QString *error)
 {
     m_connection = database.connectionName();
-    bool loaded = true;
+    const ProductCatalogue::Standing standing = m_catalogue.prepare(database, error);
+    bool loaded = standing != ProductCatalogue::Standing::Failed;
     std::shared_ptr<const ProductTable> first;
-    if (m_catalogue.prepare(database) == ProductCatalogue::Standing::Reading) {
+    if (standing == ProductCatalogue::Standing::Reading) {
         first = ProductTable::readFirst(database, kFirstProducts, error);
         loaded = first != nullptr;
-        if (!first)
-            first = std::make_shared<const ProductTable>();
     }
+    // Products that could not be read are none of the list: none listed.
+    if (!loaded)
+        first = std::make_shared<const ProductTable>();
     m_field = ProductSearchField::Name;
     m_text.clear();
     relist(std::move(first));
@@ -229,9 +246,9 @@ void ProductListModel::search(ProductSearchField field, const QString &text)
     bool firstStays = m_first != nullptr;
     if (firstStays && !m_catalogue.isReloading()) {
         // The read in the background ended without bringing the table (it
-        // failed): the search reads it now, or says why it cannot.
-        m_catalogue.refresh(QSqlDatabase::database(m_connection, false));
-        firstStays = false;
+        // failed): the search reads it now; the products not read are
+        // listed by none of it.
+        firstStays = !m_catalogue.refresh(QSqlDatabase::database(m_connection, false));
     }
     const std::shared_ptr<const ProductTable> whole = m_catalogue.tableInHand();
     const ProductTable &table = firstStays ? *m_first : *whole;

@@ -74,10 +74,11 @@ public:
     // when there is no table of this database in hand yet (it is then
     // being read in the background, and reindexed() tells when it is in);
     // otherwise Ready with the changes since put in, or, too many to read
-    // at an open (or not readable), with the table in hand serving while a
-    // whole read runs in the background.
-    enum class Standing { Ready, Reading };
-    Standing prepare(QSqlDatabase database);
+    // at an open, with the table in hand serving while a whole read runs
+    // in the background; Failed, with the reason, when the changes could
+    // not be read: the table in hand is then no list of the products.
+    enum class Standing { Ready, Reading, Failed };
+    Standing prepare(QSqlDatabase database, QString *error = nullptr);
     // Whether the table in hand is of this database.
     bool holds(const QSqlDatabase &database) const;
 
@@ -97,7 +98,8 @@ signals:
 private:
     bool readWhole(QSqlDatabase database, QString *error);
     // Puts in the changes since the table's mark, `most` at most; false
-    // (the table as it was) when they could not be.
+    // (the table as it was) when they could not be, with the reason when a
+    // read failed and none when only a whole read brings the table up.
     bool bringUp(QSqlDatabase database, std::optional<int> most, QString *error);
 
     std::shared_ptr<const ProductTable> m_table = std::make_shared<const ProductTable>();

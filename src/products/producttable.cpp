@@ -395,13 +395,16 @@ std::shared_ptr<const ProductTable> ProductTable::withChanges(const std::shared_
                                                               QSqlDatabase database, std::optional<int> most,
                                                               QString *error)
 {
+    // Never empty: an empty reason says a whole read is needed.
     const auto failed = [error](const QString &reason) {
         if (error)
-            *error = reason;
+            *error = reason.trimmed().isEmpty() ? QStringLiteral("?") : reason;
         return nullptr;
     };
+    if (error)
+        error->clear();
     if (!table->m_mark)
-        return failed(QStringLiteral("Ürünlerin yazım damgaları yok."));
+        return nullptr;
     // Taken first: what is written while the changes are read comes again
     // the next time.
     QString failure;
@@ -431,7 +434,7 @@ std::shared_ptr<const ProductTable> ProductTable::withChanges(const std::shared_
     if (rows.failed())
         return failed(rows.error());
     if (most && builder.count() > *most)
-        return failed(QStringLiteral("Çok sayıda ürün değişti."));
+        return nullptr;
     const std::optional<QList<db::stamp::Stamped>> removed = db::stamp::removed(database, *table->m_mark, &failure);
     if (!removed)
         return failed(failure);

@@ -54,10 +54,10 @@ public:
     // The table brought up to the database: the products written and
     // removed since its mark (db::stamp) read and put in their places, a
     // column of a range none of whose products changed in it kept as it
-    // is; the table itself when none were. Nothing, with the reason, when
-    // more than `most` were written, when they could not be read, or when
-    // the table has no mark (the database keeps no stamps): only a whole
-    // read brings it up then.
+    // is; the table itself when none were. Nothing, with `error` left
+    // empty, when more than `most` were written or the table has no mark
+    // (the database keeps no stamps): only a whole read brings it up then.
+    // Nothing, with the reason, when they could not be read.
     static std::shared_ptr<const ProductTable> withChanges(const std::shared_ptr<const ProductTable> &table,
                                                            QSqlDatabase database, std::optional<int> most = {},
                                                            QString *error = nullptr);

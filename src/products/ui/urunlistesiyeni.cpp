@@ -427,19 +427,25 @@ void urunlistesiyeni::reload()
     // What was written since the table in hand was read is put in now;
     // a read in the background that this asks for (none held yet, or many
     // written) is shown when it is in, a cell being typed in or not.
-    const bool held = catalogue.prepare(database) == products::ProductCatalogue::Standing::Ready;
+    QString error;
+    const products::ProductCatalogue::Standing standing = catalogue.prepare(database, &error);
     const bool fresh = !catalogue.isReloading();
     m_productsAsked = !fresh;
-    if (held) {
+    if (standing == products::ProductCatalogue::Standing::Ready) {
         showProducts(catalogue.tableInHand(), fresh);
+        return;
+    }
+    m_shownTable.reset();
+    // The changes since could not be read: the table in hand is no list of
+    // the products now.
+    if (standing == products::ProductCatalogue::Standing::Failed) {
+        TDBGrid1->model()->endLoading(error);
         return;
     }
     // None held yet (at once after sign-in): a screen and more of the
     // first ones, until the table is in.
     constexpr int kFirstProducts = 200;
-    QString error;
     const std::optional<grid::SharedRows> first = products::ProductTable::readFirstByCode(database, kFirstProducts, &error);
-    m_shownTable.reset();
     if (first)
         TDBGrid1->model()->showShared(*first, grid::GridModel::Shown::WhileFresherRead);
     else
