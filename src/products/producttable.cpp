@@ -403,14 +403,15 @@ std::shared_ptr<const ProductTable> ProductTable::withChanges(const std::shared_
     };
     if (error)
         error->clear();
-    if (!table->m_mark)
-        return nullptr;
     // Taken first: what is written while the changes are read comes again
-    // the next time.
+    // the next time. Asked of a table without a mark too: a database that
+    // does not answer is told as such, never left to a whole read.
     QString failure;
     const std::optional<qint64> mark = db::stamp::mark(database, &failure);
     if (!mark)
         return failed(failure);
+    if (!table->m_mark)
+        return nullptr;
     // In any order (the stamp's index finds them, not the key's): put in
     // order of their numbers here.
     db::Bound since = db::stamp::writtenSince(QStringLiteral("urunler"), *table->m_mark);

@@ -208,6 +208,9 @@ private:
     }
 
 private slots:
+    // No read of the shared table outlives its test (nor the application).
+    void cleanup() { products::ProductCatalogue::shared().forget(); }
+
     void listBeforeTheIndexIsInOnSqlite()
     {
         QTemporaryDir dir;

@@ -492,6 +492,25 @@ void urunlistesiyeni::takeProducts()
     showProducts(catalogue.tableInHand(), fresh);
 }
 
+void urunlistesiyeni::followWrites()
+{
+    // Not while the list is not read yet, nor over a cell being typed in.
+    products::ProductCatalogue &catalogue = products::ProductCatalogue::shared();
+    const QSqlDatabase database = connection::Db();
+    if (m_unread || m_quickEdit || !m_shownTable || !catalogue.holds(database))
+        return;
+    QString error;
+    if (catalogue.prepare(database, &error) == products::ProductCatalogue::Standing::Failed) {
+        m_shownTable.reset();
+        TDBGrid1->model()->endLoading(error);
+        return;
+    }
+    if (catalogue.isReloading())
+        m_productsAsked = true;
+    if (catalogue.tableInHand() != m_shownTable)
+        showProducts(catalogue.tableInHand(), !catalogue.isReloading());
+}
+
 void urunlistesiyeni::productsNotRead(const QString &reason)
 {
     if (m_unread || products::ProductCatalogue::shared().isReloading())
@@ -506,10 +525,13 @@ qint64 urunlistesiyeni::currentNo() const
     return row < 0 ? 0 : qint64(TDBGrid1->model()->number(row, productlist::No));
 }
 
-// After every change of a filter: the footers say what a filtered list says
-// until its totals are asked for.
+// After every change of a filter: the products other tills wrote since the
+// list was read are taken in, so that a search never finds a product as it
+// no longer stands; the footers say what a filtered list says until its
+// totals are asked for.
 void urunlistesiyeni::applyGridFilter()
 {
+    followWrites();
     TDBGrid1->setFooterVisible(true);
     for (const productlist::Footer &footer : productlist::filteredFooters())
         TDBGrid1->rows()->setFooterText(footer.column, footer.text);
