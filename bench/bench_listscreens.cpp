@@ -96,15 +96,22 @@ void settle()
 // the time until its window is painted; first_rows_ms, from then until its
 // first rows are painted; every_row_ms, from the click until every row is
 // in and painted; at 500,000 products also the memory of the process with
-// the list open.
-static void openProductList(benchmark::State &state)
+// the list open. `changeFirst`: a product is written before each click, as
+// by another till's save.
+static void openProductList(benchmark::State &state, bool changeFirst = false)
 {
     if (!ready(state, onServer(state, 1), int(state.range(0))))
         return;
     std::vector<double> firstRows;
     std::vector<double> everyRow;
     double resident = 0;
+    QSqlQuery change(connection::Db());
     for (auto _ : state) {
+        if (changeFirst
+            && !change.exec(QStringLiteral("UPDATE urunler SET urun = urun || 'X' WHERE no = (SELECT MIN(no) FROM urunler)"))) {
+            state.SkipWithError("no product could be written");
+            return;
+        }
         urunislemleri *menu = urunislemleri::open();
         if (!menu) {
             state.SkipWithError("the product menu is not the signed-in user's to open");
@@ -123,7 +130,8 @@ static void openProductList(benchmark::State &state)
         const double clicked = benchscreens::nowMs();
         benchscreens::click(button);
         urunlistesiyeni &screen = urunlistesiyeni::screen();
-        if (!rows)
+        // A list not loading after the click has every row in already.
+        if (!rows || !screen.list()->model()->isLoading())
             rows = std::make_unique<benchscreens::RowsWatch>(screen.list());
         const double window = benchscreens::untilPainted(windowShown);
         firstRows.push_back(std::max(0.0, rows->untilPainted(Until::FirstRowsPainted) - window));
@@ -157,6 +165,14 @@ static void BM_ProductListScreen(benchmark::State &state)
     openProductList(state);
 }
 BENCHMARK(BM_ProductListScreen)
+    ->Apply([](benchmark::internal::Benchmark *runs) { eachShop(runs, {}); })
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
+
+static void BM_ProductListScreenAfterChange(benchmark::State &state)
+{
+    openProductList(state, true);
+}
+BENCHMARK(BM_ProductListScreenAfterChange)
     ->Apply([](benchmark::internal::Benchmark *runs) { eachShop(runs, {}); })
     ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
 

@@ -10,6 +10,9 @@
 #include "orders/ui/orderframes.h"
 #include "orders/ui/paketservis.h"
 #include "orders/ui/tableframe.h"
+#include "products/goodsin.h"
+#include "products/producteditor.h"
+#include "products/productrecord.h"
 #include "support/paperprinter.h"
 
 #include <QElapsedTimer>
@@ -123,14 +126,20 @@ void writeBareRows(benchmark::State &state, Engine engine)
                                 "0", 125.0, 0.0, 125.0, "KASİYER", 0.0, 125.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0})
                && exec(book, {db::toDb(at), "Satış", 125.0, 0.0, 125.0, "KASİYER", QString::number(number),
                               "Nakit Satış"});
+        // The products of a press's sale (Till::putLines), each line as the
+        // press writes it: the rows and index entries of the same places.
         for (int i = 0; i < kLines; ++i) {
-            const QString code = benchshop::productCode(nextProduct++);
+            const int product = (nextProduct + i * 7919) % benchrows::kProducts;
+            const QVariantList values = benchrows::productValues(product);
+            const QString code = benchshop::productCode(product);
             ok = ok
-              && exec(line, {"0", 1.0, "PEŞİN", db::toDb(at.date()), 12.5, 12.5, 3.5, "0", "PEŞİN MÜŞTERİ", "ÜRÜN",
-                             "GIDA", "KASİYER", "12:00:00", code, "", "", QString::number(number), "", 0.0,
+              && exec(line, {"0", 1.0, "PEŞİN", db::toDb(at.date()), 12.5, 12.5, 3.5, "0", "PEŞİN MÜŞTERİ",
+                             values[1].toString().left(50), values[2], "KASİYER", "12:00:00", code,
+                             QString::number(product + 1), "8", QString::number(number), "", i == 0 ? 125.0 : 0.0,
                              db::toDb(at), "PERAKENDE"})
               && exec(stock, {1.0, 1.0, code});
         }
+        nextProduct += kLines;
         if (!ok || !database.commit()) {
             state.SkipWithError("bare write failed");
             break;
@@ -346,6 +355,88 @@ static void BM_TableTouchPostgres1ms(benchmark::State &state)
     benchshop::Till::settle();
 }
 
+namespace productbench {
+
+// A product of the shop not sold by the other benchmarks' sales.
+int nextProduct = benchrows::kProducts / 2;
+
+// A stored product loaded into the product editor, a new name and a new
+// sale price typed.
+std::optional<products::editor::Form> edited()
+{
+    const std::optional<products::Product> product =
+        products::findByBarcode(connection::Db(), benchshop::productCode(nextProduct++));
+    if (!product)
+        return std::nullopt;
+    products::editor::Form form = products::editor::fromProduct(*product);
+    form.urun = product->urun + QStringLiteral(" X");
+    form.satisf = (product->satis + Money::fromKurus(100)).plainText();
+    return form;
+}
+
+// A new product with its opening stock typed into the editor.
+std::optional<products::editor::Form> added()
+{
+    static int count = 0;
+    products::editor::Form form;
+    form.barkod = QStringLiteral("2990%1").arg(++count, 9, 10, QLatin1Char('0'));
+    form.urun = QStringLiteral("YENİ ÜRÜN %1").arg(count);
+    form.grubum = QStringLiteral("GIDA");
+    form.gelis = QStringLiteral("7,50");
+    form.satisf = QStringLiteral("10,00");
+    form.stok = QStringLiteral("12");
+    return form;
+}
+
+}  // namespace productbench
+
+// The product editor's "KAYDET" behind the relay, with its round trips:
+// an edit of a stored product (new name and price), and a new product.
+static void productSave(benchmark::State &state, std::optional<products::editor::Form> (*typed)())
+{
+    if (!benchshop::open(state, Engine::PostgresOverNetwork))
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::optional<products::editor::Form> form = typed();
+        state.ResumeTiming();
+        const benchshop::RoundTrips roundTrips(state, Engine::PostgresOverNetwork);
+        if (!form || !products::editor::save(connection::Db(), *form).saved()) {
+            state.SkipWithError("the product was not saved");
+            break;
+        }
+    }
+}
+static void BM_ProductEditPostgres1ms(benchmark::State &state) { productSave(state, productbench::edited); }
+static void BM_ProductAddPostgres1ms(benchmark::State &state) { productSave(state, productbench::added); }
+
+// A line of goods-in ("STOK EKLE") behind the relay, with its round trips:
+// the code scanned (the product looked up), then "KAYDET" with the
+// quantity, at the prices held or with a new cost and sale price.
+static void goodsInLine(benchmark::State &state, bool newPrices)
+{
+    namespace goodsin = products::goodsin;
+    if (!benchshop::open(state, Engine::PostgresOverNetwork))
+        return;
+    for (auto _ : state) {
+        const benchshop::RoundTrips roundTrips(state, Engine::PostgresOverNetwork);
+        const std::optional<goodsin::Found> found =
+            goodsin::lookUp(connection::Db(), benchshop::productCode(productbench::nextProduct++));
+        const Money raise = Money::fromKurus(newPrices ? 50 : 0);
+        if (!found
+            || !goodsin::save(connection::Db(),
+                              {*found, (found->gelis + raise).plainText(), (found->satis + raise + raise).plainText(),
+                               QStringLiteral("24")},
+                              QDateTime::currentDateTime())
+                    .result.ok()) {
+            state.SkipWithError("the goods were not booked");
+            break;
+        }
+    }
+}
+static void BM_GoodsInLinePostgres1ms(benchmark::State &state) { goodsInLine(state, false); }
+static void BM_GoodsInLineNewPricePostgres1ms(benchmark::State &state) { goodsInLine(state, true); }
+
 constexpr int kPresses = 200;
 #define TILL_BENCHMARK(name) \
     BENCHMARK(name)->Apply([](benchmark::internal::Benchmark *b) { benchshop::tillRuns(b, kPresses); })
@@ -368,6 +459,10 @@ TILL_BENCHMARK(BM_CustomerPickerPostgres1ms);
 TILL_BENCHMARK(BM_BareStatementsPostgres1ms);
 TILL_BENCHMARK(BM_TableSendPostgres1ms);
 TILL_BENCHMARK(BM_TableTouchPostgres1ms);
+TILL_BENCHMARK(BM_ProductEditPostgres1ms);
+TILL_BENCHMARK(BM_ProductAddPostgres1ms);
+TILL_BENCHMARK(BM_GoodsInLinePostgres1ms);
+TILL_BENCHMARK(BM_GoodsInLineNewPricePostgres1ms);
 
 int main(int argc, char **argv)
 {

@@ -33,6 +33,8 @@
 #include <numeric>
 #include <string>
 
+#include <time.h>
+
 // The product picker as the cashier meets it, on a display server: from
 // the click on the sales screen's "ÜRÜN BUL" until the picker's list is
 // painted (the first open after start, the first open while the index is
@@ -167,8 +169,7 @@ static void BM_PickerOpen(benchmark::State &state)
 }
 
 // The open after a product was removed (and another added, so that the
-// shop keeps its size): the index in hand serves, a new one is read in the
-// background.
+// shop keeps its size): the open puts both into the index in hand.
 static void BM_PickerOpenAfterRemoval(benchmark::State &state)
 {
     benchshop::Till *till = ready(state);
@@ -382,6 +383,14 @@ struct Figure {
     double ratio = 0;
 };
 
+// The CPU the whole process has spent, on every thread, in milliseconds.
+double processCpuMs()
+{
+    timespec spent{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &spent);
+    return double(spent.tv_sec) * 1000 + double(spent.tv_nsec) / 1e6;
+}
+
 // One run of the program from its sign-in, and what the cashier opens in it.
 class Session {
 public:
@@ -461,11 +470,14 @@ private:
     double msUntilRows(const std::function<void()> &click)
     {
         urunlistesiyeni &screen = urunlistesiyeni::screen();
-        benchscreens::RowsWatch rows(screen.list(), benchscreens::RowsWatch::Made::BeforeAction);
+        auto rows = std::make_unique<benchscreens::RowsWatch>(screen.list(), benchscreens::RowsWatch::Made::BeforeAction);
         m_clicked = benchscreens::nowMs();
         click();
-        const double painted = rows.untilPainted(benchscreens::Until::FirstRowsPainted);
-        rows.untilPainted(benchscreens::Until::AllRowsPainted);
+        // A list not loading after the click has every row in already.
+        if (!rows->in(benchscreens::Until::AllRowsPainted) && !screen.list()->model()->isLoading())
+            rows = std::make_unique<benchscreens::RowsWatch>(screen.list());
+        const double painted = rows->untilPainted(benchscreens::Until::FirstRowsPainted);
+        rows->untilPainted(benchscreens::Until::AllRowsPainted);
         screen.close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         benchshop::Till::settle();
@@ -491,7 +503,8 @@ private:
 // kind's median against it (_ratio); the peak resident memory of the run
 // (VmHWM_MB), what was resident as it began (start_MB) and the peak above
 // that (VmHWM_over_start_MB), and what the product screen held more after
-// its fifth open than after its first (editor_growth_MB). The iteration's
+// its fifth open than after its first (editor_growth_MB); the CPU of each
+// kind's open, on every thread of the process (_cpu_ms). The iteration's
 // time: the slowest open.
 static void BM_ProductScreensAfterSignIn(benchmark::State &state)
 {
@@ -502,41 +515,53 @@ static void BM_ProductScreensAfterSignIn(benchmark::State &state)
     const QSize screenSize = till->screen().size();
     std::vector<double> floors;
     std::map<std::string, std::vector<double>> opens;
+    std::map<std::string, std::vector<double>> cpu;
     double growth = 0;
     double peak = 0;
     double start = 0;
     for (auto _ : state) {
         Session session(*till);
         start = benchscreens::residentMegabytes();
+        // Each open's time, and the CPU the process spent from its click
+        // until its rows were painted and the screen closed.
+        std::map<std::string, std::vector<double>> spent;
+        const auto timed = [&spent](const std::string &kind, const std::function<double()> &open) {
+            const double before = processCpuMs();
+            const double ms = open();
+            spent[kind].push_back(processCpuMs() - before);
+            return ms;
+        };
         if (!Session::untilBuilt<manuelsat>()) {
             state.SkipWithError("the picker was not built after sign-in");
             return;
         }
-        opens["picker_first"].push_back(session.openPicker());
+        opens["picker_first"].push_back(timed("picker_first", [&] { return session.openPicker(); }));
         if (!Session::untilBuilt<urunlistesiyeni>()) {
             state.SkipWithError("the product list was not built after sign-in");
             return;
         }
         letTheReadEnd();
-        opens["picker_second"].push_back(session.openPicker());
+        opens["picker_second"].push_back(timed("picker_second", [&] { return session.openPicker(); }));
         std::vector<double> later;
         for (int open = 0; open < 3; ++open)
-            later.push_back(session.openPicker());
+            later.push_back(timed("picker_later", [&] { return session.openPicker(); }));
         opens["picker_later"].push_back(median(later));
         std::vector<double> lists;
         for (int open = 0; open < 5; ++open)
-            lists.push_back(session.openProductList());
+            lists.push_back(timed(open == 0 ? "list_first" : "list", [&] { return session.openProductList(); }));
         opens["list_first"].push_back(lists.front());
         opens["list"].push_back(median(lists));
         std::vector<double> editors;
         double afterFirst = 0;
         for (int open = 0; open < 5; ++open) {
-            editors.push_back(session.openProductEditor());
+            editors.push_back(timed("editor", [&] { return session.openProductEditor(); }));
             if (open == 0)
                 afterFirst = benchscreens::residentMegabytes();
         }
         growth = benchscreens::residentMegabytes() - afterFirst;
         opens["editor"].push_back(median(editors));
+        for (const auto &[kind, each] : spent)
+            cpu[kind].push_back(median(each));
         peak = benchscreens::peakResidentMegabytes();
         floors.push_back(benchscreens::msToBuildBareTable(products, 22, screenSize));
         double slowest = 0;
@@ -550,6 +575,8 @@ static void BM_ProductScreensAfterSignIn(benchmark::State &state)
         state.counters[kind + "_ms"] = median(times);
         state.counters[kind + "_ratio"] = floor > 0 ? median(times) / floor : 0;
     }
+    for (const auto &[kind, spent] : cpu)
+        state.counters[kind + "_cpu_ms"] = median(spent);
     state.counters["VmHWM_MB"] = peak;
     state.counters["start_MB"] = start;
     // A repetition after the first begins with what the one before left

@@ -3,6 +3,7 @@
 #include "platform/codepage1254.h"
 #include "platform/shopfiles.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QHash>
 #include <QMutex>
@@ -10,6 +11,10 @@
 #include <QStringList>
 
 #include <optional>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace platform {
 
@@ -124,11 +129,43 @@ QHash<QString, QString> valuesOf(const QStringList &lines)
     return values;
 }
 
-// The values of the files read last, by path, with the bytes they came
-// from: a file is read at every look-up, so that a change by hand or by
-// another program is seen at once, but its text is taken apart again only
-// when its bytes changed. A sale looks up a few settings; reading them
-// apart costs far more than reading the file.
+// What the file system says of a file: a file whose stamp is the one it had
+// when it was read holds the bytes it held then. Where the system tells
+// nothing of it, the bytes are read and compared every time.
+struct FileStamp {
+    qint64 device = 0;
+    qint64 inode = 0;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+    bool operator==(const FileStamp &) const = default;
+
+    static std::optional<FileStamp> of(const QString &path)
+    {
+#ifdef Q_OS_UNIX
+        struct stat status;
+        if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+            return std::nullopt;
+        const auto ns = [](const timespec &at) { return qint64(at.tv_sec) * 1000000000 + at.tv_nsec; };
+        return FileStamp{qint64(status.st_dev), qint64(status.st_ino), qint64(status.st_size), ns(status.st_mtim),
+                         ns(status.st_ctim)};
+#else
+        Q_UNUSED(path);
+        return std::nullopt;
+#endif
+    }
+};
+
+// A file written this shortly before it was read may be written again within
+// the same tick of the file system's clock, the same size, its stamp
+// unchanged: its bytes are compared until it is older.
+constexpr qint64 kUnsettledNs = 2000000000;
+
+// The values of the files read last, by path: a file is looked at at every
+// look-up, so that a change by hand or by another program is seen at once,
+// but its bytes are read again only when its stamp changed, and taken apart
+// again only when they changed. A sale looks up a few settings; reading
+// the file costs more than asking for its stamp.
 class ReadFiles {
 public:
     static ReadFiles &instance()
@@ -139,21 +176,30 @@ public:
 
     QString value(const QString &path, const QString &section, const QString &key)
     {
-        const QByteArray bytes = readBytes(path);
+        const std::optional<FileStamp> stamp = FileStamp::of(path);
+        const QString name = lookupName(section, key);
         const QMutexLocker lock(&m_mutex);
         auto found = m_files.find(path);
+        if (stamp && found != m_files.end() && found->settled && found->stamp == *stamp)
+            return found->values.value(name);
+        const QByteArray bytes = readBytes(path);
         if (found == m_files.end() || found->bytes != bytes) {
             if (m_files.size() >= kMostFiles)
                 m_files.clear();
             found = m_files.insert(path, File{bytes, valuesOf(linesOf(bytes))});
         }
-        return found->values.value(lookupName(section, key));
+        found->stamp = stamp.value_or(FileStamp{});
+        found->settled =
+            stamp && QDateTime::currentMSecsSinceEpoch() * 1000000 - stamp->modifiedNs > kUnsettledNs;
+        return found->values.value(name);
     }
 
 private:
     struct File {
         QByteArray bytes;
         QHash<QString, QString> values;
+        FileStamp stamp{};
+        bool settled = false;  // its stamp alone tells whether it changed
     };
     static constexpr qsizetype kMostFiles = 8;
 

@@ -112,55 +112,55 @@ bool leaveTakenBack(db::LongWrite::Step &step, const bulk::Request &request, int
     return step.leaveWhenCutOff(kHeaders, kHeaderColumns, header) && leaveNotice(step, request.user, notice);
 }
 
-// What one step of a write saw of the prices it writes: each row's price
-// shown beside the price stored when the step read it, and the price it
-// left on each product. Steps run again start theirs anew.
+// What one step of a write saw of the prices it writes: each row as its
+// screen read it beside the product and price the step found under its
+// lock, and the stamp and price each product had before the step changed
+// it. Steps run again start theirs anew.
 struct StepPrices {
     struct Seen {
         QString column;
-        qint64 key;
         QString code;
         QString name;
         std::optional<Money> shown;
+        std::optional<ReadStamp> read;
+        ReadStamp found;
         Money stored;
     };
     struct Left {
         QString column;
         qint64 key;
+        qint64 stamp;
         Money stored;
-        Money left;
     };
     QList<Seen> seen;
     QList<Left> left;
 };
 
-// The products whose stored price was not the one shown, each once, over the
-// steps in their order. A price this write itself left in an earlier step,
-// where it still stands, is no move: the row is held against the price the
-// product had before the write.
+// The products written elsewhere since their screen read them, each once,
+// over the steps in their order: the product found is not the one read, or
+// its price's stamp is not the one read. A product this write changed in
+// an earlier step is held against its stamp before the write.
 QList<MovedPrice> movedPrices(const std::vector<StepPrices> &steps)
 {
-    struct Written {
-        Money before;
-        Money left;
-    };
-    QHash<QPair<QString, qint64>, Written> written;
-    const auto beforeWrite = [&written](const QString &column, qint64 key, Money stored) {
-        const auto found = written.constFind({column, key});
-        return found != written.cend() && found->left == stored ? found->before : stored;
-    };
+    QHash<QPair<QString, qint64>, StepPrices::Left> beforeWrite;
     QSet<qint64> told;
     QList<MovedPrice> moved;
     for (const StepPrices &step : steps) {
         for (const StepPrices::Seen &row : step.seen) {
-            const Money before = beforeWrite(row.column, row.key, row.stored);
-            if (!row.shown || *row.shown == before || told.contains(row.key))
+            if (!row.read || told.contains(row.found.no))
                 continue;
-            told.insert(row.key);
-            moved.append({row.code, row.name, *row.shown, before});
+            const auto earlier = beforeWrite.constFind({row.column, row.found.no});
+            const bool changedHere = earlier != beforeWrite.cend();
+            const qint64 stamp = changedHere ? earlier->stamp : row.found.stamp;
+            if (row.read->no == row.found.no && row.read->stamp == stamp)
+                continue;
+            told.insert(row.found.no);
+            const Money stored = changedHere ? earlier->stored : row.stored;
+            moved.append({row.code, row.name, row.shown.value_or(stored), stored});
         }
         for (const StepPrices::Left &row : step.left)
-            written.insert({row.column, row.key}, {beforeWrite(row.column, row.key, row.stored), row.left});
+            if (!beforeWrite.contains({row.column, row.key}))
+                beforeWrite.insert({row.column, row.key}, row);
     }
     return moved;
 }
@@ -212,10 +212,11 @@ bool mendHistory(QSqlDatabase &database, const QString &, const QList<db::LongWr
 // Sets the column of the changes' products that `what` reprices to the new
 // price each makes from the price stored, read under the step's lock; a
 // product twice is changed again from its first new price. `written` gets
-// each product's last new price.
+// each product's last new price; `shown` and `stamp` are what the screen
+// read of the price.
 bool reprice(db::LongWrite::Step &step, const QString &column, const QList<PriceChange> &changes,
              std::optional<Repricing> PriceChange::*what, std::optional<Money> PriceChange::*shown,
-             QHash<qint64, Money> *written, StepPrices *prices)
+             std::optional<qint64> PriceChange::*stamp, QHash<qint64, Money> *written, StepPrices *prices)
 {
     QHash<qint64, QList<const PriceChange *>> changesOf;
     QList<qint64> keys;
@@ -228,8 +229,7 @@ bool reprice(db::LongWrite::Step &step, const QString &column, const QList<Price
     }
     std::optional<QString> negative;
     const auto newValue = [&](qint64 key, const QVariant &before) {
-        const Money stored = Money::fromStored(before.toDouble());
-        Money price = stored;
+        Money price = Money::fromStored(before.toDouble());
         for (const PriceChange *change : changesOf.value(key)) {
             const std::optional<Money> made = (change->*what)->of(price);
             if (!made) {
@@ -237,15 +237,30 @@ bool reprice(db::LongWrite::Step &step, const QString &column, const QList<Price
                 break;
             }
             price = *made;
-            prices->seen.append({column, key, change->barcode, change->name, change->*shown, stored});
         }
         written->insert(key, price);
-        prices->left.append({column, key, stored, price});
         return price.toDouble();
     };
-    if (!step.changeNumbers(kProducts, kKey, column, keys, newValue))
+    QHash<qint64, db::LongWrite::Step::ReadRow> read;
+    if (!step.changeNumbers(kProducts, kKey, column, keys, newValue, &read))
         return false;
-    return !negative || step.refuse(kNegativeFor.arg(*negative));
+    if (negative)
+        return step.refuse(kNegativeFor.arg(*negative));
+    for (const qint64 key : std::as_const(keys)) {
+        const auto found = read.constFind(key);
+        if (found == read.cend())
+            continue;
+        const Money stored = Money::fromStored(found->before.toDouble());
+        const qint64 stampBefore = found->beforeStamp.toLongLong();
+        for (const PriceChange *change : changesOf.value(key)) {
+            std::optional<ReadStamp> shownRead;
+            if (change->*stamp)
+                shownRead = ReadStamp{change->no, *(change->*stamp)};
+            prices->seen.append({column, change->barcode, change->name, change->*shown, shownRead, {key, stampBefore}, stored});
+        }
+        prices->left.append({column, key, stampBefore, stored});
+    }
+    return true;
 }
 
 // The codes of a step's rows: each once, in the order first met (a code
@@ -400,6 +415,7 @@ WriteAnswer run(QSqlDatabase database, const Request &request, const Progress &p
             // for a saved list.
             QList<std::optional<qint64>> keys(codes.list.size());
             QList<Money> stored(codes.list.size());
+            QList<qint64> stamps(codes.list.size());
             if (writesPrices) {
                 // A price that would fall below zero is refused below.
                 const auto newValue = [&](qsizetype code, const QVariant &before) {
@@ -415,6 +431,7 @@ WriteAnswer run(QSqlDatabase database, const Request &request, const Progress &p
                     if (found[code]) {
                         keys[code] = found[code]->key;
                         stored[code] = Money::fromStored(found[code]->before.toDouble());
+                        stamps[code] = found[code]->beforeStamp.toLongLong();
                     }
             } else {
                 QHash<QString, ProductKey> found;
@@ -425,6 +442,7 @@ WriteAnswer run(QSqlDatabase database, const Request &request, const Progress &p
                     if (const auto product = found.constFind(codes.list[code]); product != found.cend()) {
                         keys[code] = product->no;
                         stored[code] = product->price;
+                        stamps[code] = product->stamp;
                     }
             }
             QList<Money> current = stored;
@@ -443,7 +461,8 @@ WriteAnswer run(QSqlDatabase database, const Request &request, const Progress &p
                     newPrice = row.change.of(price);
                     if (newPrice && writesPrices)
                         price = *newPrice;
-                    prices.seen.append({column, *keys[code], codes.list[code], row.name, row.shownPrice, stored[code]});
+                    prices.seen.append({column, codes.list[code], row.name, row.shownPrice, row.read,
+                                        {*keys[code], stamps[code]}, stored[code]});
                 } else {
                     newPrice = row.change.of(row.shownPrice.value_or(Money()));
                 }
@@ -455,7 +474,7 @@ WriteAnswer run(QSqlDatabase database, const Request &request, const Progress &p
             if (writesPrices)
                 for (qsizetype code = 0; code < keys.size(); ++code)
                     if (keys[code])
-                        prices.left.append({column, *keys[code], stored[code], current[code]});
+                        prices.left.append({column, *keys[code], stamps[code], stored[code]});
             return (!writesPrices || step.makesCopies(kProducts, kKey, column, kHistoryKeeper, answer.number, kHistory))
                    && step.insertMarkedRows(kHistory, kHistoryColumns, history, QStringLiteral("sirano"), answer.number);
         };
@@ -507,7 +526,8 @@ WriteAnswer writePrices(QSqlDatabase database, const QList<PriceChange> &changes
             StepPrices &prices = pricesOf[size_t(first / db::LongWrite::kRowsPerStep)];
             prices = {};
             QHash<qint64, Money> sale;
-            if (!reprice(step, QStringLiteral("satis"), part, &PriceChange::sale, &PriceChange::shownSale, &sale, &prices))
+            if (!reprice(step, QStringLiteral("satis"), part, &PriceChange::sale, &PriceChange::shownSale,
+                         &PriceChange::saleStamp, &sale, &prices))
                 return false;
             QList<QPair<qint64, double>> sameSale;
             for (auto price = sale.cbegin(); price != sale.cend(); ++price)
@@ -516,7 +536,8 @@ WriteAnswer writePrices(QSqlDatabase database, const QList<PriceChange> &changes
                 if (!step.setNumbers(kProducts, kKey, column, sameSale))
                     return false;
             QHash<qint64, Money> cost;
-            return reprice(step, QStringLiteral("gelis"), part, &PriceChange::cost, &PriceChange::shownCost, &cost, &prices);
+            return reprice(step, QStringLiteral("gelis"), part, &PriceChange::cost, &PriceChange::shownCost,
+                           &PriceChange::costStamp, &cost, &prices);
         };
         if (!(last ? write.finish(work, &error) : write.step(work, &error)))
             return notWritten(write, error);

@@ -34,6 +34,15 @@ inline const QString kPartlyWritten = QStringLiteral(
     "Fiyatlar değiştirilemedi ve yazılanlar geri alınamadı: %1 ürünün yeni fiyatı şimdilik duruyor. "
     "Açık bir kasa birkaç saniye içinde bunları eski fiyatlarına döndürecek.");
 
+// Which product a screen read for a row, and the write stamp its price
+// then had (db::stamp::of). A write that finds the price's stamp raised
+// since, or another product under the code, tells the row as moved: any
+// write counts, one that left the same price too.
+struct ReadStamp {
+    qint64 no = 0;
+    qint64 stamp = 0;
+};
+
 // A product whose price was changed elsewhere after its screen read it:
 // the write changed the price stored, not the one shown.
 struct MovedPrice {
@@ -81,6 +90,7 @@ struct Row {
     QString group;                    // column 5
     std::optional<Money> shownPrice;  // column 3; recorded as the old price when the product is gone
     Repricing change;                 // how column 4 was made from it
+    std::optional<ReadStamp> read{};  // none: the screen read no product for it
 };
 
 struct Request {
@@ -98,8 +108,8 @@ struct Request {
 // for a saved list) and a history row per grid row with the price it
 // replaced and the price it made. A code twice in the grid is changed again
 // from its first new price. A row whose code no product has changes no
-// price and is recorded from the price shown. Products whose stored price
-// is not the one shown are in the answer's `moved`.
+// price and is recorded from the price shown. Products written elsewhere
+// since their rows were read (`read`) are in the answer's `moved`.
 WriteAnswer run(QSqlDatabase database, const Request &request, const Progress &progress = {});
 
 // The number the next operation will most likely get (another till may
@@ -111,8 +121,9 @@ QString nextNumber(const QSqlDatabase &database);
 
 // A product's new prices: the sale price, made from `satis`, into `satis`,
 // `satis2` and `satis3`; the cost, made from `gelis`, into `gelis`; what is
-// not given stays. The code, name and prices the screen showed tell the
-// user of prices changed elsewhere meanwhile.
+// not given stays. The code, name and prices the screen showed, with the
+// stamps the prices had when it read them, tell the user of prices written
+// elsewhere meanwhile.
 struct PriceChange {
     qint64 no = 0;
     std::optional<Repricing> sale;
@@ -121,6 +132,8 @@ struct PriceChange {
     QString name{};
     std::optional<Money> shownSale{};
     std::optional<Money> shownCost{};
+    std::optional<qint64> saleStamp{};  // of `satis` when read; none: not read
+    std::optional<qint64> costStamp{};  // of `gelis`
 };
 
 // The prices the changes set, as the question before them shows them.

@@ -2,6 +2,7 @@
 
 #include "core/db/rowreader.h"
 #include "core/db/statements.h"
+#include "core/db/writestamp.h"
 
 #include <QSet>
 #include <QSqlError>
@@ -67,7 +68,10 @@ bool findFirstProducts(const QSqlDatabase &database, const QStringList &codes, Q
                        QString *error)
 {
     return readFirstOfEachCode(
-        database, codes, QStringLiteral("urun, grub, satis, satis2, satis3, gelis"), found,
+        database, codes,
+        QStringLiteral("urun, grub, satis, satis2, satis3, gelis, %1, %2")
+            .arg(db::stamp::of(QStringLiteral("satis")), db::stamp::of(QStringLiteral("gelis"))),
+        found,
         [](qint64 no, const QString &code, const db::RowReader &read) {
             return ProductPrices{no,
                                  code,
@@ -76,7 +80,9 @@ bool findFirstProducts(const QSqlDatabase &database, const QStringList &codes, Q
                                  moneyOf(read.cell(4)),
                                  moneyOf(read.cell(5)),
                                  moneyOf(read.cell(6)),
-                                 moneyOf(read.cell(7))};
+                                 moneyOf(read.cell(7)),
+                                 read.cell(8).integer,
+                                 read.cell(9).integer};
         },
         error);
 }
@@ -85,8 +91,10 @@ bool findFirstKeys(const QSqlDatabase &database, const QStringList &codes, Price
                    QHash<QString, ProductKey> *found, QString *error)
 {
     return readFirstOfEachCode(
-        database, codes, priceColumn(mode), found,
-        [](qint64 no, const QString &, const db::RowReader &read) { return ProductKey{no, moneyOf(read.cell(2))}; },
+        database, codes, priceColumn(mode) + QStringLiteral(", ") + db::stamp::of(priceColumn(mode)), found,
+        [](qint64 no, const QString &, const db::RowReader &read) {
+            return ProductKey{no, moneyOf(read.cell(2)), read.cell(3).integer};
+        },
         error);
 }
 

@@ -22,8 +22,11 @@ struct ProductPrices {
     Money satis2;
     Money satis3;
     Money gelis;
+    qint64 satisStamp = 0;  // the write stamps of `satis` and `gelis` (db::stamp::of)
+    qint64 gelisStamp = 0;
 
     Money price(PriceMode mode) const { return mode == PriceMode::Sale ? satis : gelis; }
+    qint64 stamp(PriceMode mode) const { return mode == PriceMode::Sale ? satisStamp : gelisStamp; }
 };
 
 // The first product of each code (the oldest row when a code was stored
@@ -32,10 +35,12 @@ struct ProductPrices {
 bool findFirstProducts(const QSqlDatabase &database, const QStringList &codes, QHash<QString, ProductPrices> *found,
                        QString *error);
 
-// What a price write reads of a product: its key and its price in the mode.
+// What a price write reads of a product: its key and its price in the
+// mode, with the price's write stamp.
 struct ProductKey {
     qint64 no = 0;
     Money price;
+    qint64 stamp = 0;
 };
 // The same as findFirstProducts, reading only those.
 bool findFirstKeys(const QSqlDatabase &database, const QStringList &codes, PriceMode mode,

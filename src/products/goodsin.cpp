@@ -1,6 +1,7 @@
 #include "products/goodsin.h"
 
 #include "core/db/database.h"
+#include "core/db/writebatch.h"
 #include "platform/turkishtext.h"
 #include "products/pricechange.h"
 #include "products/productrecord.h"
@@ -65,67 +66,61 @@ Answer save(QSqlDatabase database, const Entry &entry, const QDateTime &now)
     if (!price && !entry.price.trimmed().isEmpty())
         return refused(Box::Price, Kind::Money, QStringLiteral("Ürün satış fiyatı"), entry.price);
 
-    // The prices are read, then written.
-    db::Transaction transaction(database, db::Begin::ForWriting);
-    if (!transaction.isActive())
-        return failed(transaction.error());
-
     namespace pricechange = products::pricechange;
+    using pricechange::Price;
     const pricechange::Shown shown{entry.product.gelis, entry.product.satis};
-    const QList<pricechange::Box> boxes{pricechange::Box::of(pricechange::Price::Cost, cost, shown),
-                                        pricechange::Box::ofSalePrices(price, shown.price)};
-    QString error;
-    const std::optional<pricechange::Settled> prices =
-        pricechange::settle(database, entry.product.no, boxes, shown, &error);
-    if (!prices)
-        return failed(error);
-    if (!prices->found)
-        return {core::Result::refused(kProductGone)};
-    // SET reads the old stok on both sides: STOK2 gets the new stok.
-    const double added = received->toDouble();
-    QSqlQuery update(database);
-    if (!db::exec(update,
-                  QStringLiteral("UPDATE urunler SET stok = COALESCE(stok, 0) + ?, STOK2 = COALESCE(stok, 0) + ?"
-                                 " WHERE no = ?"),
-                  {added, added, entry.product.no}, &error))
-        return failed(error);
-
+    // One round trip on the server: the prices read under the write's
+    // lock, the log and the purchase line written from the product's row
+    // (a product removed meanwhile gets none), the stock and prices, the
+    // commit.
+    db::WriteBatch batch(database, QString());
+    pricechange::Settling prices(batch, entry.product.no,
+                                 {pricechange::Box::of(Price::Cost, cost, shown),
+                                  pricechange::Box::ofSalePrices(price, shown.price)},
+                                 shown);
+    // The log's new price: the one written, else the stored one; none
+    // where its box was left empty.
+    QVariantList values;
+    const auto priceAfter = [&](Price which, const std::optional<Money> &typed, const QString &column) {
+        if (!typed)
+            return QStringLiteral("CAST(NULL AS DOUBLE PRECISION)");
+        const std::optional<Money> written = prices.writes(which);
+        if (!written)
+            return column;
+        values << written->toDouble();
+        return QStringLiteral("?");
+    };
+    const QString newCost = priceAfter(Price::Cost, cost, QStringLiteral("COALESCE(gelis, 0)"));
+    const QString newPrice = priceAfter(Price::Sale, price, QStringLiteral("COALESCE(satis, 0)"));
     const QVariant today = db::toDb(now.date());
-    const QVariant receivedNumber = received->toDouble();
-    const QVariant newStock = (entry.product.stok + *received).toDouble();
-    if (!db::appendRow(database, QStringLiteral("stokgirilen"),
-                       {{QStringLiteral("tarih"), today},
-                        {QStringLiteral("alisfiyateski"), prices->replaced.cost->toDouble()},
-                        {QStringLiteral("alisfiyatyeni"), stored(cost ? prices->now.cost : std::nullopt)},
-                        {QStringLiteral("satisfiyateski"), prices->replaced.price->toDouble()},
-                        {QStringLiteral("satisfiyatyeni"), stored(price ? prices->now.price : std::nullopt)},
-                        {QStringLiteral("adeteski"), entry.product.stok.toDouble()},
-                        {QStringLiteral("adetyeni"), newStock},
-                        {QStringLiteral("gelenadet"), entry.received},
-                        {QStringLiteral("barkod"), entry.product.barkod},
-                        {QStringLiteral("urun"), trtext::cutToLength(entry.product.urun, kNameLength)}},
-                       &error))
-        return failed(error);
-
+    const double added = received->toDouble();
+    values << today << entry.product.stok.toDouble() << (entry.product.stok + *received).toDouble() << entry.received
+           << entry.product.barkod << trtext::cutToLength(entry.product.urun, kNameLength) << entry.product.no;
     const QVariant total = cost ? QVariant((*received * *cost).toDouble()) : kNoNumber;
-    if (!db::appendRow(database, QStringLiteral("alislar"),
-                       {{QStringLiteral("tarih"), today},
-                        {QStringLiteral("fiyat"), stored(cost)},
-                        {QStringLiteral("adet"), receivedNumber},
-                        {QStringLiteral("alisfiyati"), stored(cost)},
-                        {QStringLiteral("gelenstok"), receivedNumber},
-                        {QStringLiteral("toplam"), total},
-                        {QStringLiteral("barkod"), entry.product.barkod},
-                        {QStringLiteral("grub"), QString()},
-                        {QStringLiteral("urun"), trtext::cutToLength(entry.product.urun, kNameLength)},
-                        {QStringLiteral("toptanciadi"), QStringLiteral(" ")},
-                        {QStringLiteral("toptancikodu"), QStringLiteral(" ")},
-                        {QStringLiteral("faturano"), documentNumber(now)}},
-                       &error))
-        return failed(error);
-    if (!transaction.commit(&error))
-        return failed(error);
-    return {core::Result::done(kSaved), Box::None, pricechange::notice(prices->moved)};
+    const bool queued =
+        batch.add(QStringLiteral("INSERT INTO stokgirilen (alisfiyatyeni, satisfiyatyeni, tarih, alisfiyateski,"
+                                 " satisfiyateski, adeteski, adetyeni, gelenadet, barkod, urun)"
+                                 " SELECT %1, %2, ?, COALESCE(gelis, 0), COALESCE(satis, 0), ?, ?, ?, ?, ? FROM urunler"
+                                 " WHERE no = ?")
+                      .arg(newCost, newPrice),
+                  values)
+        // SET reads the old stok on both sides: STOK2 gets the new stok.
+        && batch.add(QStringLiteral("UPDATE urunler SET stok = COALESCE(stok, 0) + ?, STOK2 = COALESCE(stok, 0) + ?"
+                                    " WHERE no = ?"),
+                     {added, added, entry.product.no})
+        && prices.write()
+        && batch.add(QStringLiteral("INSERT INTO alislar (tarih, fiyat, adet, alisfiyati, gelenstok, toplam, barkod,"
+                                    " grub, urun, toptanciadi, toptancikodu, faturano)"
+                                    " SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? FROM urunler WHERE no = ?"),
+                     {today, stored(cost), added, stored(cost), added, total, entry.product.barkod, QString(),
+                      trtext::cutToLength(entry.product.urun, kNameLength), QStringLiteral(" "), QStringLiteral(" "),
+                      documentNumber(now), entry.product.no});
+    if (!queued || !batch.commit())
+        return failed(batch.error().text());
+    const pricechange::Settled settled = prices.settled();
+    if (!settled.found)
+        return {core::Result::refused(kProductGone)};
+    return {core::Result::done(kSaved), Box::None, pricechange::notice(settled.moved)};
 }
 
 }  // namespace products::goodsin

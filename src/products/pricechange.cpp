@@ -1,6 +1,8 @@
 #include "products/pricechange.h"
 
 #include "core/db/database.h"
+#include "core/db/statements.h"
+#include "core/db/writebatch.h"
 #include "products/productrecord.h"
 #include "products/writerules.h"
 
@@ -79,24 +81,62 @@ Box Box::ofSalePrices(const std::optional<Money> &holds, const std::optional<Mon
     return {holds, showed, {Price::Sale, Price::Card, Price::Third}};
 }
 
-std::optional<Settled> settle(QSqlDatabase &database, qint64 no, const QList<Box> &boxes, const Shown &shown,
-                              QString *error)
+namespace {
+
+// The read of a product's prices under the write's lock, in the order of
+// kPriceColumns.
+QString pricesRead(const db::Dialect &dialect)
 {
-    QSqlQuery read(database);
-    if (!db::exec(read,
-                  QStringLiteral("SELECT gelis, satis, satis2, satis3, satis4 FROM urunler WHERE no = ?")
-                      + db::Dialect::of(database).forUpdate(),
-                  {no}, error))
+    return QStringLiteral("SELECT gelis, satis, satis2, satis3, satis4 FROM urunler WHERE no = ?")
+           + dialect.forUpdate();
+}
+
+// The prices the boxes write: each box holding an amount other than it
+// showed. A later box of the same price wins, as its own write would.
+Prices writtenBy(const QList<Box> &boxes)
+{
+    Prices written;
+    for (const Box &box : boxes) {
+        if (!box.holds || (box.showed && *box.holds == *box.showed))
+            continue;
+        for (const Price which : box.sets)
+            written[which] = box.holds;
+    }
+    return written;
+}
+
+// The write of those prices; none when no price is written.
+std::optional<db::Bound> priceWrite(qint64 no, const Prices &written)
+{
+    QStringList assignments;
+    QVariantList values;
+    for (const PriceColumn &price : kPriceColumns) {
+        const std::optional<Money> &amount = written[price.which];
+        if (!amount)
+            continue;
+        assignments << QString::fromLatin1(price.column) + QStringLiteral(" = ?");
+        values << amount->toDouble();
+    }
+    if (assignments.isEmpty())
         return std::nullopt;
+    values << no;
+    return db::Bound{QStringLiteral("UPDATE urunler SET ") + assignments.join(QStringLiteral(", "))
+                         + QStringLiteral(" WHERE no = ?"),
+                     values};
+}
+
+// What a write found in the row its read gave (none: no product has the
+// key) and left, the prices `shown` other than stored named.
+Settled settledFrom(const QList<QVariantList> &read, const Prices &written, const Shown &shown)
+{
     Settled settled;
-    if (!read.next()) {
+    if (read.isEmpty()) {
         settled.found = false;
         return settled;
     }
     // The columns in the order of kPriceColumns.
     for (const PriceColumn &price : kPriceColumns)
-        settled.replaced[price.which] = Money::fromStored(read.value(int(price.which)).toDouble());
-    read.finish();
+        settled.replaced[price.which] = Money::fromStored(read.first().value(int(price.which)).toDouble());
     settled.now = settled.replaced;
     for (const PriceColumn &price : kPriceColumns) {
         const Price which = price.which;
@@ -104,35 +144,54 @@ std::optional<Settled> settle(QSqlDatabase &database, qint64 no, const QList<Box
         if (shown[which] && *shown[which] != stored)
             settled.moved << QStringLiteral("%1: ekranda %2, kayıtlı %3")
                                  .arg(captionOf(which), shown[which]->text(), stored.text());
+        if (written[which])
+            settled.now[which] = written[which];
     }
+    return settled;
+}
 
-    QStringList assignments;
-    QVariantList values;
-    for (const Box &box : boxes) {
-        if (!box.holds || (box.showed && *box.holds == *box.showed))
-            continue;
-        for (const Price which : box.sets) {
-            const QString assignment = QString::fromLatin1(columnOf(which).column) + QStringLiteral(" = ?");
-            // A later box of the same price wins, as its own write would.
-            const qsizetype at = assignments.indexOf(assignment);
-            if (at >= 0) {
-                values[at] = box.holds->toDouble();
-            } else {
-                assignments << assignment;
-                values << box.holds->toDouble();
-            }
-            settled.now[which] = box.holds;
-        }
+}  // namespace
+
+std::optional<Settled> settle(QSqlDatabase &database, qint64 no, const QList<Box> &boxes, const Shown &shown,
+                              QString *error)
+{
+    db::Statement read(database, pricesRead(db::Dialect::of(database)));
+    QList<QVariantList> rows;
+    if (!read.run({no}, &rows)) {
+        if (error)
+            *error = read.error().text();
+        return std::nullopt;
     }
-    if (assignments.isEmpty())
+    const Prices written = writtenBy(boxes);
+    const Settled settled = settledFrom(rows, written, shown);
+    if (!settled.found)
         return settled;
-    values << no;
-    QSqlQuery update(database);
-    if (!db::exec(update, QStringLiteral("UPDATE urunler SET ") + assignments.join(QStringLiteral(", "))
-                              + QStringLiteral(" WHERE no = ?"),
-                  values, error))
+    if (const std::optional<db::Bound> write = priceWrite(no, written); write && !db::run(database, *write, error))
         return std::nullopt;
     return settled;
+}
+
+Settling::Settling(db::WriteBatch &batch, qint64 no, QList<Box> boxes, Shown shown)
+    : m_batch(batch), m_no(no), m_boxes(std::move(boxes)), m_shown(std::move(shown))
+{
+    m_batch.read(pricesRead(m_batch.dialect()), {no}, &m_read);
+}
+
+std::optional<Money> Settling::writes(Price which) const
+{
+    return writtenBy(m_boxes)[which];
+}
+
+bool Settling::write()
+{
+    // A product gone meanwhile is written nowhere.
+    const std::optional<db::Bound> statement = priceWrite(m_no, writtenBy(m_boxes));
+    return !statement || m_batch.add(*statement);
+}
+
+Settled Settling::settled() const
+{
+    return settledFrom(m_read, writtenBy(m_boxes), m_shown);
 }
 
 QString notice(const QStringList &moved)

@@ -7,8 +7,13 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <optional>
+
+namespace db {
+class WriteBatch;
+}
 
 namespace products {
 struct Product;
@@ -72,6 +77,34 @@ struct Settled {
 // None, with *error, when the database refused.
 std::optional<Settled> settle(QSqlDatabase &database, qint64 no, const QList<Box> &boxes, const Shown &shown,
                               QString *error);
+
+// settle() for a writer whose statements reach the server together, in a
+// db::WriteBatch begun for writing: the read of the prices under the
+// write's lock is queued at once, the write of the boxes by write(), so
+// that statements that must see the prices as stored go between them. What
+// the write found is known once the batch has sent both (its next flush or
+// commit): the settle costs no round trip of its own.
+class Settling {
+public:
+    Settling(db::WriteBatch &batch, qint64 no, QList<Box> boxes, Shown shown);
+    Settling(const Settling &) = delete;
+    Settling &operator=(const Settling &) = delete;
+
+    // The amount the write gives the price, where it writes it (its box
+    // holds an amount other than it showed).
+    std::optional<Money> writes(Price which) const;
+    // Queues the write of the boxes. False once the batch has failed.
+    bool write();
+    // What the write found and left, once the batch has sent it.
+    Settled settled() const;
+
+private:
+    db::WriteBatch &m_batch;
+    qint64 m_no;
+    QList<Box> m_boxes;
+    Shown m_shown;
+    QList<QVariantList> m_read;
+};
 
 // What the user is told of one product's prices changed elsewhere (the
 // `moved` of its Settled); empty when none moved.

@@ -1,6 +1,7 @@
 #include "products/producteditor.h"
 
 #include "core/db/database.h"
+#include "core/db/writebatch.h"
 #include "core/picturefile.h"
 #include "core/weighing.h"
 #include "platform/programfolder.h"
@@ -204,7 +205,8 @@ db::Fields stockFields(const Form &form)
     return fields;
 }
 
-bool updateRow(QSqlDatabase &database, qint64 no, const Form &form, db::Fields fields, QString *error)
+// The rewrite of the stored row.
+db::Bound rowUpdate(qint64 no, const Form &form, db::Fields fields)
 {
     const std::optional<Quantity> typed = Quantity::parse(form.stok);
     QStringList assignments;
@@ -222,22 +224,17 @@ bool updateRow(QSqlDatabase &database, qint64 no, const Form &form, db::Fields f
         values << value;
     }
     values << no;
-    QSqlQuery query(database);
-    if (db::exec(query, QStringLiteral("UPDATE urunler SET ") + assignments.join(QStringLiteral(", "))
-                            + QStringLiteral(" WHERE no = ?"), values))
-        return true;
-    *error = query.lastError().text();
-    return false;
+    return {QStringLiteral("UPDATE urunler SET ") + assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE no = ?"),
+            values};
 }
 
 // The opening stock of a new product, as a purchase line without a
 // supplier. A product added without stock gets none.
-bool logOpeningStock(QSqlDatabase &database, const Form &form, const QString &code, const QString &name,
-                     QString *error)
+std::optional<db::Bound> openingStock(const Form &form, const QString &code, const QString &name)
 {
     const std::optional<Quantity> stock = Quantity::parse(form.stok);
     if (!stock || stock->isZero())
-        return true;
+        return std::nullopt;
     db::Fields fields{{QStringLiteral("tarih"), db::toDb(QDate::currentDate())},
                       {QStringLiteral("adet"), stock->toDouble()},
                       {QStringLiteral("gelenstok"), stock->toDouble()},
@@ -251,7 +248,7 @@ bool logOpeningStock(QSqlDatabase &database, const Form &form, const QString &co
         fields.append({QStringLiteral("alisfiyati"), cost->toDouble()});
         fields.append({QStringLiteral("toplam"), (*stock * *cost).toDouble()});
     }
-    return db::appendRow(database, QStringLiteral("alislar"), fields, error);
+    return db::rowInsert(QStringLiteral("alislar"), fields);
 }
 
 // The chosen picture is read and its place checked before the commit, and
@@ -328,6 +325,17 @@ SaveAnswer failed(const QString &reason)
     return {core::Result::failed(reason, kNotSaved)};
 }
 
+SaveAnswer failed(const db::WriteBatch &batch)
+{
+    return failed(batch.error().text());
+}
+
+// The code is read with the product's own, and checked where it is new to
+// the product: with the table held by a new product from the start, by an
+// edit that gives a new code once the code is found free; so two tills
+// never both give a code away.
+const QString kCodeHeldRead = QStringLiteral("SELECT no FROM urunler WHERE barkod = ? AND no <> ?");
+
 SaveAnswer write(QSqlDatabase database, Form &form, Kind kind)
 {
     if (!mayChangeProducts())
@@ -337,30 +345,30 @@ SaveAnswer write(QSqlDatabase database, Form &form, Kind kind)
 
     const QString code = form.barkod.trimmed();
     const bool adding = form.mode == kModeAdd;
-    // The row and the code are read, then written.
-    db::Transaction transaction(database, db::Begin::ForWriting);
-    if (!transaction.isActive())
-        return failed(transaction.error());
+    const db::Dialect dialect = db::Dialect::of(database);
+    const QString codeHeld = dialect.firstByKey(kCodeHeldRead, QStringLiteral("no"));
+    const qint64 except = adding ? 0 : form.no;
+    // On the server: the reads of the code in one round trip, the writes
+    // with the commit in the next (one more for a new code of a stored
+    // product, read again under the table's lock).
+    db::WriteBatch batch(database, adding ? QStringLiteral("urunler") : QString());
+    QList<QVariantList> stored;
+    QList<QVariantList> held;
     // An edit writes the row it loaded, by its key: another product with the
     // same code stays as it is.
-    std::optional<Product> stored;
-    if (!adding) {
-        stored = findByNo(database, form.no);
-        if (!stored)
-            return {.result = core::Result::done(), .gone = true};
+    if (!adding && !batch.read(QStringLiteral("SELECT barkod FROM urunler WHERE no = ?"), {form.no}, &stored))
+        return failed(batch);
+    if (!batch.read(codeHeld, {code, except}, &held) || !batch.flush())
+        return failed(batch);
+    if (!adding && stored.isEmpty())
+        return {.result = core::Result::done(), .gone = true};
+    const bool newCode = adding || stored.first().value(0).toString().trimmed() != code;
+    if (newCode && held.isEmpty() && !adding) {
+        if (!batch.lock(QStringLiteral("urunler")) || !batch.read(codeHeld, {code, except}, &held) || !batch.flush())
+            return failed(batch);
     }
-    if (adding || stored->barkod != code) {
-        // Two tills must not both give the code away: the check holds the
-        // table until the commit.
-        QString error;
-        if (!db::Dialect::of(database).lockTable(database, QStringLiteral("urunler"), &error))
-            return failed(error);
-        const std::optional<bool> held = codeHeldByAnother(database, code, adding ? 0 : form.no, &error);
-        if (!held)
-            return failed(error);
-        if (*held)
-            return refused(Box::Barcode, kCodeHeld);
-    }
+    if (newCode && !held.isEmpty())
+        return refused(Box::Barcode, kCodeHeld);
     // Only a new product added by "KAYDET" is named in capitals.
     if (adding && kind == Kind::Normal)
         form.urun = trtext::upperProductName(form.urun);
@@ -369,28 +377,25 @@ SaveAnswer write(QSqlDatabase database, Form &form, Kind kind)
     db::Fields fields = commonFields(form, form.urun, picture.resimyolu());
     fields.append(kind == Kind::Normal ? normalFields(form) : sampleFields(form));
     fields.prepend({QStringLiteral("barkod"), code});
-    QString error;
-    QStringList moved;
+    std::optional<pricechange::Settling> prices;
     if (adding) {
         fields.append(priceFields(form));
         fields.append(stockFields(form));
         fields.append({QStringLiteral("kayittarih"), db::toDb(QDate::currentDate())});
-        if (!db::appendRow(database, QStringLiteral("urunler"), fields, &error)
-            || !logOpeningStock(database, form, code, form.urun, &error))
-            return failed(error);
+        const std::optional<db::Bound> stock = openingStock(form, code, form.urun);
+        if (!batch.add(db::rowInsert(QStringLiteral("urunler"), fields)) || (stock && !batch.add(*stock)))
+            return failed(batch);
     } else {
-        const std::optional<pricechange::Settled> prices =
-            pricechange::settle(database, stored->no, priceBoxes(form), form.loadedPrices, &error);
-        if (!prices)
-            return failed(error);
-        if (!prices->found)
-            return {.result = core::Result::done(), .gone = true};
-        if (!updateRow(database, stored->no, form, fields, &error))
-            return failed(error);
-        moved = prices->moved;
+        prices.emplace(batch, form.no, priceBoxes(form), form.loadedPrices);
+        if (!prices->write() || !batch.add(rowUpdate(form.no, form, fields)))
+            return failed(batch);
     }
-    if (QString error; !transaction.commit(&error))
-        return failed(error);
+    if (!batch.commit())
+        return failed(batch);
+    // Removed between the reads and the writes: nothing was written.
+    const pricechange::Settled settled = prices ? prices->settled() : pricechange::Settled{};
+    if (!settled.found)
+        return {.result = core::Result::done(), .gone = true};
     picture.putInPlace();
 
     if (kind == Kind::Normal) {
@@ -401,7 +406,7 @@ SaveAnswer write(QSqlDatabase database, Form &form, Kind kind)
     return {.result = core::Result::done(adding ? kAdded : kEdited),
             .savedCode = code,
             .pictureProblem = picture.problem(),
-            .moved = pricechange::notice(moved)};
+            .moved = pricechange::notice(settled.moved)};
 }
 
 }  // namespace

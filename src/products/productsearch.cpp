@@ -1,11 +1,9 @@
 #include "products/productsearch.h"
 
 #include "core/db/database.h"
+#include "core/db/writestamp.h"
 #include "platform/turkishtext.h"
 
-#include <QDateTime>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QThread>
 
 #include <algorithm>
@@ -21,8 +19,6 @@ constexpr int kRowsAtATime = 64;
 
 const QString kQuantityFormat = QStringLiteral("#,##0.###");
 
-const QString kExtent = QStringLiteral("SELECT COUNT(*), MAX(no) FROM urunler");
-
 // Which database a table is of.
 QString sourceOf(const QSqlDatabase &database)
 {
@@ -31,20 +27,12 @@ QString sourceOf(const QSqlDatabase &database)
         .join(QLatin1Char('\n'));
 }
 
-QString failure(const QSqlQuery &query)
-{
-    return query.lastError().text();
-}
-
 // Listed by an open before the table is in: more than a screen, read at once.
 constexpr int kFirstProducts = 200;
 
-// The products added since the table was read that an open appends at once.
-constexpr int kMostAddedAtOpen = 1000;
-
-// A table read whole this recently is taken as current after an open: the
-// open that follows a sign-in does not read everything a second time.
-constexpr qint64 kFreshMs = 60 * 1000;
+// The products written since that an open puts in itself; more (an import
+// at another till) come with a whole read in the background.
+constexpr int kMostWrittenAtOpen = 2000;
 
 }  // namespace
 
@@ -56,12 +44,42 @@ ProductCatalogue &ProductCatalogue::shared()
 
 bool ProductCatalogue::refresh(QSqlDatabase database, QString *error)
 {
-    return bringUp(database, true, error) == Standing::Ready;
+    const QString source = sourceOf(database);
+    if (m_reads.isPending() && m_readingSource == source)
+        finishReload();
+    if (source == m_source) {
+        QString failure;
+        if (bringUp(database, std::nullopt, &failure))
+            return true;
+        if (!failure.isEmpty()) {
+            if (error)
+                *error = failure;
+            return false;
+        }
+    }
+    return readWhole(database, error);
 }
 
 ProductCatalogue::Standing ProductCatalogue::prepare(QSqlDatabase database, QString *error)
 {
-    return bringUp(database, false, error);
+    const QString source = sourceOf(database);
+    // A read that is done is taken: it is not thrown away for a new one.
+    if (m_reads.isPending() && m_readingSource == source && !m_reads.isWorking())
+        finishReload();
+    if (source != m_source) {
+        reloadInBackground(database);
+        return Standing::Reading;
+    }
+    QString failure;
+    if (bringUp(database, kMostWrittenAtOpen, &failure))
+        return Standing::Ready;
+    if (!failure.isEmpty()) {
+        if (error)
+            *error = failure;
+        return Standing::Failed;
+    }
+    reloadInBackground(database);
+    return Standing::Ready;
 }
 
 bool ProductCatalogue::holds(const QSqlDatabase &database) const
@@ -69,148 +87,61 @@ bool ProductCatalogue::holds(const QSqlDatabase &database) const
     return sourceOf(database) == m_source;
 }
 
-ProductCatalogue::Standing ProductCatalogue::bringUp(QSqlDatabase database, bool wait, QString *error)
+bool ProductCatalogue::bringUp(QSqlDatabase database, std::optional<int> most, QString *error)
 {
-    const QString source = sourceOf(database);
-    // A read that is done is taken even when not waiting: it is not thrown
-    // away for a new one.
-    if (m_reads.isPending() && m_readingSource == source && (wait || !m_reads.isWorking()))
-        finishReload();
-    if (source != m_source) {
-        if (wait)
-            return readWhole(database, error) ? Standing::Ready : Standing::Failed;
-        reloadInBackground(database);
-        return Standing::Reading;
-    }
-
-    // Products added since are appended to the table in hand: a short
-    // look along the table's key. An open takes a few, no more: many added
-    // at another till (an import) come with the whole read its count sets
-    // off.
-    const QString addedSince = ProductTable::addedSince();
-    db::RowReader added(database, wait ? addedSince : addedSince + QStringLiteral(" LIMIT ?"),
-                        wait ? QVariantList{m_table->largestNumber()}
-                             : QVariantList{m_table->largestNumber(), kMostAddedAtOpen});
-    QString failed;
-    std::shared_ptr<const ProductTable> grown = ProductTable::withAdded(m_table, added, &failed);
-    if (!grown) {
-        if (error)
-            *error = failed;
-        return Standing::Failed;
-    }
-    m_table = std::move(grown);
-    // Whether some went away takes a count of the whole table: an open
-    // leaves it to a thread of its own, the table in hand serving meanwhile.
-    if (!wait) {
-        checkInBackground(database);
-        return Standing::Ready;
-    }
-    QSqlQuery query(database);
-    query.setForwardOnly(true);
-    if (!db::exec(query, kExtent) || !query.next()) {
-        if (error)
-            *error = failure(query);
-        return Standing::Failed;
-    }
-    compare({query.value(0).toLongLong(), query.value(1).toLongLong()}, database);
-    return Standing::Ready;
-}
-
-void ProductCatalogue::compare(const TableExtent &extent, const QSqlDatabase &database)
-{
-    // Products gone, or written below the largest number by a till whose
-    // transaction ended late: the table in hand serves until the new one
-    // is read.
-    if (extent.count != m_table->countUpTo(extent.largest))
-        reloadInBackground(database);
-}
-
-void ProductCatalogue::checkInBackground(const QSqlDatabase &database)
-{
-    if (isReloading() || m_counts.isWorking())
-        return;
-    // Texts changed in place are taken in by a read of the whole table.
-    if (QDateTime::currentMSecsSinceEpoch() - m_readAt >= kFreshMs) {
-        reloadInBackground(database);
-        return;
-    }
-    auto extent = std::make_shared<std::optional<TableExtent>>();
-    const QString connectionName = database.connectionName();
-    m_counts.start(
-        [connectionName, extent](background::Runner::Run) {
-            // One reader: the count is read on a connection of the thread's own.
-            db::PartedRead::Plan whole;
-            whole.readers = 1;
-            db::PartedRead::read(
-                connectionName, kExtent, {}, whole,
-                [&extent](db::RowReader &rows, const db::PartedRead::Part &) {
-                    if (!rows.next())
-                        return rows.failed() ? rows.error() : QStringLiteral("Ürün sayısı okunamadı.");
-                    *extent =
-                        TableExtent{rows.cell(0).toVariant().toLongLong(), rows.cell(1).toVariant().toLongLong()};
-                    return QString();
-                },
-                {});
-        },
-        // A read begun meanwhile makes the count of no use; a count that
-        // failed leaves the table in hand serving.
-        [this, connectionName, extent, read = m_reads.newest()] {
-            if (*extent && m_reads.isNewest(read))
-                compare(**extent, QSqlDatabase::database(connectionName, false));
-        },
-        QThread::LowPriority);
+    std::shared_ptr<const ProductTable> current = ProductTable::withChanges(m_table, database, most, error);
+    if (!current)
+        return false;
+    m_table = std::move(current);
+    return true;
 }
 
 bool ProductCatalogue::readWhole(QSqlDatabase database, QString *error)
 {
     m_reads.overtake();
-    m_readAgain = false;
-    const qint64 startedAt = QDateTime::currentMSecsSinceEpoch();
     std::shared_ptr<const ProductTable> whole = ProductTable::read(database, error);
     if (!whole)
         return false;
     m_table = std::move(whole);
     m_source = sourceOf(database);
-    m_readAt = startedAt;
     return true;
 }
 
 void ProductCatalogue::reloadInBackground(const QSqlDatabase &database)
 {
     const QString source = sourceOf(database);
-    if (isReloading() && m_readingSource == source) {
-        // It may have begun before what was written now: another follows.
-        m_readAgain = true;
+    // The read under way is brought up to what is written meanwhile when
+    // it is in.
+    if (isReloading() && m_readingSource == source)
         return;
-    }
-    m_readAgain = false;
     const QString connectionName = database.connectionName();
     // What did not change is kept from the table in hand, when it is of
     // the same database.
     const std::shared_ptr<const ProductTable> before = source == m_source ? m_table : nullptr;
+    // Taken before the read begins: what it may not see is written after.
+    const std::optional<qint64> mark = db::stamp::mark(database);
     auto read = std::make_shared<std::shared_ptr<const ProductTable>>();
     auto failure = std::make_shared<QString>();
-    const qint64 startedAt = QDateTime::currentMSecsSinceEpoch();
     // A read under way is overtaken: its result, if any, is not taken, and
     // it ends at its next look.
     m_reads.start(
-        [connectionName, before, read, failure](background::Runner::Run) {
-            *read = ProductTable::readInParts(connectionName, before, background::Runner::stopTest(), failure.get());
+        [connectionName, before, mark, read, failure](background::Runner::Run) {
+            *read = ProductTable::readInParts(connectionName, before, mark, background::Runner::stopTest(),
+                                              failure.get());
         },
-        [this, source, connectionName, read, failure, startedAt] {
+        [this, source, connectionName, read, failure] {
             // A read that failed changes nothing: the table in hand serves.
-            const bool taken = *read != nullptr;
-            if (taken) {
-                m_table = std::move(*read);
-                m_source = source;
-                m_readAt = startedAt;
-            }
-            if (std::exchange(m_readAgain, false))
-                reloadInBackground(QSqlDatabase::database(connectionName, false));
-            if (taken)
-                emit reindexed();
-            else
+            if (!*read) {
                 emit readFailed(*failure);
+                return;
+            }
+            m_table = std::move(*read);
+            m_source = source;
+            // What was written while it was read; many: read again.
+            const QSqlDatabase database = QSqlDatabase::database(connectionName, false);
+            if (m_table->mark() && !bringUp(database, kMostWrittenAtOpen, nullptr))
+                reloadInBackground(database);
+            emit reindexed();
         },
         QThread::LowPriority);
     m_readingSource = source;
@@ -220,11 +151,8 @@ void ProductCatalogue::forget()
 {
     m_reads.overtake();
     m_reads.finish();
-    m_counts.finish();
-    m_readAgain = false;
     m_table = std::make_shared<const ProductTable>();
     m_source.clear();
-    m_readAt = 0;
 }
 
 bool ProductCatalogue::isReloading() const
@@ -234,11 +162,9 @@ bool ProductCatalogue::isReloading() const
 
 void ProductCatalogue::finishReload()
 {
-    // A count under way may start a read, and a read ended another.
-    while (m_counts.isPending() || m_reads.isPending()) {
-        m_counts.finish();
+    // A read that ended may start another.
+    while (m_reads.isPending())
         m_reads.finish();
-    }
 }
 
 std::unordered_map<qint64, ProductRow> readProducts(QSqlDatabase database, const std::vector<qint64> &numbers)
@@ -293,9 +219,10 @@ bool ProductListModel::load(QSqlDatabase database, QString *error)
     if (standing == ProductCatalogue::Standing::Reading) {
         first = ProductTable::readFirst(database, kFirstProducts, error);
         loaded = first != nullptr;
-        if (!first)
-            first = std::make_shared<const ProductTable>();
     }
+    // Products that could not be read are none of the list: none listed.
+    if (!loaded)
+        first = std::make_shared<const ProductTable>();
     m_field = ProductSearchField::Name;
     m_text.clear();
     relist(std::move(first));
@@ -319,9 +246,9 @@ void ProductListModel::search(ProductSearchField field, const QString &text)
     bool firstStays = m_first != nullptr;
     if (firstStays && !m_catalogue.isReloading()) {
         // The read in the background ended without bringing the table (it
-        // failed): the search reads it now, or says why it cannot.
-        m_catalogue.refresh(QSqlDatabase::database(m_connection, false));
-        firstStays = false;
+        // failed): the search reads it now; the products not read are
+        // listed by none of it.
+        firstStays = !m_catalogue.refresh(QSqlDatabase::database(m_connection, false));
     }
     const std::shared_ptr<const ProductTable> whole = m_catalogue.tableInHand();
     const ProductTable &table = firstStays ? *m_first : *whole;

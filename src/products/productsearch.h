@@ -42,12 +42,12 @@ struct ProductRow {
 // list alike. They are read whole in the background as soon as they will
 // be needed (after sign-in, after a product import), so that the first
 // open mostly finds them ready, and an open before they are in does not
-// wait for them; a read again keeps what did not change. Each open of the
-// picker then only appends the products added since, and counts the table
-// on a thread of its own. When products went away the table in hand goes
-// on serving (the rows on screen are read fresh, and products gone are
-// left out) while a new one is read in the background; so it does when it
-// was read a while ago, for texts changed in place.
+// wait for them; a read again keeps what did not change. Each open then
+// reads only the products written and removed since the table's mark (the
+// products' write stamps) and puts them in their places: a product saved a
+// moment ago is in at once. Many written since (an import at another till)
+// are left to a whole read in the background, the table in hand serving
+// meanwhile.
 class ProductCatalogue : public QObject {
     Q_OBJECT
 public:
@@ -56,28 +56,27 @@ public:
     static ProductCatalogue &shared();
 
     // Reads the whole table anew on threads of their own (ranges of product
-    // numbers side by side) and takes it when done: reindexed() then. A
-    // read of this database already running is followed by another once it
-    // ends, so that what was written before this call is in what comes.
+    // numbers side by side) and takes it when done, brought up to what was
+    // written while it was read: reindexed() then.
     void reloadInBackground(const QSqlDatabase &database);
     bool isReloading() const;
-    // Waits for such reads and takes what they read; first for a count an
-    // open started, and for the read that count may start.
+    // Waits for such reads and takes what they read.
     void finishReload();
 
     // Brings the table up to date: waits for a read in the background of
-    // this database; reads whole only when there is no table of it at all;
-    // appends the products added since; counts the table and starts a
-    // read in the background when products went away. False with the
-    // reason when a read failed; the table then stays as it was.
+    // this database; reads whole only when there is no table of it at all,
+    // or the changes since cannot be read on their own; otherwise reads
+    // what was written and removed since. False with the reason when a
+    // read failed; the table then stays as it was.
     bool refresh(QSqlDatabase database, QString *error = nullptr);
 
-    // The same for an open, which never waits for a whole read nor a count
-    // of the table: Reading when there is no table of this database in hand
-    // yet (it is then being read in the background, and reindexed() tells
-    // when it is in); a read of it under way leaves the table in hand
-    // serving; the count runs on a thread of its own (or, the table read a
-    // while ago, a whole read), and reindexed() tells what it changed.
+    // The same for an open, which never waits for a whole read: Reading
+    // when there is no table of this database in hand yet (it is then
+    // being read in the background, and reindexed() tells when it is in);
+    // otherwise Ready with the changes since put in, or, too many to read
+    // at an open, with the table in hand serving while a whole read runs
+    // in the background; Failed, with the reason, when the changes could
+    // not be read: the table in hand is then no list of the products.
     enum class Standing { Ready, Reading, Failed };
     Standing prepare(QSqlDatabase database, QString *error = nullptr);
     // Whether the table in hand is of this database.
@@ -97,26 +96,17 @@ signals:
     void readFailed(const QString &reason);
 
 private:
-    struct TableExtent {
-        qint64 count = 0;
-        qint64 largest = 0;
-    };
-
-    Standing bringUp(QSqlDatabase database, bool wait, QString *error);
     bool readWhole(QSqlDatabase database, QString *error);
-    // Reads anew when the table holds other products up to its largest
-    // number than the table in hand does.
-    void compare(const TableExtent &extent, const QSqlDatabase &database);
-    void checkInBackground(const QSqlDatabase &database);
+    // Puts in the changes since the table's mark, `most` at most; false
+    // (the table as it was) when they could not be, with the reason when a
+    // read failed and none when only a whole read brings the table up.
+    bool bringUp(QSqlDatabase database, std::optional<int> most, QString *error);
 
     std::shared_ptr<const ProductTable> m_table = std::make_shared<const ProductTable>();
     QString m_source;         // which database the table is of
     QString m_readingSource;  // which one the reader reads
-    qint64 m_readAt = 0;      // when the table in hand began to be read (ms since the epoch)
-    bool m_readAgain = false;  // asked for while a read of the same database ran
-    // Last: they wait for their threads before the rest goes.
+    // Last: it waits for its threads before the rest goes.
     background::Runner m_reads;
-    background::Runner m_counts;  // of the table after an open
 };
 
 // The rows of the given products as the table holds them now, by number;

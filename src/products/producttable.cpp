@@ -1,6 +1,7 @@
 #include "products/producttable.h"
 
 #include "core/db/rowreader.h"
+#include "core/db/writestamp.h"
 #include "platform/freedmemory.h"
 #include "platform/turkishtext.h"
 #include "products/productlist.h"
@@ -16,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <unordered_map>
 
 namespace products {
 
@@ -275,8 +277,12 @@ std::shared_ptr<const ProductTable> ProductTable::readRows(db::RowReader &rows, 
 
 std::shared_ptr<const ProductTable> ProductTable::read(QSqlDatabase database, QString *error)
 {
+    const std::optional<qint64> mark = db::stamp::mark(database);
     db::RowReader rows(database, everyProduct());
-    return readRows(rows, rows.size(), error);
+    std::shared_ptr<const ProductTable> table = readRows(rows, rows.size(), error);
+    if (table)
+        std::const_pointer_cast<ProductTable>(table)->m_mark = mark;
+    return table;
 }
 
 std::shared_ptr<const ProductTable> ProductTable::readFirst(QSqlDatabase database, int count, QString *error)
@@ -306,52 +312,9 @@ std::optional<grid::SharedRows> ProductTable::readFirstByCode(QSqlDatabase datab
     return first;
 }
 
-QString ProductTable::addedSince()
-{
-    return selectFields() + QStringLiteral("WHERE no > ? ORDER BY no");
-}
-
-std::shared_ptr<const ProductTable> ProductTable::withAdded(const std::shared_ptr<const ProductTable> &table,
-                                                            db::RowReader &rows, QString *error)
-{
-    auto grown = std::make_shared<ProductTable>(*table);
-    QString failure;
-    Reader reader(rows, {}, std::nullopt, 0, [&](Segment &&segment, qint64) {
-        indexLetters(segment.columns, segment.letters, segment.rows);
-        grown->m_segments.push_back(std::move(segment));
-    });
-    if (!reader.readAll(rows, {}, &failure)) {
-        if (error)
-            *error = failure;
-        return nullptr;
-    }
-    if (grown->m_segments.size() == table->m_segments.size())
-        return table;
-    grown->finish(nullptr, false);
-    // The products added take their places by code among those held, after
-    // every product of the same code: their numbers are the largest.
-    const auto code = [&](int row) { return grown->text(row, ProductSearchField::Barcode); };
-    std::vector<int> added(size_t(grown->m_count - table->m_count));
-    std::iota(added.begin(), added.end(), table->m_count);
-    std::stable_sort(added.begin(), added.end(), [&](int left, int right) { return code(left) < code(right); });
-    auto byCode = std::make_shared<std::vector<int>>();
-    byCode->reserve(size_t(grown->m_count));
-    const std::vector<int> &held = *table->m_byCode;
-    auto from = held.begin();
-    for (int row : added) {
-        const auto at = std::upper_bound(from, held.end(), row,
-                                         [&](int wanted, int each) { return code(wanted) < code(each); });
-        byCode->insert(byCode->end(), from, at);
-        byCode->push_back(row);
-        from = at;
-    }
-    byCode->insert(byCode->end(), from, held.end());
-    grown->m_byCode = std::move(byCode);
-    return grown;
-}
-
 std::shared_ptr<const ProductTable> ProductTable::readInParts(const QString &connectionName,
                                                               const std::shared_ptr<const ProductTable> &before,
+                                                              std::optional<qint64> mark,
                                                               const std::function<bool()> &stop, QString *error)
 {
     // The ranges of the table before: each read again as it was, and kept
@@ -416,6 +379,7 @@ std::shared_ptr<const ProductTable> ProductTable::readInParts(const QString &con
         return nullptr;
     }
     auto table = std::make_shared<ProductTable>();
+    table->m_mark = mark;
     for (auto &[from, segment] : read)
         table->m_segments.push_back(std::move(segment));
     // The first range begins below every number.
@@ -425,6 +389,280 @@ std::shared_ptr<const ProductTable> ProductTable::readInParts(const QString &con
     // Read by several threads, what they let go would stay in their pools.
     platform::returnFreedMemory();
     return table;
+}
+
+std::shared_ptr<const ProductTable> ProductTable::withChanges(const std::shared_ptr<const ProductTable> &table,
+                                                              QSqlDatabase database, std::optional<int> most,
+                                                              QString *error)
+{
+    // Never empty: an empty reason says a whole read is needed.
+    const auto failed = [error](const QString &reason) {
+        if (error)
+            *error = reason.trimmed().isEmpty() ? QStringLiteral("?") : reason;
+        return nullptr;
+    };
+    if (error)
+        error->clear();
+    // Taken first: what is written while the changes are read comes again
+    // the next time. Asked of a table without a mark too: a database that
+    // does not answer is told as such, never left to a whole read.
+    QString failure;
+    const std::optional<qint64> mark = db::stamp::mark(database, &failure);
+    if (!mark)
+        return failed(failure);
+    if (!table->m_mark)
+        return nullptr;
+    // In any order (the stamp's index finds them, not the key's): put in
+    // order of their numbers here.
+    db::Bound since = db::stamp::writtenSince(QStringLiteral("urunler"), *table->m_mark);
+    QString sql = selectFields().replace(QStringLiteral(" FROM "), QStringLiteral(", urunler.%1 FROM ").arg(db::stamp::kRow))
+                + QStringLiteral("WHERE ") + since.sql;
+    if (most) {
+        sql += QStringLiteral(" LIMIT ?");
+        since.values << *most + 1;
+    }
+    db::RowReader rows(database, sql, since.values);
+    grid::RowsBuilder builder(tableColumns(), rows);
+    const int stampField = rows.fieldIndex(db::stamp::kRow);
+    if (rows.failed() || !builder.unfit().isEmpty())
+        return failed(rows.failed() ? rows.error() : builder.unfit());
+    std::unordered_map<qint64, qint64> writtenAt;
+    const int numberField = rows.fieldIndex(QStringLiteral("no"));
+    while (rows.next()) {
+        builder.append(rows);
+        writtenAt.emplace(numberIn(rows.cell(numberField)), numberIn(rows.cell(stampField)));
+    }
+    if (rows.failed())
+        return failed(rows.error());
+    if (most && builder.count() > *most)
+        return nullptr;
+    const std::optional<QList<db::stamp::Stamped>> removed = db::stamp::removed(database, *table->m_mark, &failure);
+    if (!removed)
+        return failed(failure);
+    // A number written and removed stands as its later stamp says.
+    std::vector<qint64> gone;
+    for (const db::stamp::Stamped &each : *removed) {
+        const auto written = writtenAt.find(each.no);
+        if (written == writtenAt.end() || written->second < each.stamp)
+            gone.push_back(each.no);
+    }
+    const int count = builder.count();
+    const std::vector<grid::ColumnValues> written = builder.take();
+    // Rows read again as held (on the server the mark is the oldest
+    // transaction still open anywhere): the same table serves on.
+    if (gone.empty() && table->holdsAlready(written, count))
+        return table;
+    return table->changedBy(written, count, gone, *mark);
+}
+
+bool ProductTable::holdsAlready(const std::vector<grid::ColumnValues> &written, int count) const
+{
+    for (int row = 0; row < count; ++row) {
+        const int held = rowOf(qint64(written[productlist::No].reals[size_t(row)]));
+        if (held < 0)
+            return false;
+        int within = 0;
+        const Segment &segment = m_segments[segmentOf(held, &within)];
+        for (size_t column = 0; column < written.size(); ++column)
+            if (!segment.columns[column]->sameRow(within, written[column], row))
+                return false;
+    }
+    return true;
+}
+
+int ProductTable::rowOf(qint64 wanted) const
+{
+    const int at = countUpTo(wanted) - 1;
+    return at >= 0 && number(at) == wanted ? at : -1;
+}
+
+std::shared_ptr<const ProductTable> ProductTable::changedBy(const std::vector<grid::ColumnValues> &written,
+                                                            int count, const std::vector<qint64> &gone,
+                                                            qint64 mark) const
+{
+    auto changed = std::make_shared<ProductTable>(*this);
+    changed->m_mark = mark;
+    const grid::ColumnValues &numbers = written[productlist::No];
+    // What each segment takes: products written over its rows, products
+    // added into its range, rows left out.
+    struct Work {
+        std::vector<std::pair<int, int>> over;  // its row, the written row
+        std::vector<int> added;                 // written rows, in order of their numbers
+        std::vector<int> left;                  // its rows
+    };
+    std::vector<Work> work(m_segments.size());
+    // Added above every number held: a segment of their own, or the last
+    // one again where it is small.
+    std::vector<int> above;
+    std::vector<int> byNumber(static_cast<size_t>(count));
+    std::iota(byNumber.begin(), byNumber.end(), 0);
+    std::sort(byNumber.begin(), byNumber.end(),
+              [&](int a, int b) { return numbers.reals[size_t(a)] < numbers.reals[size_t(b)]; });
+    const qint64 largest = largestNumber();
+    for (const int row : byNumber) {
+        const qint64 no = qint64(numbers.reals[size_t(row)]);
+        if (const int held = rowOf(no); held >= 0) {
+            int within = 0;
+            work[segmentOf(held, &within)].over.emplace_back(within, row);
+        } else if (m_segments.empty() || no > largest) {
+            above.push_back(row);
+        } else {
+            const auto in = std::upper_bound(m_segments.begin(), m_segments.end(), no,
+                                             [](qint64 each, const Segment &segment) { return each < segment.from; });
+            work[size_t(std::max<ptrdiff_t>(0, in - m_segments.begin() - 1))].added.push_back(row);
+        }
+    }
+    for (const qint64 no : gone) {
+        if (const int held = rowOf(no); held >= 0) {
+            int within = 0;
+            work[segmentOf(held, &within)].left.push_back(within);
+        }
+    }
+    constexpr int kSmallSegment = kSegmentRows / 8;
+    if (!above.empty() && !m_segments.empty() && m_segments.back().rows < kSmallSegment)
+        work.back().added.insert(work.back().added.end(), above.begin(), above.end()), above.clear();
+
+    const size_t columnCount = tableColumns().size();
+    const int barcode = productlist::Barcode;
+    // Rows in the new table, by the old row (-1: left out); and whether
+    // a row of the new table takes its place by code anew.
+    std::vector<int> newRowOf(size_t(m_count), -1);
+    std::vector<int> placedAnew;
+    bool codesMoved = false;
+    std::vector<Segment> segments;
+    int nextRow = 0;
+    for (size_t index = 0; index < m_segments.size(); ++index) {
+        const Segment &held = m_segments[index];
+        Work &todo = work[index];
+        const int firstOld = m_firstRows[index];
+        if (todo.added.empty() && todo.left.empty()) {
+            // The same rows: only the columns written other than held are new.
+            Segment kept = held;
+            for (size_t column = 0; column < columnCount; ++column) {
+                std::shared_ptr<grid::ColumnValues> copy;
+                for (const auto &[within, row] : todo.over) {
+                    if (held.columns[column]->sameRow(within, written[column], row))
+                        continue;
+                    if (!copy)
+                        copy = std::make_shared<grid::ColumnValues>(*held.columns[column]);
+                    copy->setRow(within, written[column], row);
+                    if (int(column) == barcode)
+                        placedAnew.push_back(nextRow + within);
+                }
+                if (copy)
+                    kept.columns[column] = std::move(copy);
+            }
+            for (size_t field = 0; field < kFields.size(); ++field) {
+                const size_t column = size_t(columnOf(kFields[field]));
+                if (kept.columns[column] == held.columns[column])
+                    continue;
+                auto letters = std::make_shared<std::vector<quint32>>(*held.letters[field]);
+                for (const auto &[within, row] : todo.over)
+                    (*letters)[size_t(within)] = lettersOf(folded(kept.columns[column]->texts.at(within)));
+                kept.letters[field] = std::move(letters);
+            }
+            for (int within = 0; within < held.rows; ++within)
+                newRowOf[size_t(firstOld + within)] = nextRow + within;
+            nextRow += kept.rows;
+            segments.push_back(std::move(kept));
+            continue;
+        }
+        // Rows added or left out: the segment is made anew, row by row, in
+        // order of numbers; the letters of a row kept are kept.
+        codesMoved = true;
+        std::sort(todo.left.begin(), todo.left.end());
+        std::sort(todo.over.begin(), todo.over.end());
+        std::vector<grid::ColumnValues> columns(columnCount);
+        std::array<std::vector<quint32>, 4> letters;
+        Segment made;
+        made.from = held.from;
+        const auto fromWritten = [&](int row) {
+            for (size_t column = 0; column < columnCount; ++column)
+                columns[column].appendRow(written[column], row);
+            for (size_t field = 0; field < kFields.size(); ++field)
+                letters[field].push_back(lettersOf(folded(written[size_t(columnOf(kFields[field]))].texts.at(row))));
+            placedAnew.push_back(nextRow + made.rows++);
+        };
+        auto over = todo.over.begin();
+        auto left = todo.left.begin();
+        auto added = todo.added.begin();
+        for (int within = 0; within < held.rows; ++within) {
+            const qint64 no = qint64(held.columns[productlist::No]->reals[size_t(within)]);
+            for (; added != todo.added.end() && qint64(numbers.reals[size_t(*added)]) < no; ++added)
+                fromWritten(*added);
+            if (left != todo.left.end() && *left == within) {
+                ++left;
+                continue;
+            }
+            newRowOf[size_t(firstOld + within)] = nextRow + made.rows;
+            if (over != todo.over.end() && over->first == within) {
+                fromWritten((over++)->second);
+                continue;
+            }
+            for (size_t column = 0; column < columnCount; ++column)
+                columns[column].appendRow(*held.columns[column], within);
+            for (size_t field = 0; field < kFields.size(); ++field)
+                letters[field].push_back((*held.letters[field])[size_t(within)]);
+            ++made.rows;
+        }
+        for (; added != todo.added.end(); ++added)
+            fromWritten(*added);
+        if (made.rows == 0)
+            continue;
+        for (grid::ColumnValues &column : columns)
+            made.columns.push_back(std::make_shared<const grid::ColumnValues>(std::move(column)));
+        for (size_t field = 0; field < kFields.size(); ++field)
+            made.letters[field] = std::make_shared<const std::vector<quint32>>(std::move(letters[field]));
+        nextRow += made.rows;
+        segments.push_back(std::move(made));
+    }
+    if (!above.empty()) {
+        codesMoved = true;
+        std::vector<grid::ColumnValues> columns(columnCount);
+        Segment made;
+        made.from = segments.empty() ? kLowest : qint64(numbers.reals[size_t(above.front())]);
+        for (const int row : above) {
+            for (size_t column = 0; column < columnCount; ++column)
+                columns[column].appendRow(written[column], row);
+            placedAnew.push_back(nextRow + made.rows++);
+        }
+        for (grid::ColumnValues &column : columns)
+            made.columns.push_back(std::make_shared<const grid::ColumnValues>(std::move(column)));
+        indexLetters(made.columns, made.letters, made.rows);
+        segments.push_back(std::move(made));
+    }
+    if (!segments.empty())
+        segments.front().from = kLowest;
+    changed->m_segments = std::move(segments);
+    changed->finish(nullptr, false);
+    if (placedAnew.empty() && !codesMoved) {
+        changed->m_byCode = m_byCode;
+        return changed;
+    }
+    // The order by code: the rows held keep theirs, those placed anew (a
+    // product added, or given another code) join it by code, then number.
+    const auto code = [&](int row) { return changed->text(row, ProductSearchField::Barcode); };
+    const auto before = [&](int a, int b) {
+        const std::string_view left = code(a);
+        const std::string_view right = code(b);
+        return left < right || (left == right && a < b);
+    };
+    std::vector<bool> anew(size_t(changed->m_count), false);
+    for (const int row : placedAnew)
+        anew[size_t(row)] = true;
+    std::vector<int> kept;
+    kept.reserve(size_t(changed->m_count));
+    for (const int old : *m_byCode) {
+        const int row = newRowOf[size_t(old)];
+        if (row >= 0 && !anew[size_t(row)])
+            kept.push_back(row);
+    }
+    std::sort(placedAnew.begin(), placedAnew.end(), before);
+    auto byCode = std::make_shared<std::vector<int>>();
+    byCode->reserve(size_t(changed->m_count));
+    std::merge(kept.begin(), kept.end(), placedAnew.begin(), placedAnew.end(), std::back_inserter(*byCode), before);
+    changed->m_byCode = std::move(byCode);
+    return changed;
 }
 
 void ProductTable::keepUnchanged(Segment &segment, qint64 end) const

@@ -42,21 +42,29 @@ public:
                                                            QString *error = nullptr);
     // Every product, read in ranges of numbers side by side, each on a
     // connection and thread of its own like the one named, all seeing the
-    // table at one moment; what did not change since `before` (a table of
-    // the same database, or none) is kept from it. Nothing when stopped or
-    // failed (with the reason in `error`).
+    // table at one moment, a moment after `mark` was taken on the database
+    // (none: where it keeps no write stamps); what did not change since
+    // `before` (a table of the same database, or none) is kept from it.
+    // Nothing when stopped or failed (with the reason in `error`).
     static std::shared_ptr<const ProductTable> readInParts(const QString &connectionName,
                                                            const std::shared_ptr<const ProductTable> &before,
+                                                           std::optional<qint64> mark,
                                                            const std::function<bool()> &stop,
                                                            QString *error = nullptr);
-    // The table and the products the reader gives after them (numbers
-    // above its largest, in order): the table itself when there are none;
-    // nothing, with the reason, when reading them failed.
-    static std::shared_ptr<const ProductTable> withAdded(const std::shared_ptr<const ProductTable> &table,
-                                                         db::RowReader &rows, QString *error = nullptr);
-    // The statement that reads the products numbered above the one bound.
-    static QString addedSince();
+    // The table brought up to the database: the products written and
+    // removed since its mark (db::stamp) read and put in their places, a
+    // column of a range none of whose products changed in it kept as it
+    // is; the table itself when none were. Nothing, with `error` left
+    // empty, when more than `most` were written or the table has no mark
+    // (the database keeps no stamps): only a whole read brings it up then.
+    // Nothing, with the reason, when they could not be read.
+    static std::shared_ptr<const ProductTable> withChanges(const std::shared_ptr<const ProductTable> &table,
+                                                           QSqlDatabase database, std::optional<int> most = {},
+                                                           QString *error = nullptr);
 
+    // The write stamp taken before the table was read: a product written
+    // or removed from it on may stand otherwise in the database.
+    std::optional<qint64> mark() const { return m_mark; }
     int size() const { return m_count; }
     qint64 number(int row) const;
     qint64 largestNumber() const;
@@ -97,6 +105,15 @@ private:
 
     // Every row `rows` gives (about `expectedRows`), as one table.
     static std::shared_ptr<const ProductTable> readRows(db::RowReader &rows, qint64 expectedRows, QString *error);
+    // This table with the products `written` (each column's values of
+    // `count` rows) in their places and the numbers `gone` left out, at
+    // the mark.
+    std::shared_ptr<const ProductTable> changedBy(const std::vector<grid::ColumnValues> &written, int count,
+                                                  const std::vector<qint64> &gone, qint64 mark) const;
+    // Whether every row written (`count` of them) is held as it is.
+    bool holdsAlready(const std::vector<grid::ColumnValues> &written, int count) const;
+    // The row holding the product, or -1.
+    int rowOf(qint64 number) const;
 
     // The segment holding the row, and the row within it.
     size_t segmentOf(int row, int *within) const;
@@ -118,6 +135,7 @@ private:
     std::vector<int> m_firstRows;
     int m_count = 0;
     std::shared_ptr<const std::vector<int>> m_byCode;
+    std::optional<qint64> m_mark;
 };
 
 }  // namespace products

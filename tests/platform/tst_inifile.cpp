@@ -129,6 +129,24 @@ private slots:
         QCOMPARE(ini.value("ayar", "ip"), QString());
     }
 
+    // A file last written long ago is known unchanged by its stamp; a
+    // change written in place, the same size, is seen all the same.
+    void aSettledFileChangedInPlaceIsSeen()
+    {
+        const QString file = path("settled.ini");
+        const IniFile ini(file);
+        writeBytes(file, "[ayar]\r\nip=1\r\n");
+        {
+            QFile old(file);
+            QVERIFY(old.open(QIODevice::ReadWrite));
+            QVERIFY(old.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        }
+        QCOMPARE(ini.value("ayar", "ip"), QString("1"));
+        QCOMPARE(ini.value("ayar", "ip"), QString("1"));
+        writeBytes(file, "[ayar]\r\nip=2\r\n");
+        QCOMPARE(ini.value("ayar", "ip"), QString("2"));
+    }
+
     void lineBreaksInValuesCannotSplitTheFile()
     {
         const QString file = path("breaks.ini");

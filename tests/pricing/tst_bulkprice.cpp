@@ -9,6 +9,7 @@
 #include "pricing/bulkprice.h"
 #include "pricing/history.h"
 #include "pricing/priceentry.h"
+#include "pricing/productrows.h"
 #include "pricing/quickprice.h"
 #include "platform/turkishtext.h"
 #include "pricingfixture.h"
@@ -96,6 +97,23 @@ QList<pricing::bulk::Row> raised(int first, int last)
     QList<pricing::bulk::Row> rows;
     for (int n = first; n <= last; ++n)
         rows.append(raised(n));
+    return rows;
+}
+
+// The rows as the bulk screen holds them once it read their products: each
+// with the first product of its code now and its sale price's stamp.
+QList<pricing::bulk::Row> asRead(const QSqlDatabase &database, QList<pricing::bulk::Row> rows)
+{
+    QStringList codes;
+    for (const pricing::bulk::Row &row : std::as_const(rows))
+        codes << row.barcode;
+    QHash<QString, pricing::ProductPrices> found;
+    QString error;
+    if (!pricing::findFirstProducts(database, codes, &found, &error))
+        qWarning() << error;
+    for (pricing::bulk::Row &row : rows)
+        if (const auto product = found.constFind(row.barcode.trimmed()); product != found.cend())
+            row.read = pricing::ReadStamp{product->no, product->satisStamp};
     return rows;
 }
 
@@ -435,7 +453,8 @@ private slots:
 
     // A percentage changes the price stored when the write runs, not the
     // one the screen showed: a code twice is changed again from its first
-    // new price; a price shown other than stored is told; the plain writes
+    // new price; a price written elsewhere since the screen read it is told,
+    // even written as it stood; the plain writes
     // set the three sale prices from `satis`; a price that would fall below
     // zero refuses the whole write.
     void pricesAreMadeFromThePriceStored_data() { engines_data(); }
@@ -448,9 +467,11 @@ private slots:
             return pricing::bulk::Row{code(n), QStringLiteral("ÜRÜN %1").arg(n), QString(), *Money::parse(shown), up10};
         };
 
-        const pricing::WriteAnswer bulk = pricing::bulk::run(
-            db, request(Operation::FixedChange, PriceMode::Sale, {percentRow(1, "1,50"), percentRow(2, "1,00"),
-                                                                  percentRow(1, "1,50")}));
+        const QList<pricing::bulk::Row> rows =
+            asRead(db, {percentRow(1, "1,50"), percentRow(2, "1,00"), percentRow(1, "1,50")});
+        // Another till writes product 2's price as it stands: a write all the same.
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("UPDATE urunler SET satis = 2.5 WHERE barkod = '%1'").arg(code(2))));
+        const pricing::WriteAnswer bulk = pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, rows));
         QVERIFY2(bulk.result.ok(), qPrintable(bulk.result.message()));
         QCOMPARE(prices(db, "satis", 1, 2), QStringList({"1,82", "2,75"}));
         QCOMPARE(testsupport::rows("SELECT barkod, eskifiyati, yenifiyati FROM toplufiyatdegisenler ORDER BY no", {}, db),
@@ -465,9 +486,12 @@ private slots:
         lower.no = 3;
         lower.sale = pricing::Repricing::by(Quantity::units(50), false);
         lower.shownSale = Money::fromKurus(350);
+        lower.saleStamp = asRead(db, {raised(3)}).constFirst().read->stamp;
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("UPDATE urunler SET satis = 3.5 WHERE barkod = '%1'").arg(code(3))));
         const pricing::WriteAnswer plain = pricing::writePrices(db, {lower}, QStringLiteral("AYŞE"));
         QVERIFY2(plain.result.ok(), qPrintable(plain.result.message()));
-        QVERIFY(plain.moved.isEmpty());
+        QCOMPARE(plain.moved.size(), 1);
+        QCOMPARE(plain.moved[0].stored.text(), QStringLiteral("3,50"));
         for (const char *column : {"satis", "satis2", "satis3"})
             QCOMPARE(price(db, code(3), column).text(), QStringLiteral("1,75"));
 
@@ -500,7 +524,8 @@ private slots:
             {code(500), QStringLiteral("ÜRÜN 500"), QString(), std::nullopt, up10},
             {QStringLiteral("  ÇİĞ KÖFTE 1 "), QStringLiteral("KÖFTE"), QString(), Money::fromKurus(2000), up10},
             {QStringLiteral("YENİ ÜRÜN"), QStringLiteral("YENİ"), QString(), Money::fromKurus(400), up10}};
-        rows = rows.mid(0, 2100) + more + rows.mid(2100);
+        // As read before the first step: no product had the new code yet.
+        rows = asRead(db, rows.mid(0, 2100) + more + rows.mid(2100));
         // What another till does once the first step is in.
         const QStringList meanwhile{
             QStringLiteral("UPDATE urunler SET satis = 10 WHERE barkod = '%1'").arg(code(2500)),
@@ -550,11 +575,10 @@ private slots:
         QCOMPARE(count(db, "toplufiyatdegisenler"), int(rows.size()));
         QCOMPARE(testsupport::rows("SELECT barkod FROM toplufiyatdegisenler ORDER BY no", {}, db).value(2101).value(0),
                  QVariant(QStringLiteral("ÇİĞ KÖFTE 1")));
-        QCOMPARE(answer.moved.size(), 2);
-        QCOMPARE(answer.moved[0].barcode, QStringLiteral("YENİ ÜRÜN"));
-        QCOMPARE(answer.moved[0].stored.text(), QStringLiteral("5,00"));
-        QCOMPARE(answer.moved[1].barcode, code(2500));
-        QCOMPARE(answer.moved[1].stored.text(), QStringLiteral("10,00"));
+        // The new code's row showed no product's price: nothing to tell.
+        QCOMPARE(answer.moved.size(), 1);
+        QCOMPARE(answer.moved[0].barcode, code(2500));
+        QCOMPARE(answer.moved[0].stored.text(), QStringLiteral("10,00"));
 
         // The same rows again, refused at a step whose answer the next step
         // reads, or at the last: every price stays as it was.
@@ -598,17 +622,20 @@ private slots:
             products.append(n);
         products.append(1);
 
+        // Read as the screens read them: each row's stamp is the one its
+        // product has until this write.
+        QList<pricing::bulk::Row> rows;
+        for (const int n : std::as_const(products))
+            rows.append(raised(n));
+        rows = asRead(db, rows);
         pricing::WriteAnswer answer;
         if (bulk) {
-            QList<pricing::bulk::Row> rows;
-            for (const int n : std::as_const(products))
-                rows.append(raised(n));
             answer = pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, rows));
         } else {
             QList<pricing::PriceChange> changes;
-            for (const int n : std::as_const(products))
-                changes.append({n, up10, std::nullopt, code(n), QStringLiteral("ÜRÜN %1").arg(n),
-                                Money::fromKurus(n * 100 + 50)});
+            for (const pricing::bulk::Row &row : std::as_const(rows))
+                changes.append({row.read->no, up10, std::nullopt, row.barcode, row.name, row.shownPrice, std::nullopt,
+                                row.read->stamp});
             answer = pricing::writePrices(db, changes, QStringLiteral("AYŞE"));
         }
         QVERIFY2(answer.result.ok(), qPrintable(answer.result.message()));
@@ -635,7 +662,7 @@ private slots:
         constexpr int kProducts = 3500;
         QVERIFY(addProducts(db, kProducts));
         // Every product but the first, the oldest.
-        const QList<pricing::bulk::Row> rows = raised(2, kProducts);
+        const QList<pricing::bulk::Row> rows = asRead(db, raised(2, kProducts));
         const platform::ScopedConnection another = database.openAnother();
         bool done = false;
         const pricing::WriteAnswer answer =
@@ -1873,11 +1900,11 @@ private slots:
         DALVEX_SHOP(QStringLiteral("postgres"), 0);
         constexpr int kProducts = 3500;
         QVERIFY(addProducts(db, kProducts));
+        // Every product but the first, the oldest: product n + 2 is the
+        // row n of the change, read before the product lost its code.
+        const QList<pricing::bulk::Row> rows = asRead(db, raised(2, kProducts));
         if (!codeKept)
             QVERIFY(QSqlQuery(db).exec(QStringLiteral("UPDATE urunler SET barkod = 'ESKİ' WHERE no = %1").arg(moved)));
-        // Every product but the first, the oldest: product n + 2 is the
-        // row n of the change.
-        const QList<pricing::bulk::Row> rows = raised(2, kProducts);
         std::atomic_bool holding = false;
         std::atomic_bool codeMoved = false;
         std::atomic_bool stepWaited = false;

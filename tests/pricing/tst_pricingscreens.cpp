@@ -744,6 +744,54 @@ private slots:
             connection::CloseDatabase();
     }
 
+    // A product whose price another till wrote after the grid read it, even
+    // as it stood, is told once the prices are written, on the bulk screen
+    // and the simple editor; a product nobody wrote meanwhile is not.
+    void aPriceWrittenElsewhereMeanwhileIsTold_data()
+    {
+        QTest::addColumn<bool>("bulk");
+        QTest::newRow("bulk price screen") << true;
+        QTest::newRow("simple price editor") << false;
+    }
+    void aPriceWrittenElsewhereMeanwhileIsTold()
+    {
+        QFETCH(bool, bulk);
+        testsupport::MessageCatcher messages;
+        pricing::ui::ProductCollector *collector = nullptr;
+        QAbstractButton *write = nullptr;
+        std::function<bool()> writing;
+        if (bulk) {
+            Toplufiyat &screen = Toplufiyat::open();
+            collector = screen.collector;
+            write = screen.Button_XP1;
+            writing = [&screen] { return screen.isWriting(); };
+        } else {
+            toplufiyat2 &screen = toplufiyat2::open();
+            collector = screen.collector;
+            write = screen.Button_XP1;
+            writing = [&screen] { return screen.isWriting(); };
+        }
+        QString error;
+        QCOMPARE(collector->add({{code(1), pricing::Repricing::to(Money::fromKurus(300))},
+                                 {code(2), pricing::Repricing::to(Money::fromKurus(400))}},
+                                &error),
+                 2);
+        QVERIFY(QSqlQuery(connection::Db()).exec(
+            QStringLiteral("UPDATE urunler SET satis = satis WHERE barkod = '%1'").arg(code(2))));
+        messages.queueAnswers({QMessageBox::Yes});
+        write->click();
+        QTRY_VERIFY(!writing());
+        QCOMPARE(price(connection::Db(), code(2)).text(), QStringLiteral("4,00"));
+        QStringList told;
+        for (const auto &message : std::as_const(messages.messages))
+            if (message.text.contains(QStringLiteral("değişmişti")))
+                told << message.text;
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told[0].contains(code(2) + QStringLiteral(" ÜRÜN 2: ekranda 2,50, kayıtlı 2,50")), qPrintable(told[0]));
+        QVERIFY2(!told[0].contains(code(1)), qPrintable(told[0]));
+        collector->window()->close();
+    }
+
     // The simple editor sets the three sale prices; the quick price change
     // screen a typed cost or sale price per row.
     void simpleAndQuickPriceChanges()

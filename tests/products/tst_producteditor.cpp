@@ -557,6 +557,46 @@ private slots:
         QCOMPARE(form.tekgram, QString("0,000"));
     }
 
+    // Two tills giving one code at once, on both engines: one adds a new
+    // product with it while the other gives it to a stored product. One of
+    // them gets the code; the other is refused and writes nothing.
+    void oneCodeForTwoTillsAtOnce_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::newRow("sqlite") << false;
+        QTest::newRow("postgres") << true;
+    }
+
+    void oneCodeForTwoTillsAtOnce()
+    {
+        QFETCH(bool, server);
+        // The ports do nothing: the saves run on threads of their own.
+        products::installDevices(std::make_unique<products::DevicesPort>());
+        products::installOrders(std::make_unique<products::OrdersPort>());
+        testsupport::TwoTills tills(server, connection::Db(), QStringLiteral("tst_producteditor"));
+        DALVEX_REQUIRE_SERVICE(tills.isAvailable(), "PostgreSQL (DALVEX_TEST_PGHOST) " + tills.error());
+        QSqlDatabase database = tills.database();
+        for (int round = 0; round < 10; ++round) {
+            const QString code = QStringLiteral("77%1").arg(round);
+            editor::Form stored = newProduct(QStringLiteral("55%1").arg(round), "ARMUT", "3");
+            QVERIFY(editor::save(database, stored).saved());
+            editor::Form edited = editor::fromProduct(*products::findByBarcode(database, stored.barkod));
+            edited.barkod = code;
+            std::optional<editor::SaveAnswer> answers[2];
+            QVERIFY(tills.run([&](int till, QSqlDatabase &connection) {
+                editor::Form form = till == 0 ? newProduct(code, "ELMA", "5") : edited;
+                answers[till] = editor::save(connection, form);
+            }));
+            QVERIFY2(answers[0]->saved() != answers[1]->saved(),
+                     qPrintable(answers[0]->result.message() + " / " + answers[1]->result.message()));
+            const editor::SaveAnswer &refusal = answers[0]->saved() ? *answers[1] : *answers[0];
+            QCOMPARE(refusal.result.message(), products::kCodeHeld);
+            QCOMPARE(firstRow("SELECT COUNT(*) FROM urunler WHERE barkod = ?", {code}, database).value(0).toInt(), 1);
+            QCOMPARE(firstRow("SELECT COUNT(*) FROM urunler WHERE barkod = ?", {stored.barkod}, database).value(0).toInt(),
+                     answers[1]->saved() ? 0 : 1);
+        }
+    }
+
     // The writes on the server engine: relative stock, the purchase line and
     // the quick-key clearing in their transactions.
     void writesOnTheServerEngine()

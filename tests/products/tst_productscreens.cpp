@@ -588,6 +588,35 @@ private slots:
         QVERIFY(!keys->isVisible());
     }
 
+    // A search of the open list first takes in what another till wrote
+    // since the list was read: a price changed, and a product removed and
+    // another added under its code, are found as they now stand.
+    void aSearchOfTheOpenListFindsAnotherTillsWrites()
+    {
+        QVERIFY(addProduct("1", "ELMA", 5));
+        QVERIFY(addProduct("2", "ARMUT", 5));
+        showActive();
+        grid::GridModel *rows = screen().list()->model();
+        QTRY_COMPARE(screen().list()->rows()->rowCount(), 2);
+        for (const char *sql : {"UPDATE urunler SET satis = 7 WHERE barkod = '1'", "DELETE FROM urunler WHERE barkod = '2'",
+                                "INSERT INTO urunler (barkod, urun, satis) VALUES ('2', 'YENİ ARMUT', 9)"})
+            QVERIFY2(QSqlQuery(connection::Db()).exec(sql), sql);
+        const struct {
+            const char *code;
+            const char *name;
+            const char *price;
+        } found[] = {{"1", "ELMA", "7,00"}, {"2", "YENİ ARMUT", "9,00"}};
+        for (const auto &product : found) {
+            QLineEdit *scanned = child<QLineEdit>("arabarkod");
+            scanned->clear();
+            QTest::keyClicks(scanned, product.code);
+            QCOMPARE(screen().list()->rows()->rowCount(), 1);
+            const int row = screen().list()->rows()->shownRows().front();
+            QCOMPARE(rows->text(row, products::productlist::Name), QString::fromUtf8(product.name));
+            QCOMPARE(rows->text(row, products::productlist::Price), QString::fromUtf8(product.price));
+        }
+    }
+
     // ---------------------------------------------------------- price change
 
     void priceFrameWritesThePrices()

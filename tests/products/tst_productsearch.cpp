@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using products::ProductSearchField;
@@ -207,6 +208,9 @@ private:
     }
 
 private slots:
+    // No read of the shared table outlives its test (nor the application).
+    void cleanup() { products::ProductCatalogue::shared().forget(); }
+
     void listBeforeTheIndexIsInOnSqlite()
     {
         QTemporaryDir dir;
@@ -297,7 +301,7 @@ private slots:
         QString error;
         const auto whole = products::ProductTable::read(database, &error);
         QVERIFY2(whole, qPrintable(error));
-        const auto parts = products::ProductTable::readInParts(database.connectionName(), nullptr, {}, &error);
+        const auto parts = products::ProductTable::readInParts(database.connectionName(), nullptr, std::nullopt, {}, &error);
         QVERIFY2(parts, qPrintable(error));
         QCOMPARE(parts->size(), whole->size());
         const std::vector<int> all = whole->search(ProductSearchField::Name, QString());
@@ -314,7 +318,7 @@ private slots:
             QCOMPARE(parts->number(each), whole->number(each));
 
         QVERIFY(run(database, QStringLiteral("UPDATE urunler SET urun = 'KURU İNCİR' WHERE barkod = '7750000'")));
-        const auto again = products::ProductTable::readInParts(database.connectionName(), parts, {}, &error);
+        const auto again = products::ProductTable::readInParts(database.connectionName(), parts, std::nullopt, {}, &error);
         QVERIFY2(again, qPrintable(error));
         QCOMPARE(names(database, *again, again->search(ProductSearchField::Name, QStringLiteral("kuru incir"))),
                  QStringList{"KURU İNCİR"});
@@ -356,108 +360,174 @@ private slots:
         database.close();
     }
 
-    // The index is kept between opens and follows the table: products
-    // added at the next refresh; after products went away the index in
-    // hand serves on while a new one is read in the background; texts
-    // changed in place once the whole table was read again.
-    void indexFollowsTheTable()
-    {
-        QTemporaryDir dir;
-        QSqlDatabase database = openWithProducts(dir, QStringLiteral("follow"));
-        products::ProductCatalogue catalogue;
-        QVERIFY(catalogue.refresh(database));
-        QCOMPARE(catalogue.table().size(), static_cast<int>(sampleProducts().size()));
-
-        QVERIFY(db::appendRow(database, QStringLiteral("urunler"),
-                              {{QStringLiteral("barkod"), QStringLiteral("8690009")},
-                               {QStringLiteral("urun"), QStringLiteral("ÇİKOLATA")}}));
-        QVERIFY(catalogue.refresh(database));
-        QVERIFY(!catalogue.isReloading());
-        QCOMPARE(names(database, catalogue, ProductSearchField::Name, QStringLiteral("çikolata")),
-                 QStringList{"ÇİKOLATA"});
-
-        QVERIFY(run(database, QStringLiteral("DELETE FROM urunler WHERE barkod = '8690002'")));
-        const products::ProductTable *serving = &catalogue.table();
-        QVERIFY(catalogue.refresh(database));
-        QCOMPARE(&catalogue.table(), serving);
-        QCOMPARE(names(database, catalogue, ProductSearchField::Name, QStringLiteral("şeker")),
-                 QStringList{"(yok)"});
-        QVERIFY(catalogue.isReloading());
-        // The next open takes the new index.
-        QVERIFY(catalogue.refresh(database));
-        QVERIFY(names(database, catalogue, ProductSearchField::Name, QStringLiteral("şeker")).isEmpty());
-
-        // Taken away and added at once: the count alone does not tell.
-        QVERIFY(run(database, QStringLiteral("DELETE FROM urunler WHERE barkod = '8690001'")));
-        QVERIFY(db::appendRow(database, QStringLiteral("urunler"),
-                              {{QStringLiteral("barkod"), QStringLiteral("8690010")},
-                               {QStringLiteral("urun"), QStringLiteral("LOKUM")}}));
-        QVERIFY(catalogue.refresh(database));
-        catalogue.finishReload();
-        QCOMPARE(names(database, catalogue, ProductSearchField::Name, QStringLiteral("ekmek")),
-                 QStringList{"Kepekli ekmek"});
-        QCOMPARE(names(database, catalogue, ProductSearchField::Name, QStringLiteral("lokum")), QStringList{"LOKUM"});
-
-        QVERIFY(run(database, QStringLiteral("UPDATE urunler SET urun = 'KURU İNCİR' WHERE barkod = '8690004'")));
-        QSignalSpy reindexed(&catalogue, &products::ProductCatalogue::reindexed);
-        catalogue.reloadInBackground(database);
-        QVERIFY(reindexed.wait());
-        QCOMPARE(names(database, catalogue, ProductSearchField::Name, QStringLiteral("kuru")), QStringList{"KURU İNCİR"});
-        database.close();
-    }
-
-    // An open lists the products added since at once and leaves the count
-    // of the table to a thread of its own: the index in hand serves until
-    // the count finds products gone and the index is read anew; a table
-    // that did not change reads nothing more.
-    void openCountsTheTableInTheBackground_data()
+    // The index is kept between opens and follows the table by the write
+    // stamps: each open puts in what was added, written in place, removed,
+    // or removed and added again since, without a read of the whole table;
+    // an open after nothing changed keeps the very same table.
+    void indexFollowsTheTable_data()
     {
         QTest::addColumn<bool>("server");
         QTest::newRow("SQLite") << false;
         QTest::newRow("PostgreSQL") << true;
     }
-    void openCountsTheTableInTheBackground()
+    void indexFollowsTheTable()
     {
         QFETCH(bool, server);
         QTemporaryDir dir;
         testsupport::PgDatabase pg;
         if (server)
             DALVEX_REQUIRE_SERVICE(pg.isAvailable(), "PostgreSQL");
-        QSqlDatabase database = server ? pg.open(QStringLiteral("open")) : openWithProducts(dir, QStringLiteral("open"));
+        QSqlDatabase database = server ? pg.open(QStringLiteral("follow")) : openWithProducts(dir, QStringLiteral("follow"));
         if (server)
             QVERIFY(db::schema::create(database, db::schema::Target::Main) && addProducts(database));
-        const int count = static_cast<int>(sampleProducts().size());
         products::ProductCatalogue catalogue;
         QVERIFY(catalogue.refresh(database));
-
-        QVERIFY(db::appendRow(database, QStringLiteral("urunler"),
-                              {{QStringLiteral("barkod"), QStringLiteral("8690009")},
-                               {QStringLiteral("urun"), QStringLiteral("ÇİKOLATA")}}));
-        QVERIFY(run(database, QStringLiteral("DELETE FROM urunler WHERE barkod = '8690002'")));
-        QSignalSpy reindexed(&catalogue, &products::ProductCatalogue::reindexed);
+        QCOMPARE(catalogue.table().size(), static_cast<int>(sampleProducts().size()));
+        const products::ProductTable *unchanged = &catalogue.table();
         QCOMPARE(catalogue.prepare(database), products::ProductCatalogue::Standing::Ready);
-        QCOMPARE(names(database, catalogue, ProductSearchField::Name, QStringLiteral("çikolata")), QStringList{"ÇİKOLATA"});
-        QCOMPARE(catalogue.table().size(), count + 1);
-        QVERIFY(reindexed.wait());
-        QCOMPARE(catalogue.table().size(), count);
-        QVERIFY(names(database, catalogue, ProductSearchField::Name, QStringLiteral("şeker")).isEmpty());
+        QCOMPARE(&catalogue.table(), unchanged);
 
-        QCOMPARE(catalogue.prepare(database), products::ProductCatalogue::Standing::Ready);
-        catalogue.finishReload();
-        QCOMPARE(reindexed.count(), 1);
+        const auto add = [&](const QString &code, const QString &name) {
+            return db::appendRow(database, QStringLiteral("urunler"),
+                                 {{QStringLiteral("barkod"), code}, {QStringLiteral("urun"), name}});
+        };
+        struct Step {
+            const char *what;
+            std::function<bool()> write;
+            QString search;
+            QStringList found;
+        };
+        const std::vector<Step> steps{
+            {"added", [&] { return add("8690009", "ÇİKOLATA"); }, "çikolata", {"ÇİKOLATA"}},
+            {"written in place",
+             [&] { return run(database, "UPDATE urunler SET urun = 'KURU İNCİR' WHERE barkod = '8690004'"); },
+             "incir", {"KURU İNCİR"}},
+            {"removed", [&] { return run(database, "DELETE FROM urunler WHERE barkod = '8690002'"); }, "şeker", {}},
+            {"removed and added", [&] {
+                 return run(database, "DELETE FROM urunler WHERE barkod = '8690001'") && add("8690010", "LOKUM");
+             }, "ekmek", {"Kepekli ekmek"}},
+            {"added again", [&] { return add("8690001", "EKMEK 350 GR"); }, "ekmek", {"Kepekli ekmek", "EKMEK 350 GR"}},
+        };
+        for (const Step &step : steps) {
+            QVERIFY2(step.write(), step.what);
+            QCOMPARE(catalogue.prepare(database), products::ProductCatalogue::Standing::Ready);
+            QVERIFY2(!catalogue.isReloading(), step.what);
+            QCOMPARE(names(database, catalogue, ProductSearchField::Name, step.search), step.found);
+        }
+        const QList<QVariantList> numbers = testsupport::rows(QStringLiteral("SELECT no FROM urunler ORDER BY no"), {}, database);
+        QCOMPARE(catalogue.table().size(), numbers.size());
+        for (int each = 0; each < numbers.size(); ++each)
+            QCOMPARE(catalogue.table().number(each), numbers[each].first().toLongLong());
 
-        // Many added at once (an import at another till): the open appends
-        // some, the rest come with the whole read.
-        constexpr int kImported = 1500;
+        // Many written at once (an import at another till): the open keeps
+        // the table in hand serving and reads the whole table meanwhile.
+        constexpr int kImported = 2500;
         QVERIFY(run(database, server ? QStringLiteral("INSERT INTO urunler (barkod, urun) SELECT '77' || i, 'ÜRÜN ' || i"
                                                       " FROM generate_series(1, %1) AS n(i)").arg(kImported)
                                      : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
                                                       " WHERE i < %1) INSERT INTO urunler (barkod, urun)"
                                                       " SELECT '77' || i, 'ÜRÜN ' || i FROM n").arg(kImported)));
+        const int before = catalogue.table().size();
+        QSignalSpy reindexed(&catalogue, &products::ProductCatalogue::reindexed);
         QCOMPARE(catalogue.prepare(database), products::ProductCatalogue::Standing::Ready);
-        QVERIFY(catalogue.table().size() > count && catalogue.table().size() < count + kImported);
+        QCOMPARE(catalogue.table().size(), before);
         QVERIFY(reindexed.wait());
-        QCOMPARE(catalogue.table().size(), count + kImported);
+        QCOMPARE(catalogue.table().size(), before + kImported);
+        database.close();
+    }
+
+    // A whole read in the background is brought up, when it is in, to what
+    // was written while it ran: a product written at once after it began
+    // is in the table it gives.
+    void backgroundReadTakesWhatWasWrittenMeanwhile_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::newRow("SQLite") << false;
+        QTest::newRow("PostgreSQL") << true;
+    }
+    void backgroundReadTakesWhatWasWrittenMeanwhile()
+    {
+        QFETCH(bool, server);
+        QTemporaryDir dir;
+        testsupport::PgDatabase pg;
+        if (server)
+            DALVEX_REQUIRE_SERVICE(pg.isAvailable(), "PostgreSQL");
+        QSqlDatabase database = server ? pg.open(QStringLiteral("meanwhile")) : openWithProducts(dir, QStringLiteral("meanwhile"));
+        if (server)
+            QVERIFY(db::schema::create(database, db::schema::Target::Main) && addProducts(database));
+        QVERIFY(addManyProducts(database));
+        products::ProductCatalogue catalogue;
+        catalogue.reloadInBackground(database);
+        QVERIFY(run(database, QStringLiteral("UPDATE urunler SET urun = 'KURU İNCİR' WHERE barkod = '8690004'")));
+        QVERIFY(run(database, QStringLiteral("DELETE FROM urunler WHERE barkod = '8690002'")));
+        catalogue.finishReload();
+        QCOMPARE(names(database, catalogue, ProductSearchField::Name, QStringLiteral("incir")), QStringList{"KURU İNCİR"});
+        QCOMPARE(catalogue.table().size(), static_cast<int>(sampleProducts().size()) + kManyProducts - 1);
+        database.close();
+    }
+
+    // Changes put into a large table (several segments) give what a whole
+    // read gives: the same products in the same order, by number and by
+    // code, found alike; a segment none of whose products changed keeps
+    // its columns.
+    void changesPutInMatchAWholeRead_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::newRow("SQLite") << false;
+        QTest::newRow("PostgreSQL") << true;
+    }
+    void changesPutInMatchAWholeRead()
+    {
+        QFETCH(bool, server);
+        QTemporaryDir dir;
+        testsupport::PgDatabase pg;
+        if (server)
+            DALVEX_REQUIRE_SERVICE(pg.isAvailable(), "PostgreSQL");
+        QSqlDatabase database = server ? pg.open(QStringLiteral("changes")) : openWithProducts(dir, QStringLiteral("changes"));
+        if (server)
+            QVERIFY(db::schema::create(database, db::schema::Target::Main) && addProducts(database));
+        constexpr int kLarge = 100000;
+        const QString rows = QStringLiteral(" (barkod, urun, grub) SELECT '77' || (i * 7919 % %1), 'ÜRÜN ' || i,"
+                                            " 'GRUP ' || (i % 40)").arg(kLarge);
+        QVERIFY(run(database, server ? QStringLiteral("INSERT INTO urunler") + rows
+                                           + QStringLiteral(" FROM generate_series(0, %1 - 1) AS n(i)").arg(kLarge)
+                                     : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n"
+                                                      " WHERE i + 1 < %1) INSERT INTO urunler").arg(kLarge)
+                                           + rows + QStringLiteral(" FROM n")));
+        QVERIFY(run(database, QStringLiteral("DELETE FROM urunler WHERE no % 1000 = 5 AND no < 50000")));
+        QString error;
+        const auto held = products::ProductTable::read(database, &error);
+        QVERIFY2(held, qPrintable(error));
+        QVERIFY(held->rows().columns[products::productlist::Name].size() > 2);
+
+        for (const QString &sql : {
+                 // Written in place, a name and a code, in the first segment.
+                 QStringLiteral("UPDATE urunler SET urun = 'KURU İNCİR' WHERE no = 100"),
+                 QStringLiteral("UPDATE urunler SET barkod = '0001' WHERE no = 200"),
+                 // Removed, and added between numbers held (a number taken back).
+                 QStringLiteral("DELETE FROM urunler WHERE no = 40001"),
+                 QStringLiteral("INSERT INTO urunler (no, barkod, urun) VALUES (1005, '8800', 'ARA ÜRÜN')"),
+                 // Added above every number.
+                 QStringLiteral("INSERT INTO urunler (barkod, urun) VALUES ('8690050', 'SON ÜRÜN')"),
+                 QStringLiteral("INSERT INTO urunler (barkod, urun) VALUES ('0000', 'EN BAŞTA')")}) {
+            QVERIFY2(run(database, sql), qPrintable(sql));
+        }
+        const auto changed = products::ProductTable::withChanges(held, database, std::nullopt, &error);
+        QVERIFY2(changed, qPrintable(error));
+        const auto whole = products::ProductTable::read(database, &error);
+        QVERIFY2(whole, qPrintable(error));
+        QCOMPARE(changed->size(), whole->size());
+        for (int each = 0; each < whole->size(); ++each)
+            QCOMPARE(changed->number(each), whole->number(each));
+        QCOMPARE(*changed->rows().order, *whole->rows().order);
+        for (const auto &[field, text] : std::vector<std::pair<ProductSearchField, QString>>{
+                 {ProductSearchField::Name, "incir"}, {ProductSearchField::Name, "ürün"},
+                 {ProductSearchField::Barcode, "000"}, {ProductSearchField::Group, "grup 7"}})
+            QCOMPARE(changed->search(field, text), whole->search(field, text));
+        const grid::SharedRows before = held->rows();
+        const grid::SharedRows after = changed->rows();
+        const size_t last = before.columns[products::productlist::Name].size() - 1;
+        QCOMPARE(after.columns[products::productlist::Name][last - 1], before.columns[products::productlist::Name][last - 1]);
         database.close();
     }
 

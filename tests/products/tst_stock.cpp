@@ -48,27 +48,61 @@ private slots:
     void init() { QVERIFY(setUpProducts()); }
     void cleanup() { tearDownProducts(); }
 
+    // On both engines: the write reaches the server in one round trip, the
+    // log and the purchase line made from the product's row.
+    void goodsInLogsUpdatesAndBooksAPurchaseLine_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::newRow("sqlite") << "sqlite";
+        QTest::newRow("postgres") << "postgres";
+    }
+
     void goodsInLogsUpdatesAndBooksAPurchaseLine()
     {
-        QVERIFY(addProduct("8690001", "ÇAY", 10, 4, 6));
-        QVERIFY(!goodsin::lookUp(connection::Db(), "8690002"));
-        const std::optional<goodsin::Found> found = goodsin::lookUp(connection::Db(), "8690001");
+        QFETCH(QString, engine);
+        const testsupport::EngineDatabase shop(engine, QStringLiteral("tst_stock_goodsin"));
+        DALVEX_REQUIRE_SERVICE(shop.isOpen(), "PostgreSQL (DALVEX_TEST_PGHOST) " + shop.error());
+        QSqlDatabase database = shop.database();
+        QVERIFY(addProduct("8690001", "ÇAY", 10, 4, 6, "GIDA", {}, database));
+        QVERIFY(!goodsin::lookUp(database, "8690002"));
+        const std::optional<goodsin::Found> found = goodsin::lookUp(database, "8690001");
         QVERIFY(found);
         // A sale posted between the lookup and the save is kept.
-        QVERIFY(testsupport::run("UPDATE urunler SET stok = 9, STOK2 = 9"));
+        QVERIFY(testsupport::run("UPDATE urunler SET stok = 9, STOK2 = 9", {}, database));
 
         const QDateTime now(QDate(2024, 3, 5), QTime(14, 35));
-        const core::Result saved = goodsin::save(connection::Db(), {*found, "4,20", "7,50", "2,5"}, now).result;
+        const core::Result saved = goodsin::save(database, {*found, "4,20", "7,50", "2,5"}, now).result;
         QVERIFY2(saved.ok(), qPrintable(saved.message()));
         QCOMPARE(saved.message(), goodsin::kSaved);
-        QCOMPARE(firstRow("SELECT gelis, satis, satis2, satis3, satis4, stok, STOK2 FROM urunler"),
+        QCOMPARE(firstRow("SELECT gelis, satis, satis2, satis3, satis4, stok, STOK2 FROM urunler", {}, database),
                  (QVariantList{4.2, 7.5, 7.5, 7.5, 99.0, 11.5, 11.5}));
-        QCOMPARE(firstRow("SELECT alisfiyateski, alisfiyatyeni, satisfiyateski, satisfiyatyeni, adeteski, adetyeni,"
-                          " gelenadet, barkod, urun FROM stokgirilen"),
-                 (QVariantList{4.0, 4.2, 6.0, 7.5, 10.0, 12.5, "2,5", "8690001", "ÇAY"}));
+        const QString logged = QStringLiteral("SELECT alisfiyateski, alisfiyatyeni, satisfiyateski, satisfiyatyeni,"
+                                              " adeteski, adetyeni, gelenadet, barkod, urun FROM stokgirilen");
+        QCOMPARE(firstRow(logged, {}, database), (QVariantList{4.0, 4.2, 6.0, 7.5, 10.0, 12.5, "2,5", "8690001", "ÇAY"}));
         QCOMPARE(firstRow("SELECT fiyat, adet, alisfiyati, gelenstok, toplam, barkod, grub, urun, toptanciadi,"
-                          " toptancikodu, faturano FROM alislar"),
+                          " toptancikodu, faturano FROM alislar",
+                          {}, database),
                  (QVariantList{4.2, 2.5, 4.2, 2.5, 10.5, "8690001", "", "ÇAY", " ", " ", "05.03.20241435"}));
+        for (const QString table : {"stokgirilen", "alislar"})
+            QCOMPARE(db::dateFromDb(firstRow("SELECT tarih FROM " + table, {}, database).value(0)), now.date());
+
+        // The cost box still showing what the lookup showed leaves the
+        // price another till stored meanwhile, and the log says so.
+        const goodsin::Found again = *goodsin::lookUp(database, "8690001");
+        QVERIFY(testsupport::run("UPDATE urunler SET gelis = 5", {}, database));
+        const goodsin::Answer kept = goodsin::save(database, {again, "4,20", "", "1"}, now);
+        QVERIFY(kept.result.ok());
+        QVERIFY(kept.moved.contains("Alış fiyatı: ekranda 4,20, kayıtlı 5,00"));
+        const QVariantList last = firstRow(logged + " ORDER BY no DESC", {}, database);
+        QCOMPARE(last.mid(0, 3), (QVariantList{5.0, 5.0, 7.5}));
+        QVERIFY(last.at(3).isNull());
+
+        // A product removed after the lookup gets nothing.
+        QVERIFY(testsupport::run("DELETE FROM urunler", {}, database));
+        const core::Result gone = goodsin::save(database, {again, "1", "2", "3"}, now).result;
+        QCOMPARE(gone.message(), goodsin::kProductGone);
+        QCOMPARE(rows("SELECT * FROM stokgirilen", {}, database).size(), 2);
+        QCOMPARE(rows("SELECT * FROM alislar", {}, database).size(), 2);
     }
 
     void goodsInWithBoxesThatAreNoNumbers()

@@ -111,20 +111,23 @@ public:
         // as the step read it under its lock: a row another till changed
         // meanwhile gives its newest value. `newValue` is asked once for
         // each row found (a key given twice once), in no order the caller
-        // may count on. `before`, when given, gets the values read.
+        // may count on. `read`, when given, gets each row as read: its
+        // value and the column's write stamp (db::stamp::of).
         using NewNumber = std::function<double(qint64 key, const QVariant &before)>;
         bool changeNumbers(const QString &table, const QString &keyColumn, const QString &column,
                            const QList<qint64> &keys, const NewNumber &newValue,
-                           QHash<qint64, QVariant> *before = nullptr);
+                           QHash<qint64, ReadRow> *read = nullptr);
         // The same for the first row (smallest key) of each code of the
         // column `codeColumn`, each code given once: `newValue` is told the
         // code by its place in `codes`, and `found` gets, in that order,
-        // the key of each code's row and the value it held, or nothing for
-        // a code that no row has. Places, not texts, so that a change over
-        // every product looks no code up twice.
+        // the key of each code's row, the value it held and the column's
+        // write stamp then, or nothing for a code that no row has. Places,
+        // not texts, so that a change over every product looks no code up
+        // twice.
         struct Found {
             qint64 key = 0;
             QVariant before;
+            QVariant beforeStamp;
         };
         using NewNumberOfCode = std::function<double(qsizetype code, const QVariant &before)>;
         bool changeNumbersByCode(const QString &table, const QString &keyColumn, const QString &codeColumn,

@@ -360,7 +360,7 @@ bool LongWrite::Step::changeOnServer(const QString &table, const QString &keyCol
 
 bool LongWrite::Step::changeNumbers(const QString &table, const QString &keyColumn, const QString &column,
                                     const QList<qint64> &keys, const NewNumber &newValue,
-                                    QHash<qint64, QVariant> *before)
+                                    QHash<qint64, ReadRow> *read)
 {
     if (!undo::plainName(table) || !undo::plainName(keyColumn) || !undo::plainName(column))
         return fail(QStringLiteral("geçersiz ad: %1.%2").arg(table, column));
@@ -405,9 +405,9 @@ bool LongWrite::Step::changeNumbers(const QString &table, const QString &keyColu
                 &error))
             return fail(error);
     }
-    if (before)
+    if (read)
         for (const Change &change : std::as_const(changes))
-            before->insert(change.key, change.before);
+            read->insert(change.key, {change.key, change.before, change.beforeStamp});
     return keepChanges(table, keyColumn, column, changes, *stamp);
 }
 
@@ -428,7 +428,7 @@ bool LongWrite::Step::changeNumbersByCode(const QString &table, const QString &k
     changes.reserve(codes.size());
     const auto change = [&](qsizetype code, const ReadRow &row) {
         const double made = newValue(code, row.before);
-        (*found)[code] = Found{row.key, row.before};
+        (*found)[code] = Found{row.key, row.before, row.beforeStamp};
         changes.append({row.key, row.before, row.beforeStamp, made});
         return made;
     };

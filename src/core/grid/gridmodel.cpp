@@ -416,14 +416,7 @@ void GridModel::setValue(int row, int column, const QVariant &value)
     appendValue(converted, m_columns.at(column).kind, value);
     int at = row;
     Values &values = ownValuesOf(column, at);
-    if (!converted.texts.spans.empty())
-        values.texts.replace(at, converted.texts.at(0));
-    if (!converted.whole.empty())
-        values.whole.set(size_t(at), converted.whole[0]);
-    if (!converted.reals.empty())
-        values.reals.set(size_t(at), converted.reals[0]);
-    if (!converted.missing.empty())
-        values.missing[size_t(at)] = converted.missing.front();
+    values.setRow(at, converted, 0);
     m_keys[column] = FilterKeys();
     m_sortKeys[column] = SortKeys();
     m_extremes[column].reset();

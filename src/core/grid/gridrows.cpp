@@ -469,6 +469,43 @@ bool ColumnValues::sameAs(const ColumnValues &other) const
     return same(whole, other.whole) && same(reals, other.reals);
 }
 
+void ColumnValues::appendRow(const ColumnValues &from, int row)
+{
+    const size_t at = size_t(row);
+    if (at < from.texts.spans.size())
+        texts.appendUtf8(from.texts.at(row));
+    if (at < from.whole.size())
+        whole.push_back(from.whole[at]);
+    if (at < from.reals.size())
+        reals.push_back(from.reals[at]);
+    if (at < from.missing.size())
+        missing.push_back(from.missing[at]);
+}
+
+void ColumnValues::setRow(int at, const ColumnValues &from, int row)
+{
+    const size_t to = size_t(at);
+    const size_t of = size_t(row);
+    if (of < from.texts.spans.size())
+        texts.replace(at, from.texts.at(row));
+    if (of < from.whole.size())
+        whole.set(to, from.whole[of]);
+    if (of < from.reals.size())
+        reals.set(to, from.reals[of]);
+    if (of < from.missing.size())
+        missing[to] = from.missing[of];
+}
+
+bool ColumnValues::sameRow(int at, const ColumnValues &from, int row) const
+{
+    const size_t to = size_t(at);
+    const size_t of = size_t(row);
+    return (of >= from.texts.spans.size() || texts.at(at) == from.texts.at(row))
+        && (of >= from.whole.size() || Numbers<qint64>::alike(whole[to], from.whole[of]))
+        && (of >= from.reals.size() || Numbers<double>::alike(reals[to], from.reals[of]))
+        && (of >= from.missing.size() || missing[to] == from.missing[of]);
+}
+
 void ColumnValues::squeeze()
 {
     // In place: the bytes are not copied.

@@ -164,6 +164,11 @@ struct ColumnValues {
     void squeeze();
     // The same values row by row, however they are laid out.
     bool sameAs(const ColumnValues &other) const;
+    // The value on `row` of `from`, a column of the same kind: appended,
+    // put over the value on `at`, or compared with it.
+    void appendRow(const ColumnValues &from, int row);
+    void setRow(int at, const ColumnValues &from, int row);
+    bool sameRow(int at, const ColumnValues &from, int row) const;
 };
 
 // A segment's column, shared by whoever holds the segment.

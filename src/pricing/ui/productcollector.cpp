@@ -197,7 +197,8 @@ int ProductCollector::add(const QList<Addition> &additions, QString *error)
             *error = kNegativePrice;
             return -1;
         }
-        const Row row{product->no, product->barcode, product->name, product->group, price, *newPrice, addition.change};
+        const Row row{product->no,   product->barcode, product->name, product->group,
+                      price,         *newPrice,        addition.change, product->stamp(m_mode)};
         ++added;
         const auto held = placeOf.constFind(row.no);
         if (held != placeOf.cend()) {

@@ -71,6 +71,7 @@ public:
         Money oldPrice;  // the price when the row was added
         Money newPrice;  // the new price as then made; the label screen's price
         std::optional<Repricing> change;  // how the new price is made
+        qint64 oldStamp = 0;  // the old price's write stamp then
     };
     const QList<Row> &rows() const { return m_rows; }
     bool isEmpty() const { return m_rows.isEmpty(); }

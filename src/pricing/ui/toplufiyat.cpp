@@ -139,7 +139,8 @@ void Toplufiyat::runOperation(Operation operation)
     request.mode = mode();
     for (const pricing::ui::ProductCollector::Row &row : collector->rows())
         request.rows.append({row.barcode, row.name, row.group, row.oldPrice,
-                             row.change.value_or(pricing::Repricing::to(row.newPrice))});
+                             row.change.value_or(pricing::Repricing::to(row.newPrice)),
+                             pricing::ReadStamp{row.no, row.oldStamp}});
     request.note = aciklama->text();
     request.user = signin::currentUser().CurrentUserName();
     request.at = QDateTime::currentDateTime();

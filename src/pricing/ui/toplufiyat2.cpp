@@ -71,6 +71,7 @@ void toplufiyat2::writePrices()
         change.name = row.name;
         (sale ? change.sale : change.cost) = row.change.value_or(pricing::Repricing::to(row.newPrice));
         (sale ? change.shownSale : change.shownCost) = row.oldPrice;
+        (sale ? change.saleStamp : change.costStamp) = row.oldStamp;
         changes.append(change);
     }
     runWrite({collector, faturatipi}, [changes, user = signin::currentUser().CurrentUserName()](QSqlDatabase database,

@@ -425,20 +425,28 @@ void urunlistesiyeni::reload()
 {
     products::ProductCatalogue &catalogue = products::ProductCatalogue::shared();
     const QSqlDatabase database = connection::Db();
-    // A read that begins now brings what changed before this moment; it
-    // is shown when it is in, a cell being typed in or not.
-    catalogue.reloadInBackground(database);
-    m_productsAsked = true;
-    if (catalogue.holds(database)) {
-        showProducts(catalogue.tableInHand(), false);
+    // What was written since the table in hand was read is put in now;
+    // a read in the background that this asks for (none held yet, or many
+    // written) is shown when it is in, a cell being typed in or not.
+    QString error;
+    const products::ProductCatalogue::Standing standing = catalogue.prepare(database, &error);
+    const bool fresh = !catalogue.isReloading();
+    m_productsAsked = !fresh;
+    if (standing == products::ProductCatalogue::Standing::Ready) {
+        showProducts(catalogue.tableInHand(), fresh);
+        return;
+    }
+    m_shownTable.reset();
+    // The changes since could not be read: the table in hand is no list of
+    // the products now.
+    if (standing == products::ProductCatalogue::Standing::Failed) {
+        TDBGrid1->model()->endLoading(error);
         return;
     }
     // None held yet (at once after sign-in): a screen and more of the
     // first ones, until the table is in.
     constexpr int kFirstProducts = 200;
-    QString error;
     const std::optional<grid::SharedRows> first = products::ProductTable::readFirstByCode(database, kFirstProducts, &error);
-    m_shownTable.reset();
     if (first)
         TDBGrid1->model()->showShared(*first, grid::GridModel::Shown::WhileFresherRead);
     else
@@ -485,6 +493,25 @@ void urunlistesiyeni::takeProducts()
     showProducts(catalogue.tableInHand(), fresh);
 }
 
+void urunlistesiyeni::followWrites()
+{
+    // Not while the list is not read yet, nor over a cell being typed in.
+    products::ProductCatalogue &catalogue = products::ProductCatalogue::shared();
+    const QSqlDatabase database = connection::Db();
+    if (m_unread || m_quickEdit || !m_shownTable || !catalogue.holds(database))
+        return;
+    QString error;
+    if (catalogue.prepare(database, &error) == products::ProductCatalogue::Standing::Failed) {
+        m_shownTable.reset();
+        TDBGrid1->model()->endLoading(error);
+        return;
+    }
+    if (catalogue.isReloading())
+        m_productsAsked = true;
+    if (catalogue.tableInHand() != m_shownTable)
+        showProducts(catalogue.tableInHand(), !catalogue.isReloading());
+}
+
 void urunlistesiyeni::productsNotRead(const QString &reason)
 {
     if (m_unread || products::ProductCatalogue::shared().isReloading())
@@ -499,10 +526,13 @@ qint64 urunlistesiyeni::currentNo() const
     return row < 0 ? 0 : qint64(TDBGrid1->model()->number(row, productlist::No));
 }
 
-// After every change of a filter: the footers say what a filtered list says
-// until its totals are asked for.
+// After every change of a filter: the products other tills wrote since the
+// list was read are taken in, so that a search never finds a product as it
+// no longer stands; the footers say what a filtered list says until its
+// totals are asked for.
 void urunlistesiyeni::applyGridFilter()
 {
+    followWrites();
     TDBGrid1->setFooterVisible(true);
     for (const productlist::Footer &footer : productlist::filteredFooters())
         TDBGrid1->rows()->setFooterText(footer.column, footer.text);

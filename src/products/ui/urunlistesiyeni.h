@@ -102,6 +102,9 @@ private:
     // A read of the products ended: with the products it read, or why not.
     void takeProducts();
     void productsNotRead(const QString &reason);
+    // The products written and removed since the shown table was read,
+    // put in the list (a search's first step); why not, where not read.
+    void followWrites();
     QWidget *buildSearchRow();
     QWidget *buildButtons();
     void showEditorForAdding();
