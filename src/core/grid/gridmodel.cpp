@@ -588,6 +588,23 @@ const QStringList &GridModel::extremeTexts(int column) const
         return *kept;
     kept.emplace();
     const ValueKind kind = m_columns.at(column).kind;
+    if (kind == ValueKind::Text) {
+        // A code (a barcode, a number written as text) cut reads as another
+        // one: the longest of a column's codes, on whichever row it stands.
+        std::string_view longest;
+        for (const SharedValues &segment : m_values[size_t(column)]) {
+            const PackedTexts &texts = segment->texts;
+            for (size_t row = 0; row < texts.spans.size(); ++row) {
+                const std::string_view text = texts.at(int(row));
+                if (text.size() > longest.size()
+                    && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                    longest = text;
+            }
+        }
+        if (!longest.empty())
+            kept->append(QString::fromLatin1(longest.data(), qsizetype(longest.size())));
+        return *kept;
+    }
     if (!isNumeric(kind))
         return *kept;
     // Found among the stored numbers, each row's figure never made into text.
@@ -597,6 +614,9 @@ const QStringList &GridModel::extremeTexts(int column) const
         const Values &values = *m_values[size_t(column)][size_t(segment)];
         return kind == ValueKind::Number ? values.reals[size_t(row)] : double(values.whole[size_t(row)]);
     };
+    // A quantity shows only the decimals it has: "9.999,999" is wider than
+    // "10.000", so the widest figure takes the most decimals of any row.
+    qint64 fractionDigits = 0;
     const std::vector<SharedValues> &segments = m_values[size_t(column)];
     for (int segment = 0; segment < int(segments.size()); ++segment) {
         const Values &values = *segments[size_t(segment)];
@@ -608,11 +628,24 @@ const QStringList &GridModel::extremeTexts(int column) const
                 least = {segment, row};
             if (!most || at > number(most->first, most->second))
                 most = {segment, row};
+            if (kind == ValueKind::Quantity && fractionDigits < 3) {
+                const qint64 fraction = values.whole[size_t(row)] % 1000;
+                fractionDigits = std::max<qint64>(fractionDigits, fraction == 0 ? 0 : fraction % 10 ? 3 : fraction % 100 ? 2 : 1);
+            }
         }
     }
+    constexpr qint64 kNines[] = {0, 900, 990, 999};
     for (const auto &found : {least, most}) {
-        if (found)
-            kept->append(shownText(column, value(m_firstRows[size_t(found->first)] + found->second, column)));
+        if (!found)
+            continue;
+        const QVariant shown = value(m_firstRows[size_t(found->first)] + found->second, column);
+        kept->append(shownText(column, shown));
+        if (kind == ValueKind::Quantity && fractionDigits > 0) {
+            const qint64 thousandths = shown.value<Quantity>().thousandths();
+            const qint64 whole = thousandths / 1000 * 1000;
+            kept->append(shownText(column, QVariant::fromValue(Quantity::fromThousandths(
+                                               whole + (thousandths < 0 ? -1 : 1) * kNines[fractionDigits]))));
+        }
     }
     return *kept;
 }

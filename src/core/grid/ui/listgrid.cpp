@@ -708,14 +708,12 @@ void ListGrid::padToEdge()
     }
 }
 
-// A figure is shown whole ("14.12.20…" reads as another day, "214000000…"
+// A figure or a code is shown whole ("14.12.20…" reads as another day, "214000000…"
 // as another balance) in the list's type, known once its style sheet is
 // applied: on whichever row it stands, in sight or scrolled to later.
 int ListGrid::widestFigureWidth(int column) const
 {
     const ValueKind kind = m_model->column(column).kind;
-    if (kind == ValueKind::Text)
-        return 0;
     QStringList widest = m_model->extremeTexts(column);
     if (kind == ValueKind::Date || kind == ValueKind::DateTime) {
         const QDateTime latest(QDate(2028, 12, 28), QTime(20, 58, 58));
