@@ -1,8 +1,9 @@
 // A figure is asked in one question only, the figure question, whose box
 // is the figure box: no other question dialog of the program asks one. The
 // one input dialog left asks a staff member's password, never a figure.
+#include "support/sourcescan.h"
+
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
@@ -66,22 +67,10 @@ class tst_figurequestions : public QObject {
 private slots:
     void noFigureIsAskedOutsideTheFigureQuestion()
     {
-        QStringList found;
-        int files = 0;
-        const QDir root(sourceTree());
-        for (QDirIterator it(root.filePath(QStringLiteral("src")), {"*.cpp", "*.h"}, QDir::Files,
-                             QDirIterator::Subdirectories);
-             it.hasNext();) {
-            const QString path = it.next();
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            found << violations(root.relativeFilePath(path), QString::fromUtf8(file.readAll()));
-            ++files;
-        }
-        QVERIFY(files > 100);
+        const QStringList found = testsupport::foundInSources(sourceTree(), violations);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
         for (auto it = allowed().cbegin(); it != allowed().cend(); ++it)
-            QVERIFY2(QFile::exists(root.filePath(it.key())), qPrintable(it.key()));
+            QVERIFY2(QFile::exists(QDir(sourceTree()).filePath(it.key())), qPrintable(it.key()));
     }
 
     void theGuardCatchesAnotherQuestion_data()

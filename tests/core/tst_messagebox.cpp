@@ -3,8 +3,8 @@
 #include "core/ui/msgbox.h"
 
 #include "support/screensupport.h"
+#include "support/sourcescan.h"
 
-#include <QDirIterator>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QRegularExpression>
@@ -71,21 +71,10 @@ private slots:
     // Every message of the program and its tools goes through the one box.
     void noOtherMessageBox()
     {
-        const QDir root(QStringLiteral(DALVEX_SOURCE_DIR));
-        QStringList found;
-        int files = 0;
-        for (QDirIterator it(root.filePath(QStringLiteral("src")), {"*.cpp", "*.h"}, QDir::Files,
-                             QDirIterator::Subdirectories);
-             it.hasNext();) {
-            const QString path = root.relativeFilePath(it.next());
-            if (path.startsWith(QLatin1String("src/core/ui/msgbox.")))
-                continue;
-            QFile file(root.filePath(path));
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            found << otherBoxes(path, QString::fromUtf8(file.readAll()));
-            ++files;
-        }
-        QVERIFY(files > 100);
+        const QStringList found = testsupport::foundInSources(
+            QStringLiteral(DALVEX_SOURCE_DIR), [](const QString &path, const QString &text) {
+                return path.startsWith(QLatin1String("src/core/ui/msgbox.")) ? QStringList() : otherBoxes(path, text);
+            });
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 

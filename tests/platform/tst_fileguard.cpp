@@ -5,8 +5,9 @@
 // new file the gate made. A chooser is the one dialog wrapper, whose files
 // come out checked. A new screen or road that hands a chooser's or a typed
 // box's path to QFile, a picture, a PDF writer, a player or a copy fails here.
+#include "support/sourcescan.h"
+
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
@@ -162,19 +163,7 @@ private slots:
     // The program's sources: nothing reaches a file without the gate.
     void noPathReachesAFileWithoutTheGate()
     {
-        QStringList found;
-        int files = 0;
-        const QDir root(sourceTree());
-        for (QDirIterator it(root.filePath(QStringLiteral("src")), {"*.cpp", "*.h"}, QDir::Files,
-                             QDirIterator::Subdirectories);
-             it.hasNext();) {
-            const QString path = it.next();
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            found << violations(root.relativeFilePath(path), QString::fromUtf8(file.readAll()));
-            ++files;
-        }
-        QVERIFY(files > 100);
+        const QStringList found = testsupport::foundInSources(sourceTree(), violations);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
