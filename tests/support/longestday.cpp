@@ -82,21 +82,29 @@ QDateTime movementTime(int movement)
     return QDateTime(QDate::currentDate(), QTime(0, 0).addSecs(movement));
 }
 
+// A purchase of the long customer, its balance from `before` to `after`.
+bool addCustomerMovement(QSqlDatabase database, const Values &values, const QDateTime &at, double before,
+                         double after, QString *error)
+{
+    return db::appendRow(database, QStringLiteral("musteriislemler"),
+                         {{QStringLiteral("tarih"), db::toDb(at)},
+                          {QStringLiteral("musterikod"), QString::number(kCustomer)},
+                          {QStringLiteral("musteriadi"), customerName(values).left(kNameLength)},
+                          {QStringLiteral("islem"), values.capitals},
+                          {QStringLiteral("urunaldi"), values.balance},
+                          {QStringLiteral("odemesi"), 0},
+                          {QStringLiteral("fisno"), values.receipt},
+                          {QStringLiteral("ilkborcu"), before},
+                          {QStringLiteral("sonborcu"), after},
+                          {QStringLiteral("satisiyapan"), values.wide}},
+                         error);
+}
+
 bool addCustomerMovements(QSqlDatabase database, const Values &values, QString *error)
 {
     for (int movement = 1; movement <= kStatementMovements; ++movement) {
-        if (!db::appendRow(database, QStringLiteral("musteriislemler"),
-                           {{QStringLiteral("tarih"), db::toDb(movementTime(movement))},
-                            {QStringLiteral("musterikod"), QString::number(kCustomer)},
-                            {QStringLiteral("musteriadi"), customerName(values).left(kNameLength)},
-                            {QStringLiteral("islem"), values.capitals},
-                            {QStringLiteral("urunaldi"), values.balance},
-                            {QStringLiteral("odemesi"), 0},
-                            {QStringLiteral("fisno"), values.receipt},
-                            {QStringLiteral("ilkborcu"), values.balance * movement},
-                            {QStringLiteral("sonborcu"), values.balance * (movement + 1)},
-                            {QStringLiteral("satisiyapan"), values.wide}},
-                           error))
+        if (!addCustomerMovement(database, values, movementTime(movement), values.balance * movement,
+                                 values.balance * (movement + 1), error))
             return false;
     }
     return true;
@@ -142,18 +150,7 @@ bool addCustomers(QSqlDatabase database, const Values &values, QString *error)
                           {QStringLiteral("vergino"), QStringLiteral("12345678901")},
                           {QStringLiteral("kar"), values.price}},
                          error)
-           && db::appendRow(database, QStringLiteral("musteriislemler"),
-                            {{QStringLiteral("tarih"), db::toDb(now)},
-                             {QStringLiteral("musterikod"), QString::number(kCustomer)},
-                             {QStringLiteral("musteriadi"), customerName(values).left(kNameLength)},
-                             {QStringLiteral("islem"), values.capitals},
-                             {QStringLiteral("urunaldi"), values.balance},
-                             {QStringLiteral("odemesi"), 0},
-                             {QStringLiteral("fisno"), values.receipt},
-                             {QStringLiteral("ilkborcu"), 0},
-                             {QStringLiteral("sonborcu"), values.balance},
-                             {QStringLiteral("satisiyapan"), values.wide}},
-                            error);
+           && addCustomerMovement(database, values, now, 0, values.balance, error);
 }
 
 bool addSupplier(QSqlDatabase database, const Values &values, QString *error)
