@@ -5,8 +5,27 @@
 -- row stamp itself (a long write, which stamps its rows in the statement: no
 -- call per row; only with db::stamp::own) also sets the stamps of the prices
 -- it writes. No index on the stamp: a price change then writes each row's
--- new version beside the old one and leaves the indexes alone.
-CREATE OR REPLACE FUNCTION urunler_damga() RETURNS trigger AS $$ BEGIN NEW.damga := txid_current(); IF TG_OP = 'INSERT' THEN NEW.gelisdamga := NEW.damga; NEW.satisdamga := NEW.damga; NEW.satis2damga := NEW.damga; NEW.satis3damga := NEW.damga; NEW.satis4damga := NEW.damga; END IF; RETURN NEW; END $$ LANGUAGE plpgsql;
+-- new version beside the old one and leaves the indexes alone. A reader
+-- finds what was written since its mark through two small indexed tables
+-- instead of reading every product.
+
+-- The products the triggers stamped, each with its last stamp.
+CREATE TABLE IF NOT EXISTS yazilanurun (
+    no INTEGER PRIMARY KEY,
+    damga BIGINT NOT NULL
+);
+
+CREATE INDEX IF NOT EXISTS yazilanurun_damga ON yazilanurun (damga);
+
+-- The stamps of the transactions whose statements stamp their rows
+-- themselves (db::stamp::own, which stamps through urunler_kendidamga()):
+-- a reader whose mark is at or below one reads every product stamped since.
+CREATE TABLE IF NOT EXISTS kendidamgali (
+    damga BIGINT PRIMARY KEY
+);
+
+CREATE OR REPLACE FUNCTION urunler_kendidamga() RETURNS bigint AS $$ BEGIN INSERT INTO kendidamgali (damga) VALUES (txid_current()) ON CONFLICT (damga) DO NOTHING; RETURN txid_current(); END $$ LANGUAGE plpgsql;
+CREATE OR REPLACE FUNCTION urunler_damga() RETURNS trigger AS $$ BEGIN NEW.damga := txid_current(); INSERT INTO yazilanurun (no, damga) VALUES (NEW.no, NEW.damga) ON CONFLICT (no) DO UPDATE SET damga = EXCLUDED.damga; IF TG_OP = 'INSERT' THEN NEW.gelisdamga := NEW.damga; NEW.satisdamga := NEW.damga; NEW.satis2damga := NEW.damga; NEW.satis3damga := NEW.damga; NEW.satis4damga := NEW.damga; END IF; RETURN NEW; END $$ LANGUAGE plpgsql;
 
 CREATE OR REPLACE FUNCTION urunler_fiyatdamga() RETURNS trigger AS $$ BEGIN CASE TG_ARGV[0] WHEN 'gelis' THEN NEW.gelisdamga := txid_current(); WHEN 'satis' THEN NEW.satisdamga := txid_current(); WHEN 'satis2' THEN NEW.satis2damga := txid_current(); WHEN 'satis3' THEN NEW.satis3damga := txid_current(); ELSE NEW.satis4damga := txid_current(); END CASE; RETURN NEW; END $$ LANGUAGE plpgsql;
 

@@ -36,12 +36,17 @@ const grid::Columns &tableColumns()
     return columns;
 }
 
-QString selectFields()
+QString fieldList()
 {
     QStringList fields;
     for (const grid::Column &column : tableColumns())
         fields << column.field;
-    return QStringLiteral("SELECT %1 FROM urunler ").arg(fields.join(QStringLiteral(", ")));
+    return fields.join(QStringLiteral(", "));
+}
+
+QString selectFields()
+{
+    return QStringLiteral("SELECT %1 FROM urunler ").arg(fieldList());
 }
 
 const QString &everyProduct()
@@ -414,14 +419,13 @@ std::shared_ptr<const ProductTable> ProductTable::withChanges(const std::shared_
         return nullptr;
     // In any order (the stamp's index finds them, not the key's): put in
     // order of their numbers here.
-    db::Bound since = db::stamp::writtenSince(QStringLiteral("urunler"), *table->m_mark);
-    QString sql = selectFields().replace(QStringLiteral(" FROM "), QStringLiteral(", urunler.%1 FROM ").arg(db::stamp::kRow))
-                + QStringLiteral("WHERE ") + since.sql;
+    db::Bound since = db::stamp::selectWritten(database, fieldList() + QStringLiteral(", ") + db::stamp::kRow,
+                                               *table->m_mark);
     if (most) {
-        sql += QStringLiteral(" LIMIT ?");
+        since.sql += QStringLiteral(" LIMIT ?");
         since.values << *most + 1;
     }
-    db::RowReader rows(database, sql, since.values);
+    db::RowReader rows(database, since.sql, since.values);
     grid::RowsBuilder builder(tableColumns(), rows);
     const int stampField = rows.fieldIndex(db::stamp::kRow);
     if (rows.failed() || !builder.unfit().isEmpty())

@@ -167,6 +167,27 @@ private slots:
         QCOMPARE(numbers(db::stamp::written(db, *mark)), (QList<qint64>{early, late}));
     }
 
+    // A server database made before the tables that index the stamps gets
+    // them when opened; what is written from then on is found through them.
+    void aServerDatabaseGetsTheStampsIndexOnOpen()
+    {
+        testsupport::EngineDatabase database("postgres", "stampindex");
+        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
+        QSqlDatabase db = database.database();
+        const qint64 product = addProduct(db, "1");
+        for (const QString sql : {"DROP TABLE yazilanurun", "DROP TABLE kendidamgali",
+                                  "CREATE OR REPLACE FUNCTION urunler_damga() RETURNS trigger AS $$ BEGIN"
+                                  " NEW.damga := txid_current(); RETURN NEW; END $$ LANGUAGE plpgsql",
+                                  "DROP FUNCTION urunler_kendidamga()"})
+            QVERIFY2(testsupport::run(sql, {}, db), qPrintable(sql));
+        QString error;
+        QVERIFY2(db::stamp::ensure(db, &error), qPrintable(error));
+        const std::optional<qint64> mark = db::stamp::mark(db);
+        QVERIFY(mark);
+        QVERIFY(testsupport::run("UPDATE urunler SET satis = 6 WHERE no = ?", {product}, db));
+        QCOMPARE(numbers(db::stamp::written(db, *mark)), QList<qint64>{product});
+    }
+
     // A database made before the stamps gets them when the program opens
     // it, every product kept; its writes are stamped from then on.
     void aDatabaseMadeBeforeGetsItsStampsOnOpen()

@@ -471,10 +471,14 @@ bool putBackAtOnce(QSqlDatabase &database, qint64 write, const CutOff &cutOff, P
     }
     std::map<Column, ColumnJournal> journal;
     bool none = false;
+    // The row stamp of every value put back, its own.
+    const std::optional<Bound> own = stamp::own(database, error);
+    if (!own)
+        return false;
     QList<QVariantList> stamp;
     if (!readJournal(database, write, &journal, error) || !removeAdded(database, write, 0, &none, error)
         || !leaveRows(database, write, cutOff, error)
-        || !runKept(database, QStringLiteral("SELECT txid_current()"), {}, error, &stamp))
+        || !runKept(database, QStringLiteral("SELECT %1").arg(own->sql), own->values, error, &stamp))
         return false;
     // The put-back values by table and key column, by column.
     std::map<QPair<QString, QString>, std::map<QString, QList<PutBackValue>>> tables;

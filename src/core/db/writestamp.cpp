@@ -28,12 +28,11 @@ bool answers(const QSqlDatabase &database, const QString &sql)
     return probe.exec(sql);
 }
 
-std::optional<QList<Stamped>> stampedRows(const QSqlDatabase &database, const QString &sql, qint64 mark,
-                                          QString *error)
+std::optional<QList<Stamped>> stampedRows(const QSqlDatabase &database, const Bound &sql, QString *error)
 {
     QList<QVariantList> rows;
-    Statement read(database, sql);
-    if (!read.run({mark}, &rows)) {
+    Statement read(database, sql.sql);
+    if (!read.run(sql.values, &rows)) {
         if (error)
             *error = read.error().text();
         return std::nullopt;
@@ -58,7 +57,8 @@ bool ensure(QSqlDatabase &database, QString *error)
     const QString probe = QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0").arg(columns.join(QStringLiteral(", ")), kProducts);
     const bool server = Dialect::of(database).isServer();
     if (answers(database, probe) && answers(database, QStringLiteral("SELECT no FROM silinenurun WHERE 1 = 0"))
-        && (server || answers(database, QStringLiteral("SELECT n FROM damgasayaci"))))
+        && answers(database, server ? QStringLiteral("SELECT urunler_kendidamga() FROM yazilanurun WHERE 1 = 0")
+                                    : QStringLiteral("SELECT n FROM damgasayaci")))
         return true;
     // A database not yet made gets the stamps with its tables.
     if (!answers(database, QStringLiteral("SELECT no FROM %1 WHERE 1 = 0").arg(kProducts)))
@@ -116,28 +116,37 @@ std::optional<qint64> mark(const QSqlDatabase &database, QString *error)
     return rows[0][0].toLongLong();
 }
 
-Bound writtenSince(const QString &alias, qint64 mark)
+Bound selectWritten(const QSqlDatabase &database, const QString &columns, qint64 mark)
 {
-    return {QStringLiteral("%1.%2 >= ?").arg(alias, kRow), {mark}};
+    const QString select = QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(columns, kProducts);
+    if (!Dialect::of(database).isServer())
+        return {select + QStringLiteral("%1 >= ?").arg(kRow), {mark}};
+    // The products the triggers stamped, from their index; every product
+    // stamped since, read whole, once a statement stamped its own rows
+    // since. Each condition on the small tables is asked once a statement.
+    const QString ownSince = QStringLiteral("EXISTS (SELECT 1 FROM kendidamgali WHERE damga >= ?)");
+    return {select + QStringLiteral("no IN (SELECT no FROM yazilanurun WHERE damga >= ?) AND NOT ") + ownSince
+                + QStringLiteral(" UNION ALL ") + select + QStringLiteral("%1 >= ? AND ").arg(kRow) + ownSince,
+            {mark, mark, mark, mark}};
 }
 
 std::optional<QList<Stamped>> written(const QSqlDatabase &database, qint64 mark, QString *error)
 {
-    const Bound since = writtenSince(QStringLiteral("u"), mark);
-    return stampedRows(database, QStringLiteral("SELECT u.no, u.%1 FROM %2 u WHERE %3").arg(kRow, kProducts, since.sql),
-                       mark, error);
+    return stampedRows(database, selectWritten(database, QStringLiteral("no, %1").arg(kRow), mark), error);
 }
 
 std::optional<QList<Stamped>> removed(const QSqlDatabase &database, qint64 mark, QString *error)
 {
-    return stampedRows(database, QStringLiteral("SELECT no, damga FROM silinenurun WHERE damga >= ?"), mark, error);
+    return stampedRows(database, {QStringLiteral("SELECT no, damga FROM silinenurun WHERE damga >= ?"), {mark}}, error);
 }
 
 std::optional<Bound> own(QSqlDatabase &database, QString *error)
 {
-    // The server's: the transaction's number, read once by the statement.
+    // The server's: the transaction's number, read once by the statement,
+    // the transaction noted as one that stamps its own rows (a reader of
+    // what was written then reads every row stamped since).
     if (Dialect::of(database).isServer())
-        return Bound{QStringLiteral("(SELECT txid_current())"), {}};
+        return Bound{QStringLiteral("(SELECT urunler_kendidamga())"), {}};
     QList<QVariantList> rows;
     Statement take(database, QStringLiteral("UPDATE damgasayaci SET n = n + 1 RETURNING n"));
     if (!take.run({}, &rows) || rows.isEmpty()) {

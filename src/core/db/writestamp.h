@@ -34,9 +34,10 @@ bool ensure(QSqlDatabase &database, QString *error = nullptr);
 // write the read could not yet see, has a stamp at or above the mark.
 std::optional<qint64> mark(const QSqlDatabase &database, QString *error = nullptr);
 
-// The condition on the rows of `urunler` (as `alias`) written from the mark
-// on, for a statement's WHERE part.
-Bound writtenSince(const QString &alias, qint64 mark);
+// The statement that reads `columns` (a SELECT's list) of the products of
+// `urunler` written from the mark on, each once, in any order; found
+// through an index, not by reading every product.
+Bound selectWritten(const QSqlDatabase &database, const QString &columns, qint64 mark);
 
 // The numbers of the products written, and of those removed, from the mark
 // on. A number in both was removed and added again: the larger stamp came
