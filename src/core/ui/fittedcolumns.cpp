@@ -46,6 +46,7 @@ public:
     SmallerType(QAbstractItemDelegate *own, QObject *parent) : QStyledItemDelegate(parent), m_own(own) {}
 
     QAbstractItemDelegate *own() const { return m_own; }
+    qreal points() const { return m_points; }
     void setPoints(qreal points) { m_points = points; }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -247,6 +248,20 @@ struct ColumnFitter::Measured {
     int given = 0;  // what the columns were given, each whole
 };
 
+// What the cells of the rows in sight need of a column: the widest of them,
+// and the widest of those that must show whole.
+struct ColumnFitter::CellsRoom {
+    int wanted = 0;
+    int least = 0;
+};
+
+// What one fit measured: what each column gives and its cells need, by the
+// column and the points of its figures (0: the view's own type).
+struct ColumnFitter::Known {
+    QHash<QPair<int, qreal>, Given> given;
+    QHash<QPair<int, qreal>, CellsRoom> cells;
+};
+
 // The first and last row in sight; none before the view is shown.
 std::pair<int, int> ColumnFitter::rowsInSight() const
 {
@@ -286,15 +301,18 @@ bool ColumnFitter::showsFigures(int column, const Given &giving) const
 }
 
 // What each column needs and wants, from its caption and the cells of the
-// rows in sight, in the type its cells are drawn in now.
-ColumnFitter::Measured ColumnFitter::measure(const QList<int> &columns) const
+// rows in sight, in the type its cells are drawn in now. A fit measures
+// again as the type shrinks: what a column gives and what its cells need
+// are measured once a type (`known`), only its caption afresh.
+ColumnFitter::Measured ColumnFitter::measure(const QList<int> &columns, Known &known) const
 {
     const QAbstractItemModel *rows = m_view->model();
     const auto [first, last] = rowsInSight();
     const int gridLine = m_view->showGrid() ? 1 : 0;
     Measured measured;
     for (const int column : columns) {
-        const Given giving = m_giving(column);
+        const auto givenNow = known.given.constFind({column, m_points});
+        const Given giving = givenNow != known.given.cend() ? *givenNow : known.given[{column, m_points}] = m_giving(column);
         ColumnRoom room;
         room.chosen = giving.chosen;
         room.name = giving.name;
@@ -303,15 +321,23 @@ ColumnFitter::Measured ColumnFitter::measure(const QList<int> &columns) const
         const int least = std::max(giving.least, m_header->minimumSectionSize());
         room.least = std::max(m_header->neededWidth(column), least);
         room.leastWrapped = std::max(m_header->wrappedWidth(column), least);
-        for (int row = first; row <= last; ++row) {
-            const QModelIndex index = rows->index(row, column);
-            const int needed = m_view->sizeHintForIndex(index).width() + gridLine;
-            room.wanted = std::max(room.wanted, needed);
-            if (!room.name || screenfit::isFigure(index.data(Qt::DisplayRole).toString())) {
-                room.least = std::max(room.least, needed);
-                room.leastWrapped = std::max(room.leastWrapped, needed);
+        const SmallerType *smaller = m_smaller.value(column);
+        const QPair<int, qreal> drawn{column, smaller ? smaller->points() : 0};
+        auto cells = known.cells.constFind(drawn);
+        if (cells == known.cells.cend()) {
+            CellsRoom measuring;
+            for (int row = first; row <= last; ++row) {
+                const QModelIndex index = rows->index(row, column);
+                const int needed = m_view->sizeHintForIndex(index).width() + gridLine;
+                measuring.wanted = std::max(measuring.wanted, needed);
+                if (!room.name || screenfit::isFigure(index.data(Qt::DisplayRole).toString()))
+                    measuring.least = std::max(measuring.least, needed);
             }
+            cells = known.cells.insert(drawn, measuring);
         }
+        room.wanted = cells->wanted;
+        room.least = std::max(room.least, cells->least);
+        room.leastWrapped = std::max(room.leastWrapped, cells->least);
         if (room.name || room.fills)
             room.readable = std::min(room.wanted, readableNameWidth(m_view));
         measured.rooms << room;
@@ -379,7 +405,8 @@ void ColumnFitter::fit()
     }
     setFigurePoints(figures, 0);
     m_header->setCaptionPoints(0);
-    Measured measured = measure(columns);
+    Known known;
+    Measured measured = measure(columns, known);
     // Until it is shown the view has no width of its own.
     const bool shown = m_view->isVisible();
     const int room = shown ? m_view->viewport()->width() : measured.given;
@@ -391,14 +418,14 @@ void ColumnFitter::fit()
     for (int points = int(std::ceil(own)) - 1; shown && own > 0 && wider(widths) && points >= kSmallestFigurePoints;
          --points) {
         setFigurePoints(figures, points);
-        measured = measure(columns);
+        measured = measure(columns, known);
         widths = fittedWidths(measured.rooms, room);
     }
     // Then the captions' type, where they are what leaves the view.
     const qreal captions = m_header->ownCaptionPoints();
     for (int captionPoints = int(std::ceil(captions)) - 1; shown && captions > 0 && wider(widths) && captionPoints >= kSmallestFigurePoints; --captionPoints) {
         m_header->setCaptionPoints(captionPoints);
-        measured = measure(columns);
+        measured = measure(columns, known);
         widths = fittedWidths(measured.rooms, room);
     }
     for (int at = 0; at < columns.size(); ++at) {

@@ -104,9 +104,11 @@ protected:
 
 private:
     struct Measured;
+    struct CellsRoom;
+    struct Known;
     std::pair<int, int> rowsInSight() const;
     bool showsFigures(int column, const Given &giving) const;
-    Measured measure(const QList<int> &columns) const;
+    Measured measure(const QList<int> &columns, Known &known) const;
     // The figure columns drawn and measured `points` large; 0: in the view's
     // own type.
     void setFigurePoints(const QList<int> &figures, qreal points);
