@@ -610,24 +610,27 @@ const QStringList &GridModel::extremeTexts(int column) const
     // Found among the stored numbers, each row's figure never made into text.
     std::optional<std::pair<int, int>> least;  // segment, row
     std::optional<std::pair<int, int>> most;
-    const auto number = [&](int segment, int row) {
-        const Values &values = *m_values[size_t(column)][size_t(segment)];
-        return kind == ValueKind::Number ? values.reals[size_t(row)] : double(values.whole[size_t(row)]);
-    };
+    double leastValue = 0;
+    double mostValue = 0;
     // A quantity shows only the decimals it has: "9.999,999" is wider than
     // "10.000", so the widest figure takes the most decimals of any row.
     qint64 fractionDigits = 0;
     const std::vector<SharedValues> &segments = m_values[size_t(column)];
     for (int segment = 0; segment < int(segments.size()); ++segment) {
         const Values &values = *segments[size_t(segment)];
+        const bool reals = kind == ValueKind::Number;
         for (int row = 0; row < int(values.missing.size()); ++row) {
             if (values.missing[size_t(row)])
                 continue;
-            const double at = number(segment, row);
-            if (!least || at < number(least->first, least->second))
+            const double at = reals ? values.reals[size_t(row)] : double(values.whole[size_t(row)]);
+            if (!least || at < leastValue) {
                 least = {segment, row};
-            if (!most || at > number(most->first, most->second))
+                leastValue = at;
+            }
+            if (!most || at > mostValue) {
                 most = {segment, row};
+                mostValue = at;
+            }
             if (kind == ValueKind::Quantity && fractionDigits < 3) {
                 const qint64 fraction = values.whole[size_t(row)] % 1000;
                 fractionDigits = std::max<qint64>(fractionDigits, fraction == 0 ? 0 : fraction % 10 ? 3 : fraction % 100 ? 2 : 1);
