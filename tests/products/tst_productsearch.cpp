@@ -1,5 +1,6 @@
 #include "core/db/database.h"
 #include "core/db/schema.h"
+#include "core/db/writestamp.h"
 #include "core/settingschoices.h"
 #include "products/productlist.h"
 #include "products/productsearch.h"
@@ -512,6 +513,12 @@ private slots:
                  QStringLiteral("INSERT INTO urunler (barkod, urun) VALUES ('0000', 'EN BAŞTA')")}) {
             QVERIFY2(run(database, sql), qPrintable(sql));
         }
+        // A statement that stamps its own row, as a long write does.
+        const std::optional<db::Bound> own = db::stamp::own(database, &error);
+        QVERIFY2(own, qPrintable(error));
+        QSqlQuery stamped(database);
+        QVERIFY(db::exec(stamped, QStringLiteral("UPDATE urunler SET urun = 'KENDİ DAMGALI', damga = %1 WHERE no = 300").arg(own->sql),
+                         own->values, &error));
         const auto changed = products::ProductTable::withChanges(held, database, std::nullopt, &error);
         QVERIFY2(changed, qPrintable(error));
         const auto whole = products::ProductTable::read(database, &error);
@@ -521,7 +528,7 @@ private slots:
             QCOMPARE(changed->number(each), whole->number(each));
         QCOMPARE(*changed->rows().order, *whole->rows().order);
         for (const auto &[field, text] : std::vector<std::pair<ProductSearchField, QString>>{
-                 {ProductSearchField::Name, "incir"}, {ProductSearchField::Name, "ürün"},
+                 {ProductSearchField::Name, "incir"}, {ProductSearchField::Name, "ürün"}, {ProductSearchField::Name, "kendi"},
                  {ProductSearchField::Barcode, "000"}, {ProductSearchField::Group, "grup 7"}})
             QCOMPARE(changed->search(field, text), whole->search(field, text));
         const grid::SharedRows before = held->rows();
