@@ -94,11 +94,16 @@ private slots:
         // The counter of SQLite's write stamps: the server stamps with its
         // transactions' numbers.
         QVERIFY(liteColumns.erase("damgasayaci"));
+        // The server's index of what its triggers and own-stamping statements
+        // wrote: SQLite indexes the stamp itself.
+        const std::set<QString> serverOnly{"yazilanurun", "kendidamgali"};
+        for (const QString &table : serverOnly)
+            QVERIFY2(serverColumns.count(table), qPrintable("missing on PostgreSQL: " + table));
         for (const auto &[table, columns] : liteColumns) {
             QVERIFY2(serverColumns.count(table), qPrintable("missing on PostgreSQL: " + table));
             QVERIFY2(serverColumns.at(table) == columns, qPrintable("columns differ: " + table));
         }
-        QCOMPARE(serverColumns.size(), liteColumns.size());
+        QCOMPARE(serverColumns.size(), liteColumns.size() + serverOnly.size());
         for (const char *table : {"hizlisatis", "hizlikategori", "il", "ilce"})
             QCOMPARE(count(server, table), count(lite, table));
 
