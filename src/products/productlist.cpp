@@ -300,8 +300,9 @@ CellWrite writeCell(QSqlDatabase database, qint64 no, int column, const QString 
     QString error;
     QStringList moved;
     if (price) {
+        // The list holds no stamps: the price its cell showed is no price read.
         pricechange::Shown shownPrice;
-        shownPrice[*price] = shownAmount(shown);
+        shownPrice.show(*price, shownAmount(shown), std::nullopt);
         const std::optional<pricechange::Settled> settled = pricechange::settle(
             database, no, {pricechange::Box::of(*price, value->value<Money>(), shownPrice)}, shownPrice, &error);
         if (!settled)
