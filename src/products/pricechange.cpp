@@ -180,8 +180,9 @@ QList<db::Bound> priceWrites(qint64 no, const Writes &writes)
 }
 
 // What a write found in the row its read gave (none: no product has the
-// key): the prices `shown` whose stamp another write raised since.
-Settled settledFrom(const QList<QVariantList> &read, const Shown &shown)
+// key): the prices `shown` whose stamp another write raised since, and
+// what the write gave those it wrote over.
+Settled settledFrom(const QList<QVariantList> &read, const Writes &writes, const Shown &shown)
 {
     Settled settled;
     if (read.isEmpty()) {
@@ -190,9 +191,14 @@ Settled settledFrom(const QList<QVariantList> &read, const Shown &shown)
     }
     for (const PriceColumn &price : kPriceColumns) {
         const Price which = price.which;
-        if (shown.stampOf(which) && *shown.stampOf(which) != storedStamp(read.first(), which))
-            settled.moved << QStringLiteral("%1: ekranda %2, kayıtlı %3")
-                                 .arg(captionOf(which), shown[which]->text(), storedPrice(read.first(), which).text());
+        if (!shown.stampOf(which) || *shown.stampOf(which) == storedStamp(read.first(), which))
+            continue;
+        QString line = QStringLiteral("%1: ekranda %2, kayıtlı %3")
+                           .arg(captionOf(which), shown[which]->text(), storedPrice(read.first(), which).text());
+        // A price typed over it: the user is told it was written.
+        if (const std::optional<Money> &typed = writes.typed[which])
+            line += QStringLiteral(" idi, %1 yazıldı").arg(typed->text());
+        settled.moved << line;
     }
     return settled;
 }
@@ -210,10 +216,11 @@ std::optional<Settled> settle(QSqlDatabase &database, qint64 no, const QList<Box
             *error = read.error().text();
         return std::nullopt;
     }
-    const Settled settled = settledFrom(rows, shown);
+    const Writes writes = writesOf(boxes, shown);
+    const Settled settled = settledFrom(rows, writes, shown);
     if (!settled.found)
         return settled;
-    for (const db::Bound &write : priceWrites(no, writesOf(boxes, shown)))
+    for (const db::Bound &write : priceWrites(no, writes))
         if (!db::run(database, write, error))
             return std::nullopt;
     if (after) {
@@ -253,7 +260,7 @@ bool Settling::write()
 
 Settled Settling::settled() const
 {
-    return settledFrom(m_read, m_shown);
+    return settledFrom(m_read, writesOf(m_boxes, m_shown), m_shown);
 }
 
 QString notice(const QStringList &moved)

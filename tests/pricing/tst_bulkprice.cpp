@@ -17,6 +17,7 @@
 #include "products/goodsin.h"
 #include "products/pricechange.h"
 #include "products/producteditor.h"
+#include "products/productlist.h"
 #include "products/productrecord.h"
 #include "products/quickentry.h"
 #include "products/recipes.h"
@@ -207,6 +208,15 @@ std::function<core::Result()> openScreen(const QString &screen, QSqlDatabase dat
         products::quickentry::lookUp(database, boxes);
         boxes.price = typed(boxes.price);
         return [database, boxes]() mutable { return products::quickentry::save(database, boxes).result; };
+    }
+    if (screen == QLatin1String("product list cell")) {
+        const products::Product product = *products::findByBarcode(database, code(n));
+        const QString shown = product.satis.plainText();
+        return [database, product, price = typed(shown)] {
+            return products::productlist::writeCell(database, product.no, products::productlist::Price, price,
+                                                    QVariant::fromValue(product.satis))
+                .result;
+        };
     }
     if (screen == QLatin1String("goods-in")) {
         const products::goodsin::Found found = *products::goodsin::lookUp(database, code(n));
@@ -1262,17 +1272,22 @@ private slots:
             const char *screen;
             // The sale price box sets the three sale prices.
             bool oneSaleBox;
-            // Shows satis3 (the price-change frame shows cost, sale and card).
+            // Shows satis2 and satis3 (the price-change frame shows cost,
+            // sale and card; a list cell its own price).
+            bool showsCard;
             bool showsThird;
-        } screens[] = {{"product editor", false, true},
-                       {"quick entry", false, true},
-                       {"goods-in", true, true},
-                       {"price-change frame", false, false}};
+        } screens[] = {{"product editor", false, true, true},
+                       {"quick entry", false, true, true},
+                       {"goods-in", true, true, true},
+                       {"price-change frame", false, true, false},
+                       {"product list cell", false, false, false}};
         for (const QString engine : {"sqlite", "postgres"})
             for (const auto &screen : screens)
                 for (const bool during : {false, true})
                     for (const QString to : {"", "55"}) {
                         QStringList left = during ? QStringList{"99,00", "99,00", "99,00"} : before;
+                        if (during && !screen.showsCard)
+                            left[1] = before[1];
                         if (during && !screen.showsThird)
                             left[2] = before[2];
                         if (!to.isEmpty()) {
@@ -1301,6 +1316,8 @@ private slots:
         for (int n = 1; n <= kProducts; ++n)
             all.append({n, pricing::Repricing::to(Money::fromKurus(9900)), std::nullopt, code(n),
                         QStringLiteral("ÜRÜN %1").arg(n)});
+        // The list's quick edit asks the price permission too.
+        testsupport::signInUser({7, 8});
         const platform::ScopedConnection own = database.openAnother();
         std::function<core::Result()> save;
         if (!readDuring)

@@ -743,6 +743,9 @@ private slots:
             QVERIFY2(!told(QStringLiteral("değişmişti")), qPrintable(messages.lastText()));
         } else {
             QTRY_VERIFY2(told(QStringLiteral("ekranda %1, kayıtlı 20,00").arg(shown)), qPrintable(messages.lastText()));
+            // A box typed over the price moved says what it wrote.
+            if (Road(road) == Road::ProductListFrame || Road(road) == Road::SaleLinePrice)
+                QVERIFY2(told(QStringLiteral("kayıtlı 20,00 idi, 5,00 yazıldı")), qPrintable(messages.lastText()));
         }
         if (window)
             window->close();
