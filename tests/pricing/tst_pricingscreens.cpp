@@ -727,6 +727,12 @@ private slots:
 
         QCOMPARE(price(connection::Db(), code(1)).text(), stored);
         QCOMPARE(price(connection::Db(), code(1), "satis2").text(), card);
+        if (Road(road) == Road::ProductListCell) {
+            // The row written shows its other prices as stored too.
+            urunlistesiyeni &list = urunlistesiyeni::screen();
+            const int row = int(gridTexts(list.list(), products::productlist::Barcode).indexOf(code(1)));
+            QTRY_COMPARE(gridTexts(list.list(), products::productlist::CardPrice).value(row), card);
+        }
         if (!replaced.isEmpty()) {
             const QVariantList history = testsupport::rows(historyOf(Road(road)), {code(1)}).value(0);
             QCOMPARE(priceText(history.value(0)), replaced);
