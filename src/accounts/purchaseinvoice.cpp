@@ -125,7 +125,9 @@ void LineGrid::fill(int row, const QString &code, const products::Product &produ
     cells[column::ProductNo] = QString::number(product.no);
     cells[column::Group] = product.grub.trimmed();
     cells[column::StockNow] = product.stok.text();
-    m_shown[row] = {product.gelis, product.satis};
+    // The sale price cell stands for the three sale prices.
+    using products::pricechange::Price;
+    m_shown[row] = products::pricechange::Shown::of(product, {Price::Cost, Price::Sale, Price::Card, Price::Third});
     // The figures of what the row held before are no longer its own.
     for (const int computed : {column::DiscountAmount, column::NetAmount, column::VatAmount, column::Total,
                                column::NetCost})

@@ -71,10 +71,10 @@ Check refused(Check::Result result, const QString &message)
 
 // A stock setting's line records how far it moved the stock, so that the
 // invoice can be taken back. `settled` holds the prices each product was
-// left with by the lines before: a later line of the same product tells of
-// no price those lines changed.
+// left with by the lines before, with their stamps: a later line of the
+// same product tells of no price those lines changed.
 bool storeProduct(QSqlDatabase &database, const Invoice &invoice, const SavedLine &line,
-                  std::optional<Quantity> *stockChange, QHash<qint64, products::pricechange::Prices> *settled,
+                  std::optional<Quantity> *stockChange, QHash<qint64, products::pricechange::Shown> *settled,
                   QList<products::pricechange::MovedProduct> *moved, QString *error)
 {
     namespace pricechange = products::pricechange;
@@ -82,16 +82,17 @@ bool storeProduct(QSqlDatabase &database, const Invoice &invoice, const SavedLin
     if (!product)
         return true;  // no longer a product: the line keeps nothing there
     const pricechange::Shown shown = settled->value(product->no, line.shown);
-    const pricechange::Box salePrice = pricechange::Box::ofSalePrices(line.salePrice.toMoney(), line.shown.price);
+    const pricechange::Box salePrice = pricechange::Box::ofSalePrices(line.salePrice.toMoney(), line.shown[pricechange::Price::Sale]);
     const pricechange::Box cost{line.netCost ? std::optional<Money>(line.netCost->toMoney()) : std::nullopt,
-                                line.shown.cost, {pricechange::Price::Cost}};
+                                line.shown[pricechange::Price::Cost], {pricechange::Price::Cost}};
+    pricechange::Shown left;
     const std::optional<pricechange::Settled> prices =
-        pricechange::settle(database, product->no, {salePrice, cost}, shown, error);
+        pricechange::settle(database, product->no, {salePrice, cost}, shown, error, &left);
     if (!prices)
         return false;
     if (!prices->found)
         return true;
-    settled->insert(product->no, prices->now);
+    settled->insert(product->no, left);
     if (!prices->moved.isEmpty())
         moved->append({product->barkod, product->urun, prices->moved});
 
@@ -294,7 +295,7 @@ core::Result saveInvoice(QSqlDatabase &database, const Invoice &invoice, const Q
         return core::Result::refused(kInvoiceNumberUsed);
 
     QList<std::optional<Quantity>> stockChanges(invoice.lines.size());
-    QHash<qint64, products::pricechange::Prices> settled;
+    QHash<qint64, products::pricechange::Shown> settled;
     QList<products::pricechange::MovedProduct> movedPrices;
     for (qsizetype i = 0; i < invoice.lines.size(); ++i) {
         if (!storeProduct(database, invoice, invoice.lines[i], &stockChanges[i], &settled, &movedPrices, &error))

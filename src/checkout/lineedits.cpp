@@ -202,7 +202,13 @@ core::Result change(SaleSession &sale, const Editor &editor, int index, SaleLine
 products::pricechange::Answer writeProductPrices(QSqlDatabase database, const SaleLine &line, Money price)
 {
     namespace pricechange = products::pricechange;
-    const pricechange::Shown shown{.price = line.price1, .cardPrice = line.price2, .thirdPrice = line.price3};
+    using pricechange::Price;
+    const auto stamp = [&line](int place) {
+        return line.priceStamps ? std::optional<qint64>((*line.priceStamps)[size_t(place)]) : std::nullopt;
+    };
+    pricechange::Shown shown;
+    shown.show(Price::Sale, line.price1, stamp(0)).show(Price::Card, line.price2, stamp(1));
+    shown.show(Price::Third, line.price3, stamp(2));
     return pricechange::write(database, line.barcode, {pricechange::Box::ofSalePrices(price, line.unitPrice)}, shown);
 }
 
@@ -279,6 +285,8 @@ core::Result changePriceForGood(SaleSession &sale, const Editor &editor, int ind
         return written.result;
     SaleLine after = *typed.line;
     after.price1 = after.price2 = after.price3 = after.unitPrice;
+    // Its own write raised the stamps: the line no longer knows them.
+    after.priceStamps.reset();
     const core::Result applied = editLine(sale, editor, index, after);
     if (!applied.ok())
         return applied;

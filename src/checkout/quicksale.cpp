@@ -109,6 +109,8 @@ EditorView loadEditor(const QSqlDatabase &database, int page, int key)
     if (const std::optional<products::Product> product = products::findByBarcode(database, row.code)) {
         view.salePrice = plainPrice(product->satis);
         view.purchasePrice = plainPrice(product->gelis);
+        using products::pricechange::Price;
+        view.prices = products::pricechange::Shown::of(*product, {Price::Cost, Price::Sale, Price::Card, Price::Third});
     }
     return view;
 }
@@ -146,13 +148,10 @@ products::pricechange::Answer savePrices(QSqlDatabase database, const QString &c
     if (!cost && !purchasePrice.trimmed().isEmpty())
         return {core::Result::refused(
             Money::refusal(purchasePrice, products::notANumber(QStringLiteral("Alış fiyatı")), kNotBelowZero))};
-    pricechange::Shown read;
-    if (!shown.code.isEmpty() && shown.code.trimmed() == code.trimmed()) {
-        read.price = Money::parse(shown.salePrice);
-        read.cost = Money::parse(shown.purchasePrice);
-    }
+    const bool shownForThis = !shown.code.isEmpty() && shown.code.trimmed() == code.trimmed();
+    const pricechange::Shown read = shownForThis ? shown.prices : pricechange::Shown{};
     return pricechange::write(database, code,
-                              {pricechange::Box::ofSalePrices(typed, read.price),
+                              {pricechange::Box::ofSalePrices(typed, read[pricechange::Price::Sale]),
                                pricechange::Box::of(pricechange::Price::Cost, cost, read)},
                               read);
 }

@@ -82,6 +82,9 @@ struct EditorView {
     bool pictureKey = false;
     QString salePrice;      // the product's satis, a plain number; empty without a product
     QString purchasePrice;  // its gelis
+    // Those prices as read, with their stamps; the sale price stands for
+    // the three sale prices, as its box sets them.
+    products::pricechange::Shown prices;
 };
 EditorView loadEditor(const QSqlDatabase &database, int page, int key);
 

@@ -201,6 +201,7 @@ SaleLine lineFor(const products::Product &product, Quantity quantity, const Sale
     line.price1 = product.satis;
     line.price2 = product.satis2;
     line.price3 = product.satis3;
+    line.priceStamps = {product.satisdamga, product.satis2damga, product.satis3damga};
     line.preparation = preparationOf(product);
     return line;
 }

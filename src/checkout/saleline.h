@@ -9,6 +9,9 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <array>
+#include <optional>
+
 // One sale in progress, as the sales screen and the other subsystems share it.
 // Money and quantities are exact (platform/money.h); text formatting happens
 // only where a value is shown.
@@ -60,6 +63,10 @@ struct SaleLine {
     // The cashier typed the unit price on the line: a change of payment
     // type keeps it, so what is posted is what the audit row recorded.
     bool priceTypedByHand = false;
+    // The write stamps price1 to price3 were read with (db::stamp::of): a
+    // change of the product's prices from the line tells by them what
+    // another write changed since. None on a line not read from the master.
+    std::optional<std::array<qint64, 3>> priceStamps;
     // Loaded from the stored rows of a table or a waiting order: its place
     // among the lines loaded (OrderContext::LoadedLines). The order has it
     // already, where a line typed on this till (-1) is not yet sent.

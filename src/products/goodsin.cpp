@@ -41,7 +41,10 @@ std::optional<Found> lookUp(const QSqlDatabase &database, const QString &code)
     const std::optional<Product> product = findByBarcode(database, code);
     if (!product || product->barkod != code)
         return std::nullopt;
-    return Found{product->no, product->barkod, product->urun, product->stok, product->gelis, product->satis};
+    using pricechange::Price;
+    return Found{product->no,    product->barkod, product->urun, product->stok,
+                 product->gelis, product->satis,
+                 pricechange::Shown::of(*product, {Price::Cost, Price::Sale, Price::Card, Price::Third})};
 }
 
 QString documentNumber(const QDateTime &now)
@@ -68,7 +71,7 @@ Answer save(QSqlDatabase database, const Entry &entry, const QDateTime &now)
 
     namespace pricechange = products::pricechange;
     using pricechange::Price;
-    const pricechange::Shown shown{entry.product.gelis, entry.product.satis};
+    const pricechange::Shown &shown = entry.product.prices;
     // One round trip on the server: the prices read under the write's
     // lock, the log and the purchase line written from the product's row
     // (a product removed meanwhile gets none), the stock and prices, the
@@ -76,7 +79,7 @@ Answer save(QSqlDatabase database, const Entry &entry, const QDateTime &now)
     db::WriteBatch batch(database, QString());
     pricechange::Settling prices(batch, entry.product.no,
                                  {pricechange::Box::of(Price::Cost, cost, shown),
-                                  pricechange::Box::ofSalePrices(price, shown.price)},
+                                  pricechange::Box::ofSalePrices(price, shown[Price::Sale])},
                                  shown);
     // The log's new price: the one written, else the stored one; none
     // where its box was left empty.

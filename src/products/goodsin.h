@@ -2,6 +2,7 @@
 
 #include "core/result.h"
 #include "platform/money.h"
+#include "products/pricechange.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -30,6 +31,9 @@ struct Found {
     Quantity stok;
     Money gelis;
     Money satis;
+    // The prices as read, with their stamps: the sale price box stands for
+    // the three sale prices.
+    pricechange::Shown prices{};
 };
 
 // The product whose stored code equals the text exactly (letter case too).

@@ -3,6 +3,7 @@
 #include "core/db/database.h"
 #include "core/db/statements.h"
 #include "core/db/writebatch.h"
+#include "core/db/writestamp.h"
 #include "products/productrecord.h"
 #include "products/writerules.h"
 
@@ -15,18 +16,21 @@ namespace products::pricechange {
 
 namespace {
 
-// Each price by its place in Price: its column, its caption, its member.
+// Each price by its place in Price: its column, its caption, its members.
 struct PriceColumn {
     Price which;
     const char *column;
     const char *caption;
     std::optional<Money> Prices::*member;
+    Money Product::*amount;
+    qint64 Product::*stamp;
 };
-constexpr PriceColumn kPriceColumns[] = {{Price::Cost, "gelis", "Alış fiyatı", &Prices::cost},
-                                         {Price::Sale, "satis", "Satış fiyatı", &Prices::price},
-                                         {Price::Card, "satis2", "POS fiyatı", &Prices::cardPrice},
-                                         {Price::Third, "satis3", "3. fiyat", &Prices::thirdPrice},
-                                         {Price::Fourth, "satis4", "4. fiyat", &Prices::fourthPrice}};
+constexpr PriceColumn kPriceColumns[] = {
+    {Price::Cost, "gelis", "Alış fiyatı", &Prices::cost, &Product::gelis, &Product::gelisdamga},
+    {Price::Sale, "satis", "Satış fiyatı", &Prices::price, &Product::satis, &Product::satisdamga},
+    {Price::Card, "satis2", "POS fiyatı", &Prices::cardPrice, &Product::satis2, &Product::satis2damga},
+    {Price::Third, "satis3", "3. fiyat", &Prices::thirdPrice, &Product::satis3, &Product::satis3damga},
+    {Price::Fourth, "satis4", "4. fiyat", &Prices::fourthPrice, &Product::satis4, &Product::satis4damga}};
 
 constexpr bool inPriceOrder()
 {
@@ -66,9 +70,19 @@ const std::optional<Money> &Prices::operator[](Price which) const
     return this->*columnOf(which).member;
 }
 
-Prices Prices::of(const Product &product)
+Shown &Shown::show(Price which, const std::optional<Money> &amount, std::optional<qint64> stamp)
 {
-    return {product.gelis, product.satis, product.satis2, product.satis3, product.satis4};
+    prices[which] = amount;
+    stamps[size_t(which)] = amount ? stamp : std::nullopt;
+    return *this;
+}
+
+Shown Shown::of(const Product &product, std::initializer_list<Price> which)
+{
+    Shown shown;
+    for (const Price price : which)
+        shown.show(price, product.*columnOf(price).amount, product.*columnOf(price).stamp);
+    return shown;
 }
 
 Box Box::of(Price which, const std::optional<Money> &holds, const Shown &shown)
@@ -83,69 +97,108 @@ Box Box::ofSalePrices(const std::optional<Money> &holds, const std::optional<Mon
 
 namespace {
 
-// The read of a product's prices under the write's lock, in the order of
-// kPriceColumns.
+// The read of a product's prices and their stamps under the write's lock,
+// in the order of kPriceColumns.
 QString pricesRead(const db::Dialect &dialect)
 {
-    return QStringLiteral("SELECT gelis, satis, satis2, satis3, satis4 FROM urunler WHERE no = ?")
+    QStringList columns;
+    for (const PriceColumn &price : kPriceColumns)
+        columns << QString::fromLatin1(price.column);
+    for (const PriceColumn &price : kPriceColumns)
+        columns << db::stamp::of(QString::fromLatin1(price.column));
+    return QStringLiteral("SELECT %1 FROM urunler WHERE no = ?").arg(columns.join(QStringLiteral(", ")))
            + dialect.forUpdate();
 }
 
-// The prices the boxes write: each box holding an amount other than it
-// showed. A later box of the same price wins, as its own write would.
-Prices writtenBy(const QList<Box> &boxes)
+// A price and its stamp in a row of that read.
+Money storedPrice(const QVariantList &row, Price which)
 {
-    Prices written;
-    for (const Box &box : boxes) {
-        if (!box.holds || (box.showed && *box.holds == *box.showed))
-            continue;
-        for (const Price which : box.sets)
-            written[which] = box.holds;
-    }
-    return written;
+    return Money::fromStored(row.value(int(which)).toDouble());
 }
 
-// The write of those prices; none when no price is written.
-std::optional<db::Bound> priceWrite(qint64 no, const Prices &written)
+qint64 storedStamp(const QVariantList &row, Price which)
 {
+    return row.value(int(std::size(kPriceColumns)) + int(which)).toLongLong();
+}
+
+// What the boxes write of each price: a box holding an amount other than it
+// showed writes it whatever the stamps say (a later box of the same price
+// wins, as its own write would); a box still holding what it showed writes
+// what the screen showed of each of its prices, where the price's stamp is
+// still the one read.
+struct Writes {
+    Prices typed;
+    Shown unchanged;  // with the stamp each is written on
+};
+
+Writes writesOf(const QList<Box> &boxes, const Shown &shown)
+{
+    Writes writes;
+    for (const Box &box : boxes) {
+        if (!box.holds)
+            continue;
+        const bool changed = !box.showed || *box.holds != *box.showed;
+        for (const Price which : box.sets) {
+            if (changed) {
+                writes.typed[which] = box.holds;
+                writes.unchanged.show(which, std::nullopt, std::nullopt);
+            } else if (!writes.typed[which] && shown.stampOf(which)) {
+                writes.unchanged.show(which, shown[which], shown.stampOf(which));
+            }
+        }
+    }
+    return writes;
+}
+
+// The statements of those writes: the typed prices in one, each price
+// written as shown in one of its own that finds the row only while the
+// price's stamp is the one read (a write that finds no row fires no
+// trigger: the stamp of a price another write set stays).
+QList<db::Bound> priceWrites(qint64 no, const Writes &writes)
+{
+    QList<db::Bound> statements;
     QStringList assignments;
     QVariantList values;
     for (const PriceColumn &price : kPriceColumns) {
-        const std::optional<Money> &amount = written[price.which];
-        if (!amount)
-            continue;
-        assignments << QString::fromLatin1(price.column) + QStringLiteral(" = ?");
-        values << amount->toDouble();
+        const QString column = QString::fromLatin1(price.column);
+        if (const std::optional<Money> &amount = writes.typed[price.which]) {
+            assignments << column + QStringLiteral(" = ?");
+            values << amount->toDouble();
+        } else if (const std::optional<Money> &amount = writes.unchanged[price.which]) {
+            statements << db::Bound{QStringLiteral("UPDATE urunler SET %1 = ? WHERE no = ? AND %2 = ?")
+                                        .arg(column, db::stamp::of(column)),
+                                    {amount->toDouble(), no, *writes.unchanged.stampOf(price.which)}};
+        }
     }
-    if (assignments.isEmpty())
-        return std::nullopt;
-    values << no;
-    return db::Bound{QStringLiteral("UPDATE urunler SET ") + assignments.join(QStringLiteral(", "))
-                         + QStringLiteral(" WHERE no = ?"),
-                     values};
+    if (!assignments.isEmpty()) {
+        values << no;
+        statements.prepend(db::Bound{QStringLiteral("UPDATE urunler SET ") + assignments.join(QStringLiteral(", "))
+                                         + QStringLiteral(" WHERE no = ?"),
+                                     values});
+    }
+    return statements;
 }
 
 // What a write found in the row its read gave (none: no product has the
-// key) and left, the prices `shown` other than stored named.
-Settled settledFrom(const QList<QVariantList> &read, const Prices &written, const Shown &shown)
+// key): the prices `shown` whose stamp another write raised since, and
+// what the write gave those it wrote over.
+Settled settledFrom(const QList<QVariantList> &read, const Writes &writes, const Shown &shown)
 {
     Settled settled;
     if (read.isEmpty()) {
         settled.found = false;
         return settled;
     }
-    // The columns in the order of kPriceColumns.
-    for (const PriceColumn &price : kPriceColumns)
-        settled.replaced[price.which] = Money::fromStored(read.first().value(int(price.which)).toDouble());
-    settled.now = settled.replaced;
     for (const PriceColumn &price : kPriceColumns) {
         const Price which = price.which;
-        const Money stored = *settled.replaced[which];
-        if (shown[which] && *shown[which] != stored)
-            settled.moved << QStringLiteral("%1: ekranda %2, kayıtlı %3")
-                                 .arg(captionOf(which), shown[which]->text(), stored.text());
-        if (written[which])
-            settled.now[which] = written[which];
+        if (!shown.stampOf(which) || *shown.stampOf(which) == storedStamp(read.first(), which))
+            continue;
+        QString line = QStringLiteral("%1: ekranda %2, kayıtlı %3")
+                           .arg(captionOf(which), shown[which]->text(), storedPrice(read.first(), which).text());
+        // A price typed over it: the user is told it was written.
+        if (const std::optional<Money> &typed = writes.typed[which])
+            line += QStringLiteral(" idi, %1 yazıldı").arg(typed->text());
+        settled.moved << line;
     }
     return settled;
 }
@@ -153,21 +206,35 @@ Settled settledFrom(const QList<QVariantList> &read, const Prices &written, cons
 }  // namespace
 
 std::optional<Settled> settle(QSqlDatabase &database, qint64 no, const QList<Box> &boxes, const Shown &shown,
-                              QString *error)
+                              QString *error, Shown *after)
 {
-    db::Statement read(database, pricesRead(db::Dialect::of(database)));
+    const db::Dialect dialect = db::Dialect::of(database);
+    db::Statement read(database, pricesRead(dialect));
     QList<QVariantList> rows;
     if (!read.run({no}, &rows)) {
         if (error)
             *error = read.error().text();
         return std::nullopt;
     }
-    const Prices written = writtenBy(boxes);
-    const Settled settled = settledFrom(rows, written, shown);
+    const Writes writes = writesOf(boxes, shown);
+    const Settled settled = settledFrom(rows, writes, shown);
     if (!settled.found)
         return settled;
-    if (const std::optional<db::Bound> write = priceWrite(no, written); write && !db::run(database, *write, error))
-        return std::nullopt;
+    for (const db::Bound &write : priceWrites(no, writes))
+        if (!db::run(database, write, error))
+            return std::nullopt;
+    if (after) {
+        QList<QVariantList> now;
+        if (!read.run({no}, &now) || now.isEmpty()) {
+            if (error)
+                *error = read.error().text();
+            return std::nullopt;
+        }
+        *after = {};
+        for (const PriceColumn &price : kPriceColumns)
+            if (shown[price.which])
+                after->show(price.which, storedPrice(now.first(), price.which), storedStamp(now.first(), price.which));
+    }
     return settled;
 }
 
@@ -179,19 +246,21 @@ Settling::Settling(db::WriteBatch &batch, qint64 no, QList<Box> boxes, Shown sho
 
 std::optional<Money> Settling::writes(Price which) const
 {
-    return writtenBy(m_boxes)[which];
+    return writesOf(m_boxes, m_shown).typed[which];
 }
 
 bool Settling::write()
 {
     // A product gone meanwhile is written nowhere.
-    const std::optional<db::Bound> statement = priceWrite(m_no, writtenBy(m_boxes));
-    return !statement || m_batch.add(*statement);
+    for (const db::Bound &statement : priceWrites(m_no, writesOf(m_boxes, m_shown)))
+        if (!m_batch.add(statement))
+            return false;
+    return true;
 }
 
 Settled Settling::settled() const
 {
-    return settledFrom(m_read, writtenBy(m_boxes), m_shown);
+    return settledFrom(m_read, writesOf(m_boxes, m_shown), m_shown);
 }
 
 QString notice(const QStringList &moved)

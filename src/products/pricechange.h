@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <array>
+#include <initializer_list>
 #include <optional>
 
 namespace db {
@@ -20,11 +22,15 @@ struct Product;
 }
 
 // The one rule of every screen that writes a product's prices from boxes
-// it filled when it read the product: a box still holding what it showed
-// leaves its prices as stored, so that a price changed by another till or
-// another screen meanwhile is not put back; a box changed is written; and
-// the user is told each price found stored other than the screen showed.
-// The stored prices are read under the write's lock, on both engines.
+// it filled when it read the product. A save is a write of what the screen
+// showed: a box changed is written; a box still holding what it showed
+// writes what the screen showed of each of its prices where that price's
+// write stamp is still the one read, so that the save raises the stamp and
+// a take-back of an earlier write leaves it standing; where another write
+// raised the stamp since, its price stays as stored and the user is told.
+// Stamps, not prices, tell what moved: a write of the same price counts.
+// The stored prices and stamps are read under the write's lock, on both
+// engines.
 namespace products::pricechange {
 
 // The prices of a product a screen can set.
@@ -40,13 +46,26 @@ struct Prices {
 
     std::optional<Money> &operator[](Price which);
     const std::optional<Money> &operator[](Price which) const;
-    // Every price of the product as it was read.
-    static Prices of(const Product &product);
 };
 
 // What a screen showed of each price when it read the product, where it
-// showed it; a price it did not show is told of by nobody.
-using Shown = Prices;
+// showed it, with the write stamp the price then had (db::stamp::of). A
+// write that finds a price's stamp raised since tells the price as changed
+// elsewhere, whatever that write left (the same price too); a price shown
+// without its stamp, or not shown, is told of by nobody.
+struct Shown {
+    Prices prices;
+    std::array<std::optional<qint64>, 5> stamps{};  // by Price
+
+    const std::optional<Money> &operator[](Price which) const { return prices[which]; }
+    std::optional<qint64> stampOf(Price which) const { return stamps[size_t(which)]; }
+    // What the screen showed of one price, and the stamp read with it.
+    Shown &show(Price which, const std::optional<Money> &amount, std::optional<qint64> stamp);
+    // The prices named of the product as read, with their stamps.
+    static Shown of(const Product &product,
+                    std::initializer_list<Price> which = {Price::Cost, Price::Sale, Price::Card, Price::Third,
+                                                          Price::Fourth});
+};
 
 // A box of a screen that sets one price or several (one sale price box
 // may set the three sale prices).
@@ -63,20 +82,20 @@ struct Box {
 // A product's prices as a write found and left them.
 struct Settled {
     bool found = true;  // false: no product has the key, nothing was written
-    Prices replaced;    // every price as stored when the write read it
-    Prices now;         // every price as stored after the write
-    // "Satış fiyatı: ekranda 1,50, kayıtlı 20,00" for each price shown
-    // other than stored.
+    // "Satış fiyatı: ekranda 1,50, kayıtlı 20,00" for each price shown whose
+    // stamp another write raised since it was read.
     QStringList moved;
 };
 
 // Inside the caller's transaction (begun db::Begin::ForWriting): reads the
-// prices of the product `no` under the write's lock, writes each box's
-// prices where the box holds an amount other than it showed, and names the
-// prices `shown` other than stored. Checks no permission: its caller does.
-// None, with *error, when the database refused.
+// prices of the product `no` and their stamps under the write's lock,
+// writes the boxes by the rule above and names the prices `shown` that
+// another write changed since. Checks no permission: its caller does. None,
+// with *error, when the database refused. `after`, when given, gets the
+// prices `shown` showed as they stand after the write, with their new
+// stamps: what a next write in the same transaction showed.
 std::optional<Settled> settle(QSqlDatabase &database, qint64 no, const QList<Box> &boxes, const Shown &shown,
-                              QString *error);
+                              QString *error, Shown *after = nullptr);
 
 // settle() for a writer whose statements reach the server together, in a
 // db::WriteBatch begun for writing: the read of the prices under the
@@ -90,8 +109,8 @@ public:
     Settling(const Settling &) = delete;
     Settling &operator=(const Settling &) = delete;
 
-    // The amount the write gives the price, where it writes it (its box
-    // holds an amount other than it showed).
+    // The amount the write gives the price whatever the stamps say: its
+    // box holds an amount other than it showed.
     std::optional<Money> writes(Price which) const;
     // Queues the write of the boxes. False once the batch has failed.
     bool write();

@@ -441,7 +441,7 @@ Form fromProduct(const Product &product)
     form.mode = kModeEdit;
     form.no = product.no;
     form.loadedStock = product.stok;
-    form.loadedPrices = pricechange::Prices::of(product);
+    form.loadedPrices = pricechange::Shown::of(product);
     form.barkod = product.barkod;
     form.urun = product.urun;
     form.grubum = product.grub;

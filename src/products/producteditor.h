@@ -31,8 +31,8 @@ struct Form {
     // The stock shown when the row was loaded: an edit writes the change
     // from it, so a sale posted meanwhile is kept.
     std::optional<Quantity> loadedStock;
-    // The prices shown when the row was loaded: a box still holding its
-    // price leaves what is stored, so a price changed meanwhile stays.
+    // The prices shown when the row was loaded, with their write stamps: a
+    // save writes what the boxes hold (pricechange).
     pricechange::Shown loadedPrices;
 
     QString barkod;

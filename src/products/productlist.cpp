@@ -249,17 +249,6 @@ std::optional<QVariant> amountOf(const QString &typed)
     return std::nullopt;
 }
 
-// The price a cell showed: an amount, or a cost as stored; none when the
-// cell showed nothing.
-std::optional<Money> shownAmount(const QVariant &shown)
-{
-    if (!shown.isValid())
-        return std::nullopt;
-    if (shown.metaType() == QMetaType::fromType<Money>())
-        return shown.value<Money>();
-    return Money::fromStored(shown.toDouble());
-}
-
 QString notReadable(const grid::Column &column)
 {
     if (column.kind == grid::ValueKind::Date || column.kind == grid::ValueKind::DateTime)
@@ -300,10 +289,11 @@ CellWrite writeCell(QSqlDatabase database, qint64 no, int column, const QString 
     QString error;
     QStringList moved;
     if (price) {
-        pricechange::Shown shownPrice;
-        shownPrice[*price] = shownAmount(shown);
+        // A cell confirmed is a price typed, written as it stands, the same
+        // number too. The list keeps no stamps of its prices: nothing is
+        // told of a write another till made since it read them.
         const std::optional<pricechange::Settled> settled = pricechange::settle(
-            database, no, {pricechange::Box::of(*price, value->value<Money>(), shownPrice)}, shownPrice, &error);
+            database, no, {pricechange::Box{value->value<Money>(), std::nullopt, {*price}}}, {}, &error);
         if (!settled)
             return failed(error);
         if (!settled->found)

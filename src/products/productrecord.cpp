@@ -14,7 +14,7 @@ namespace {
 const QString kColumns = QStringLiteral(
     "SELECT no, barkod, urun, grub, gelis, satis, satis2, satis3, satis4, stok, STOK2, a, kdv, birim, kayittarih, "
     "sontarih, kalankar, kritikstok, aciklama, cesit, hazirlanisi, numara, ulke, resimyolu, tedarikci, tedarikcino, "
-    "gelistoplami, satistoplami FROM urunler");
+    "gelistoplami, satistoplami, gelisdamga, satisdamga, satis2damga, satis3damga, satis4damga FROM urunler");
 
 QString text(const QSqlQuery &query, int column)
 {
@@ -72,6 +72,11 @@ std::optional<Product> readOne(const QSqlDatabase &database, const QString &wher
     product.tedarikcino = text(query, 25);
     product.gelistoplami = Money::fromStored(query.value(26).toDouble());
     product.satistoplami = Money::fromStored(query.value(27).toDouble());
+    product.gelisdamga = query.value(28).toLongLong();
+    product.satisdamga = query.value(29).toLongLong();
+    product.satis2damga = query.value(30).toLongLong();
+    product.satis3damga = query.value(31).toLongLong();
+    product.satis4damga = query.value(32).toLongLong();
     return product;
 }
 

@@ -44,6 +44,13 @@ struct Product {
     QString tedarikcino;  // for "Sayim" the weight of one piece in kilograms
     Money gelistoplami;
     Money satistoplami;
+    // The write stamps of the prices as read (db::stamp::of): a later write
+    // tells by them whether another write changed a price since.
+    qint64 gelisdamga = 0;
+    qint64 satisdamga = 0;
+    qint64 satis2damga = 0;
+    qint64 satis3damga = 0;
+    qint64 satis4damga = 0;
 };
 
 inline const QString kUnitPiece = QStringLiteral("ADET");

@@ -18,6 +18,7 @@
 #include <string>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace products {
 
@@ -417,6 +418,11 @@ std::shared_ptr<const ProductTable> ProductTable::withChanges(const std::shared_
         return failed(failure);
     if (!table->m_mark)
         return nullptr;
+    // The removals first: a product added again afterwards is among the
+    // rows read next.
+    const std::optional<QList<db::stamp::Stamped>> removed = db::stamp::removed(database, *table->m_mark, &failure);
+    if (!removed)
+        return failed(failure);
     // In any order (the stamp's index finds them, not the key's): put in
     // order of their numbers here.
     db::Bound since = db::stamp::selectWritten(database, fieldList() + QStringLiteral(", ") + db::stamp::kRow,
@@ -427,29 +433,25 @@ std::shared_ptr<const ProductTable> ProductTable::withChanges(const std::shared_
     }
     db::RowReader rows(database, since.sql, since.values);
     grid::RowsBuilder builder(tableColumns(), rows);
-    const int stampField = rows.fieldIndex(db::stamp::kRow);
     if (rows.failed() || !builder.unfit().isEmpty())
         return failed(rows.failed() ? rows.error() : builder.unfit());
-    std::unordered_map<qint64, qint64> writtenAt;
+    std::unordered_set<qint64> writtenAt;
     const int numberField = rows.fieldIndex(QStringLiteral("no"));
     while (rows.next()) {
         builder.append(rows);
-        writtenAt.emplace(numberIn(rows.cell(numberField)), numberIn(rows.cell(stampField)));
+        writtenAt.insert(numberIn(rows.cell(numberField)));
     }
     if (rows.failed())
         return failed(rows.error());
     if (most && builder.count() > *most)
         return nullptr;
-    const std::optional<QList<db::stamp::Stamped>> removed = db::stamp::removed(database, *table->m_mark, &failure);
-    if (!removed)
-        return failed(failure);
-    // A number written and removed stands as its later stamp says.
+    // A number removed and found among the rows read after it was added
+    // again: it stands. Stamps do not tell which came last (on the server
+    // a transaction's number is not the order of the commits).
     std::vector<qint64> gone;
-    for (const db::stamp::Stamped &each : *removed) {
-        const auto written = writtenAt.find(each.no);
-        if (written == writtenAt.end() || written->second < each.stamp)
+    for (const db::stamp::Stamped &each : *removed)
+        if (!writtenAt.contains(each.no))
             gone.push_back(each.no);
-    }
     const int count = builder.count();
     const std::vector<grid::ColumnValues> written = builder.take();
     // Rows read again as held (on the server the mark is the oldest

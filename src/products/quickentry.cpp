@@ -156,7 +156,8 @@ Found lookUp(const QSqlDatabase &database, Boxes &boxes)
         boxes.cardPrice = product->satis2.plainText();
         boxes.discountedPrice = product->satis3.plainText();
         boxes.stockShown = product->stok;
-        boxes.pricesShown = {product->gelis, product->satis, product->satis2, product->satis3};
+        using pricechange::Price;
+        boxes.pricesShown = pricechange::Shown::of(*product, {Price::Cost, Price::Sale, Price::Card, Price::Third});
         boxes.shownFor = boxes.code;
     }
     if (!boxes.name.isEmpty())

@@ -197,12 +197,11 @@ core::Result rewriteRecipe(QSqlDatabase &database, const Recipe &recipe, QString
     const std::optional<Product> stored = findByNo(database, recipe.no);
     if (!stored || stored->a != kUnitRecipe)
         return core::Result::refused(kRecipeGone);
-    const pricechange::Shown shown{.price = recipe.shownPrice};
+    const pricechange::Shown &shown = recipe.shownPrices;
     QString error;
-    const std::optional<pricechange::Settled> prices =
-        pricechange::settle(database, recipe.no,
-                            {pricechange::Box::ofSalePrices(Money::parse(recipe.price), recipe.shownPrice)}, shown,
-                            &error);
+    const std::optional<pricechange::Settled> prices = pricechange::settle(
+        database, recipe.no, {pricechange::Box::ofSalePrices(Money::parse(recipe.price), shown.prices.price)}, shown,
+        &error);
     if (!prices)
         return core::Result::failed(error, kNotSaved);
     if (!prices->found)
@@ -310,7 +309,8 @@ std::optional<Recipe> loadForEditing(const QSqlDatabase &database, const QString
     recipe.group = product->grub;
     recipe.vat = trtext::formatNumber(product->kdv, QStringLiteral("0.##"));
     recipe.price = product->satis.plainText();
-    recipe.shownPrice = product->satis;
+    using pricechange::Price;
+    recipe.shownPrices = pricechange::Shown::of(*product, {Price::Sale, Price::Card, Price::Third});
     recipe.lines = recipeLines(database, product->barkod);
     return recipe;
 }

@@ -2,6 +2,7 @@
 
 #include "core/result.h"
 #include "platform/money.h"
+#include "products/pricechange.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -83,9 +84,9 @@ struct Recipe {
     QString vat;
     QString price;
     QList<RecipeLine> lines;
-    // The sale price a stored recipe was loaded with: a price box still
-    // holding it leaves the stored prices, so a price changed meanwhile stays.
-    std::optional<Money> shownPrice{};
+    // The sale prices a stored recipe was loaded with, and their stamps: its
+    // one price box stands for the three (pricechange).
+    pricechange::Shown shownPrices{};
 };
 
 // The first check a save fails, with its message; none when it may be saved.

@@ -14,7 +14,12 @@
 #include "platform/turkishtext.h"
 #include "pricingfixture.h"
 #include "products/excelimport.h"
+#include "products/goodsin.h"
 #include "products/pricechange.h"
+#include "products/producteditor.h"
+#include "products/productlist.h"
+#include "products/productrecord.h"
+#include "products/quickentry.h"
 #include "products/recipes.h"
 #include "products/writerules.h"
 #include "support/testsupport.h"
@@ -180,9 +185,54 @@ core::Result setPriceBy(const QString &road, QSqlDatabase database, int product,
         sheet.rows.append({code(product), QStringLiteral("ÜRÜN %1").arg(product), 1.0, Money::parse(to)->toDouble(), 0.0});
         return products::excelimport::importProducts(database, sheet).result;
     }
+    // A screen whose read of the price is not known by its stamp.
     products::pricechange::Shown screen;
-    screen.price = shown;
+    screen.show(products::pricechange::Price::Sale, shown, std::nullopt);
     return products::pricechange::write(database, code(product), {}, to, {}, {}, screen).result;
+}
+
+// A screen of another till opened now on product n, as it reads it; its
+// save sets the sale price box to `to` (empty: leaves it as shown) and
+// every other box as shown.
+std::function<core::Result()> openScreen(const QString &screen, QSqlDatabase database, int n, const QString &to)
+{
+    const auto typed = [&to](const QString &shown) { return to.isEmpty() ? shown : to; };
+    if (screen == QLatin1String("product editor")) {
+        products::editor::Form form = products::editor::fromProduct(*products::findByBarcode(database, code(n)));
+        form.satisf = typed(form.satisf);
+        return [database, form]() mutable { return products::editor::save(database, form).result; };
+    }
+    if (screen == QLatin1String("quick entry")) {
+        products::quickentry::Boxes boxes;
+        boxes.code = code(n);
+        products::quickentry::lookUp(database, boxes);
+        boxes.price = typed(boxes.price);
+        return [database, boxes]() mutable { return products::quickentry::save(database, boxes).result; };
+    }
+    if (screen == QLatin1String("product list cell")) {
+        const products::Product product = *products::findByBarcode(database, code(n));
+        const QString shown = product.satis.plainText();
+        return [database, product, price = typed(shown)] {
+            return products::productlist::writeCell(database, product.no, products::productlist::Price, price,
+                                                    QVariant::fromValue(product.satis))
+                .result;
+        };
+    }
+    if (screen == QLatin1String("goods-in")) {
+        const products::goodsin::Found found = *products::goodsin::lookUp(database, code(n));
+        const products::goodsin::Entry entry{found, found.gelis.plainText(), typed(found.satis.plainText()),
+                                             QStringLiteral("1")};
+        return [database, entry] { return products::goodsin::save(database, entry, kAt).result; };
+    }
+    const products::Product product = *products::findByBarcode(database, code(n));
+    using products::pricechange::Price;
+    const products::pricechange::Shown shown =
+        products::pricechange::Shown::of(product, {Price::Cost, Price::Sale, Price::Card});
+    return [database, product, shown, price = typed(product.satis.plainText())] {
+        return products::pricechange::write(database, product.barkod, product.gelis.plainText(), price,
+                                            product.satis2.plainText(), {}, shown)
+            .result;
+    };
 }
 
 // Runs the write of its environment, says "ADIM" once half of it is in
@@ -1202,6 +1252,89 @@ private slots:
                  0);
     }
 
+    // A change of the three sale prices to 99,00 (by the bulk screen, whose
+    // sale change sets satis2 and satis3 as well through the simple editor)
+    // fails in its second step and is taken back. Another till's screen
+    // read product 1 before the change or after its first step, and saves
+    // during it with its sale price box as shown or at 55,00. A save writes
+    // what the screen showed: every price it showed and still found as it
+    // read it stands after the take-back; a price the change wrote under
+    // the screen is the change's, and goes back with it.
+    void aScreenSaveOverATakenBackChange_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("readDuring");
+        QTest::addColumn<QString>("to");  // the sale price box at the save; empty: as shown
+        QTest::addColumn<QStringList>("left");  // satis, satis2, satis3 after the take-back
+        const QStringList before{"1,50", "2,00", "2,00"};
+        const struct {
+            const char *screen;
+            // The sale price box sets the three sale prices.
+            bool oneSaleBox;
+            // Shows satis2 and satis3 (the price-change frame shows cost,
+            // sale and card; a list cell its own price).
+            bool showsCard;
+            bool showsThird;
+        } screens[] = {{"product editor", false, true, true},
+                       {"quick entry", false, true, true},
+                       {"goods-in", true, true, true},
+                       {"price-change frame", false, true, false},
+                       {"product list cell", false, false, false}};
+        for (const QString engine : {"sqlite", "postgres"})
+            for (const auto &screen : screens)
+                for (const bool during : {false, true})
+                    for (const QString to : {"", "55"}) {
+                        QStringList left = during ? QStringList{"99,00", "99,00", "99,00"} : before;
+                        if (during && !screen.showsCard)
+                            left[1] = before[1];
+                        if (during && !screen.showsThird)
+                            left[2] = before[2];
+                        if (!to.isEmpty()) {
+                            left[0] = QStringLiteral("55,00");
+                            if (screen.oneSaleBox)
+                                left = {"55,00", "55,00", "55,00"};
+                        }
+                        QTest::addRow("%s, %s, read %s, %s", qPrintable(engine), screen.screen,
+                                      during ? "during" : "before", to.isEmpty() ? "as shown" : "55,00")
+                            << engine << QString::fromLatin1(screen.screen) << during << to << left;
+                    }
+    }
+    void aScreenSaveOverATakenBackChange()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, screen);
+        QFETCH(bool, readDuring);
+        QFETCH(QString, to);
+        QFETCH(QStringList, left);
+        // Two steps: product 1 in the first, the failure in the second.
+        constexpr int kProducts = 1200;
+        DALVEX_SHOP(engine, kProducts);
+        QVERIFY(failWhen(db, "sonadim", "urunler", "UPDATE",
+                         QStringLiteral("NEW.barkod = '%1' AND NEW.satis <> OLD.satis").arg(code(1100))));
+        QList<pricing::PriceChange> all;
+        for (int n = 1; n <= kProducts; ++n)
+            all.append({n, pricing::Repricing::to(Money::fromKurus(9900)), std::nullopt, code(n),
+                        QStringLiteral("ÜRÜN %1").arg(n)});
+        // The list's quick edit asks the price permission too.
+        testsupport::signInUser({7, 8});
+        const platform::ScopedConnection own = database.openAnother();
+        std::function<core::Result()> save;
+        if (!readDuring)
+            save = openScreen(screen, own.database(), 1, to);
+        const auto between = [&](int written, int) {
+            if (written != 1000)
+                return;
+            if (readDuring)
+                save = openScreen(screen, own.database(), 1, to);
+            const core::Result saved = save();
+            QVERIFY2(saved.ok(), qPrintable(saved.message()));
+        };
+        QVERIFY(pricing::writePrices(db, all, QStringLiteral("AYŞE"), between).result.hasFailed());
+        QCOMPARE(count(db, "uzunyazim"), 0);
+        QCOMPARE(prices(db, "satis", 1, 1) + prices(db, "satis2", 1, 1) + prices(db, "satis3", 1, 1), left);
+    }
+
     // A change (99,00 on 2,500 products) fails at its last step and is taken
     // back; after its first step other tills wrote product 1 but not its sale
     // price: a sale took its stock, its name changed, its cost was set on a
@@ -1411,7 +1544,7 @@ private slots:
             recipe.group = QStringLiteral("GRUP1");
             recipe.vat = QStringLiteral("8");
             recipe.price = QStringLiteral("1,50");
-            recipe.shownPrice = Money::fromKurus(150);
+            recipe.shownPrices.show(products::pricechange::Price::Sale, Money::fromKurus(150), std::nullopt);
             recipe.lines = {{code(2), QStringLiteral("ÜRÜN 2"), Quantity::units(1), Money::parse(cost)->toDouble()}};
             const core::Result saved = products::recipes::saveRecipe(own.database(), recipe);
             QVERIFY2(saved.ok(), qPrintable(saved.message()));

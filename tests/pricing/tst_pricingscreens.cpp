@@ -494,7 +494,9 @@ private slots:
     // price stored by the percentage or to the amount, the history records
     // the price it replaced, and the user is told what changed under the
     // screen. A screen that shows a product's prices in boxes writes only
-    // the boxes changed from what they showed.
+    // the boxes changed from what they showed. The product list holds no
+    // write stamps of the prices its cells show: its quick edit writes the
+    // typed price and has nothing to tell.
     void aPriceChangedUnderTheScreen_data()
     {
         QTest::addColumn<bool>("server");
@@ -523,7 +525,7 @@ private slots:
                      {"quick entry, card price only", Road::QuickEntry, "20,00", "5,00", "", "1,50"},
                      {"sale line for good, quantity only", Road::SaleLineQuantity, "20,00", "30,00", "", "1,50"},
                      {"sale line for good, new price", Road::SaleLinePrice, "5,00", "5,00", "", "1,50"},
-                     {"product list quick edit cell", Road::ProductListCell, "5,00", "30,00", "", "1,50"},
+                     {"product list quick edit cell", Road::ProductListCell, "5,00", "30,00", "", ""},
                      {"recipe, name only", Road::Recipe, "20,00", "30,00", "", "1,50"}};
         for (const bool server : {false, true})
             for (const auto &road : roads)
@@ -725,19 +727,32 @@ private slots:
 
         QCOMPARE(price(connection::Db(), code(1)).text(), stored);
         QCOMPARE(price(connection::Db(), code(1), "satis2").text(), card);
+        if (Road(road) == Road::ProductListCell) {
+            // The row written shows its other prices as stored too.
+            urunlistesiyeni &list = urunlistesiyeni::screen();
+            const int row = int(gridTexts(list.list(), products::productlist::Barcode).indexOf(code(1)));
+            QTRY_COMPARE(gridTexts(list.list(), products::productlist::CardPrice).value(row), card);
+        }
         if (!replaced.isEmpty()) {
             const QVariantList history = testsupport::rows(historyOf(Road(road)), {code(1)}).value(0);
             QCOMPARE(priceText(history.value(0)), replaced);
             QCOMPARE(priceText(history.value(1)), stored);
         }
-        // A list cell tells once its editor has closed.
-        const auto told = [&messages, &shown] {
+        const auto told = [&messages](const QString &what) {
             for (const auto &message : std::as_const(messages.messages))
-                if (message.text.contains(QStringLiteral("ekranda %1, kayıtlı 20,00").arg(shown)))
+                if (message.text.contains(what))
                     return true;
             return false;
         };
-        QTRY_VERIFY2(told(), qPrintable(messages.lastText()));
+        if (shown.isEmpty()) {
+            QCoreApplication::processEvents();
+            QVERIFY2(!told(QStringLiteral("değişmişti")), qPrintable(messages.lastText()));
+        } else {
+            QTRY_VERIFY2(told(QStringLiteral("ekranda %1, kayıtlı 20,00").arg(shown)), qPrintable(messages.lastText()));
+            // A box typed over the price moved says what it wrote.
+            if (Road(road) == Road::ProductListFrame || Road(road) == Road::SaleLinePrice)
+                QVERIFY2(told(QStringLiteral("kayıtlı 20,00 idi, 5,00 yazıldı")), qPrintable(messages.lastText()));
+        }
         if (window)
             window->close();
         if (server)

@@ -408,6 +408,20 @@ private slots:
                  return run(database, "DELETE FROM urunler WHERE barkod = '8690001'") && add("8690010", "LOKUM");
              }, "ekmek", {"Kepekli ekmek"}},
             {"added again", [&] { return add("8690001", "EKMEK 350 GR"); }, "ekmek", {"Kepekli ekmek", "EKMEK 350 GR"}},
+            // On the server a write begun before the removal holds the
+            // smaller stamp, though it came last.
+            {"added again under its number by a write begun before the removal", [&] {
+                 const QVariant no = testsupport::rows("SELECT no FROM urunler WHERE barkod = '8690003'", {}, database)
+                                         .value(0).value(0);
+                 const platform::ScopedConnection older = testsupport::openAnother(database, server ? &pg : nullptr);
+                 QSqlDatabase other = older.database();
+                 return other.transaction() && (!server || run(other, "SELECT txid_current()"))
+                        && run(database, "DELETE FROM urunler WHERE barkod = '8690003'")
+                        && db::appendRow(other, QStringLiteral("urunler"),
+                                         {{QStringLiteral("no"), no}, {QStringLiteral("barkod"), QStringLiteral("8690003")},
+                                          {QStringLiteral("urun"), QStringLiteral("IŞIK AMPUL")}})
+                        && other.commit();
+             }, "ampul", {"IŞIK AMPUL"}},
         };
         for (const Step &step : steps) {
             QVERIFY2(step.write(), step.what);

@@ -119,7 +119,8 @@ fiyatdegistirmeframe::fiyatdegistirmeframe(QWidget *parent)
 void fiyatdegistirmeframe::openFor(const products::Product &product)
 {
     urunbarkodu = product.barkod;
-    m_shown = {product.gelis, product.satis, product.satis2};
+    using products::pricechange::Price;
+    m_shown = products::pricechange::Shown::of(product, {Price::Cost, Price::Sale, Price::Card});
     al1->setText(product.gelis.plainText());
     al2->setText(product.satis.plainText());
     al3->setText(product.satis2.plainText());

@@ -258,7 +258,10 @@ void hizligiris::takePick(const products::ProductRow &picked)
     m_stockShown = picked.stok;
     // The card and discounted boxes take the sale price, not prices of their
     // own: a save writes it into both, as a pick always did.
-    m_pricesShown = {picked.gelis, picked.satis};
+    // The list holds no stamps: a price the pick showed is no price read.
+    using products::pricechange::Price;
+    m_pricesShown = {};
+    m_pricesShown.show(Price::Cost, picked.gelis, std::nullopt).show(Price::Sale, picked.satis, std::nullopt);
     m_shownFor = picked.barkod;
     urunsatisi->setFocus();
 }

@@ -295,7 +295,7 @@ void uretimrecetesi::askRemoveLine(int line)
 bool uretimrecetesi::saveRecipe()
 {
     recipes::Recipe recipe{m_editingNo,       uretimkodu->text(), uretimadi->text(), greubsec->currentText(),
-                           kdvrakam->text(), fiyat->text(),      m_lines,           m_shownPrice};
+                           kdvrakam->text(), fiyat->text(),      m_lines,           m_shownPrices};
     if (const std::optional<recipes::RecipeProblem> problem = recipes::checkRecipe(recipe)) {
         if (problem->field == recipes::RecipeField::Price || problem->field == recipes::RecipeField::Vat) {
             // What was typed stays to be mended.
@@ -338,10 +338,10 @@ void uretimrecetesi::clearPreparation()
     setEditing(0);
 }
 
-void uretimrecetesi::setEditing(qint64 no, const std::optional<Money> &shownPrice)
+void uretimrecetesi::setEditing(qint64 no, const products::pricechange::Shown &shownPrices)
 {
     m_editingNo = no;
-    m_shownPrice = shownPrice;
+    m_shownPrices = shownPrices;
     uretimkodu->setReadOnly(no != 0);
     brkodver->setEnabled(no == 0);
 }
@@ -385,7 +385,7 @@ void uretimrecetesi::editRecipe()
         reloadLists();
         return;
     }
-    setEditing(recipe->no, recipe->shownPrice);
+    setEditing(recipe->no, recipe->shownPrices);
     uretimkodu->setText(recipe->code);
     uretimadi->setText(recipe->name);
     greubsec->setEditText(recipe->group);

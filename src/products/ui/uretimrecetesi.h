@@ -57,7 +57,7 @@ private:
     void clearPreparation();
     // While a stored recipe is edited its code stays as it is, and the sale
     // price it was loaded with is kept for its save.
-    void setEditing(qint64 no, const std::optional<Money> &shownPrice = std::nullopt);
+    void setEditing(qint64 no, const products::pricechange::Shown &shownPrices = {});
     void chooseGroup();
     void checkCodeInUse();
     void takePick(const products::ProductRow &picked);
@@ -79,5 +79,5 @@ private:
     CandyButton *brkodver = nullptr;
     QList<products::recipes::RecipeLine> m_lines;
     qint64 m_editingNo = 0;  // the recipe product being edited; 0 for a new recipe
-    std::optional<Money> m_shownPrice;  // its sale price when it was loaded
+    products::pricechange::Shown m_shownPrices;  // its sale prices when it was loaded
 };

@@ -40,6 +40,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QApplication>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -512,6 +513,18 @@ void urunlistesiyeni::followWrites()
         showProducts(catalogue.tableInHand(), !catalogue.isReloading());
 }
 
+// The row written shows every column as stored, with what other tills
+// wrote since the list read it; not while another cell is being typed in.
+void urunlistesiyeni::followOwnWrite()
+{
+    const QWidget *typedIn = QApplication::focusWidget();
+    if (!m_quickEdit || (typedIn && TDBGrid1->view()->viewport()->isAncestorOf(typedIn)))
+        return;
+    m_quickEdit = false;
+    followWrites();
+    m_quickEdit = true;
+}
+
 void urunlistesiyeni::productsNotRead(const QString &reason)
 {
     if (m_unread || products::ProductCatalogue::shared().isReloading())
@@ -588,6 +601,7 @@ void urunlistesiyeni::startQuickEdit()
         // The editor is still closing: the message waits until it is gone.
         if (!written.result.message().isEmpty())
             QTimer::singleShot(0, this, [this, message = written.result.message()] { showMessage(this, message); });
+        QTimer::singleShot(0, this, &urunlistesiyeni::followOwnWrite);
         return written.stored;
     });
     QTableView *view = TDBGrid1->view();

@@ -105,6 +105,8 @@ private:
     // The products written and removed since the shown table was read,
     // put in the list (a search's first step); why not, where not read.
     void followWrites();
+    // After a cell of the quick edit was written, once its editor is gone.
+    void followOwnWrite();
     QWidget *buildSearchRow();
     QWidget *buildButtons();
     void showEditorForAdding();
