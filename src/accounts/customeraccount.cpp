@@ -24,7 +24,7 @@ namespace customerledger = books::customerledger;
 
 QString figure(Money amount)
 {
-    return trtext::formatScaled(amount.kurus(), 2, kStatementFigure);
+    return amount.text(kStatementFigure);
 }
 
 }  // namespace

@@ -95,8 +95,8 @@ report::DataTable receiptData(const Payer &payer, const Movement &payment, const
                      QStringLiteral("mesaj"),     QStringLiteral("fisalti1")};
     table.rows.append({booked.balanceBefore.toDouble(), payment.amount.toDouble(),
                        trtext::formatTime(payment.at.time()),
-                       trtext::formatScaled(booked.balanceBefore.kurus(), 2, kBalancePattern),
-                       trtext::formatScaled(booked.balanceAfter.kurus(), 2, kBalancePattern),
+                       booked.balanceBefore.text(kBalancePattern),
+                       booked.balanceAfter.text(kBalancePattern),
                        joined(payer), payment.user, payment.note});
     return table;
 }

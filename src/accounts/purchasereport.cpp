@@ -22,7 +22,7 @@ const QString kPricePattern = QStringLiteral("###,###,##0.00 T.L.");
 
 QString price(Money amount)
 {
-    return trtext::formatScaled(amount.kurus(), 2, kPricePattern);
+    return amount.text(kPricePattern);
 }
 
 Figure figureOf(const QVariant &value)

@@ -18,7 +18,7 @@ const QString kStars = QString(28, QLatin1Char('*'));
 
 QString printedPrice(Money amount)
 {
-    return trtext::formatScaled(amount.kurus(), 2, kPricePattern);
+    return amount.text(kPricePattern);
 }
 
 QVariant numberOrEmpty(const QString &text)
@@ -64,8 +64,8 @@ std::optional<OrderLine> lookUpProduct(const QSqlDatabase &database, const QStri
     OrderLine line;
     line.barcode = product->barkod.trimmed();
     line.name = product->urun.trimmed();
-    line.buyPrice = trtext::formatScaled(product->gelis.kurus(), 2, pattern);
-    line.salePrice = trtext::formatScaled(product->satis.kurus(), 2, pattern);
+    line.buyPrice = product->gelis.text(pattern);
+    line.salePrice = product->satis.text(pattern);
     line.stock = product->stok.text();
     line.critical = product->kritikstok.text();
     line.supplier = product->tedarikci.trimmed();
@@ -89,7 +89,7 @@ OrderTotals totalsOf(const QList<OrderLine> &lines)
 
 QString moneyTotalText(Money total)
 {
-    return trtext::formatScaled(total.kurus(), 2, QStringLiteral("#,##0.00"));
+    return total.text(QStringLiteral("#,##0.00"));
 }
 
 QString quantityTotalText(Quantity total)

@@ -35,7 +35,7 @@ double netOf(const PastLine &line)
 
 QString printed(Money amount)
 {
-    return trtext::formatScaled(amount.kurus(), 2, QStringLiteral("###,###,##0.00"));
+    return amount.text(QStringLiteral("###,###,##0.00"));
 }
 
 // "%18 KDV 18,00 (matrah 100,00)".

@@ -188,13 +188,13 @@ std::optional<QString> changeRefusal(const ChangeFigures &figures)
 
 QString changeText(Money change)
 {
-    return trtext::formatScaled(change.kurus(), 2, kChangePattern);
+    return change.text(kChangePattern);
 }
 
 QString addMoney(const QString &givenText, Money value)
 {
     const Money given = Money::parse(givenText).value_or(Money());
-    return trtext::formatScaled((given + value).kurus(), 2, kPlainAmount);
+    return (given + value).text(kPlainAmount);
 }
 
 void chooseMealCard(SaleSession &sale, const QString &caption)

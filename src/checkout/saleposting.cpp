@@ -85,6 +85,21 @@ bool onAccountOfWalkIn(const PostingRequest &request)
     return toAccount && (customer.isEmpty() || customer == kWalkInCustomerCode);
 }
 
+// A figure of the sale too large to hold: it is refused before anything is
+// written, with why (the writes would refuse it too, with no word of the sale).
+bool beyondLimit(const PostingRequest &request)
+{
+    const SaleTotals &totals = request.totals;
+    for (const Money figure : {totals.listPriceTotal, totals.lineSum, totals.lineDiscount, totals.generalDiscount,
+                               totals.net}) {
+        if (figure.isBeyondLimit())
+            return true;
+    }
+    return std::any_of(request.lines.cbegin(), request.lines.cend(), [](const SaleLine &line) {
+        return line.quantity.isBeyondLimit() || line.lineTotal.isBeyondLimit();
+    });
+}
+
 bool hasMealCard(const PostingRequest &request)
 {
     return !request.split && !isReturn(request) && kindOf(request) == Kind::Counter && request.header.MealCardName.size() > 1;
@@ -846,6 +861,8 @@ PostingAnswer SalePosting::write(const PostingRequest &request)
         return refused(kEmptySaleRefusal);
     if (onAccountOfWalkIn(request))
         return refused(kAccountNeedsCustomer);
+    if (beyondLimit(request))
+        return refused(kSaleBeyondLimit);
     if (request.split) {
         if (isReturn(request) || request.split->sum() != request.totals.net || request.split->cash.isNegative()
             || request.split->card.isNegative() || request.split->account.isNegative())

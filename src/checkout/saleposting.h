@@ -36,6 +36,9 @@ inline const QString kOrderGone = QStringLiteral(
 inline const QString kOrderNotReturned = QStringLiteral(
     "Ekrandaki masa ya da sipariş iade ya da geri alım olarak kaydedilemez: yalnızca satışı onu kapatır. "
     "Hiçbir kayıt yazılmadı. İade için önce siparişten vazgeçin, iadeyi ayrı bir satış olarak yapın.");
+inline const QString kSaleBeyondLimit = QStringLiteral(
+    "SATIŞ KAYDEDİLEMEDİ: satışın bir tutarı tutulabilecek en büyük rakamı (10.000.000.000.000,00) aşıyor. "
+    "Hiçbir kayıt yazılmadı; satış ekranda duruyor. Miktarı ya da satırları azaltın.");
 inline const QString kSaleNotSaved =
     QStringLiteral("SATIŞ KAYDEDİLEMEDİ. Hiçbir kayıt yazılmadı; satış ekranda duruyor, yeniden deneyin.");
 inline const QString kSaleMayBeSaved = QStringLiteral(

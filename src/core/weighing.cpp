@@ -13,7 +13,7 @@ constexpr qint64 kMilligramsPerThousandth = 1000;
 
 QString kilogramText(Quantity kilograms)
 {
-    return trtext::formatScaled(kilograms.thousandths(), 3, QStringLiteral("#,##0.000"));
+    return kilograms.text(QStringLiteral("#,##0.000"));
 }
 
 QString caption(const ScaleWeight &weight)

@@ -22,7 +22,7 @@ constexpr char kEscape = 0x1B;
 // A price as a plain number: "12,5", "12".
 QString priceText(Money price)
 {
-    return trtext::formatScaled(price.kurus(), 2, QStringLiteral("0.##"));
+    return price.text(QStringLiteral("0.##"));
 }
 
 QByteArray fixedWidth(const QString &text, int width)

@@ -62,7 +62,7 @@ QString fileText(Model model, const Sale &sale, const QStringList &vatRates)
     }
     if (hasTrailer(model, sale.tab)) {
         const QString total = model == Model::Perkon
-                                  ? trtext::formatScaled(sale.total.kurus(), 2, QStringLiteral("0.##"))
+                                  ? sale.total.text(QStringLiteral("0.##"))
                                   : sale.total.plainText();
         text += marker(model, sale.tab) + total;
     }

@@ -167,8 +167,7 @@ bool fillSavedOrderTicket(QSqlDatabase &printDatabase, const SavedOrderTicket &t
     for (const checkout::SaleLine &line : ticket.lines)
         lines.append({line.barcode, line.name, line.quantity, line.unitPrice, line.lineTotal, line.vatRate});
     // The total less an eighth of it, to the kuruş, half away from zero.
-    const qint64 sevenEighths = ticket.total.kurus() * 7;
-    const Money withoutEighth = Money::fromKurus(sevenEighths >= 0 ? (sevenEighths + 4) / 8 : (sevenEighths - 4) / 8);
+    const Money withoutEighth = ticket.total.scaled(7, 8);
     db::Fields header{{QStringLiteral("fisalti5"), QString::number(ticket.receiptsToday)},
                       {QStringLiteral("fisalti9"), ticket.footer},
                       {QStringLiteral("tutar"), printing::plainAmount(withoutEighth)},

@@ -134,7 +134,7 @@ int minutesOpen(const QString &openedAt, const QTime &now)
 QString occupiedText(const QString &name, const OpenTable &table, const QTime &now)
 {
     return name + kLineBreak + QString::number(minutesOpen(table.openedAt, now)) + QStringLiteral("  Dakika")
-           + kLineBreak + table.waiter + kLineBreak + trtext::formatScaled(table.total.kurus(), 2, QStringLiteral("##0.00"))
+           + kLineBreak + table.waiter + kLineBreak + table.total.text(QStringLiteral("##0.00"))
            + QStringLiteral(" TL");
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 namespace {
 
@@ -19,13 +20,18 @@ Wide roundedWide(Wide numerator, Wide denominator)
     return numerator < 0 ? -rounded : rounded;
 }
 
-qint64 clamped(Wide value, qint64 limit)
+// The value if it fits the limit, else a value past it (which the types'
+// fromKurus/fromThousandths read as beyond the limit).
+qint64 heldOrPast(Wide value, qint64 limit)
 {
-    if (value > limit)
-        return limit;
-    if (value < -limit)
-        return -limit;
-    return static_cast<qint64>(value);
+    return value > limit || value < -limit ? limit + 1 : static_cast<qint64>(value);
+}
+
+const QString kBeyondText = QStringLiteral("HESAPLANAMADI");
+
+double notANumber()
+{
+    return std::numeric_limits<double>::quiet_NaN();
 }
 
 }  // namespace
@@ -216,7 +222,17 @@ std::optional<Money> Money::fromDouble(double amount)
 
 Money Money::fromStored(double amount)
 {
-    return fromDouble(amount).value_or(Money());
+    return fromDouble(amount).value_or(beyondLimit());
+}
+
+double Money::toDouble() const
+{
+    return isBeyondLimit() ? notANumber() : static_cast<double>(m_kurus) / 100.0;
+}
+
+QString Money::beyondText()
+{
+    return kBeyondText;
 }
 
 std::optional<Money> Money::parseRounded(const QString &text)
@@ -240,6 +256,8 @@ QString Money::refusal(const QString &text, const QString &notANumber, typedfigu
 
 QString Money::text() const
 {
+    if (isBeyondLimit())
+        return kBeyondText;
     // "#,##0.00" laid out at once: a history of a price change over every
     // product writes two amounts a product.
     const quint64 magnitude = m_kurus < 0 ? 0 - static_cast<quint64>(m_kurus) : static_cast<quint64>(m_kurus);
@@ -264,7 +282,12 @@ QString Money::text() const
 
 QString Money::plainText() const
 {
-    return trtext::formatScaled(m_kurus, 2, QStringLiteral("0.00"));
+    return text(QStringLiteral("0.00"));
+}
+
+QString Money::text(const QString &pattern) const
+{
+    return isBeyondLimit() ? kBeyondText : trtext::formatScaled(m_kurus, 2, pattern);
 }
 
 Money Money::scaled(qint64 numerator, qint64 denominator) const
@@ -275,7 +298,9 @@ Money Money::scaled(qint64 numerator, qint64 denominator) const
     }
     if (denominator == 0)
         return Money();
-    return Money(clamped(roundedWide(Wide(m_kurus) * numerator, denominator), kMaxKurus));
+    if (isBeyondLimit())
+        return *this;
+    return fromKurus(heldOrPast(roundedWide(Wide(m_kurus) * numerator, denominator), kMaxKurus));
 }
 
 Money Money::percent(const Quantity &rate) const
@@ -293,7 +318,12 @@ std::optional<Quantity> Quantity::fromDouble(double value)
 
 Quantity Quantity::fromStored(double value)
 {
-    return fromDouble(value).value_or(Quantity());
+    return fromDouble(value).value_or(beyondLimit());
+}
+
+double Quantity::toDouble() const
+{
+    return isBeyondLimit() ? notANumber() : static_cast<double>(m_thousandths) / 1000.0;
 }
 
 std::optional<Quantity> Quantity::parseRounded(const QString &text)
@@ -317,16 +347,25 @@ QString Quantity::refusal(const QString &text, const QString &notANumber, typedf
 
 QString Quantity::text() const
 {
-    return trtext::formatScaled(m_thousandths, 3, QStringLiteral("0.###"));
+    return text(QStringLiteral("0.###"));
+}
+
+QString Quantity::text(const QString &pattern) const
+{
+    return isBeyondLimit() ? kBeyondText : trtext::formatScaled(m_thousandths, 3, pattern);
 }
 
 Quantity Quantity::times(Quantity other) const
 {
-    return Quantity(clamped(roundedWide(Wide(m_thousandths) * other.m_thousandths, 1000), kMaxThousandths));
+    if (isBeyondLimit() || other.isBeyondLimit())
+        return beyondLimit();
+    return fromThousandths(heldOrPast(roundedWide(Wide(m_thousandths) * other.m_thousandths, 1000), kMaxThousandths));
 }
 
 Money operator*(const Quantity &quantity, const Money &unitPrice)
 {
+    if (quantity.isBeyondLimit() || unitPrice.isBeyondLimit())
+        return Money::beyondLimit();
     return Money::fromKurus(
-        clamped(roundedWide(Wide(quantity.thousandths()) * unitPrice.kurus(), 1000), Money::kMaxKurus));
+        heldOrPast(roundedWide(Wide(quantity.thousandths()) * unitPrice.kurus(), 1000), Money::kMaxKurus));
 }

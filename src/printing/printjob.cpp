@@ -15,12 +15,12 @@ namespace printing {
 
 QString lineAmount(Money amount)
 {
-    return trtext::formatScaled(amount.kurus(), 2, QStringLiteral("###,###,###.00"));
+    return amount.text(QStringLiteral("###,###,###.00"));
 }
 
 QString plainAmount(Money amount)
 {
-    return trtext::formatScaled(amount.kurus(), 2, QStringLiteral("0.##"));
+    return amount.text(QStringLiteral("0.##"));
 }
 
 QString receiptFooter()

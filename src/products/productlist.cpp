@@ -136,19 +136,24 @@ Totals totals(const grid::GridModel &rows, const std::vector<int> &shown)
     constexpr qint64 kPerKurus = 10'000'000;
     using Wide = __int128;
     Wide costValue = 0;
+    bool costBeyondLimit = false;
     Totals sums;
     sums.count = int(shown.size());
     for (int row : shown) {
         const Quantity stock = rows.quantity(row, Stock);
         const Money price = rows.money(row, Price);
         sums.prices += price;
-        costValue += Wide(stock.thousandths()) * trtext::scaledInteger(rows.number(row, Cost), kCostPlaces).value_or(0);
+        const std::optional<qint64> cost = trtext::scaledInteger(rows.number(row, Cost), kCostPlaces);
+        costBeyondLimit = costBeyondLimit || stock.isBeyondLimit() || !cost;
+        costValue += Wide(stock.thousandths()) * cost.value_or(0);
         sums.saleValue += stock * price;
         sums.stock += stock;
     }
     const Wide magnitude = costValue < 0 ? -costValue : costValue;
-    const Wide kurus = std::min<Wide>((magnitude * 2 + kPerKurus) / (2 * kPerKurus), Money::kMaxKurus);
-    sums.costValue = Money::fromKurus(qint64(costValue < 0 ? -kurus : kurus));
+    const Wide kurus = (magnitude * 2 + kPerKurus) / (2 * kPerKurus);
+    sums.costValue = costBeyondLimit || kurus > Money::kMaxKurus
+                         ? Money::beyondLimit()
+                         : Money::fromKurus(qint64(costValue < 0 ? -kurus : kurus));
     return sums;
 }
 
@@ -157,10 +162,10 @@ QList<Footer> totalsFooters(const Totals &totals)
     return {{No, QStringLiteral("TOPLAM")},
             {Barcode, QStringLiteral("%1 Çeşit ürün  -%2 TL. -")
                           .arg(totals.count)
-                          .arg(trtext::formatScaled(totals.prices.kurus(), 2, kAmount))},
-            {Cost, trtext::formatScaled(totals.costValue.kurus(), 2, kAmount)},
-            {Price, trtext::formatScaled(totals.saleValue.kurus(), 2, kAmount)},
-            {Stock, trtext::formatScaled(totals.stock.thousandths(), 3, QStringLiteral("#,###"))}};
+                          .arg(totals.prices.text(kAmount))},
+            {Cost, totals.costValue.text(kAmount)},
+            {Price, totals.saleValue.text(kAmount)},
+            {Stock, totals.stock.text(QStringLiteral("#,###"))}};
 }
 
 QList<Footer> filteredFooters()

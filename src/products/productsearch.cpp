@@ -410,7 +410,7 @@ QVariant ProductListModel::data(const QModelIndex &index, int role) const
     case Name: return row->urun;
     case Cost: return row->gelis.text();
     case Price: return row->satis.text();
-    case Stock: return trtext::formatScaled(row->stok.thousandths(), 3, kQuantityFormat);
+    case Stock: return row->stok.text(kQuantityFormat);
     case Group: return row->grub;
     case Description: return row->aciklama;
     case Barcode: return row->barkod;

@@ -23,7 +23,7 @@ std::optional<Money> storedMoney(const QVariant &value)
         return std::nullopt;
     bool ok = false;
     const double number = value.toDouble(&ok);
-    return ok ? Money::fromDouble(number) : std::nullopt;
+    return ok ? std::optional(Money::fromStored(number)) : std::nullopt;
 }
 
 std::optional<Quantity> storedQuantity(const QVariant &value)
@@ -32,12 +32,12 @@ std::optional<Quantity> storedQuantity(const QVariant &value)
         return std::nullopt;
     bool ok = false;
     const double number = value.toDouble(&ok);
-    return ok ? Quantity::fromDouble(number) : std::nullopt;
+    return ok ? std::optional(Quantity::fromStored(number)) : std::nullopt;
 }
 
 QString priceText(Money amount)
 {
-    return trtext::formatScaled(amount.kurus(), 2, kPriceFormat);
+    return amount.text(kPriceFormat);
 }
 
 // Writes a range of staged products' values (key, sale value, cost value; a
@@ -218,7 +218,7 @@ bool finishPending(QSqlDatabase database, QString *error, const std::atomic_bool
 
 QString totalText(Money amount)
 {
-    return trtext::formatScaled(amount.kurus(), 2, kResultFormat);
+    return amount.text(kResultFormat);
 }
 
 const QStringList &selectionNames()
@@ -279,9 +279,9 @@ CostTotals costTotals(const QList<CostRow> &rows)
 
 CostFooters costFooters(const CostTotals &totals)
 {
-    return {QStringLiteral("KAZANÇ "), trtext::formatScaled((totals.sale - totals.cost).kurus(), 2, kFooterFormat),
-            totals.stock.text(), trtext::formatScaled(totals.cost.kurus(), 2, kFooterFormat),
-            trtext::formatScaled(totals.sale.kurus(), 2, kFooterFormat)};
+    return {QStringLiteral("KAZANÇ "), (totals.sale - totals.cost).text(kFooterFormat),
+            totals.stock.text(), totals.cost.text(kFooterFormat),
+            totals.sale.text(kFooterFormat)};
 }
 
 }  // namespace products::stockreports

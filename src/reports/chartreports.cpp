@@ -308,7 +308,7 @@ QString totalLine(const grid::GridModel &rows, int column)
         for (int row = 0; row < rows.rowCount(); ++row)
             total += rows.quantity(row, column);
         // A weighed quantity keeps its grams; a count reads as the amounts do.
-        return QStringLiteral("Toplam ") + trtext::formatScaled(total.thousandths(), 3, QStringLiteral("#,##0.00#"));
+        return QStringLiteral("Toplam ") + total.text(QStringLiteral("#,##0.00#"));
     }
     Money total;
     for (int row = 0; row < rows.rowCount(); ++row)

@@ -165,7 +165,7 @@ std::optional<QHash<QString, QVariant>> firstProductValues(const QSqlDatabase &d
 
 QString amountText(Money amount, const QString &pattern)
 {
-    return trtext::formatScaled(amount.kurus(), 2, pattern);
+    return amount.text(pattern);
 }
 
 std::function<std::optional<QColor>(QStringView)> shadedByStart(QList<Shade> shades)

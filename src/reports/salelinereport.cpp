@@ -99,6 +99,8 @@ QString markupText(Money total, Money profit)
     const Money cost = total - profit;
     if (cost.isZero())
         return {};
+    if (profit.isBeyondLimit() || cost.isBeyondLimit())
+        return Money::beyondText();
     const double markup = 100.0 * double(profit.kurus()) / double(cost.kurus());
     QString text = QString::number(markup, 'f', 10);
     while (text.endsWith(QLatin1Char('0')))
@@ -137,7 +139,7 @@ std::optional<Totals> quickTotals(const QSqlDatabase &database, const db::Moment
 QString quickTotalsText(const Totals &totals)
 {
     return QStringLiteral("Satış adet %1 Toplam Satışınız %2 Toplam Kazancınız %3")
-        .arg(trtext::formatScaled(totals.quantity.thousandths(), 3, QStringLiteral("###0")),
+        .arg(totals.quantity.text(QStringLiteral("###0")),
              amountText(totals.total, QStringLiteral("###0.00")), amountText(totals.profit, QStringLiteral("###0.00")));
 }
 

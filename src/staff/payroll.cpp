@@ -149,8 +149,8 @@ QString overtimeExplanation(const QString &monthlyHours, const QString &multipli
 BalanceTexts balanceTexts(Money balance)
 {
     if (balance.isNegative())
-        return {QStringLiteral("0"), trtext::formatScaled(balance.abs().kurus(), 2, QStringLiteral("0.##"))};
-    return {trtext::formatScaled(balance.kurus(), 2, QStringLiteral("###,###,##0.00")), QStringLiteral("0")};
+        return {QStringLiteral("0"), balance.abs().text(QStringLiteral("0.##"))};
+    return {balance.text(QStringLiteral("###,###,##0.00")), QStringLiteral("0")};
 }
 
 }  // namespace staff::payroll

@@ -275,6 +275,9 @@ private slots:
         PIN(checkout::kOverCreditRefusal, "MÜŞTERİ LİMİTİNİ VE EK LİMİTİ AŞTI SATIŞ YAPILAMAZ");
         PIN(checkout::kAccountNeedsCustomer,
             "CARİ SATIŞ VE CARİYE İADE İÇİN ÖNCE MÜŞTERİ SEÇİN. PEŞİN MÜŞTERİYE CARİ FİŞ YAZILMAZ.");
+        PIN(checkout::kSaleBeyondLimit,
+            "SATIŞ KAYDEDİLEMEDİ: satışın bir tutarı tutulabilecek en büyük rakamı (10.000.000.000.000,00) aşıyor. "
+            "Hiçbir kayıt yazılmadı; satış ekranda duruyor. Miktarı ya da satırları azaltın.");
         PIN(checkout::kSaleNotSaved,
             "SATIŞ KAYDEDİLEMEDİ. Hiçbir kayıt yazılmadı; satış ekranda duruyor, yeniden deneyin.");
         PIN(checkout::kSplitPartsRefusal,

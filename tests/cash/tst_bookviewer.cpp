@@ -78,6 +78,28 @@ private slots:
         bookDb.close();
     }
 
+    // Two entries each within the limit whose sum is not: the sums say
+    // so, never 0,00; the carried-over balance before them stays a figure.
+    void sumsPastTheLimitSaySo_data() { CashFixture::engines(); }
+    void sumsPastTheLimitSaySo()
+    {
+        CASH_OPEN(bookDb);
+        for (const char *note : {"büyük", "yine büyük"})
+            CashFixture::bookRow(bookDb, books::Book::Cash, QDateTime(kToday, QTime(9, 0)), books::kind::Transfer,
+                                 CashFixture::money("9.999.999.999.999,99"), {}, QString::fromUtf8(note));
+        CashFixture::bookRow(bookDb, books::Book::Cash, QDateTime(kYesterday, QTime(9, 0)), books::kind::Transfer,
+                             CashFixture::money("5"), {}, QStringLiteral("dün"));
+        QString error;
+        const std::optional<viewer::Figures> figures = viewer::figures(
+            bookDb, books::Book::Cash, {kToday.startOfDay(), QDateTime(kToday, QTime(23, 59, 59))}, &error);
+        QVERIFY2(figures, qPrintable(error));
+        QCOMPARE(figures->carriedOver.text(), QStringLiteral("5,00"));
+        QCOMPARE(figures->in.text(), QStringLiteral("HESAPLANAMADI"));
+        QCOMPARE(figures->out.text(), QStringLiteral("0,00"));
+        QCOMPARE(figures->balance.text(), QStringLiteral("HESAPLANAMADI"));
+        bookDb.close();
+    }
+
     void emptyBook()
     {
         QSqlDatabase bookDb = m_fixture.open(QStringLiteral("emptyBook"));

@@ -1,4 +1,5 @@
 #include "books/moneybooks.h"
+#include "core/db/statements.h"
 #include "cashfixture.h"
 
 #include <QSqlQuery>
@@ -59,6 +60,32 @@ private slots:
         QCOMPARE(cardRow.value(1).toDouble(), -12.35);
         QCOMPARE(cardRow.value(2).toString(), kLongNote.left(50));
         QCOMPARE(count(bookDb, "pos"), 0);
+        bookDb.close();
+    }
+
+    // A sum that cannot be held is refused with a sentence and writes
+    // nothing, on every road: the books, the journal, a batch of inserts.
+    void amountsPastTheLimitAreNotWritten_data() { engines(); }
+    void amountsPastTheLimitAreNotWritten()
+    {
+        QSqlDatabase bookDb = database(QStringLiteral("tst_moneybooks_past"));
+        DALVEX_REQUIRE_SERVICE(bookDb.isOpen(), QStringLiteral("PostgreSQL (DALVEX_TEST_PGHOST)"));
+        const Money past = *Money::parse("9.999.999.999.999,99") + *Money::parse("0,02");
+        QString error;
+        QVERIFY(!books::appendBookRow(bookDb, books::Book::Cash,
+                                      {kAt, books::kind::Sale, past, {}, QStringLiteral("AYŞE"), QStringLiteral("17"),
+                                       books::note::CashSale},
+                                      &error));
+        QVERIFY2(error.contains(QStringLiteral("hiçbir şey yazılmadı")), qPrintable(error));
+        error.clear();
+        QVERIFY(!books::appendJournalRow(bookDb, {kAt, QStringLiteral("KASA"), {}, past, QStringLiteral("AYŞE")}, &error));
+        QVERIFY2(error.contains(QStringLiteral("hiçbir şey yazılmadı")), qPrintable(error));
+        error.clear();
+        QVERIFY(!db::insertRows(bookDb, QStringLiteral("kasa"), {QStringLiteral("gelen"), QStringLiteral("cıkan")},
+                                {{1.0, 0.0}, {past.toDouble(), 0.0}}, &error));
+        QVERIFY2(error.contains(QStringLiteral("hiçbir şey yazılmadı")), qPrintable(error));
+        QCOMPARE(count(bookDb, "kasa"), 0);
+        QCOMPARE(count(bookDb, "kasadefteri"), 0);
         bookDb.close();
     }
 

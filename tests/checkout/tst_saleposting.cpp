@@ -357,6 +357,27 @@ private slots:
         QCOMPARE(fileSetting(settings::key::LastReceiptNumber), QString());
     }
 
+    // A sale whose total cannot be held is refused with why, before any
+    // write; a line at the very limit still posts.
+    void saleBeyondTheLimitIsRefused()
+    {
+        seedProducts();
+        sale().insertLineAtTop(product("111", "ELMA", 1, Money::kMaxKurus, 600));
+        sale().insertLineAtTop(product("222", "ARMUT", 1, 1, 400));
+        sale().RecalculateTotals();
+        QVERIFY(sale().totals().net.isBeyondLimit());
+        const checkout::PostingAnswer past = post();
+        QVERIFY(past.result.wasRefused());
+        QCOMPARE(past.result.message(), checkout::kSaleBeyondLimit);
+        QCOMPARE(postedRowCount(db()), 0);
+        QCOMPARE(sale().lineCount(), 2);
+
+        sale().removeLine(0);  // ARMUT: what is left is at the limit
+        sale().RecalculateTotals();
+        QVERIFY(post().result.ok());
+        QCOMPARE(rows("SELECT toplam FROM fisno"), (QList<QVariantList>{{1e13}}));
+    }
+
     // A weighed line is priced exactly and rounded once, in the sale, its
     // records and the money book alike.
     void weighedLinePostsItsExactAmount()

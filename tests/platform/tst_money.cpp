@@ -1,4 +1,5 @@
 #include "platform/money.h"
+#include "support/sourcescan.h"
 #include "platform/turkishtext.h"
 
 #include <QRandomGenerator>
@@ -18,6 +19,10 @@ private slots:
     void formats();
     void rowBoundary();
     void scalesAndPercentages();
+    void beyondTheLimit_data();
+    void beyondTheLimit();
+    void storedValuesBeyondTheLimit();
+    void unitsAreMadeTextOnlyByTheTypes();
 };
 
 void tst_money::linePrices_data()
@@ -176,6 +181,111 @@ void tst_money::scalesAndPercentages()
     QCOMPARE(Money::fromKurus(-1005).scaled(1, 10).kurus(), -101);
     QCOMPARE(Money::fromKurus(100).scaled(1, 0).kurus(), 0);
     QCOMPARE(Quantity::fromThousandths(250).times(Quantity::fromThousandths(3500)).thousandths(), 875);
+}
+
+namespace {
+
+const Money kLargest = Money::fromKurus(Money::kMaxKurus);
+const Money kBeyond = Money::beyondLimit();
+const Quantity kMostUnits = Quantity::fromThousandths(Quantity::kMaxThousandths);
+
+}  // namespace
+
+// Every road of the arithmetic at and past the edge: a result that cannot be
+// held is beyond the limit, never wrapped, clamped or zero, and stays so
+// through what follows.
+void tst_money::beyondTheLimit_data()
+{
+    QTest::addColumn<Money>("result");
+    QTest::addColumn<QString>("text");
+    const Money kurus = Money::fromKurus(1);
+    QTest::newRow("largest held") << kLargest << "10.000.000.000.000,00";
+    QTest::newRow("most negative held") << -kLargest << "-10.000.000.000.000,00";
+    QTest::newRow("back to the edge") << (kLargest + kurus) - kurus << "HESAPLANAMADI";
+    QTest::newRow("edge minus a kuruş") << kLargest - kurus << "9.999.999.999.999,99";
+    QTest::newRow("sum past") << kLargest + kurus << "HESAPLANAMADI";
+    QTest::newRow("difference past") << -kLargest - kurus << "HESAPLANAMADI";
+    QTest::newRow("beyond minus beyond") << kBeyond - kBeyond << "HESAPLANAMADI";
+    QTest::newRow("beyond plus its negation") << kBeyond + -kBeyond << "HESAPLANAMADI";
+    QTest::newRow("beyond minus the largest") << kBeyond - kLargest << "HESAPLANAMADI";
+    QTest::newRow("held minus beyond") << kurus - kBeyond << "HESAPLANAMADI";
+    QTest::newRow("abs of beyond") << kBeyond.abs() << "HESAPLANAMADI";
+    QTest::newRow("times a factor past") << kLargest * 2 << "HESAPLANAMADI";
+    QTest::newRow("times past qint64") << Money::fromKurus(Money::kMaxKurus / 2) * (qint64(1) << 40)
+                                      << "HESAPLANAMADI";
+    QTest::newRow("beyond times zero") << kBeyond * 0 << "HESAPLANAMADI";
+    QTest::newRow("scaled past") << kLargest.scaled(3, 2) << "HESAPLANAMADI";
+    QTest::newRow("scaled back in") << kLargest.scaled(1, 2) << "5.000.000.000.000,00";
+    QTest::newRow("scaled beyond") << kBeyond.scaled(1, 1000) << "HESAPLANAMADI";
+    QTest::newRow("percent past") << kLargest.percent(*Quantity::parse("100,01")) << "HESAPLANAMADI";
+    QTest::newRow("quantity × price past") << *Quantity::parse("-10000000,999") * *Money::parse("6999999,99")
+                                          << "HESAPLANAMADI";
+    QTest::newRow("quantity × price at the edge") << *Quantity::parse("1000000") * *Money::parse("10000000")
+                                                 << "10.000.000.000.000,00";
+    QTest::newRow("beyond quantity × price") << Quantity::beyondLimit() * Money::fromKurus(1) << "HESAPLANAMADI";
+    QTest::newRow("price × beyond") << kBeyond * Quantity::units(0) << "HESAPLANAMADI";
+    QTest::newRow("raw units past") << Money::fromKurus(Money::kMaxKurus + 1) << "HESAPLANAMADI";
+    Money summed = kLargest;
+    summed += kLargest;
+    summed -= kLargest;
+    QTest::newRow("running sum through the edge") << summed << "HESAPLANAMADI";
+}
+
+void tst_money::beyondTheLimit()
+{
+    QFETCH(Money, result);
+    QFETCH(QString, text);
+    QCOMPARE(result.text(), text);
+    const bool beyond = text == Money::beyondText();
+    QCOMPARE(result.isBeyondLimit(), beyond);
+    QCOMPARE(result.plainText() == Money::beyondText(), beyond);
+    QCOMPARE(result.text(QStringLiteral("0.##")) == Money::beyondText(), beyond);
+    // No write binds it: SQLite would store NULL.
+    QCOMPARE(std::isnan(result.toDouble()), beyond);
+    if (beyond)
+        QVERIFY(result > kLargest && !result.isZero() && !result.isNegative());
+}
+
+// A column read back: a SUM past the limit is beyond it; NULL (0) and the
+// largest held stay figures. Quantities alike.
+void tst_money::storedValuesBeyondTheLimit()
+{
+    QVERIFY(Money::fromStored(1e13 + 0.01).isBeyondLimit());
+    QVERIFY(Money::fromStored(-2e13).isBeyondLimit());
+    QVERIFY(Money::fromStored(std::numeric_limits<double>::infinity()).isBeyondLimit());
+    QCOMPARE(Money::fromStored(1e13), kLargest);
+    QCOMPARE(Money::fromStored(QVariant().toDouble()), Money());
+    QVERIFY(!Money::fromDouble(1e14));
+
+    QVERIFY(Quantity::fromStored(1e13).isBeyondLimit());
+    QCOMPARE(Quantity::fromStored(1e12), kMostUnits);
+    QCOMPARE((kMostUnits + Quantity::fromThousandths(1)).text(), Money::beyondText());
+    QCOMPARE((kMostUnits + Quantity::fromThousandths(1) - kMostUnits).text(QStringLiteral("#,##0.###")),
+             Money::beyondText());
+    QCOMPARE(kMostUnits.times(Quantity::units(2)).text(), Money::beyondText());
+    QCOMPARE(Quantity::units(Quantity::kMaxThousandths).text(), Money::beyondText());
+    QVERIFY(std::isnan(Quantity::beyondLimit().toDouble()));
+}
+
+// A figure's raw units (kuruş, thousandths) are made into text only by the
+// types themselves, so every shown figure says when it is beyond the limit.
+void tst_money::unitsAreMadeTextOnlyByTheTypes()
+{
+    static const QRegularExpression rawUnitsAsText(
+        QStringLiteral(R"((formatScaled|formatNumber|formatAmount|QString::number|\.arg)\s*\([^;]*\.(kurus|thousandths)\(\))"));
+    // Whole kilograms' digits of a weighed barcode, bounded by the scale's
+    // limit just before.
+    const QString barcodeDigits = QStringLiteral("src/products/owncodes.cpp");
+    const QStringList found = testsupport::foundInSources(
+        QStringLiteral(DALVEX_SOURCE_DIR), [&](const QString &path, const QString &text) {
+            QStringList lines;
+            if (path.startsWith(QStringLiteral("src/platform/money.")) || path == barcodeDigits)
+                return lines;
+            for (auto match = rawUnitsAsText.globalMatch(text); match.hasNext();)
+                lines << path + QStringLiteral(": ") + match.next().captured(0);
+            return lines;
+        });
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
 }
 
 QTEST_GUILESS_MAIN(tst_money)

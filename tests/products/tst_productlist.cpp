@@ -152,6 +152,15 @@ private slots:
         const productlist::Totals none = productlist::totals(list.model, list.rows.shownRows());
         QCOMPARE(productlist::totalsFooters(none).at(1).text, QString("0 Çeşit ürün  -0,00 TL. -"));
         QCOMPARE(productlist::filteredFooters().at(2).text, QString("0.00"));
+
+        // A stock value past the money limit, exact or by the row: the word.
+        QVERIFY(db::exec(query, "UPDATE urunler SET gelis = 6999999.99, stok = -10000000.999, satis = 9999999.99"
+                                " WHERE barkod = '12345'"));
+        QVERIFY(list.load());
+        list.rows.setFilterText(Column::Name, QString());
+        const QList<productlist::Footer> past = productlist::totalsFooters(productlist::totals(list.model, list.rows.shownRows()));
+        QCOMPARE(past.at(2).text, Money::beyondText());
+        QCOMPARE(past.at(3).text, Money::beyondText());
     }
 
     void quickEditWritesOneCell()

@@ -254,6 +254,22 @@ private slots:
         QCOMPARE(empty.stock, QString("0"));
     }
 
+    // A product's value past the money limit makes every sum it enters
+    // say so, never a figure cut at the limit.
+    void costTotalsPastTheLimitSaySo()
+    {
+        const stockreports::CostTotals totals = stockreports::costTotals(
+            {{Quantity::parse("-10000000,999"), Money::parse("6999999,99"), Money::parse("9999999,99")},
+             {Quantity::parse("2"), Money::parse("1"), Money::parse("10000000000000")}});
+        QCOMPARE(totals.lines.at(0).cost->text(), Money::beyondText());
+        QCOMPARE(totals.lines.at(1).cost->text(), QString("2,00"));
+        const stockreports::CostFooters footers = stockreports::costFooters(totals);
+        QCOMPARE(footers.cost, Money::beyondText());
+        QCOMPARE(footers.sale, Money::beyondText());
+        QCOMPARE(footers.name, Money::beyondText());
+        QCOMPARE(footers.stock, QString("-9999998,999"));
+    }
+
     void receiptsOfATimeRange()
     {
         const QDate day(2026, 3, 5);

@@ -50,7 +50,7 @@ bool CorrectionFrame::open(const books::statement::Line &line, const std::option
     m_line = line;
     islembilgi->setText(line.kind.trimmed());
     m_amount = *side == books::statement::Side::Debit ? line.debit : line.credit;
-    tutar->setText(m_amount.isZero() ? QString() : trtext::formatScaled(m_amount.kurus(), 2, kAmountPattern));
+    tutar->setText(m_amount.isZero() ? QString() : m_amount.text(kAmountPattern));
     show();
     tutar->setFocus();
     return true;

@@ -78,7 +78,7 @@ QDateEdit *dateBox(const QString &name, const QDate &date, QWidget *parent)
 
 QString balanceText(Money amount)
 {
-    return trtext::formatScaled(amount.kurus(), 2, kBalancePattern);
+    return amount.text(kBalancePattern);
 }
 
 void tell(QWidget *parent, const core::Result &outcome)

@@ -54,7 +54,7 @@ QPointer<musterihareketler2> &openStatement()
 
 QString figure(Money amount)
 {
-    return trtext::formatScaled(amount.kurus(), 2, kFigure);
+    return amount.text(kFigure);
 }
 
 // An amount cell: empty for 0, as the ledger's columns show.

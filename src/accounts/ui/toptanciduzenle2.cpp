@@ -421,10 +421,10 @@ void toptanciduzenle2::FillStatement()
         m_reads->failed(error, satisekrani1);
         return;
     }
-    devreden->setText(trtext::formatScaled(m_statement.carriedOver.kurus(), 2, kAmountPattern));
+    devreden->setText(m_statement.carriedOver.text(kAmountPattern));
     const QSignalBlocker filling(satisekrani1);
     const auto amount = [](Money value) {
-        return value.isZero() ? QString() : trtext::formatScaled(value.kurus(), 2, kAmountPattern);
+        return value.isZero() ? QString() : value.text(kAmountPattern);
     };
     m_statementColumns->fill([&] {
         satisekrani1->setRowCount(0);
@@ -439,7 +439,7 @@ void toptanciduzenle2::FillStatement()
                                     line.kind,
                                     amount(line.debit),
                                     amount(line.credit),
-                                    trtext::formatScaled(line.balance.kurus(), 2, kAmountPattern),
+                                    line.balance.text(kAmountPattern),
                                     QString(),
                                     line.document,
                                     QString()};
@@ -542,8 +542,8 @@ void toptanciduzenle2::printStatement()
     report::DataTable heading;
     heading.columns = {QStringLiteral("geneltoplam"), QStringLiteral("tutar"), QStringLiteral("cariadi")};
     const QString pattern = QStringLiteral("###,###,##0.00");
-    heading.rows.append({trtext::formatScaled(Money::parse(ilkborcu->text()).value_or(Money()).kurus(), 2, pattern),
-                         trtext::formatScaled(m_statement.carriedOver.kurus(), 2, pattern), firmadi->text()});
+    heading.rows.append({Money::parse(ilkborcu->text()).value_or(Money()).text(pattern),
+                         m_statement.carriedOver.text(pattern), firmadi->text()});
     report::Report statement;
     statement.setDataSet(QStringLiteral("toptanciislemleri"), rows);
     statement.setDataSet(QStringLiteral("zgecicifisbilgileri"), heading);
@@ -610,15 +610,15 @@ void toptanciduzenle2::refreshBalance()
     const books::ledger::Maintained maintained = books::ledger::maintainCache(database, books::ledger::suppliers(), m_no);
     enableConfirms();
     if (maintained.result.ok())
-        showBalance(maintained.sums.balance().kurus());
+        showBalance(maintained.sums.balance());
     else
         m_reads->failed(maintained.result.hasFailed() ? maintained.result.driverText() : maintained.result.message(),
                         ilkborcu);
 }
 
-void toptanciduzenle2::showBalance(qint64 kurus)
+void toptanciduzenle2::showBalance(Money balance)
 {
-    ilkborcu->setText(trtext::formatScaled(kurus, 2, kBalancePattern));
+    ilkborcu->setText(balance.text(kBalancePattern));
     ilkborcu1->setText(ilkborcu->text());
     m_reads->read(ilkborcu);
 }
@@ -670,7 +670,7 @@ bool toptanciduzenle2::post(int kind, Money amount, QLineEdit *amountBox, const 
         return false;
     amountBox->clear();
     faturanoa->clear();
-    showBalance(sums.balance().kurus());
+    showBalance(sums.balance());
     FillStatement();
     return true;
 }

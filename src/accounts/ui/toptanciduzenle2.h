@@ -126,7 +126,7 @@ private:
     void pressLetter(int index);
     void enableConfirms();
     void amountChanged(QLineEdit *box);
-    void showBalance(qint64 kurus);
+    void showBalance(Money balance);
     // The amount of an entry: asked for when the box is empty, refused when
     // it cannot be held, then confirmed with the question; empty on any stop.
     std::optional<Money> confirmedAmount(FigureBox *box, const QString &missing, const QString &refusal,

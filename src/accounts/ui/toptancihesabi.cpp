@@ -194,7 +194,7 @@ void toptancihesabi::sumInto(const QList<QLineEdit *> &boxes)
         Money sum;
         for (int row = 0; row < model->rowCount(); ++row)
             sum += model->money(row, column);
-        box->setText(trtext::formatScaled(sum.kurus(), 2, kTotalPattern));
+        box->setText(sum.text(kTotalPattern));
     }
 }
 

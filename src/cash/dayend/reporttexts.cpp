@@ -32,7 +32,7 @@ QString groupedAmount(Money amount)
 
 QString bareAmount(Money amount)
 {
-    return trtext::formatScaled(amount.kurus(), 2, QStringLiteral("0.##"));
+    return amount.text(QStringLiteral("0.##"));
 }
 
 QString momentText(const QDateTime &moment)

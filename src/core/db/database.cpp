@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 namespace db {
 
@@ -223,6 +224,18 @@ bool withError(const QSqlQuery &query, bool ran, QString *error)
 
 }  // namespace
 
+QString unstorableFigure(const QVariantList &values)
+{
+    const bool unstorable = std::any_of(values.cbegin(), values.cend(), [](const QVariant &value) {
+        const int type = value.metaType().id();
+        return (type == QMetaType::Double && !std::isfinite(*static_cast<const double *>(value.constData())))
+               || (type == QMetaType::Float && !std::isfinite(*static_cast<const float *>(value.constData())));
+    });
+    return unstorable ? QStringLiteral("Bir tutar ya da miktar, tutulabilecek en büyük rakamı aşıyor "
+                                       "(10.000.000.000.000,00); hiçbir şey yazılmadı.")
+                      : QString();
+}
+
 bool isNullValue(const QVariant &value)
 {
     if (value.isNull())
@@ -268,6 +281,11 @@ bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values, QStr
     // trip on the server where a prepare, a run and a release take three.
     if (values.isEmpty())
         return withError(query, query.exec(sql), error);
+    if (const QString unstorable = unstorableFigure(values); !unstorable.isEmpty()) {
+        if (error)
+            *error = unstorable;
+        return false;
+    }
     if (!query.prepare(sql))
         return withError(query, false, error);
     for (const QVariant &value : values)
@@ -277,6 +295,11 @@ bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values, QStr
 
 bool exec(QSqlQuery &query, QString *error)
 {
+    if (const QString unstorable = unstorableFigure(query.boundValues()); !unstorable.isEmpty()) {
+        if (error)
+            *error = unstorable;
+        return false;
+    }
     return withError(query, query.exec(), error);
 }
 
@@ -341,6 +364,13 @@ bool insertRowsAfter(const QSqlDatabase &database, const QString &before, const 
                      const QString &table, const QStringList &columns, const QList<QVariantList> &rows,
                      QString *error)
 {
+    for (const QVariantList &row : rows) {
+        if (const QString unstorable = unstorableFigure(row); !unstorable.isEmpty()) {
+            if (error)
+                *error = unstorable;
+            return false;
+        }
+    }
     const Engine engine = engineOf(database);
     sqlite3 *local = engine == Engine::Sqlite ? sqliteHandle(database) : nullptr;
     if (local && !columns.isEmpty() && rows.size() > 1

@@ -80,6 +80,12 @@ inline const QString kLikeEscape = QStringLiteral(" ESCAPE '!'");
 // empty text.
 bool isNullValue(const QVariant &value);
 
+// A money or quantity figure past its type's limit reaches a write as a
+// number that is not finite (Money::toDouble); SQLite would store it as
+// NULL. Every write refuses such a value with this sentence and runs
+// nothing; empty when every value can be stored.
+QString unstorableFigure(const QVariantList &values);
+
 // Prepares and runs a statement with positional bound values (one without
 // values runs unprepared). False and the driver's text in *error on failure.
 bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values = {}, QString *error = nullptr);

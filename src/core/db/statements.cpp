@@ -133,6 +133,11 @@ bool Statement::prepared()
 bool Statement::exec(const QVariantList &values, QString *error)
 {
     m_sqliteError.reset();
+    if (refusedUnstorable(values)) {
+        if (error)
+            *error = m_sqliteError->text();
+        return false;
+    }
     if (prepared()) {
         for (int i = 0; i < values.size(); ++i)
             m_query->bindValue(i, values[i]);
@@ -143,8 +148,20 @@ bool Statement::exec(const QVariantList &values, QString *error)
     return !m_failed;
 }
 
+bool Statement::refusedUnstorable(const QVariantList &values)
+{
+    const QString unstorable = unstorableFigure(values);
+    if (unstorable.isEmpty())
+        return false;
+    m_failed = true;
+    m_sqliteError = QSqlError(QString(), unstorable, QSqlError::StatementError);
+    return true;
+}
+
 bool Statement::run(const QVariantList &values, QList<QVariantList> *rows)
 {
+    if (refusedUnstorable(values))
+        return false;
     if (m_engine == Engine::Sqlite && std::all_of(values.cbegin(), values.cend(), isPlainValue)) {
         if (!prepared())
             return false;

@@ -46,6 +46,8 @@ public:
 
 private:
     bool prepared();
+    // A value no column can hold (unstorableFigure): failed with its sentence.
+    bool refusedUnstorable(const QVariantList &values);
     bool runOnSqlite(sqlite3_stmt *statement, const QVariantList &values, QList<QVariantList> *rows);
 
     QSqlQuery *m_query = nullptr;
@@ -55,7 +57,7 @@ private:
     Engine m_engine;
     bool m_prepared = false;
     bool m_failed = false;
-    std::optional<QSqlError> m_sqliteError;  // of a run through SQLite's own interface
+    std::optional<QSqlError> m_sqliteError;  // of a run through SQLite's own interface, or a refused value
 };
 
 // Lets go of the statements kept for the connection; call it before

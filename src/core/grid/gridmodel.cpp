@@ -494,11 +494,11 @@ QString GridModel::shownText(int column, const QVariant &value) const
         return value.toString();
     case ValueKind::Money:
         return definition.format.isEmpty() ? value.value<Money>().text()
-                                           : trtext::formatScaled(value.value<Money>().kurus(), 2, definition.format);
+                                           : value.value<Money>().text(definition.format);
     case ValueKind::Quantity:
         return definition.format.isEmpty()
-                   ? trtext::formatScaled(value.value<Quantity>().thousandths(), 3, kShownQuantity)
-                   : trtext::formatScaled(value.value<Quantity>().thousandths(), 3, definition.format);
+                   ? value.value<Quantity>().text(kShownQuantity)
+                   : value.value<Quantity>().text(definition.format);
     case ValueKind::Number:
         return trtext::formatNumber(value.toDouble(), definition.format.isEmpty() ? kGeneralNumber : definition.format);
     case ValueKind::Date:

@@ -2,6 +2,7 @@
 
 #include "core/glossy/candybutton.h"
 #include "core/ui/look.h"
+#include "platform/money.h"
 
 #include <QAbstractButton>
 #include <QBackingStore>
@@ -536,7 +537,8 @@ void showStartOfSetText(QLineEdit *box)
 bool isFigure(const QString &text)
 {
     static const QRegularExpression figure(QStringLiteral("^\\s*[-+]?[0-9][0-9.,:/]*( TL)?\\s*$"));
-    return figure.match(text).hasMatch();
+    // The word that stands for a figure past its limit is read whole too.
+    return figure.match(text).hasMatch() || text.trimmed() == Money::beyondText();
 }
 
 FittedLine fitLine(const QString &text, const QFont &font, int width)

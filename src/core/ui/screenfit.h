@@ -104,7 +104,8 @@ bool textOverflows(const QLineEdit *box);
 void showStartOfSetText(QLineEdit *box);
 
 // A figure: an amount, a quantity, a code, a date or a time of day, with
-// its currency where it has one ("12,50 TL"). Shown, it is never cut.
+// its currency where it has one ("12,50 TL"), or the word of a figure past
+// its limit. Shown, it is never cut.
 bool isFigure(const QString &text);
 
 // The smallest type a figure is read in at a glance on a till.

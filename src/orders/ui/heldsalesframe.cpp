@@ -228,7 +228,7 @@ void HeldSalesFrame::openListMode()
         // One held sale a button, in three lines so that it fits.
         button->setText(QStringLiteral("%1 Tarih :%2\n--> %3\nToplam : %4")
                             .arg(QString::number(sale.key), trtext::formatDateTime(sale.at), sale.staff,
-                                 trtext::formatScaled(sale.total.kurus(), 2, kListAmount)));
+                                 sale.total.text(kListAmount)));
         button->setToolTip(QString::number(sale.key));
         button->show();
         m_listedKeys << sale.key;

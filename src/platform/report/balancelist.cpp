@@ -24,11 +24,11 @@ QString fill(const QString &templateText, const QStringList &linePlaceholders, c
         QStringList record;
         for (const QString &line : account.lines)
             record << valueText(line);
-        record << valueText(balanceIndent + trtext::formatAmount(account.balance.toDouble()));
+        record << valueText(balanceIndent + account.balance.text(QStringLiteral("#,##0.00")));
         blocks.records << record;
         total += account.balance;
     }
-    blocks.total = valueText(trtext::formatAmount(total.toDouble()));
+    blocks.total = valueText(total.text(QStringLiteral("#,##0.00")));
     return richtext::fillBlocks(templateText, blocks);
 }
 

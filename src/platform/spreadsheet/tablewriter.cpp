@@ -116,12 +116,19 @@ lxw_error writeCell(lxw_worksheet *sheet, int row, int column, const QVariant &c
     const auto c = static_cast<lxw_col_t>(column);
     if (!cell.isValid() || cell.isNull())
         return LXW_NO_ERROR;
+    // A figure past its limit is written as its word, never as a number.
     if (cell.metaType() == QMetaType::fromType<Money>()) {
-        return worksheet_write_number(sheet, r, c, cell.value<Money>().toDouble(),
-                                      bold ? formats.boldMoney : formats.money);
+        const Money amount = cell.value<Money>();
+        if (amount.isBeyondLimit())
+            return worksheet_write_string(sheet, r, c, amount.text().toUtf8().constData(), rowFormat);
+        return worksheet_write_number(sheet, r, c, amount.toDouble(), bold ? formats.boldMoney : formats.money);
     }
-    if (cell.metaType() == QMetaType::fromType<Quantity>())
-        return worksheet_write_number(sheet, r, c, cell.value<Quantity>().toDouble(), rowFormat);
+    if (cell.metaType() == QMetaType::fromType<Quantity>()) {
+        const Quantity quantity = cell.value<Quantity>();
+        if (quantity.isBeyondLimit())
+            return worksheet_write_string(sheet, r, c, quantity.text().toUtf8().constData(), rowFormat);
+        return worksheet_write_number(sheet, r, c, quantity.toDouble(), rowFormat);
+    }
     if (cell.metaType().id() == QMetaType::QDate || cell.metaType().id() == QMetaType::QDateTime) {
         const QDateTime moment = cell.metaType().id() == QMetaType::QDate ? cell.toDate().startOfDay()
                                                                            : cell.toDateTime();

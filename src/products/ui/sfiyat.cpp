@@ -99,7 +99,7 @@ void sfiyat::check()
     if (found) {
         fiyargorbarkodu2->setText(found->barkod);
         fiyargoradi->setText(found->urun);
-        fiyargorfiyati->setText(trtext::formatScaled(found->satis.kurus(), 2, QStringLiteral("#,##0.00")));
+        fiyargorfiyati->setText(found->satis.text(QStringLiteral("#,##0.00")));
         checkout::pole::showPriceCheck(found->urun, found->satis);
     }
     fiyargorbarkodu->clear();

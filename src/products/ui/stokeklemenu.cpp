@@ -110,7 +110,7 @@ void stokeklemenu::showProduct(const products::goodsin::Found &found)
 {
     m_product = found;
     urun->setText(found.urun);
-    stok->setText(trtext::formatScaled(found.stok.thousandths(), 3, QStringLiteral("#,##0.###")));
+    stok->setText(found.stok.text(QStringLiteral("#,##0.###")));
     alis->setText(found.gelis.plainText());
     satis->setText(found.satis.plainText());
     barkod->clear();

@@ -33,7 +33,7 @@ const QString kHoursNotNumber = QStringLiteral("Fazla mesai saati bir sayı olma
 
 QString amountText(Money amount)
 {
-    return trtext::formatScaled(amount.kurus(), 2, QStringLiteral("###,###,##0.00"));
+    return amount.text(QStringLiteral("###,###,##0.00"));
 }
 
 int numberIn(const QComboBox *box)

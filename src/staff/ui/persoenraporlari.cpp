@@ -198,7 +198,7 @@ persoenraporlari &persoenraporlari::openFor(int staffNo, const QString &name, Mo
     screen.m_staffNo = staffNo;
     screen.vkFrame1->setTitle(name);
     screen.TDBGrid1->setTitle(name + QStringLiteral(" HESAP EXTRESİ"));
-    screen.maasi->setText(trtext::formatScaled(salary.kurus(), 2, QStringLiteral("###,###,##0.00")));
+    screen.maasi->setText(salary.text(QStringLiteral("###,###,##0.00")));
     screen.islem->hide();
     screen.reload();
     screen.show();
