@@ -147,6 +147,32 @@ void ScreenFitFixture::verifyFits(QWidget *window, QWidget *checked, const QStri
     QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));
 }
 
+QStringList ScreenFitFixture::partsShownInPlace(QWidget *window, const QSize &size)
+{
+    QStringList faults;
+    for (const QPointer<QAbstractButton> key : window->findChildren<QAbstractButton *>()) {
+        if (!key || !key->property("showsPart").toBool() || !key->isVisibleTo(window) || !key->isEnabled())
+            continue;
+        const QSize before = window->size();
+        const QHash<const QAbstractButton *, QRect> places = keyPlaces(window);
+        key->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QString state = QStringLiteral("%1 \"%2\" pressed").arg(key->objectName(), key->text());
+        if (window->size() != before)
+            faults << QStringLiteral("%1: the window %2×%3 → %4×%5")
+                          .arg(state)
+                          .arg(before.width())
+                          .arg(before.height())
+                          .arg(window->width())
+                          .arg(window->height());
+        faults << headed(state, testsupport::unfittedControls(window, size));
+        faults << headed(state, movedKeys(places, window));
+        if (key)
+            key->click();
+    }
+    return faults;
+}
+
 void ScreenFitFixture::initTestCase()
 {
     // As the program does at its start.
@@ -237,6 +263,7 @@ void ScreenFitFixture::everyScreenFits()
             }
             unfitted = testsupport::unfittedControls(shown, size);
             longest = testsupport::pictureOf(shown);
+            unfitted << partsShownInPlace(shown, size);
             ownSheets = ownStyleSheets(shown);
             const QString picture = QStringLiteral("%1-%2").arg(opened.name).arg(size.width());
             pictured = testsupport::saveScreenshot(shown, picture) && testsupport::saveWidgetTree(shown, picture);

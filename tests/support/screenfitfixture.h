@@ -85,6 +85,10 @@ private slots:
 
 private:
     void addScreenRows();
+    // Every key of the window that shows a part of it in place pressed in
+    // turn, and pressed again: what does not fit while the part shows, the
+    // window grown or a key moved. Empty when each holds.
+    static QStringList partsShownInPlace(QWidget *window, const QSize &size);
 
     const QList<everyscreen::Screen> m_family;
     QTemporaryDir m_shop;
