@@ -82,6 +82,37 @@ private slots:
         QVERIFY(label->shownFits());
     }
 
+    // Beside a long end a name still shows about a dozen letters: the line
+    // takes a smaller type for them, down to the least a cashier reads;
+    // where even that leaves less, the label tells it does not fit.
+    void nameKeepsAReadableShareBesideItsEnd_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("room for a dozen letters in a smaller type") << 230 << true;
+        QTest::newRow("no room for them in the least type") << 120 << false;
+    }
+
+    void nameKeepsAReadableShareBesideItsEnd()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, fits);
+        QWidget window;
+        auto *row = new QHBoxLayout(&window);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto *label = new ElidedLabel(&window);
+        row->addWidget(label);
+        const QString end = QStringLiteral(" Kalan Stok -9.999.999,999");
+        label->setNameAndEnd(QString(100, QLatin1Char('M')), end);
+        window.resize(width, 40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QString shown = label->shownText();
+        QCOMPARE(label->shownFits(), fits);
+        if (fits)
+            QVERIFY2(shown.endsWith(end) && shown.count(QLatin1Char('M')) >= 12, qPrintable(shown));
+    }
+
     // A name that holds an unclosed right-to-left mark turns none of the
     // program's words after it: the stock reads as it is.
     void aNameTurnsNoWordAfterIt()

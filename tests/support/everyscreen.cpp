@@ -291,6 +291,14 @@ const QList<Screen> &saleScreens()
              sales.AddSaleLine(QStringLiteral("8690000000017"), Quantity::fromStored(1));
              return &sales;
          }},
+        {"satis (a return of the widest product)", [] {
+             // The return tab, as F9 gives it, with the line of the longest name.
+             satis &sales = screens::get<satis>();
+             sales.showSignedIn(signin::currentUser().user());
+             QTest::keyClick(&sales, Qt::Key_F9);
+             sales.AddSaleLine(longestday::kWideProduct, Quantity::fromStored(1));
+             return &sales;
+         }},
         {"satisduzenleme", [] {
              satisduzenleme::open(screens::get<satis>());
              return &screens::get<satisduzenleme>();
