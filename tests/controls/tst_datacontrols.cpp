@@ -327,6 +327,26 @@ private slots:
         QVERIFY(dropDown->width() >= choice->width());
         choice->hidePopup();
     }
+
+    // A closed choice shows a long choice's start with "…" before its arrow,
+    // a short one whole, the box never wider for either.
+    void closedChoiceShowsItsStart()
+    {
+        QWidget window;
+        auto *choice = new QComboBox(&window);
+        choice->setGeometry(10, 10, 150, 30);
+        const QString longest = QString(50, QChar(0x015E));  // 50 × "Ş"
+        choice->addItems({QStringLiteral("ÇAY"), longest});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        choice->grab();
+        QCOMPARE(choice->property("shownText").toString(), QStringLiteral("ÇAY"));
+        choice->setCurrentIndex(1);
+        choice->grab();
+        const QString shown = choice->property("shownText").toString();
+        QVERIFY2(shown.endsWith(kEllipsis) && shown.size() > 2 && longest.startsWith(shown.chopped(1)), qPrintable(shown));
+        QVERIFY(widthOf(choice, shown) < choice->width());
+    }
 };
 
 QTEST_MAIN(tst_datacontrols)

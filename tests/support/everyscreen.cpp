@@ -611,6 +611,14 @@ const QList<Screen> &systemScreens()
         {"FrmAccount", [] { return shown<FrmAccount>(); }},
         {"FrmAddAccount", [] { return pressedOn<FrmAddAccount>(shown<FrmAccount>(), QStringLiteral("Ekle")); }},
         {"frmBackUp", [] { return shown<frmBackUp>(); }},
+        // A folder about 200 characters deep chosen as the place of the backup.
+        {"frmBackUp (a deep folder chosen)", [] { return shown<frmBackUp>(); }, false,
+         [](QWidget *window) {
+             auto *place = window->findChild<QComboBox *>(QStringLiteral("Drive1"));
+             const QString folder = deepFolder();
+             place->addItem(QDir::toNativeSeparators(folder), folder);
+             place->setCurrentIndex(place->count() - 1);
+         }},
         {"frmEditAccount", [] { return pressedOn<frmEditAccount>(shown<FrmAccount>(), QStringLiteral("Düzenle")); }},
         {"frmlogin", [] { return shown<frmlogin>(); }},
         {"frmprint", [] { return &frmprint::open(true); }},
