@@ -257,6 +257,25 @@ private slots:
         QCOMPARE(typed->cursorPosition(), 2 * name.size());
     }
 
+    // A long choice picked in a choice that can be typed in shows its start,
+    // though the box has the focus and the choice is selected whole.
+    void aPickedChoiceShowsItsStart()
+    {
+        QWidget window;
+        auto *choice = new QComboBox(&window);
+        choice->setEditable(true);
+        choice->setGeometry(10, 10, 150, 30);
+        const QString longest = QStringLiteral("ŞAHİNOĞLU ") + QString(50, QLatin1Char('W'));
+        choice->addItems({QStringLiteral("A"), longest});
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        choice->setFocus();
+        choice->setCurrentIndex(1);
+        QVERIFY(QTest::qWaitFor([choice] { return choice->lineEdit()->cursorPosition() == 0; }));
+        QCOMPARE(choice->lineEdit()->text(), longest);
+    }
+
     void keyCaptionEndsInsideTheKey_data()
     {
         QTest::addColumn<QString>("caption");

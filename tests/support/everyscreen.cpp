@@ -101,6 +101,7 @@
 #include "products/ui/hizligiris.h"
 #include "products/ui/kisiekle2.h"
 #include "products/ui/kritikstokraporu.h"
+#include "products/ui/productticklist.h"
 #include "products/ui/manuelsat.h"
 #include "products/ui/resimkonumubelirle.h"
 #include "products/ui/sayim.h"
@@ -486,6 +487,18 @@ const QList<Screen> &stockScreens()
         {"topligrubdegistirme", [] { return &topligrubdegistirme::open(); }},
         {"toplufiyat2", [] { return &toplufiyat2::open(); }},
         {"Toplufiyat", [] { return &Toplufiyat::open(); }},
+        // Every product ticked and moved over at a new price, as AKTAR does.
+        {"Toplufiyat (AKTAR pressed)", [] { return &Toplufiyat::open(); }, false,
+         [](QWidget *window) {
+             auto *prices = static_cast<Toplufiyat *>(window);
+             if (!QTest::qWaitFor([prices] { return listsRead(prices); }))
+                 return;
+             grid::GridModel *rows = prices->collector->list()->ListView1->model();
+             for (int row = 0; row < rows->rowCount(); ++row)
+                 rows->setTicked(row, true);
+             prices->odemeyap->setText(QStringLiteral("12,50"));
+             press(prices, QStringLiteral("AKTAR"));
+         }},
         {"Toplufiyat (a product to change)", [] {
              Toplufiyat &prices = Toplufiyat::open();
              QString error;

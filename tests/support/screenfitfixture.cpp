@@ -173,6 +173,38 @@ QStringList ScreenFitFixture::partsShownInPlace(QWidget *window, const QSize &si
     return faults;
 }
 
+QStringList ScreenFitFixture::keysMovedByState(const everyscreen::Screen &screen)
+{
+    if (!screen.state)
+        return {};
+    everyscreen::Screen asOpened = screen;
+    asOpened.state = {};
+    QStringList moved;
+    testsupport::MessageCatcher messages;
+    messages.queueAnswers(screen.answers);
+    everyscreen::whileOpen(asOpened, [&](QWidget *window) {
+        const QPointer<QWidget> shown = window;
+        if (!settled(shown))
+            return;
+        QCoreApplication::processEvents();
+        const QHash<const QAbstractButton *, QRect> before = keyPlaces(shown);
+        const QSize size = shown->size();
+        screen.state(shown);
+        if (!settled(shown))
+            return;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        if (shown->size() != size)
+            moved << QStringLiteral("the window %1×%2 → %3×%4")
+                         .arg(size.width())
+                         .arg(size.height())
+                         .arg(shown->width())
+                         .arg(shown->height());
+        moved << movedKeys(before, shown);
+    });
+    return headed(QStringLiteral("what the user did"), moved);
+}
+
 void ScreenFitFixture::initTestCase()
 {
     // As the program does at its start.
@@ -343,6 +375,7 @@ void ScreenFitFixture::everyListFitsEmptyAndFull()
         return;
     auto [full, unfitted] = measured(m_fullShop.path(), QStringLiteral("500 rows"), nullptr);
     QVERIFY2(full, "the window did not open on the shop of 500 rows");
+    unfitted << headed(QStringLiteral("500 rows"), keysMovedByState(opened));
     unfitted << headed(QStringLiteral("500 rows"), testsupport::heldAgainst(*empty, *full, longestday::holdsLongestData));
     QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));
 }

@@ -638,12 +638,28 @@ public:
                 if (!box->property(kTyping).toBool())
                     screenfit::showStartOfSetText(box);
             });
+            if (auto *choice = qobject_cast<QComboBox *>(box->parentWidget()); choice && choice->lineEdit() == box)
+                QObject::connect(choice, &QComboBox::currentIndexChanged, box,
+                                 [box] { QTimer::singleShot(0, box, [box] { showStartOfChoice(box); }); });
         }
         screenfit::showStartOfSetText(box);
         return false;
     }
 
 private:
+    // A choice picked shows its start, even in the box that has the focus;
+    // what Qt selected of it stays selected.
+    static void showStartOfChoice(QLineEdit *box)
+    {
+        if (box->property(kTyping).toBool() || !screenfit::textOverflows(box))
+            return;
+        const int length = int(box->text().size());
+        if (box->hasSelectedText())
+            box->setSelection(length, -length);
+        else
+            box->setCursorPosition(0);
+    }
+
     static constexpr const char *kTyping = "typingKey";
 };
 
