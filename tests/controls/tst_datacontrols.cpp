@@ -82,6 +82,37 @@ private slots:
         QVERIFY(label->shownFits());
     }
 
+    // Beside a long end a name still shows about a dozen letters: the line
+    // takes a smaller type for them, down to the least a cashier reads;
+    // where even that leaves less, the label tells it does not fit.
+    void nameKeepsAReadableShareBesideItsEnd_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("room for a dozen letters in a smaller type") << 230 << true;
+        QTest::newRow("no room for them in the least type") << 120 << false;
+    }
+
+    void nameKeepsAReadableShareBesideItsEnd()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, fits);
+        QWidget window;
+        auto *row = new QHBoxLayout(&window);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto *label = new ElidedLabel(&window);
+        row->addWidget(label);
+        const QString end = QStringLiteral(" Kalan Stok -9.999.999,999");
+        label->setNameAndEnd(QString(100, QLatin1Char('M')), end);
+        window.resize(width, 40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QString shown = label->shownText();
+        QCOMPARE(label->shownFits(), fits);
+        if (fits)
+            QVERIFY2(shown.endsWith(end) && shown.count(QLatin1Char('M')) >= 12, qPrintable(shown));
+    }
+
     // A name that holds an unclosed right-to-left mark turns none of the
     // program's words after it: the stock reads as it is.
     void aNameTurnsNoWordAfterIt()
@@ -226,6 +257,25 @@ private slots:
         QCOMPARE(typed->cursorPosition(), 2 * name.size());
     }
 
+    // A long choice picked in a choice that can be typed in shows its start,
+    // though the box has the focus and the choice is selected whole.
+    void aPickedChoiceShowsItsStart()
+    {
+        QWidget window;
+        auto *choice = new QComboBox(&window);
+        choice->setEditable(true);
+        choice->setGeometry(10, 10, 150, 30);
+        const QString longest = QStringLiteral("ŞAHİNOĞLU ") + QString(50, QLatin1Char('W'));
+        choice->addItems({QStringLiteral("A"), longest});
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        choice->setFocus();
+        choice->setCurrentIndex(1);
+        QVERIFY(QTest::qWaitFor([choice] { return choice->lineEdit()->cursorPosition() == 0; }));
+        QCOMPARE(choice->lineEdit()->text(), longest);
+    }
+
     void keyCaptionEndsInsideTheKey_data()
     {
         QTest::addColumn<QString>("caption");
@@ -295,6 +345,26 @@ private slots:
                  qPrintable(QStringLiteral("%1 past %2").arg(dropDown->geometry().right()).arg(windowRight)));
         QVERIFY(dropDown->width() >= choice->width());
         choice->hidePopup();
+    }
+
+    // A closed choice shows a long choice's start with "…" before its arrow,
+    // a short one whole, the box never wider for either.
+    void closedChoiceShowsItsStart()
+    {
+        QWidget window;
+        auto *choice = new QComboBox(&window);
+        choice->setGeometry(10, 10, 150, 30);
+        const QString longest = QString(50, QChar(0x015E));  // 50 × "Ş"
+        choice->addItems({QStringLiteral("ÇAY"), longest});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        choice->grab();
+        QCOMPARE(choice->property("shownText").toString(), QStringLiteral("ÇAY"));
+        choice->setCurrentIndex(1);
+        choice->grab();
+        const QString shown = choice->property("shownText").toString();
+        QVERIFY2(shown.endsWith(kEllipsis) && shown.size() > 2 && longest.startsWith(shown.chopped(1)), qPrintable(shown));
+        QVERIFY(widthOf(choice, shown) < choice->width());
     }
 };
 

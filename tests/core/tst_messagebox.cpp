@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTextLayout>
 #include <QTimer>
 #include <QtTest>
 
@@ -137,6 +138,46 @@ private slots:
         QCOMPARE(shown.text, text);
         QCOMPARE(shown.detail, detail);
         QVERIFY(shown.selectable);
+    }
+
+    // A name that opens a right-to-left run and never closes it turns none
+    // of the program's words after it, whether the message isolated the
+    // name or not; a name the message isolated keeps its marks.
+    void turnsNoWordOfTheProgram_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("isolated");
+        const QString turning = QStringLiteral("TERAZİ SAĞLAM ÜRÜN");
+        QTest::newRow("override left open") << QChar(0x202E) + turning << false;
+        QTest::newRow("override in an isolated name") << QChar(0x202E) + turning << true;
+        QTest::newRow("override closed in the name") << QChar(0x202E) + turning + QChar(0x202C) << false;
+    }
+
+    void turnsNoWordOfTheProgram()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, isolated);
+        const QString named = isolated ? QChar(0x2068) + name + QChar(0x2069) : name;
+        const QString words = QStringLiteral(" ÜRÜNÜ SİLİNSİN Mİ?");
+        const Shown shown = shownBox(QStringLiteral("Kasa 12: ") + named + words, QString());
+        QTextLayout layout(shown.text, QApplication::font());
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        const qsizetype start = shown.text.indexOf(QStringLiteral("SİLİNSİN"));
+        QVERIFY2(start > 0, qPrintable(shown.text));
+        for (qsizetype at = start; at < start + 7; ++at)
+            QVERIFY2(line.cursorToX(int(at)) < line.cursorToX(int(at) + 1), "the program's words read backwards");
+        // Word after word, left to right.
+        const qsizetype product = shown.text.indexOf(QStringLiteral(" ÜRÜNÜ"));
+        const qsizetype question = shown.text.indexOf(QStringLiteral("Mİ?"));
+        QVERIFY2(line.cursorToX(int(product) + 1) < line.cursorToX(int(start))
+                     && line.cursorToX(int(start)) < line.cursorToX(int(question)),
+                 "the program's words stand in another order");
+        const qsizetype twelve = shown.text.indexOf(QStringLiteral("12"));
+        QVERIFY(line.cursorToX(int(twelve)) < line.cursorToX(int(twelve) + 1));
+        if (isolated)
+            QVERIFY(shown.text.contains(named));
     }
 
     // A word longer than a box holds keeps its start and its end, the box

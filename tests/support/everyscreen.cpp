@@ -101,6 +101,7 @@
 #include "products/ui/hizligiris.h"
 #include "products/ui/kisiekle2.h"
 #include "products/ui/kritikstokraporu.h"
+#include "products/ui/productticklist.h"
 #include "products/ui/manuelsat.h"
 #include "products/ui/resimkonumubelirle.h"
 #include "products/ui/sayim.h"
@@ -291,6 +292,14 @@ const QList<Screen> &saleScreens()
              sales.AddSaleLine(QStringLiteral("8690000000017"), Quantity::fromStored(1));
              return &sales;
          }},
+        {"satis (a return of the widest product)", [] {
+             // The return tab, as F9 gives it, with the line of the longest name.
+             satis &sales = screens::get<satis>();
+             sales.showSignedIn(signin::currentUser().user());
+             QTest::keyClick(&sales, Qt::Key_F9);
+             sales.AddSaleLine(longestday::kWideProduct, Quantity::fromStored(1));
+             return &sales;
+         }},
         {"satisduzenleme", [] {
              satisduzenleme::open(screens::get<satis>());
              return &screens::get<satisduzenleme>();
@@ -478,6 +487,18 @@ const QList<Screen> &stockScreens()
         {"topligrubdegistirme", [] { return &topligrubdegistirme::open(); }},
         {"toplufiyat2", [] { return &toplufiyat2::open(); }},
         {"Toplufiyat", [] { return &Toplufiyat::open(); }},
+        // Every product ticked and moved over at a new price, as AKTAR does.
+        {"Toplufiyat (AKTAR pressed)", [] { return &Toplufiyat::open(); }, false,
+         [](QWidget *window) {
+             auto *prices = static_cast<Toplufiyat *>(window);
+             if (!QTest::qWaitFor([prices] { return listsRead(prices); }))
+                 return;
+             grid::GridModel *rows = prices->collector->list()->ListView1->model();
+             for (int row = 0; row < rows->rowCount(); ++row)
+                 rows->setTicked(row, true);
+             prices->odemeyap->setText(QStringLiteral("12,50"));
+             press(prices, QStringLiteral("AKTAR"));
+         }},
         {"Toplufiyat (a product to change)", [] {
              Toplufiyat &prices = Toplufiyat::open();
              QString error;
@@ -603,6 +624,14 @@ const QList<Screen> &systemScreens()
         {"FrmAccount", [] { return shown<FrmAccount>(); }},
         {"FrmAddAccount", [] { return pressedOn<FrmAddAccount>(shown<FrmAccount>(), QStringLiteral("Ekle")); }},
         {"frmBackUp", [] { return shown<frmBackUp>(); }},
+        // A folder about 200 characters deep chosen as the place of the backup.
+        {"frmBackUp (a deep folder chosen)", [] { return shown<frmBackUp>(); }, false,
+         [](QWidget *window) {
+             auto *place = window->findChild<QComboBox *>(QStringLiteral("Drive1"));
+             const QString folder = deepFolder();
+             place->addItem(QDir::toNativeSeparators(folder), folder);
+             place->setCurrentIndex(place->count() - 1);
+         }},
         {"frmEditAccount", [] { return pressedOn<frmEditAccount>(shown<FrmAccount>(), QStringLiteral("Düzenle")); }},
         {"frmlogin", [] { return shown<frmlogin>(); }},
         {"frmprint", [] { return &frmprint::open(true); }},

@@ -147,6 +147,64 @@ void ScreenFitFixture::verifyFits(QWidget *window, QWidget *checked, const QStri
     QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));
 }
 
+QStringList ScreenFitFixture::partsShownInPlace(QWidget *window, const QSize &size)
+{
+    QStringList faults;
+    for (const QPointer<QAbstractButton> key : window->findChildren<QAbstractButton *>()) {
+        if (!key || !key->property("showsPart").toBool() || !key->isVisibleTo(window) || !key->isEnabled())
+            continue;
+        const QSize before = window->size();
+        const QHash<const QAbstractButton *, QRect> places = keyPlaces(window);
+        key->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QString state = QStringLiteral("%1 \"%2\" pressed").arg(key->objectName(), key->text());
+        if (window->size() != before)
+            faults << QStringLiteral("%1: the window %2×%3 → %4×%5")
+                          .arg(state)
+                          .arg(before.width())
+                          .arg(before.height())
+                          .arg(window->width())
+                          .arg(window->height());
+        faults << headed(state, testsupport::unfittedControls(window, size));
+        faults << headed(state, movedKeys(places, window));
+        if (key)
+            key->click();
+    }
+    return faults;
+}
+
+QStringList ScreenFitFixture::keysMovedByState(const everyscreen::Screen &screen)
+{
+    if (!screen.state)
+        return {};
+    everyscreen::Screen asOpened = screen;
+    asOpened.state = {};
+    QStringList moved;
+    testsupport::MessageCatcher messages;
+    messages.queueAnswers(screen.answers);
+    everyscreen::whileOpen(asOpened, [&](QWidget *window) {
+        const QPointer<QWidget> shown = window;
+        if (!settled(shown))
+            return;
+        QCoreApplication::processEvents();
+        const QHash<const QAbstractButton *, QRect> before = keyPlaces(shown);
+        const QSize size = shown->size();
+        screen.state(shown);
+        if (!settled(shown))
+            return;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        if (shown->size() != size)
+            moved << QStringLiteral("the window %1×%2 → %3×%4")
+                         .arg(size.width())
+                         .arg(size.height())
+                         .arg(shown->width())
+                         .arg(shown->height());
+        moved << movedKeys(before, shown);
+    });
+    return headed(QStringLiteral("what the user did"), moved);
+}
+
 void ScreenFitFixture::initTestCase()
 {
     // As the program does at its start.
@@ -237,6 +295,7 @@ void ScreenFitFixture::everyScreenFits()
             }
             unfitted = testsupport::unfittedControls(shown, size);
             longest = testsupport::pictureOf(shown);
+            unfitted << partsShownInPlace(shown, size);
             ownSheets = ownStyleSheets(shown);
             const QString picture = QStringLiteral("%1-%2").arg(opened.name).arg(size.width());
             pictured = testsupport::saveScreenshot(shown, picture) && testsupport::saveWidgetTree(shown, picture);
@@ -316,6 +375,7 @@ void ScreenFitFixture::everyListFitsEmptyAndFull()
         return;
     auto [full, unfitted] = measured(m_fullShop.path(), QStringLiteral("500 rows"), nullptr);
     QVERIFY2(full, "the window did not open on the shop of 500 rows");
+    unfitted << headed(QStringLiteral("500 rows"), keysMovedByState(opened));
     unfitted << headed(QStringLiteral("500 rows"), testsupport::heldAgainst(*empty, *full, longestday::holdsLongestData));
     QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));
 }

@@ -85,6 +85,13 @@ private slots:
 
 private:
     void addScreenRows();
+    // Every key of the window that shows a part of it in place pressed in
+    // turn, and pressed again: what does not fit while the part shows, the
+    // window grown or a key moved. Empty when each holds.
+    static QStringList partsShownInPlace(QWidget *window, const QSize &size);
+    // The screen opened as it opens, then what the user does in it (its
+    // state): the window grown or a key moved by that; empty when none.
+    static QStringList keysMovedByState(const everyscreen::Screen &screen);
 
     const QList<everyscreen::Screen> m_family;
     QTemporaryDir m_shop;

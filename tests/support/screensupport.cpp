@@ -299,6 +299,25 @@ std::pair<QString, QSize> shownText(const QWidget *control)
     return {};
 }
 
+// A closed choice that, as it is drawn, shows neither its whole text nor its
+// start ending with "…"; empty for one that does, or for no choice.
+QString choiceCut(QWidget *control)
+{
+    auto *choice = qobject_cast<QComboBox *>(control);
+    if (!choice || choice->isEditable() || choice->currentText().isEmpty())
+        return {};
+    choice->grab();  // drawn as the user sees it
+    const QVariant told = choice->property("shownText");
+    if (!told.isValid())
+        return QStringLiteral("\"%1\" drawn by no one who tells what it shows").arg(choice->currentText());
+    const QString shown = told.toString();
+    const QString whole = choice->currentText();
+    const QChar ellipsis(0x2026);
+    if (shown == whole || (shown.size() > 1 && shown.endsWith(ellipsis) && whole.startsWith(shown.chopped(1))))
+        return {};
+    return QStringLiteral("shows \"%1\" of \"%2\"").arg(shown, whole);
+}
+
 // What a header section needs, as the header measures it itself: its
 // caption in bold (as a style sheet or a selected column draws it), with
 // the section's padding and sort arrow.
@@ -532,6 +551,8 @@ QStringList unfittedControls(QWidget *window, const QSize &size)
         }
         if (const auto *box = qobject_cast<const QLineEdit *>(control); box && showsItsEnd(box))
             unfitted << QStringLiteral("%1: \"%2\" shows its end, its start hidden").arg(name, box->text());
+        if (const QString cut = choiceCut(control); !cut.isEmpty())
+            unfitted << QStringLiteral("%1: %2").arg(name, cut);
         const auto [whole, room] = shownText(control);
         const QString text = measuredText(control, whole);
         if (text.isEmpty() || Qt::mightBeRichText(text))

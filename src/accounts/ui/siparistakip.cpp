@@ -235,8 +235,6 @@ QHBoxLayout *siparistakip::buildPeriodRow(QWidget *tab)
     period->addWidget(new QLabel(QStringLiteral("İki tarih arası siparişler"), tab));
     period->addWidget(ilktarih1);
     period->addWidget(ilktarih2);
-    QPushButton *quick = namedwidgets::button(QStringLiteral("tarihlerarasi"), QStringLiteral("..."), tab);
-    period->addWidget(quick);
     satislarim->setObjectName(QStringLiteral("satislarim"));
     auto *quickRow = new QHBoxLayout(satislarim);
     quickRow->setContentsMargins(0, 0, 0, 0);
@@ -258,10 +256,9 @@ QHBoxLayout *siparistakip::buildPeriodRow(QWidget *tab)
         });
         quickRow->addWidget(button);
     }
-    satislarim->hide();
-    period->addWidget(satislarim);
+    QPushButton *quick = namedwidgets::partKey(QStringLiteral("tarihlerarasi"), QStringLiteral("..."), satislarim, tab);
+    period->addWidget(quick);
     connect(quick, &QPushButton::clicked, this, [this, firstQuick] {
-        satislarim->setVisible(!satislarim->isVisible());
         if (satislarim->isVisible())
             firstQuick->setFocus();
     });

@@ -2,6 +2,7 @@
 
 #include "core/ui/screenfit.h"
 
+#include <QFontInfo>
 #include <QPainter>
 #include <QStyle>
 
@@ -41,14 +42,33 @@ QRect ElidedLabel::room() const
     return contentsRect().adjusted(margin(), margin(), -margin(), -margin());
 }
 
-// The name with its end, the name ending with "…" so that the end stays whole.
+// The name with its end, the name ending with "…" so that the end stays
+// whole. The name keeps a readable share (about a dozen letters): where the
+// end leaves it less, the line takes a smaller type, down to the least a
+// cashier reads; less than that share even then is no fit.
 ElidedLabel::Line ElidedLabel::keepingEnd(const QString &line) const
 {
     const int width = std::max(room().width(), 0);
     Line shown{line, font()};
     if (widthOf(shown.font, line) <= width)
         return shown;
+    constexpr int kReadableLetters = 12;
+    const auto readableIn = [this](const QFont &type) {
+        return widthOf(type, m_name.left(kReadableLetters) + QChar(0x2026));
+    };
+    constexpr qreal kStep = 0.5;
+    qreal points = shown.font.pointSizeF() > 0 ? shown.font.pointSizeF() : QFontInfo(shown.font).pointSizeF();
+    while (points - kStep >= screenfit::kSmallestReadablePoints
+           && width - widthOf(shown.font, m_end) < readableIn(shown.font)) {
+        points -= kStep;
+        shown.font.setPointSizeF(points);
+    }
+    if (widthOf(shown.font, line) <= width) {
+        shown.text = line;
+        return shown;
+    }
     const int endWidth = widthOf(shown.font, m_end);
+    shown.readable = width - endWidth >= readableIn(shown.font);
     const QFontMetrics metrics(shown.font);
     // The two parts side by side may take a pixel more than each alone.
     for (int nameRoom = width - endWidth; nameRoom >= 0; --nameRoom) {
@@ -58,6 +78,7 @@ ElidedLabel::Line ElidedLabel::keepingEnd(const QString &line) const
     }
     // Not even the end fits: it is cut as any text is, from its end.
     shown.text = metrics.elidedText(screenfit::isolated(QString()) + m_end, Qt::ElideRight, width);
+    shown.readable = false;
     return shown;
 }
 

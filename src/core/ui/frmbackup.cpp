@@ -6,6 +6,7 @@
 #include "core/managerpanel.h"
 #include "core/ui/filedialogs.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/warning.h"
 
 #include <QComboBox>
@@ -27,6 +28,8 @@ frmBackUp::frmBackUp(QWidget *parent) : QWidget(parent), m_quit([] { QCoreApplic
     auto *frame = new QGroupBox(QStringLiteral("YEDEKLEME"), this);
     Drive1 = new QComboBox(frame);
     Drive1->setObjectName(QStringLiteral("Drive1"));
+    // A folder chosen deep in the disk shows its start in the box's room.
+    screenfit::keepChoiceWithinRoom(Drive1);
     cmdFolder = new QPushButton(QStringLiteral("Konum seçin"), frame);
     cmdFolder->setObjectName(QStringLiteral("cmdFolder"));
     yedeklenecek = new ElidedBox(frame);

@@ -3,16 +3,21 @@
 #include "core/ui/screenfit.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolTip>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace look {
 
@@ -633,13 +638,71 @@ public:
                 if (!box->property(kTyping).toBool())
                     screenfit::showStartOfSetText(box);
             });
+            if (auto *choice = qobject_cast<QComboBox *>(box->parentWidget()); choice && choice->lineEdit() == box)
+                QObject::connect(choice, &QComboBox::currentIndexChanged, box,
+                                 [box] { QTimer::singleShot(0, box, [box] { showStartOfChoice(box); }); });
         }
         screenfit::showStartOfSetText(box);
         return false;
     }
 
 private:
+    // A choice picked shows its start, even in the box that has the focus;
+    // what Qt selected of it stays selected.
+    static void showStartOfChoice(QLineEdit *box)
+    {
+        if (box->property(kTyping).toBool() || !screenfit::textOverflows(box))
+            return;
+        const int length = int(box->text().size());
+        if (box->hasSelectedText())
+            box->setSelection(length, -length);
+        else
+            box->setCursorPosition(0);
+    }
+
     static constexpr const char *kTyping = "typingKey";
+};
+
+// A closed choice shows the start of a choice longer than its box, ending
+// with "…" before the arrow, never a letter cut in half. What it shows is
+// its property "shownText", which the screen-fit test reads.
+class ChoiceShowsStart : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        auto *choice = qobject_cast<QComboBox *>(watched);
+        if (!choice || choice->isEditable())
+            return false;
+        QStyleOptionComboBox option;
+        Options::of(choice, &option);
+        QStylePainter painter(choice);
+        painter.setPen(choice->palette().color(QPalette::Text));
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        if (choice->currentIndex() < 0 && !choice->placeholderText().isEmpty()) {
+            option.palette.setBrush(QPalette::ButtonText, option.palette.placeholderText());
+            option.currentText = choice->placeholderText();
+        }
+        const QRect field =
+            choice->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, choice);
+        // The label's own margin, and the icon where the choice has one.
+        constexpr int kLabelMargin = 2;
+        const int iconRoom = option.currentIcon.isNull() ? 0 : option.iconSize.width() + 4;
+        option.currentText = choice->fontMetrics().elidedText(option.currentText, Qt::ElideRight,
+                                                              std::max(field.width() - iconRoom - kLabelMargin, 0));
+        choice->setProperty("shownText", option.currentText);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+        return true;
+    }
+
+private:
+    struct Options : QComboBox {
+        static void of(const QComboBox *choice, QStyleOptionComboBox *option)
+        {
+            (choice->*(&Options::initStyleOption))(option);
+        }
+    };
 };
 
 // The application's style exists only once its object is a QApplication;
@@ -655,6 +718,9 @@ void applyLookAtStart()
         auto *showingStart = new SetTextShowsStart;
         showingStart->setParent(application);
         application->installEventFilter(showingStart);
+        auto *choiceStart = new ChoiceShowsStart;
+        choiceStart->setParent(application);
+        application->installEventFilter(choiceStart);
     }
 }
 

@@ -4,11 +4,14 @@
 #include "core/ui/screenfit.h"
 
 #include <QDateEdit>
+#include <QFrame>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace namedwidgets {
 
@@ -18,6 +21,33 @@ QPushButton *button(const QString &objectName, const QString &caption, QWidget *
     created->setObjectName(objectName);
     created->setAutoDefault(false);
     return created;
+}
+
+QPushButton *partKey(const QString &objectName, const QString &caption, QWidget *part, QWidget *parent)
+{
+    QPushButton *key = button(objectName, caption, parent);
+    key->setProperty("showsPart", true);
+    part->setAutoFillBackground(true);
+    if (auto *frame = qobject_cast<QFrame *>(part))
+        frame->setFrameShape(QFrame::StyledPanel);
+    part->hide();
+    QObject::connect(key, &QPushButton::clicked, part, [key, part] {
+        if (part->isVisible()) {
+            part->hide();
+            return;
+        }
+        // Over the window, under its key and within the window's width: no
+        // layout makes room for it.
+        QWidget *window = key->window();
+        if (part->parentWidget() != window)
+            part->setParent(window);
+        part->adjustSize();
+        const QPoint below = key->mapTo(window, QPoint(0, key->height()));
+        part->move(std::clamp(below.x(), 0, std::max(0, window->width() - part->width())), below.y());
+        part->raise();
+        part->show();
+    });
+    return key;
 }
 
 CandyButton *touchButton(const QString &objectName, const QString &caption, QWidget *parent, const KeyLook &look,

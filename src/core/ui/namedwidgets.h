@@ -45,6 +45,13 @@ struct KeyLook {
     }
 };
 
+// A key that shows or hides a part of its window (quick choices beside a
+// box): the part, in no layout, shows over the window under the key and
+// within the window's width, so showing it neither widens the window nor
+// moves a key. The key's property "showsPart" lets the screen-fit test
+// press every such key.
+QPushButton *partKey(const QString &objectName, const QString &caption, QWidget *part, QWidget *parent);
+
 // The program's one maker of touch buttons: the glossy key that never takes
 // the focus from the box being typed in. An `index` of 0 or more tells the
 // keys of one array apart (the property "index").

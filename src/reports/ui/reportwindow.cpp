@@ -113,8 +113,8 @@ void openWritten(QWidget *parent, const spreadsheet::WriteResult &written)
 
 QuickPeriods::QuickPeriods(PeriodSelector *period, QWidget *parent)
     : QWidget(parent)
-    , bellitarihler(namedwidgets::button(QStringLiteral("bellitarihler"), QStringLiteral("..."), this))
     , bellitarihlerarasi(new QFrame(this))
+    , bellitarihler(namedwidgets::partKey(QStringLiteral("bellitarihler"), QStringLiteral("..."), bellitarihlerarasi, this))
     , m_period(period)
 {
     bellitarihler->setToolTip(QStringLiteral("Belli tarihler"));
@@ -131,13 +131,9 @@ QuickPeriods::QuickPeriods(PeriodSelector *period, QWidget *parent)
         connect(button, &QPushButton::clicked, this, [this, quick = quick] { choose(quick); });
         frameLayout->addWidget(button);
     }
-    bellitarihlerarasi->hide();
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(bellitarihler);
-    layout->addWidget(bellitarihlerarasi);
-    connect(bellitarihler, &QPushButton::clicked, this,
-            [this] { bellitarihlerarasi->setVisible(!bellitarihlerarasi->isVisible()); });
 }
 
 void QuickPeriods::choose(QuickPeriod period)

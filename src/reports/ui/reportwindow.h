@@ -73,8 +73,8 @@ class QuickPeriods : public QWidget {
 public:
     QuickPeriods(PeriodSelector *period, QWidget *parent);
 
-    QPushButton *const bellitarihler;
     QFrame *const bellitarihlerarasi;
+    QPushButton *const bellitarihler;
 
     void choose(QuickPeriod period);
 
