@@ -300,6 +300,28 @@ private slots:
         QVERIFY(key.fontMetrics().size(0, key.shownCaption()).height() <= key.height());
     }
 
+    // A total on a key too narrow for it even in the readable least type
+    // shrinks on: never "20.183.938.489…".
+    void aFigureKeyShrinksNeverCut()
+    {
+        CandyButton key(QStringLiteral("0,00"));
+        screenfit::keepCaptionFitted(&key, 14);
+        screenfit::keepCaptionWithinRoom(&key);
+        key.resize(70, 40);
+        const QString total = QStringLiteral("20.183.938.489,40");
+        key.setText(total);
+        screenfit::fitCaption(&key);
+        QCOMPARE(key.shownCaption(), total);
+        QVERIFY2(widthOf(&key, total) <= key.width(), qPrintable(QString::number(key.font().pointSizeF())));
+        // A name on a key ends with "…" in the readable type all the same.
+        CandyButton name(QString(40, QLatin1Char('W')));
+        screenfit::keepCaptionFitted(&name, 14);
+        name.resize(70, 40);
+        screenfit::fitCaption(&name);
+        QVERIFY(name.shownCaption().endsWith(kEllipsis));
+        QCOMPARE(name.font().pointSize(), screenfit::kSmallestReadablePoints);
+    }
+
     // Keys that share a row do so equally, whatever their captions, and the
     // row asks for no room for a long one.
     void keysShareTheirRowEqually()

@@ -625,7 +625,12 @@ void tst_listgrid::columnWidthsAreRemembered()
         QTRY_COMPARE(grid::storedWidths(kGridName, 9).value(Name), 333);
         // Hiding a column does not forget its width.
         screen.list->setColumnHidden(Note, true);
-        screen.list->view()->horizontalHeader()->resizeSection(Price, 77);
+        // A width a screen's mode sets, or a drag, never cuts a figure.
+        QTableView *view = screen.list->view();
+        view->setColumnWidth(Price, 20);
+        for (int row = 0; row < screen.list->rows()->rowCount(); ++row)
+            QVERIFY(view->sizeHintForIndex(screen.list->rows()->index(row, Price)).width() <= view->columnWidth(Price));
+        view->horizontalHeader()->resizeSection(Price, 77);
     }
     const QList<int> stored = grid::storedWidths(kGridName, 9);
     QCOMPARE(stored.value(Price), 77);

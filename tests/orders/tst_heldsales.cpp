@@ -153,6 +153,11 @@ private slots:
         QSqlQuery(connection::Db()).exec("DELETE FROM bekleyengenel WHERE id > 3");
         frame().open();
         QCOMPARE(visibleListButtons(), (QList<CandyButton *>{frame().bekleyen[0], frame().bekleyen[1], frame().bekleyen[2]}));
+
+        // The key's total reads as the total box below it does.
+        QVERIFY(QSqlQuery(connection::Db()).exec("UPDATE bekleyengenel SET toplam = 49999999.95"));
+        frame().open();
+        QVERIFY(frame().bekleyen[0]->text().endsWith("\nToplam : 49.999.999,95"));
     }
 
     // "EKRANA AL" takes VAT, cost, group, prices and kitchen afresh from the product master.

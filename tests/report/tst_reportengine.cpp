@@ -60,6 +60,8 @@ const QString kProductName = QStringLiteral("ÇİÇEKLİ FINDIK KREMALI ÇİKOLA
 const QString kPartyName = QStringLiteral("W").repeated(50) + QLatin1Char(' ')
                            + QStringLiteral("ĞÜŞİÖÇ").repeated(9).left(50);
 const QString kLongestAmount = QStringLiteral("9.999.999,99");
+// The longest amount a formatted field prints: a total of eleven digits.
+constexpr double kLongestFormatted = 99999999999.99;
 
 // Fields that hold figures as text, as the print jobs hand them over.
 QVariant figureField(const QString &field)
@@ -118,7 +120,7 @@ report::DataSets longestData(const report::Template &layout)
             if (barcodes.contains(key))
                 value = barcodes.value(key);
             else if (formats.contains(key))
-                value = formats.value(key).contains(QLatin1Char(',')) ? 9999999.99 : 999.999;
+                value = formats.value(key).contains(QLatin1Char(',')) ? kLongestFormatted : 999.999;
             else if (const QVariant figure = figureField(field); figure.isValid())
                 value = figure;
             else
@@ -564,7 +566,8 @@ private slots:
 
     // One rule for every text: smaller on one line while legible, else
     // wrapped with its box grown and what lies below taken down; a `fit`
-    // box cuts a name with a mark, never a figure.
+    // box cuts a name with a mark, never a figure. A figure is never split
+    // over lines: past the legible type it shrinks on.
     void aTextNeverLeavesItsBox_data()
     {
         QTest::addColumn<QString>("flags");
@@ -578,8 +581,9 @@ private slots:
         const QString name = QStringLiteral("[e.v]");
         QTest::newRow("amount that fits") << "" << 30.0 << amount << "12345.67" << false << 1 << false;
         QTest::newRow("amount a little wide: smaller") << "" << 14.0 << amount << "12345.67" << true << 1 << false;
-        QTest::newRow("amount past the floor: wraps") << "" << 8.0 << amount << "9999999.99" << true << 0 << false;
-        QTest::newRow("fit amount past the floor: wraps") << "fit" << 8.0 << amount << "9999999.99" << true << 0 << false;
+        QTest::newRow("amount past the floor: smaller still, one line") << "" << 8.0 << amount << "9999999.99" << true << 1 << false;
+        QTest::newRow("fit amount past the floor: smaller still, one line") << "fit" << 8.0 << amount << "9999999.99" << true << 1 << false;
+        QTest::newRow("wrap amount: never split") << "wrap" << 8.0 << amount << "9999999.99" << true << 1 << false;
         QTest::newRow("name past the floor: wraps at its type") << "" << 20.0 << name << kPartyName << false << 0 << false;
         QTest::newRow("wrap name") << "wrap" << 30.0 << name << kProductName << false << 0 << false;
         QTest::newRow("fit name: cut with a mark") << "fit" << 30.0 << name << kPartyName << true << 1 << true;
@@ -617,7 +621,7 @@ private slots:
         QVERIFY2(misplacedOn(page).isEmpty(), qPrintable(misplacedOn(page).join(QLatin1Char('\n'))));
         const report::Element &text = page.elements.value(0);
         QCOMPARE(text.font.size < 8, smaller);
-        QVERIFY2(text.font.size >= 6, qPrintable(QString::number(text.font.size)));
+        QVERIFY2(text.font.size >= 6 || figure, qPrintable(QString::number(text.font.size)));
         const qsizetype drawn = text.text.split(QChar::LineSeparator).size();
         QVERIFY2(lines > 0 ? drawn == lines : drawn > 1, qPrintable(text.text));
         QCOMPARE(text.text.endsWith(QChar(0x2026)), cut);
@@ -661,6 +665,14 @@ private slots:
                          qPrintable(QStringLiteral("a figure cut short: ") + element.text));
             }
         }
+        // Each amount printed stands whole on one line of its box.
+        const QString amount = QLocale(QLocale::Turkish).toString(kLongestFormatted, 'f', 2);
+        QString drawn;
+        for (const report::Page &page : job.prepared().pages) {
+            for (const report::Element &element : page.elements)
+                drawn += QString(element.text).replace(QChar::LineSeparator, QLatin1Char('\n')) + QLatin1Char('\n');
+        }
+        QCOMPARE(drawn.count(amount), printed.count(amount));
         const auto references = job.layoutTemplate().references();
         for (auto it = references.cbegin(); it != references.cend(); ++it) {
             if (it.value().contains(QStringLiteral("urun")))

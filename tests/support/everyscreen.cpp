@@ -411,6 +411,19 @@ const QList<Screen> &accountScreens()
         {"siparistakip", [] { return &siparistakip::open(); }},
         {"siparistakip (a supplier chosen)", [] { return &siparistakip::open(); }, false,
          [](QWidget *orders) { chooseSupplier(orders, longestday::kSupplier); }},
+        {"siparistakip (an order of the longest products)", [] { return &siparistakip::open(); }, false,
+         [](QWidget *window) {
+             auto *orders = static_cast<siparistakip *>(window);
+             chooseSupplier(orders, longestday::kSupplier);
+             orders->XTab1->setCurrentIndex(siparistakip::EntryTab);
+             QList<accounts::orders::OrderLine> lines;
+             for (const QString &code : {longestday::kWideProduct, longestday::kTurkishProduct, longestday::kWeighedProduct}) {
+                 if (const auto line = accounts::orders::lookUpProduct(connection::Db(), code))
+                     lines << *line;
+             }
+             orders->appendLines(lines);
+             orders->RecalcTotals();
+         }},
         {"siparisurunbul", [] { return &siparisurunbul::open(); }},
         {"stokbulara",
          []() -> QWidget * {
@@ -513,6 +526,10 @@ const QList<Screen> &stockScreens()
              urunlistesiyeni::showScreen();
              return &urunlistesiyeni::screen();
          }},
+        {"urunlistesiyeni (quick edit)", [] {
+             urunlistesiyeni::showScreen();
+             return &urunlistesiyeni::screen();
+         }, false, [](QWidget *list) { static_cast<urunlistesiyeni *>(list)->startQuickEdit(); }},
         {"urunlistesiyeni (product form)", [] {
              urunlistesiyeni::openFromMainMenu();
              return &urunlistesiyeni::screen();

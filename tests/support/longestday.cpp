@@ -139,7 +139,7 @@ bool addCustomers(QSqlDatabase database, const Values &values, QString *error)
                           {QStringLiteral("adres2"), values.address},
                           {QStringLiteral("adres3"), values.address},
                           {QStringLiteral("tarih"), db::toDb(now.date())},
-                          {QStringLiteral("limit"), values.balance},
+                          {QStringLiteral("limit"), values.limit},
                           {QStringLiteral("ilkborcu"), 0},
                           {QStringLiteral("toplamborcu"), values.balance},
                           {QStringLiteral("tumaldiklari"), values.balance},
@@ -424,6 +424,7 @@ const Values &longest()
         .price = kLargestPrice,
         .quantity = kLargestQuantity,
         .balance = kLargestBalance,
+        .limit = kLargestLimit,
         .pricePerKilogram = 999.99,
     };
     return values;
@@ -441,6 +442,7 @@ const Values &ordinary()
         .price = 12.5,
         .quantity = 2,
         .balance = 100,
+        .limit = 100,
         .pricePerKilogram = 10,
     };
     return values;

@@ -38,6 +38,7 @@ struct Values {
     double price = 0;
     double quantity = 0;
     double balance = 0;
+    double limit = 0;  // a customer's credit limit
     double pricePerKilogram = 0;
 };
 const Values &longest();
@@ -50,6 +51,8 @@ inline const QString kWeighedProduct = QStringLiteral("2900009");
 inline constexpr double kLargestPrice = 9999999.99;
 inline constexpr double kLargestQuantity = 9999.999;
 inline constexpr double kLargestBalance = 99999999.99;
+// A credit limit of twelve digits: a shop sets a limit no sale reaches.
+inline constexpr double kLargestLimit = 999999999999.99;
 
 // The customer of the longest name and address, its number and name as
 // the sale shows it.

@@ -407,7 +407,9 @@ void ScreenFitFixture::everyScreenClosesWithEscape()
         staysOpen = open && open->isVisible();
     });
     QVERIFY2(shown, "its opener showed no window");
-    const bool kept = opened.name == QStringLiteral("satis") || opened.name == QStringLiteral("frmlogin");
+    // The product list in quick edit has its KAPAT key off until the mode closes.
+    const bool kept = opened.name == QStringLiteral("satis") || opened.name == QStringLiteral("frmlogin")
+                      || opened.name == QStringLiteral("urunlistesiyeni (quick edit)");
     QCOMPARE(staysOpen, kept);
 }
 

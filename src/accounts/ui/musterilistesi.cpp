@@ -5,6 +5,7 @@
 #include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/elidedlabel.h"
+#include "core/ui/fittedcolumns.h"
 #include "core/ui/look.h"
 #include "core/ui/touchpicker.h"
 #include "core/ui/msgbox.h"
@@ -106,8 +107,9 @@ musterilistesi::musterilistesi(QWidget *parent)
 
     touchpicker::setUpList(DGCustomer);
     DGCustomer->setModel(m_list->rows());
-    DGCustomer->horizontalHeader()->setStretchLastSection(true);
-    DGCustomer->viewport()->installEventFilter(this);
+    // Balances, limits and card numbers whole, whatever a customer owes; the
+    // names share what they leave.
+    grid::ui::keepColumnsFitted(DGCustomer, {CustomerList::FirstName, CustomerList::Surname}, CustomerList::Surname);
     // Customers that could not be read: the list says why over its rows and
     // reads them again; no customer can be chosen meanwhile.
     auto *reads = new readstate::ReadState(DGCustomer->viewport(), core::kListUnread);
@@ -235,7 +237,6 @@ void musterilistesi::startAfresh()
     showChoices();
     DGCustomer->setCurrentIndex(m_list->rows()->index(0, 0));
     showCurrentCustomer();
-    applyColumnWidths();
     txtSearch->setFocus();
 }
 
@@ -332,23 +333,8 @@ void musterilistesi::closeEvent(QCloseEvent *event)
     emit closed();
 }
 
-void musterilistesi::applyColumnWidths()
-{
-    const int width = DGCustomer->viewport()->width();
-    QHeaderView *header = DGCustomer->horizontalHeader();
-    header->resizeSection(CustomerList::FirstName, width / 5);
-    header->resizeSection(CustomerList::Surname, width / 5);
-    header->resizeSection(CustomerList::Balance, width / 7);
-    header->resizeSection(CustomerList::Limit, width / 7);
-}
-
 bool musterilistesi::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == DGCustomer->viewport()) {
-        if (event->type() == QEvent::Resize)
-            applyColumnWidths();
-        return QWidget::eventFilter(watched, event);
-    }
     if (event->type() == QEvent::KeyPress
         && touchpicker::routeSearchKey(static_cast<QKeyEvent *>(event), DGCustomer, this))
         return true;

@@ -66,7 +66,6 @@ private:
     void tickBuyBack(accounts::BuyBack box, bool ticked);
     void showChoices();
     void showCurrentCustomer();
-    void applyColumnWidths();
     const accounts::Customer *currentCustomer() const;
     void finish(accounts::picker::After after);
 

@@ -10,6 +10,8 @@
 #include "core/grid/ui/listgrid.h"
 #include "core/settingsstore.h"
 #include "core/ui/figurebox.h"
+#include "core/ui/figurelabel.h"
+#include "core/ui/fittedcolumns.h"
 #include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
@@ -94,6 +96,18 @@ QLabel *valueLabel(const QString &name, QWidget *parent)
     return label;
 }
 
+// A total of the order: its room kept whatever it shows, a longer figure in
+// a smaller type, so that the label beside it never moves.
+QLabel *totalLabel(const QString &name, QWidget *parent)
+{
+    constexpr int kTotalDigits = 14;
+    auto *label = new FigureLabel(QString(), kTotalDigits, FigureLabel::kLongestTotal, parent);
+    label->setObjectName(name);
+    label->setFrameShape(QFrame::StyledPanel);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
 QComboBox *stateBox(const QString &name, QWidget *parent)
 {
     auto *box = new QComboBox(parent);
@@ -128,8 +142,8 @@ siparistakip::siparistakip(QWidget *parent)
                                 kEntryLength))
     , listedensil(namedwidgets::button(QStringLiteral("listedensil"), QStringLiteral("X"), this))
     , aciklama(noteBox(QStringLiteral("aciklama"), this))
-    , toplamagirlik(valueLabel(QStringLiteral("toplamagirlik"), this))
-    , toplamkoli(valueLabel(QStringLiteral("toplamkoli"), this))
+    , toplamagirlik(totalLabel(QStringLiteral("toplamagirlik"), this))
+    , toplamkoli(totalLabel(QStringLiteral("toplamkoli"), this))
     , TDBGrid1(new grid::ui::ListGrid(QStringLiteral("siparistakip.TDBGrid1"), orderColumns(), this))
     , ilktarih1(namedwidgets::dateBox(QStringLiteral("ilktarih1"), this))
     , ilktarih2(namedwidgets::dateBox(QStringLiteral("ilktarih2"), this))
@@ -145,8 +159,8 @@ siparistakip::siparistakip(QWidget *parent)
     , durumu(valueLabel(QStringLiteral("durumu"), this))
     , sondegisiklik(valueLabel(QStringLiteral("sondegisiklik"), this))
     , genelnot(valueLabel(QStringLiteral("genelnot"), this))
-    , toplamtutar(valueLabel(QStringLiteral("toplamtutar"), this))
-    , toplammiktar(valueLabel(QStringLiteral("toplammiktar"), this))
+    , toplamtutar(totalLabel(QStringLiteral("toplamtutar"), this))
+    , toplammiktar(totalLabel(QStringLiteral("toplammiktar"), this))
     , TDBGrid2(new grid::ui::ListGrid(QStringLiteral("siparistakip.TDBGrid2"), lineColumns(), this))
     , kisiekle2(new QGroupBox(QStringLiteral("SİPARİŞ BİLGİSİ DÜZENLE"), this))
     , siparismiktar(valueLabel(QStringLiteral("siparismiktar"), this))
@@ -585,7 +599,9 @@ QWidget *siparistakip::buildEntryTab()
     for (int column = 0; column < widths.size(); ++column)
         satisekrani1->setColumnWidth(column, widths[column]);
     satisekrani1->setColumnHidden(SupplierNoColumn, true);
-    satisekrani1->horizontalHeader()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
+    // Codes, prices and stock whole on every row; the product's name takes
+    // what they leave.
+    m_lineColumns = grid::ui::keepColumnsFitted(satisekrani1, {NameColumn, SupplierColumn}, NameColumn);
     barkodokut1->installEventFilter(this);
     connect(barkodokut1, &QLineEdit::textEdited, this, &siparistakip::onEntryEdited);
     connect(satisekrani1, &QTableWidget::currentCellChanged, this,
@@ -802,9 +818,11 @@ void siparistakip::typePickedCode(const QString &code)
 void siparistakip::appendLines(const QList<orders::OrderLine> &lines)
 {
     int row = entryRow();
-    satisekrani1->setRowCount(satisekrani1->rowCount() + lines.size());
-    for (const orders::OrderLine &line : lines)
-        writeLine(row++, line);
+    m_lineColumns->fill([&] {
+        satisekrani1->setRowCount(satisekrani1->rowCount() + lines.size());
+        for (const orders::OrderLine &line : lines)
+            writeLine(row++, line);
+    });
     setCurrentCell(entryRow(), BarcodeColumn);
 }
 

@@ -19,6 +19,7 @@ class QTabWidget;
 class QTextEdit;
 
 namespace grid::ui {
+class ColumnFitter;
 class ListGrid;
 }
 
@@ -130,4 +131,5 @@ private:
     QString businessName() const;
 
     bool m_placing = false;
+    grid::ui::ColumnFitter *m_lineColumns = nullptr;
 };

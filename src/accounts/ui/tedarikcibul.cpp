@@ -19,13 +19,17 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 enum ListColumn { NameColumn, NoColumn, BalanceColumn, DollarColumn, EuroColumn };
+constexpr int kLeastBalanceWidth = 130;
 
 struct Registered {
     QPointer<QObject> owner;
@@ -73,7 +77,7 @@ tedarikcibul::tedarikcibul(QWidget *parent)
     ListView1->header()->setStretchLastSection(false);
     ListView1->header()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
     ListView1->header()->resizeSection(NoColumn, 70);
-    ListView1->header()->resizeSection(BalanceColumn, 130);
+    ListView1->header()->resizeSection(BalanceColumn, kLeastBalanceWidth);
     ListView1->header()->resizeSection(DollarColumn, 60);
     ListView1->header()->resizeSection(EuroColumn, 60);
 
@@ -145,11 +149,25 @@ void tedarikcibul::loadSuppliers()
     std::stable_sort(m_suppliers.begin(), m_suppliers.end(), [](const auto &a, const auto &b) {
         return trtext::compareAlphabetical(a.firma, b.firma) < 0;
     });
+    fitBalanceColumn();
     showMatches();
     if (loaded)
         m_reads->read();
     else
         m_reads->failed(error);
+}
+
+// Every balance whole, as wide as the widest of all the suppliers read: the
+// column keeps its width while the search narrows the list; the name takes
+// what it leaves.
+void tedarikcibul::fitBalanceColumn()
+{
+    const QFontMetrics metrics(ListView1->font());
+    const int margins = 2 * (ListView1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListView1) + 1);
+    int widest = ListView1->header()->sectionSizeHint(BalanceColumn);
+    for (const accounts::suppliers::Supplier &supplier : std::as_const(m_suppliers))
+        widest = std::max(widest, metrics.horizontalAdvance(supplier.borcun.text()) + margins);
+    ListView1->header()->resizeSection(BalanceColumn, std::max(kLeastBalanceWidth, widest));
 }
 
 void tedarikcibul::showMatches()

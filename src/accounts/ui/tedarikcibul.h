@@ -54,6 +54,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void fitBalanceColumn();
     void loadSuppliers();
     void showMatches();
     void copySelected();

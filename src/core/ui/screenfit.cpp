@@ -353,15 +353,25 @@ void fitCaption(QAbstractButton *button)
     const int room = CandyButton::captionRoom(button->size());
     QFont font = button->font();
     font.setBold(true);
-    int points = scaled(wanted);
+    const auto needs = [&](qreal points) {
+        font.setPointSizeF(points);
+        return captionNeeds(button, QFontMetrics(font));
+    };
+    qreal points = scaled(wanted);
     for (; points > kSmallestReadablePoints; --points) {
-        font.setPointSize(points);
-        const QFontMetrics metrics(font);
-        const QSize text = captionNeeds(button, metrics);
+        const QSize text = needs(points);
         if (text.width() <= room && text.height() <= button->height())
             break;
     }
-    font.setPointSize(points);
+    // A figure on a key is never cut: past the readable least it shrinks on,
+    // as a figure box's does; any other caption ends with "…" there.
+    constexpr qreal kStep = 0.5;
+    constexpr qreal kLeast = 1;
+    if (button->property("elidesData").toBool()) {
+        while (points > kLeast && needs(points).width() > room)
+            points -= kStep;
+    }
+    font.setPointSizeF(points);
     if (font != button->font())
         button->setFont(font);
 }

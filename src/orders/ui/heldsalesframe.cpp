@@ -39,7 +39,6 @@ namespace held = orders::held;
 const QStringList kPreviewHeaders{QStringLiteral("BARKOD"), QStringLiteral("ÜRÜN ADI"), QStringLiteral("ADET"),
                                   QStringLiteral("FİYAT"), QStringLiteral("TUTAR")};
 const QString kHeldNotice = QStringLiteral(" SATIŞ BEKLETMEYE ALINDI ");
-const QString kListAmount = QStringLiteral("#0.00");
 const QString kRecallFailed = QStringLiteral("Bekleyen satış ekrana alınamadı; yeniden deneyin.");
 const QString kStillHeld = QStringLiteral("Satış bekletildi.");
 const QString kAlreadyRecalled =
@@ -228,7 +227,7 @@ void HeldSalesFrame::openListMode()
         // One held sale a button, in three lines so that it fits.
         button->setText(QStringLiteral("%1 Tarih :%2\n--> %3\nToplam : %4")
                             .arg(QString::number(sale.key), trtext::formatDateTime(sale.at), sale.staff,
-                                 sale.total.text(kListAmount)));
+                                 sale.total.text()));
         button->setToolTip(QString::number(sale.key));
         button->show();
         m_listedKeys << sale.key;

@@ -73,6 +73,7 @@ struct SetText {
     Font font;
     QStringList lines;
     double lineHeight = 0;  // millimetres
+    bool splitsAWord = false;  // a line broke inside a word, not at a blank
 
     double height() const { return lines.size() * lineHeight; }
     double width() const;
@@ -118,8 +119,11 @@ SetText wrapped(const Font &font, double width, const QString &text)
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width * kMeasureDotsPerMm);
         QString part = laid.mid(line.textStart(), line.textLength());
+        const qsizetype next = line.textStart() + line.textLength();
         if (part.endsWith(kLineBreak))
             part.chop(1);
+        else if (next < laid.size() && !part.isEmpty() && !part.back().isSpace() && !laid.at(next).isSpace())
+            set.splitsAWord = true;
         set.lines.append(part);
     }
     layout.endLayout();
@@ -172,6 +176,22 @@ Font legible(const Font &font)
     return smallest;
 }
 
+// A text of figures breaks at its blanks only: a figure over two lines
+// ("12.341.233.987,6" / "6") reads as another. Where even the legible type
+// breaks one, the type shrinks on, past the legible, until none is broken.
+template <typename SetAt>
+SetText withFiguresWhole(const Font &font, SetAt setAt)
+{
+    constexpr double kLeastFigurePoints = 2;
+    Font tried = legible(font);
+    SetText set = setAt(tried);
+    while (set.splitsAWord && tried.size > kLeastFigurePoints) {
+        tried.size = qMax(kLeastFigurePoints, tried.size - kPointStep);
+        set = setAt(tried);
+    }
+    return set;
+}
+
 // As many of the lines as the box holds, the last cut at the box's width
 // and ending in the mark.
 SetText cutAtBox(SetText set, const QSizeF &box)
@@ -194,14 +214,16 @@ SetText setInBox(const Item &item, const QString &text, bool figures)
     const QSizeF box = item.rect.size();
     const auto lines = [&](const Font &font) { return wrapped(font, box.width(), text); };
     const auto oneLine = [&](const Font &font) { return wrapped(font, kUnbounded, text); };
-    if (item.wrap && !item.fit)
-        return lines(item.font);
+    if (item.wrap && !item.fit) {
+        SetText set = lines(item.font);
+        return figures && set.splitsAWord ? withFiguresWhole(item.font, lines) : set;
+    }
     const std::optional<SetText> fitting =
         item.wrap ? largestThatFits(item.font, box, lines) : largestThatFits(item.font, box, oneLine);
     if (fitting)
         return *fitting;
     if (figures)
-        return lines(legible(item.font));
+        return withFiguresWhole(item.font, lines);
     if (!item.fit)
         return lines(item.font);
     return cutAtBox(item.wrap ? lines(legible(item.font)) : oneLine(legible(item.font)), box);

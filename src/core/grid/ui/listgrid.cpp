@@ -798,6 +798,10 @@ void ListGrid::onSectionResized(int column, int, int newSize)
     }
     m_widths[column] = newSize;
     m_widthsTimer->start();
+    // A figure column set narrower than its widest figure (by a drag, by a
+    // screen's mode) is fitted again at once: no figure is cut by it.
+    if (isFigure(column) && newSize < widestFigureWidth(column))
+        fitColumns();
 }
 
 void ListGrid::storePendingWidths()
