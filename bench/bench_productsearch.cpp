@@ -608,16 +608,26 @@ int main(int argc, char **argv)
         {"BM_ProductScreensAfterSignIn", BM_ProductScreensAfterSignIn,
          [](benchmark::internal::Benchmark *runs) { runs->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true); }},
     };
-    // Every benchmark of a shop before the next shop is written; arguments:
-    // the products, then 0 SQLite or 1 PostgreSQL.
-    for (const int server : {0, 1}) {
-        for (const int products : {100000, 500000}) {
-            for (const auto &picker : pickers)
-                picker.shape(benchmark::RegisterBenchmark(picker.name, picker.run)
-                                 ->Args({products, server})
-                                 ->Unit(benchmark::kMillisecond)
-                                 ->UseManualTime());
-        }
+    // One shop's size a run (--products=100000, the default, or 500000): a
+    // second shop's sign-in in the same process does not get its product
+    // list built ahead. Every benchmark of the shop on SQLite, then on
+    // PostgreSQL; arguments: the products, then 0 SQLite or 1 PostgreSQL.
+    int products = 100000;
+    const std::string kProducts = "--products=";
+    for (int arg = 1; arg < argc; ++arg) {
+        const std::string given = argv[arg];
+        if (given.rfind(kProducts, 0) != 0)
+            continue;
+        products = std::stoi(given.substr(kProducts.size()));
+        std::copy(argv + arg + 1, argv + argc + 1, argv + arg);
+        --argc;
+        break;
     }
+    for (const int server : {0, 1})
+        for (const auto &picker : pickers)
+            picker.shape(benchmark::RegisterBenchmark(picker.name, picker.run)
+                             ->Args({products, server})
+                             ->Unit(benchmark::kMillisecond)
+                             ->UseManualTime());
     return benchshop::runBenchmarks(argc, argv);
 }
