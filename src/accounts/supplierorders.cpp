@@ -152,8 +152,9 @@ core::Result saveOrder(QSqlDatabase &database, const OrderHeader &header, const 
                                                   numberOrEmpty(entered.stock), numberOrEmpty(entered.critical),
                                                   header.note, db::toDb(header.date), kActive})
             line.addBindValue(value);
-        if (!line.exec())
-            return failure(line.lastError().text());
+        QString why;
+        if (!db::exec(line, &why))
+            return failure(why);
     }
     if (!transaction.commit())
         return failure(transaction.error());

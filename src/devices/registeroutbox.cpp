@@ -84,11 +84,12 @@ bool insertRow(QSqlDatabase &database, const QString &table, const db::Fields &f
     if (db::prepareInsert(insert, table, columns)) {
         for (const auto &field : fields)
             insert.addBindValue(field.second);
-        if (insert.exec()) {
+        if (db::exec(insert, error)) {
             if (id)
                 *id = insert.lastInsertId();
             return true;
         }
+        return false;
     }
     *error = insert.lastError().text();
     return false;

@@ -62,9 +62,9 @@ bool applyIngredients(QSqlDatabase &database, const QList<IngredientUse> &uses, 
         query.addBindValue(change);
         query.addBindValue(change);
         query.addBindValue(uses[i].barcode.trimmed());
-        ok = query.exec();
+        ok = db::exec(query, error);
     }
-    if (!ok && error)
+    if (!ok && error && error->isEmpty())
         *error = query.lastError().text();
     return ok;
 }
@@ -146,8 +146,9 @@ bool appendLines(QSqlDatabase &database, const Recipe &recipe, QString *error)
         for (const QVariant &value : QVariantList{recipe.code, recipe.name, ingredient.barkod, ingredient.urun,
                                                   ingredient.miktar.toDouble(), ingredient.gelis})
             line.addBindValue(value);
-        if (!line.exec())
-            return failed(line.lastError().text(), error);
+        QString why;
+        if (!db::exec(line, &why))
+            return failed(why, error);
     }
     return true;
 }
