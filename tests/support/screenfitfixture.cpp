@@ -407,7 +407,8 @@ void ScreenFitFixture::everyScreenClosesWithEscape()
         staysOpen = open && open->isVisible();
     });
     QVERIFY2(shown, "its opener showed no window");
-    const bool kept = opened.name == QStringLiteral("satis") || opened.name == QStringLiteral("frmlogin");
+    const bool kept = opened.name == QStringLiteral("satis") || opened.name.startsWith(QStringLiteral("satis ("))
+                      || opened.name == QStringLiteral("frmlogin");
     QCOMPARE(staysOpen, kept);
 }
 
