@@ -222,7 +222,8 @@ private:
 // scan, a product collected, the products prepared for a scale): a read that fails enters nothing, and what was
 // never entered is no figure left out; reading again enters nothing until
 // the line is entered again.
-const QStringList kEnteredLines{QStringLiteral("satis"), QStringLiteral("satisodeme2"),
+const QStringList kEnteredLines{QStringLiteral("satis"), QStringLiteral("satis (a return of the widest product)"),
+                                QStringLiteral("satisodeme2"), QStringLiteral("Toplufiyat (AKTAR pressed)"),
                                 QStringLiteral("alisyeni (lines)"), QStringLiteral("hizlietiket (scanned)"),
                                 QStringLiteral("Toplufiyat (a product to change)"),
                                 QStringLiteral("hizlifiyatdegis (new prices typed)"),

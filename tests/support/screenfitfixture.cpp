@@ -408,7 +408,8 @@ void ScreenFitFixture::everyScreenClosesWithEscape()
     });
     QVERIFY2(shown, "its opener showed no window");
     // The product list in quick edit has its KAPAT key off until the mode closes.
-    const bool kept = opened.name == QStringLiteral("satis") || opened.name == QStringLiteral("frmlogin")
+    const bool kept = opened.name == QStringLiteral("satis") || opened.name.startsWith(QStringLiteral("satis ("))
+                      || opened.name == QStringLiteral("frmlogin")
                       || opened.name == QStringLiteral("urunlistesiyeni (quick edit)");
     QCOMPARE(staysOpen, kept);
 }
