@@ -583,4 +583,59 @@ std::optional<QDate> parseDate(const QString &text)
     return date;
 }
 
+namespace {
+
+// The marks that open a direction (embeddings, overrides, isolates) and
+// those that close one.
+bool opensEmbedding(QChar ch)
+{
+    return ch == QChar(0x202A) || ch == QChar(0x202B) || ch == QChar(0x202D) || ch == QChar(0x202E);
+}
+bool opensIsolate(QChar ch)
+{
+    return ch == QChar(0x2066) || ch == QChar(0x2067) || ch == QChar(0x2068);
+}
+constexpr char16_t kClosesEmbedding = 0x202C;
+constexpr char16_t kClosesIsolate = 0x2069;
+
+}  // namespace
+
+QString withoutOpenDirections(const QString &text)
+{
+    // Where each direction still open was opened, innermost last.
+    struct Open {
+        qsizetype at;
+        bool isolate;
+    };
+    QList<Open> open;
+    QList<qsizetype> dropped;
+    const auto dropOpen = [&] {
+        for (const Open &mark : std::as_const(open))
+            dropped << mark.at;
+        open.clear();
+    };
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar ch = text.at(at);
+        if (opensEmbedding(ch) || opensIsolate(ch)) {
+            open << Open{at, opensIsolate(ch)};
+        } else if (ch == kClosesEmbedding) {
+            if (!open.isEmpty() && !open.last().isolate)
+                open.removeLast();
+        } else if (ch == kClosesIsolate) {
+            // An isolate's end closes what was opened within it too.
+            const auto isolate = std::find_if(open.crbegin(), open.crend(), [](const Open &mark) { return mark.isolate; });
+            if (isolate != open.crend())
+                open.resize(open.size() - 1 - std::distance(open.crbegin(), isolate));
+        } else if (ch == u'\n' || ch == QChar::ParagraphSeparator) {
+            dropOpen();
+        }
+    }
+    dropOpen();
+    QString kept = text;
+    std::sort(dropped.begin(), dropped.end());
+    for (auto mark = dropped.crbegin(); mark != dropped.crend(); ++mark)
+        kept.remove(*mark, 1);
+    return kept;
+}
+
 }  // namespace trtext

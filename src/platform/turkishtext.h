@@ -92,6 +92,13 @@ QString alphabeticalKey(QStringView folded);
 
 // Short date "dd.MM.yyyy", time "HH:mm:ss", and both with a blank between;
 // empty for an invalid value.
+// The text without the direction marks it leaves open. A name or a path
+// that opens a right-to-left run and never closes it would turn every word
+// of the program's after it around (a line ends what it opened): messages
+// and keys show their text so. A mark closed again in the text (a name the
+// program isolated) stays.
+QString withoutOpenDirections(const QString &text);
+
 QString formatDate(const QDate &date);
 QString formatTime(const QTime &time);
 QString formatDateTime(const QDateTime &dateTime);

@@ -322,6 +322,24 @@ private slots:
         QCOMPARE(name.font().pointSize(), screenfit::kSmallestReadablePoints);
     }
 
+    // A held sale's key names its holder: a right-to-left mark the name
+    // leaves open must not turn the key's own words and total around.
+    void aNameOnAKeyTurnsNoOtherLine()
+    {
+        const QString caption = QStringLiteral("27 Tarih :17.12.2026 14:00:00\n--> ") + QChar(0x202E)
+                                + QStringLiteral("AYŞE\nToplam : 49.999.999,95");
+        CandyButton key(caption);
+        key.resize(300, 90);
+        QCOMPARE(key.text(), caption);
+        QVERIFY(!key.shownCaption().contains(QChar(0x202E)));
+        QVERIFY(key.shownCaption().endsWith(QStringLiteral("\nToplam : 49.999.999,95")));
+        // A name the program isolated keeps its mark: it is closed.
+        const QString isolated = QChar(0x2068) + (QChar(0x202E) + QStringLiteral("AYŞE")) + QChar(0x2069);
+        CandyButton closed(isolated + QStringLiteral("\nToplam"));
+        closed.resize(300, 90);
+        QVERIFY(closed.shownCaption().startsWith(isolated));
+    }
+
     // Keys that share a row do so equally, whatever their captions, and the
     // row asks for no room for a long one.
     void keysShareTheirRowEqually()

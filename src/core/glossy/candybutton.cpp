@@ -1,5 +1,7 @@
 #include "core/glossy/candybutton.h"
 
+#include "platform/turkishtext.h"
+
 #include "core/controls/facecache.h"
 #include "core/glossy/candyshape.h"
 
@@ -139,7 +141,8 @@ QString CandyButton::shownCaption() const
     if (!m_look.picture.isNull() && (m_look.pictureAlignment == 2 || m_look.pictureAlignment == 3))
         room -= m_look.picture.width();
     const QFontMetrics metrics = fontMetrics();
-    QStringList lines = text().split(QLatin1Char('\n'));
+    // A name's unclosed direction mark turns none of the key's other lines.
+    QStringList lines = trtext::withoutOpenDirections(text()).split(QLatin1Char('\n'));
     // No more lines than the key is tall for: the last one shown takes the
     // rest, ending with "…" where it is too long.
     int height = this->height() - 2 * kEdge;

@@ -1,5 +1,7 @@
 #include "core/ui/msgbox.h"
 
+#include "platform/turkishtext.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -30,19 +32,6 @@ QString middleElided(const QString &word)
     return word.left(kept / 2) + QChar(0x2026) + word.right(kept - kept / 2);
 }
 
-// The marks that open a direction (embeddings, overrides, isolates) and
-// those that close one.
-bool opensEmbedding(QChar ch)
-{
-    return ch == QChar(0x202A) || ch == QChar(0x202B) || ch == QChar(0x202D) || ch == QChar(0x202E);
-}
-bool opensIsolate(QChar ch)
-{
-    return ch == QChar(0x2066) || ch == QChar(0x2067) || ch == QChar(0x2068);
-}
-constexpr char16_t kClosesEmbedding = 0x202C;
-constexpr char16_t kClosesIsolate = 0x2069;
-
 void wrapped(QLabel *label)
 {
     if (!label)
@@ -56,7 +45,7 @@ void wrapped(QLabel *label)
 }  // namespace
 
 Box::Box(Icon icon, const QString &title, const QString &text, StandardButtons buttons, QWidget *parent)
-    : QMessageBox(icon, withoutOpenDirections(title), breakable(withoutOpenDirections(text)), buttons, parent)
+    : QMessageBox(icon, trtext::withoutOpenDirections(title), breakable(trtext::withoutOpenDirections(text)), buttons, parent)
 {
     // Messages carry names people typed (customers, callers): never markup.
     setTextFormat(Qt::PlainText);
@@ -70,7 +59,7 @@ Box::Box(Icon icon, const QString &title, const QString &text, StandardButtons b
 
 void Box::setDetail(const QString &detail)
 {
-    setInformativeText(breakable(withoutOpenDirections(detail)));
+    setInformativeText(breakable(trtext::withoutOpenDirections(detail)));
 }
 
 int Box::widthOn(int displayWidth)
@@ -112,44 +101,6 @@ void Box::holdWidth()
     setFixedSize(width, height);
     // What the labels' wrapping asked for is done: no request to size anew.
     QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
-}
-
-QString withoutOpenDirections(const QString &text)
-{
-    // Where each direction still open was opened, innermost last.
-    struct Open {
-        qsizetype at;
-        bool isolate;
-    };
-    QList<Open> open;
-    QList<qsizetype> dropped;
-    const auto dropOpen = [&] {
-        for (const Open &mark : std::as_const(open))
-            dropped << mark.at;
-        open.clear();
-    };
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        const QChar ch = text.at(at);
-        if (opensEmbedding(ch) || opensIsolate(ch)) {
-            open << Open{at, opensIsolate(ch)};
-        } else if (ch == kClosesEmbedding) {
-            if (!open.isEmpty() && !open.last().isolate)
-                open.removeLast();
-        } else if (ch == kClosesIsolate) {
-            // An isolate's end closes what was opened within it too.
-            const auto isolate = std::find_if(open.crbegin(), open.crend(), [](const Open &mark) { return mark.isolate; });
-            if (isolate != open.crend())
-                open.resize(open.size() - 1 - std::distance(open.crbegin(), isolate));
-        } else if (ch == u'\n' || ch == QChar::ParagraphSeparator) {
-            dropOpen();
-        }
-    }
-    dropOpen();
-    QString kept = text;
-    std::sort(dropped.begin(), dropped.end());
-    for (auto mark = dropped.crbegin(); mark != dropped.crend(); ++mark)
-        kept.remove(*mark, 1);
-    return kept;
 }
 
 QString breakable(const QString &text)

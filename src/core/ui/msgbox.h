@@ -28,13 +28,6 @@ private:
     void holdWidth();
 };
 
-// The text without the direction marks it leaves open. A name or a path
-// that opens a right-to-left run and never closes it would turn every word
-// of the program's after it around: the box shows every message so, each
-// name isolated or not, and the program's words read as written. A mark
-// closed again in the text (a name the program isolated) stays.
-QString withoutOpenDirections(const QString &text);
-
 // The text as a box shows it: a break allowed (an unseen zero-width space)
 // after each path separator and within any longer run of letters; a word
 // longer than a box holds keeps its start and its end around "…".
