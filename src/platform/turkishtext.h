@@ -90,8 +90,6 @@ int compareFolded(QStringView a, QStringView b);
 // with QStringView::compare.
 QString alphabeticalKey(QStringView folded);
 
-// Short date "dd.MM.yyyy", time "HH:mm:ss", and both with a blank between;
-// empty for an invalid value.
 // The text without the direction marks it leaves open. A name or a path
 // that opens a right-to-left run and never closes it would turn every word
 // of the program's after it around (a line ends what it opened): messages
@@ -99,6 +97,8 @@ QString alphabeticalKey(QStringView folded);
 // program isolated) stays.
 QString withoutOpenDirections(const QString &text);
 
+// Short date "dd.MM.yyyy", time "HH:mm:ss", and both with a blank between;
+// empty for an invalid value.
 QString formatDate(const QDate &date);
 QString formatTime(const QTime &time);
 QString formatDateTime(const QDateTime &dateTime);

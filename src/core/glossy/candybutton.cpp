@@ -1,9 +1,8 @@
 #include "core/glossy/candybutton.h"
 
-#include "platform/turkishtext.h"
-
 #include "core/controls/facecache.h"
 #include "core/glossy/candyshape.h"
+#include "platform/turkishtext.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
