@@ -116,6 +116,17 @@ bool run(QSqlDatabase database, const QString &sql)
     return db::exec(query, sql);
 }
 
+// Products numbered i = first … last on either engine: `rows` names their
+// columns and the SELECT of row i ("(barkod, urun) SELECT '77' || i, …").
+bool insertNumbered(QSqlDatabase database, bool server, const QString &rows, int first, int last)
+{
+    const QString insert = QStringLiteral("INSERT INTO urunler ") + rows;
+    return run(database, server ? insert + QStringLiteral(" FROM generate_series(%1, %2) AS n(i)").arg(first).arg(last)
+                                : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT %1 UNION ALL SELECT i + 1 FROM n"
+                                                 " WHERE i < %2) ").arg(first).arg(last)
+                                      + insert + QStringLiteral(" FROM n"));
+}
+
 }  // namespace
 
 class tst_productsearch : public QObject {
@@ -253,11 +264,8 @@ private slots:
         if (server)
             QVERIFY(db::schema::create(database, db::schema::Target::Main) && addProducts(database));
         constexpr int kLarge = 60000;
-        QVERIFY(run(database, server ? QStringLiteral("INSERT INTO urunler (barkod, urun) SELECT '77' || i, 'ÜRÜN ' || i"
-                                                      " FROM generate_series(0, %1 - 1) AS n(i)").arg(kLarge)
-                                     : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n"
-                                                      " WHERE i + 1 < %1) INSERT INTO urunler (barkod, urun)"
-                                                      " SELECT '77' || i, 'ÜRÜN ' || i FROM n").arg(kLarge)));
+        QVERIFY(insertNumbered(database, server, QStringLiteral("(barkod, urun) SELECT '77' || i, 'ÜRÜN ' || i"), 0,
+                               kLarge - 1));
         QVERIFY(run(database, QStringLiteral("DELETE FROM urunler WHERE no % 1000 = 3")));
         products::ProductCatalogue catalogue;
         catalogue.reloadInBackground(database);
@@ -294,11 +302,7 @@ private slots:
         constexpr int kLarge = 100000;
         const QString rows = QStringLiteral(" (barkod, urun, grub, aciklama) SELECT '77' || i, 'ÜRÜN ' || i,"
                                             " 'GRUP ' || (i % 40), CASE WHEN i % 3 = 0 THEN 'şeker' ELSE '' END");
-        QVERIFY(run(database, server ? QStringLiteral("INSERT INTO urunler") + rows
-                                           + QStringLiteral(" FROM generate_series(0, %1 - 1) AS n(i)").arg(kLarge)
-                                     : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n"
-                                                      " WHERE i + 1 < %1) INSERT INTO urunler").arg(kLarge)
-                                           + rows + QStringLiteral(" FROM n")));
+        QVERIFY(insertNumbered(database, server, rows, 0, kLarge - 1));
         QString error;
         const auto whole = products::ProductTable::read(database, &error);
         QVERIFY2(whole, qPrintable(error));
@@ -437,11 +441,8 @@ private slots:
         // Many written at once (an import at another till): the open keeps
         // the table in hand serving and reads the whole table meanwhile.
         constexpr int kImported = 2500;
-        QVERIFY(run(database, server ? QStringLiteral("INSERT INTO urunler (barkod, urun) SELECT '77' || i, 'ÜRÜN ' || i"
-                                                      " FROM generate_series(1, %1) AS n(i)").arg(kImported)
-                                     : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
-                                                      " WHERE i < %1) INSERT INTO urunler (barkod, urun)"
-                                                      " SELECT '77' || i, 'ÜRÜN ' || i FROM n").arg(kImported)));
+        QVERIFY(insertNumbered(database, server, QStringLiteral("(barkod, urun) SELECT '77' || i, 'ÜRÜN ' || i"), 1,
+                               kImported));
         const int before = catalogue.table().size();
         QSignalSpy reindexed(&catalogue, &products::ProductCatalogue::reindexed);
         QCOMPARE(catalogue.prepare(database), products::ProductCatalogue::Standing::Ready);
@@ -504,11 +505,7 @@ private slots:
         constexpr int kLarge = 100000;
         const QString rows = QStringLiteral(" (barkod, urun, grub) SELECT '77' || (i * 7919 % %1), 'ÜRÜN ' || i,"
                                             " 'GRUP ' || (i % 40)").arg(kLarge);
-        QVERIFY(run(database, server ? QStringLiteral("INSERT INTO urunler") + rows
-                                           + QStringLiteral(" FROM generate_series(0, %1 - 1) AS n(i)").arg(kLarge)
-                                     : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n"
-                                                      " WHERE i + 1 < %1) INSERT INTO urunler").arg(kLarge)
-                                           + rows + QStringLiteral(" FROM n")));
+        QVERIFY(insertNumbered(database, server, rows, 0, kLarge - 1));
         QVERIFY(run(database, QStringLiteral("DELETE FROM urunler WHERE no % 1000 = 5 AND no < 50000")));
         QString error;
         const auto held = products::ProductTable::read(database, &error);
