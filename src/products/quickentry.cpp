@@ -138,6 +138,25 @@ bool bookPurchaseLine(QSqlDatabase &database, const QString &code, const Boxes &
 
 }  // namespace
 
+namespace {
+
+// The boxes of a stored product, its prices `shown` read with their stamps.
+void showProduct(Boxes &boxes, const Product &product, std::initializer_list<pricechange::Price> shown)
+{
+    boxes.name = product.urun;
+    boxes.price = product.satis.plainText();
+    boxes.cost = product.gelis.plainText();
+    boxes.group = product.grub;
+    boxes.vat = trtext::formatNumber(product.kdv, QStringLiteral("0.##"));
+    boxes.cardPrice = product.satis2.plainText();
+    boxes.discountedPrice = product.satis3.plainText();
+    boxes.stockShown = product.stok;
+    boxes.pricesShown = pricechange::Shown::of(product, shown);
+    boxes.shownFor = boxes.code;
+}
+
+}  // namespace
+
 Found lookUp(const QSqlDatabase &database, Boxes &boxes)
 {
     boxes.name.clear();
@@ -147,23 +166,28 @@ Found lookUp(const QSqlDatabase &database, Boxes &boxes)
     boxes.stockShown.reset();
     boxes.pricesShown = {};
     boxes.shownFor.clear();
-    if (const std::optional<Product> product = findByBarcode(database, boxes.code)) {
-        boxes.name = product->urun;
-        boxes.price = product->satis.plainText();
-        boxes.cost = product->gelis.plainText();
-        boxes.group = product->grub;
-        boxes.vat = trtext::formatNumber(product->kdv, QStringLiteral("0.##"));
-        boxes.cardPrice = product->satis2.plainText();
-        boxes.discountedPrice = product->satis3.plainText();
-        boxes.stockShown = product->stok;
-        using pricechange::Price;
-        boxes.pricesShown = pricechange::Shown::of(*product, {Price::Cost, Price::Sale, Price::Card, Price::Third});
-        boxes.shownFor = boxes.code;
-    }
+    using pricechange::Price;
+    if (const std::optional<Product> product = findByBarcode(database, boxes.code))
+        showProduct(boxes, *product, {Price::Cost, Price::Sale, Price::Card, Price::Third});
     if (!boxes.name.isEmpty())
         return Found::Product;
     boxes.name = lookUpReadyProduct(boxes.code).value_or(QString());
     return boxes.name.isEmpty() ? Found::Nowhere : Found::Catalogue;
+}
+
+bool pick(const QSqlDatabase &database, Boxes &boxes, qint64 no)
+{
+    const std::optional<Product> product = findByNo(database, no);
+    if (!product)
+        return false;
+    boxes.code = product->barkod;
+    // The card and discounted boxes show the sale price, not prices of their
+    // own: a save writes it into both, as a pick always did.
+    using pricechange::Price;
+    showProduct(boxes, *product, {Price::Cost, Price::Sale});
+    boxes.cardPrice = boxes.discountedPrice = boxes.price;
+    boxes.stock = product->stok.text();
+    return true;
 }
 
 Answer save(QSqlDatabase database, Boxes &boxes)

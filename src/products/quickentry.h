@@ -44,6 +44,14 @@ struct Boxes {
 enum class Found { Product, Catalogue, Nowhere };
 Found lookUp(const QSqlDatabase &database, Boxes &boxes);
 
+// A product picked from the list by its number: its figures and its stock
+// read as stored, with the stamps of its cost and sale price, so that a save
+// writes the prices shown even where the list held older ones. The card and
+// discounted boxes take the sale price. False where no product has the
+// number any more (removed since the list read it): the boxes stay as
+// they were.
+bool pick(const QSqlDatabase &database, Boxes &boxes, qint64 no);
+
 enum class Box { Code, Name, Price, Cost, CardPrice, DiscountedPrice, Stock, Vat };
 
 inline const QString kAdded = QStringLiteral("Ürün Eklendi");

@@ -209,6 +209,17 @@ std::function<core::Result()> openScreen(const QString &screen, QSqlDatabase dat
         boxes.price = typed(boxes.price);
         return [database, boxes]() mutable { return products::quickentry::save(database, boxes).result; };
     }
+    if (screen == QLatin1String("quick entry after a pick")) {
+        products::quickentry::Boxes boxes;
+        const bool picked =
+            products::quickentry::pick(database, boxes, products::findByBarcode(database, code(n))->no);
+        // The card and discounted boxes follow the sale price box.
+        boxes.price = boxes.cardPrice = boxes.discountedPrice = typed(boxes.price);
+        return [database, boxes, picked]() mutable {
+            return picked ? products::quickentry::save(database, boxes).result
+                          : core::Result::refused(QStringLiteral("picked nothing"));
+        };
+    }
     if (screen == QLatin1String("product list cell")) {
         const products::Product product = *products::findByBarcode(database, code(n));
         const QString shown = product.satis.plainText();
@@ -1276,8 +1287,11 @@ private slots:
             // sale and card; a list cell its own price).
             bool showsCard;
             bool showsThird;
+            // Its card and discounted boxes hold its sale price box.
+            bool pricesFollowSale = false;
         } screens[] = {{"product editor", false, true, true},
                        {"quick entry", false, true, true},
+                       {"quick entry after a pick", false, true, true, true},
                        {"goods-in", true, true, true},
                        {"price-change frame", false, true, false},
                        {"product list cell", false, false, false}};
@@ -1295,6 +1309,8 @@ private slots:
                             if (screen.oneSaleBox)
                                 left = {"55,00", "55,00", "55,00"};
                         }
+                        if (screen.pricesFollowSale)
+                            left = {left[0], left[0], left[0]};
                         QTest::addRow("%s, %s, read %s, %s", qPrintable(engine), screen.screen,
                                       during ? "during" : "before", to.isEmpty() ? "as shown" : "55,00")
                             << engine << QString::fromLatin1(screen.screen) << during << to << left;

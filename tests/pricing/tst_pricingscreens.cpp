@@ -27,6 +27,7 @@
 #include "pricingfixture.h"
 #include "printing/printjob.h"
 #include "products/ports.h"
+#include "products/picktargets.h"
 #include "products/pricechange.h"
 #include "products/productlist.h"
 #include "products/productrecord.h"
@@ -99,6 +100,7 @@ enum class Road {
     ProductEditor,
     PurchaseInvoice,
     QuickEntry,
+    QuickEntryPick,
     SaleLineQuantity,
     SaleLinePrice,
     ProductListCell,
@@ -523,6 +525,7 @@ private slots:
                      {"product editor, description only", Road::ProductEditor, "20,00", "30,00", "", "1,50"},
                      {"purchase invoice, quantity only", Road::PurchaseInvoice, "20,00", "30,00", "", "1,50"},
                      {"quick entry, card price only", Road::QuickEntry, "20,00", "5,00", "", "1,50"},
+                     {"quick entry after a pick, card price only", Road::QuickEntryPick, "20,00", "5,00", "", "1,50"},
                      {"sale line for good, quantity only", Road::SaleLineQuantity, "20,00", "30,00", "", "1,50"},
                      {"sale line for good, new price", Road::SaleLinePrice, "5,00", "5,00", "", "1,50"},
                      {"product list quick edit cell", Road::ProductListCell, "5,00", "30,00", "", ""},
@@ -667,6 +670,21 @@ private slots:
             window = &quick;
             quick.findChild<QLineEdit *>("bulunulamayaurun")->setText(code(1));
             quick.lookUpCode();
+            quick.findChild<QLineEdit *>("satis2")->setText("5");
+            write = [&quick] { quick.save(); };
+            break;
+        }
+        case Road::QuickEntryPick: {
+            hizligiris &quick = hizligiris::open();
+            window = &quick;
+            // The list in memory may hold an older price: the pick reads the row.
+            products::ProductRow picked;
+            picked.no = products::findByBarcode(connection::Db(), code(1))->no;
+            picked.barkod = code(1);
+            picked.satis = Money::fromKurus(999);
+            QVERIFY(products::handOverPick(products::pickmode::QuickEntry, picked));
+            QCOMPARE(quick.findChild<QLineEdit *>("urunsatisi")->text(), QStringLiteral("1,50"));
+            QCOMPARE(quick.findChild<QLineEdit *>("urunadi")->text(), QStringLiteral("ÜRÜN 1"));
             quick.findChild<QLineEdit *>("satis2")->setText("5");
             write = [&quick] { quick.save(); };
             break;

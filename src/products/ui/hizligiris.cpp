@@ -244,25 +244,27 @@ void hizligiris::openPicker()
     manuelsat::open(products::pickmode::QuickEntry);
 }
 
-// A product picked: its figures in the boxes, the cursor on the sale price;
-// no lookup runs.
+// A product picked: its figures as stored in the boxes, the cursor on the
+// sale price. One removed since the list read it shows as the list held it,
+// with no stamps read: a save writes what the boxes hold.
 void hizligiris::takePick(const products::ProductRow &picked)
 {
-    bulunulamayaurun->setText(picked.barkod);
-    urunadi->setText(picked.urun);
-    urunsatisi->setText(picked.satis.plainText());
-    gelis->setText(picked.gelis.plainText());
-    grubum->setEditText(picked.grub);
-    stok->setText(picked.stok.text());
-    kdv->setText(trtext::formatNumber(picked.kdv, QStringLiteral("0.##")));
-    m_stockShown = picked.stok;
-    // The card and discounted boxes take the sale price, not prices of their
-    // own: a save writes it into both, as a pick always did.
-    // The list holds no stamps: a price the pick showed is no price read.
-    using products::pricechange::Price;
-    m_pricesShown = {};
-    m_pricesShown.show(Price::Cost, picked.gelis, std::nullopt).show(Price::Sale, picked.satis, std::nullopt);
-    m_shownFor = picked.barkod;
+    quickentry::Boxes read = boxes();
+    if (quickentry::pick(connection::Db(), read, picked.no)) {
+        bulunulamayaurun->setText(read.code);
+        showBoxes(read);
+        stok->setText(read.stock);
+    } else {
+        bulunulamayaurun->setText(picked.barkod);
+        urunadi->setText(picked.urun);
+        urunsatisi->setText(picked.satis.plainText());
+        gelis->setText(picked.gelis.plainText());
+        grubum->setEditText(picked.grub);
+        stok->setText(picked.stok.text());
+        kdv->setText(trtext::formatNumber(picked.kdv, QStringLiteral("0.##")));
+        m_stockShown = picked.stok;
+        m_shownFor = picked.barkod;
+    }
     urunsatisi->setFocus();
 }
 
