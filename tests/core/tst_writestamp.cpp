@@ -167,6 +167,39 @@ private slots:
         QCOMPARE(numbers(db::stamp::written(db, *mark)), (QList<qint64>{early, late}));
     }
 
+    // The transactions that stamped their own rows are swept but the newest:
+    // a reader whose mark is below any of them still finds every row they
+    // wrote.
+    void finishedOwnStampsAreSwept()
+    {
+        testsupport::EngineDatabase database("postgres", "sweepstamp");
+        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
+        QSqlDatabase db = database.database();
+        QList<qint64> products;
+        for (const QString code : {"1", "2", "3"})
+            products << addProduct(db, code);
+        const std::optional<qint64> mark = db::stamp::mark(db);
+        QVERIFY(mark);
+        for (const qint64 product : std::as_const(products)) {
+            QVERIFY(db.transaction());
+            const std::optional<db::Bound> own = db::stamp::own(db);
+            QVERIFY(own);
+            QVERIFY(testsupport::run(QStringLiteral("UPDATE urunler SET stok = 1, damga = %1 WHERE no = ?").arg(own->sql),
+                                     own->values + QVariantList{product}, db));
+            QVERIFY(db.commit());
+        }
+        const auto own = [&db] {
+            return testsupport::rows("SELECT COUNT(*) FROM kendidamgali", {}, db).value(0).value(0).toInt();
+        };
+        QCOMPARE(own(), 3);
+        QString error;
+        QVERIFY2(db::stamp::sweepOwn(db, &error), qPrintable(error));
+        QCOMPARE(own(), 1);
+        QVERIFY2(db::stamp::sweepOwn(db, &error), qPrintable(error));
+        QCOMPARE(own(), 1);
+        QCOMPARE(numbers(db::stamp::written(db, *mark)), products);
+    }
+
     // A server database made before the tables that index the stamps gets
     // them when opened; what is written from then on is found through them.
     void aServerDatabaseGetsTheStampsIndexOnOpen()

@@ -167,6 +167,8 @@ void OpenDatabase()
     QString why;
     if (IsOpen() && !db::stamp::ensure(shared()->database(), &why))
         qWarning("Ürünlerin yazım damgaları eklenemedi: %s", qUtf8Printable(why));
+    else if (IsOpen() && !db::stamp::sweepOwn(shared()->database(), &why))
+        qWarning("Kendi damgalayan yazımların listesi temizlenemedi: %s", qUtf8Printable(why));
 }
 
 bool ServerEngineChosen()

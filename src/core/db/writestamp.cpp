@@ -157,4 +157,16 @@ std::optional<Bound> own(QSqlDatabase &database, QString *error)
     return Bound{QStringLiteral("?"), {rows[0][0]}};
 }
 
+bool sweepOwn(QSqlDatabase &database, QString *error)
+{
+    // A database whose tables are not made yet has none to forget.
+    if (!Dialect::of(database).isServer() || !answers(database, QStringLiteral("SELECT damga FROM kendidamgali WHERE 1 = 0")))
+        return true;
+    // A reader asks only whether any of them is at or above its mark: the
+    // newest committed one stays, so the answer never changes.
+    return execFixed(database,
+                     QStringLiteral("DELETE FROM kendidamgali WHERE damga < (SELECT max(damga) FROM kendidamgali)"),
+                     error);
+}
+
 }  // namespace db::stamp

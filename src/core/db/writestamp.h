@@ -61,4 +61,10 @@ std::optional<QList<Stamped>> removed(const QSqlDatabase &database, qint64 mark,
 // statement.
 std::optional<Bound> own(QSqlDatabase &database, QString *error = nullptr);
 
+// On the server: forgets the transactions that stamped their own rows but
+// the newest one, which answers alone for every reader whose mark is at or
+// below any of them. Run at each open of the database; nothing to do on
+// SQLite. False with *error when the database refused.
+bool sweepOwn(QSqlDatabase &database, QString *error = nullptr);
+
 }  // namespace db::stamp
