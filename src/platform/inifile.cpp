@@ -35,10 +35,20 @@ constexpr qint64 kLargestSettingsFile = 4 * 1024 * 1024;
 
 // Through the gate: a settings file that is a folder, a pipe or another name
 // of a database the program holds open reads as empty.
-QByteArray readBytes(const QString &path)
+std::optional<shopfiles::CheckedPath> gated(const QString &path)
 {
     const shopfiles::Checked file = shopfiles::toCopyOwn(path);
-    return file ? shopfiles::readFile(file.path(), kLargestSettingsFile).value_or(QByteArray()) : QByteArray();
+    return file ? std::optional<shopfiles::CheckedPath>(file.path()) : std::nullopt;
+}
+
+QByteArray readBytes(const std::optional<shopfiles::CheckedPath> &file)
+{
+    return file ? shopfiles::readFile(*file, kLargestSettingsFile).value_or(QByteArray()) : QByteArray();
+}
+
+QByteArray readBytes(const QString &path)
+{
+    return readBytes(gated(path));
 }
 
 QStringList linesOf(const QByteArray &bytes)
@@ -180,14 +190,19 @@ public:
         const QString name = lookupName(section, key);
         const QMutexLocker lock(&m_mutex);
         auto found = m_files.find(path);
-        if (stamp && found != m_files.end() && found->settled && found->stamp == *stamp)
+        const bool sameFile = stamp && found != m_files.end() && found->stamp == *stamp;
+        if (sameFile && found->settled)
             return found->values.value(name);
-        const QByteArray bytes = readBytes(path);
+        // The file the gate passed, its stamp unchanged, is the same file:
+        // its bytes are compared without asking the gate again.
+        const std::optional<shopfiles::CheckedPath> file = sameFile ? found->gated : gated(path);
+        const QByteArray bytes = readBytes(file);
         if (found == m_files.end() || found->bytes != bytes) {
             if (m_files.size() >= kMostFiles)
                 m_files.clear();
             found = m_files.insert(path, File{bytes, valuesOf(linesOf(bytes))});
         }
+        found->gated = stamp ? file : std::nullopt;
         found->stamp = stamp.value_or(FileStamp{});
         found->settled =
             stamp && QDateTime::currentMSecsSinceEpoch() * 1000000 - stamp->modifiedNs > kUnsettledNs;
@@ -200,6 +215,7 @@ private:
         QHash<QString, QString> values;
         FileStamp stamp{};
         bool settled = false;  // its stamp alone tells whether it changed
+        std::optional<shopfiles::CheckedPath> gated{};  // as the gate passed it at that stamp
     };
     static constexpr qsizetype kMostFiles = 8;
 

@@ -130,11 +130,29 @@ QSize FittedHeader::captionSize(int column, const QString &text) const
     // The style measures a caption in this type too, the larger counting.
     if (m_captionPoints > 0)
         bold.setPointSizeF(std::min(m_captionPoints, bold.pointSizeF()));
+    const QString known = bold.key() + QLatin1Char('\n') + QString::number(int(isSortIndicatorShown()))
+                          + QLatin1Char('\n') + text;
+    if (const auto found = m_captionSizes.constFind(known); found != m_captionSizes.cend())
+        return *found;
     option.fontMetrics = QFontMetrics(bold);
     option.text = text;
     if (isSortIndicatorShown())
         option.sortIndicator = QStyleOptionHeader::SortDown;
-    return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
+    const QSize size = style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
+    // Captions that change with what the list holds are not kept for ever.
+    constexpr qsizetype kMostKept = 512;
+    if (m_captionSizes.size() >= kMostKept)
+        m_captionSizes.clear();
+    m_captionSizes.insert(known, size);
+    return size;
+}
+
+void FittedHeader::changeEvent(QEvent *event)
+{
+    // Another style or type measures every caption anew.
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+        m_captionSizes.clear();
+    QHeaderView::changeEvent(event);
 }
 
 int FittedHeader::neededWidth(int column) const
@@ -198,6 +216,7 @@ void FittedHeader::setCaptionPoints(qreal points)
     if (m_captionPoints <= 0)
         ownCaptionPoints();
     m_captionPoints = points;
+    m_captionSizes.clear();
     // The header's own sheet comes before the list's: only the captions'
     // size changes. The property tells it is the fitted type.
     setProperty("fitBaseFont", points > 0 ? QVariant(font()) : QVariant());

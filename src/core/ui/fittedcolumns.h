@@ -39,6 +39,7 @@ public:
 protected:
     QSize sectionSizeFromContents(int logicalIndex) const override;
     void initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const override;
+    void changeEvent(QEvent *event) override;
 
 private:
     QString caption(int column) const;
@@ -47,6 +48,9 @@ private:
     QSet<int> m_wrapped;
     qreal m_captionPoints = 0;
     mutable qreal m_ownCaptionPoints = 0;
+    // What the style answered for a caption in a type: a list refitted at
+    // every change of its rows measures the same captions again and again.
+    mutable QHash<QString, QSize> m_captionSizes;
 };
 
 // Shares a table view's width among its columns by the one rule of
