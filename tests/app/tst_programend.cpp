@@ -52,6 +52,7 @@ const QByteArray kCopying = "kopyalaniyor";
 const QByteArray kSignIn = "GIRIS";
 const QByteArray kProblem = "SORUN";
 const QByteArray kWriting = "YAZIYOR";
+const QByteArray kHalfway = "YARIDA";
 const QByteArray kWritten = "YAZILDI";
 
 // The products of the long writes, and their prices.
@@ -113,19 +114,37 @@ spreadsheet::Sheet newProducts()
     return sheet;
 }
 
+// The progress of a long write that says once it is halfway, and holds the
+// write there until the program's end asks it to stop: the end always
+// finds it under way, however slowly the test gets to the signal.
+ImportRunner::Progress heldHalfway(const ImportRunner::Progress &progress)
+{
+    return [progress, said = false](int done, int total) mutable {
+        progress(done, total);
+        if (said || done >= total || done * 2 < total)
+            return;
+        said = true;
+        say(kHalfway);
+        const QDeadlineTimer ends(120000);
+        while (!QThread::currentThread()->isInterruptionRequested() && !ends.hasExpired())
+            QThread::msleep(5);
+    };
+}
+
 // The long write of the scene, on the thread the screens run it on.
 void startLongWrite(const QString &scene)
 {
     testsupport::signInUser({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, signin::Role::Manager, QStringLiteral("KASA"));
     ImportRunner::Work work;
     if (scene == QLatin1String("import")) {
+        // Staging counts for the first half of the progress.
         work = [sheet = newProducts()](QSqlDatabase database, const ImportRunner::Progress &progress) {
-            products::excelimport::importProducts(database, sheet, progress);
+            products::excelimport::importProducts(database, sheet, heldHalfway(progress));
         };
     } else {
         const pricing::bulk::Request request = scene == QLatin1String("undo") ? undoOfAChange() : priceChange();
         work = [request](QSqlDatabase database, const ImportRunner::Progress &progress) {
-            pricing::bulk::run(database, request, progress);
+            pricing::bulk::run(database, request, heldHalfway(progress));
         };
     }
     // Owned by a window, as on the screens that run it: a window outlives
@@ -387,8 +406,9 @@ private slots:
         startProgram(program, folder.path(), scene);
         QVERIFY(program.waitForStarted());
         QCOMPARE(nextLine(program), kWriting);
+        QCOMPARE(nextLine(program), kHalfway);
         // Under way: its owner's lock file beside the database.
-        QVERIFY(waitFor([&folder] { return !lockFilesIn(folder).isEmpty(); }, 60000));
+        QVERIFY(!lockFilesIn(folder).isEmpty());
         QCOMPARE(::kill(pid_t(program.processId()), signal), 0);
         QVERIFY(program.waitForFinished(120000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
