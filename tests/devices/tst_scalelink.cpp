@@ -476,14 +476,16 @@ private slots:
         pollWith("\r\nSZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ\r\n");
         QCOMPARE(m_link->state(), devices::ScaleState::Waiting);
         QCOMPARE(shownNet(), kNoFrame);
+        // Started before the answer the link times its silence from, so that
+        // a slow machine can only make this clock read more than the link's.
+        QElapsedTimer silence;
+        silence.start();
         pollWith(reply);
         QCOMPARE(m_link->state(), devices::ScaleState::Answering);
         QCOMPARE(shownNet(), net);
 
         // Silent, then only garbage: more empty polls than a count of polls
         // would allow keep it green within the limit; red once it has passed.
-        QElapsedTimer silence;
-        silence.start();
         for (int poll = 0; poll < 12; ++poll)
             pollWith({});
         if (silence.elapsed() < 300)
