@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <vector>
@@ -36,8 +37,18 @@
 // product import, the stored stock values, a group change and a stock count
 // with half of their rows applied, completed. Beside each a till sells all
 // the time on a connection of its own: sale_wait_ms is the longest any of
-// its sales took, sale_alone_ms the longest with nothing beside it.
+// its sales took, sale_alone_ms the longest with nothing beside it;
+// change_cpu_ms the CPU the change (or undo) timed took on its own thread.
 namespace {
+
+// The CPU this thread has spent, in milliseconds: unlike the time, barely
+// moved by what else the machine runs.
+double threadCpuMs()
+{
+    timespec spent{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spent);
+    return double(spent.tv_sec) * 1e3 + double(spent.tv_nsec) / 1e6;
+}
 
 // The products of the cut-off writes, all of one group.
 constexpr int kCutOffProducts = 50000;
@@ -181,6 +192,7 @@ void changeAndUndo(benchmark::State &state, const QString &engine, bool timeTheU
     qint64 longestWait = 0;
     bool refused = false;
     std::vector<double> timed;
+    std::vector<double> cpu;
     for (auto _ : state) {
         if (timeTheUndo)
             state.PauseTiming();
@@ -189,9 +201,12 @@ void changeAndUndo(benchmark::State &state, const QString &engine, bool timeTheU
         {
             std::unique_ptr<Till> till(timeTheUndo ? nullptr : new Till(data));
             clock.start();
+            const double cpuBefore = threadCpuMs();
             change = pricing::bulk::run(database, request(data.tenPercent), [](int, int) {});
-            if (!timeTheUndo)
+            if (!timeTheUndo) {
                 timed.push_back(double(clock.nsecsElapsed()) / 1e6);
+                cpu.push_back(threadCpuMs() - cpuBefore);
+            }
             if (till) {
                 longestWait = std::max(longestWait, till->longest());
                 refused = refused || till->refused();
@@ -206,9 +221,12 @@ void changeAndUndo(benchmark::State &state, const QString &engine, bool timeTheU
             std::unique_ptr<Till> till(timeTheUndo ? new Till(data) : nullptr);
             const QList<pricing::bulk::Row> rows = undoRows(database, change.number);
             clock.start();
+            const double cpuBefore = threadCpuMs();
             undo = pricing::bulk::run(database, request(rows), [](int, int) {});
-            if (timeTheUndo)
+            if (timeTheUndo) {
                 timed.push_back(double(clock.nsecsElapsed()) / 1e6);
+                cpu.push_back(threadCpuMs() - cpuBefore);
+            }
             if (till) {
                 longestWait = std::max(longestWait, till->longest());
                 refused = refused || till->refused();
@@ -225,6 +243,7 @@ void changeAndUndo(benchmark::State &state, const QString &engine, bool timeTheU
     state.counters["sale_alone_ms"] = double(alone);
     state.counters["sale_refused"] = refused ? 1 : 0;
     state.counters["median_ms"] = benchfloors::median(timed);
+    state.counters["change_cpu_ms"] = benchfloors::median(cpu);
     state.counters["load_average"] = benchfloors::loadAverage();
 }
 

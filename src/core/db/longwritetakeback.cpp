@@ -385,6 +385,20 @@ QString putBackTableOf(const QString &table)
 // Rows of it sent in one statement.
 constexpr int kPutBackRowsPerInsert = 10000;
 
+// Rows a take-back on the server looks up one by one through the table's
+// key; more, and the table is read whole first.
+constexpr int kRowsLookedUp = LockPacer::kRowsPerStep;
+
+// For a join that writes many rows of the table: the table read whole and
+// sorted by its key before the first row is written, rather than walked
+// through its key's index between the writes, so that each row stays locked
+// for its write and the commit alone. The sorts come before any lock.
+bool readWholeBeforeLocking(QSqlDatabase &database, QString *error)
+{
+    return execFixed(database, QStringLiteral("SET LOCAL enable_indexscan = off"), error)
+           && execFixed(database, QStringLiteral("SET LOCAL enable_bitmapscan = off"), error);
+}
+
 // Puts back the number columns of a table on the server, in one statement
 // that the transaction runs last. First, with no row of the table locked,
 // what each key takes back goes into a table of the transaction; then one
@@ -446,6 +460,7 @@ bool putBackTable(QSqlDatabase &database, const QString &table, const QString &k
     QSqlQuery update(database);
     if (!dialect.joinInKeyOrder(database, error) || !dialect.giveWayToSales(database, error)
         || !dialect.commitWithoutWaitingForDisk(database, error)
+        || (values.size() > kRowsLookedUp && !readWholeBeforeLocking(database, error))
         || !db::exec(update,
                      QStringLiteral("UPDATE %1 SET %3, %6 = ? FROM %4 AS g WHERE %1.%2 = g.anahtar AND (%5)")
                          .arg(table, keyColumn, sets.join(QStringLiteral(", ")), putBack, stands.join(QStringLiteral(" OR ")),
