@@ -319,6 +319,7 @@ const QList<Screen> &saleScreens()
         // BEKLEYEN lists them over an empty sale.
         {"satis (the held sales listed)", [] {
              satis &sales = screens::get<satis>();
+             sales.session().ResetSaleScreen();
              sales.showSignedIn(signin::currentUser().user());
              return &sales;
          }, false, [](QWidget *sales) { press(sales, QStringLiteral("BEK LEYEN")); }},

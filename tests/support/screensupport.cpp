@@ -249,6 +249,23 @@ QString measuredText(const QWidget *control, const QString &text)
     return shown;
 }
 
+// A figure of a line that the control, telling what it shows, shows
+// otherwise (cut, ending with "…"): a figure read as another; empty when
+// every figure shows whole.
+QString figureShownCut(const QWidget *control, const QString &text)
+{
+    const QVariant told = control->property("shownText");
+    if (!control->property("elidesData").toBool() || !told.isValid())
+        return {};
+    const QStringList wholeLines = text.split(QLatin1Char('\n'));
+    const QStringList shownLines = told.toString().split(QLatin1Char('\n'));
+    for (qsizetype line = 0; line < wholeLines.size(); ++line) {
+        if (looksLikeAFigureLine(wholeLines.at(line)) && shownLines.value(line) != wholeLines.at(line))
+            return QStringLiteral("\"%1\" shown as \"%2\"").arg(wholeLines.at(line), shownLines.value(line));
+    }
+    return {};
+}
+
 // The width a box shows its text in.
 int textRoomOf(const QLineEdit *box)
 {
@@ -612,6 +629,10 @@ QStringList unfittedControls(QWidget *window, const QSize &size)
         if (const QString cut = choiceCut(control); !cut.isEmpty())
             unfitted << QStringLiteral("%1: %2").arg(name, cut);
         const auto [whole, room] = shownText(control);
+        if (const QString cut = figureShownCut(control, whole); !cut.isEmpty()) {
+            unfitted << QStringLiteral("%1: %2").arg(name, cut);
+            continue;
+        }
         const QString text = measuredText(control, whole);
         if (text.isEmpty() || Qt::mightBeRichText(text))
             continue;
