@@ -231,10 +231,25 @@ QString deepFolder()
     return path;
 }
 
-// The customer screen on a second monitor as large as the display.
+// A sale of the longest product by the thousand at the largest price, in
+// place of what the sales screen held: a line of ten billion.
+checkout::SaleSession &largestSale()
+{
+    checkout::SaleSession &sale = screens::get<satis>().session();
+    sale.ResetSaleScreen();
+    const longestday::Values &values = longestday::longest();
+    constexpr double kThousand = 1000;
+    sale.insertLineAtTop(
+        checkoutfixture::saleLine(longestday::kWideProduct, values.wide, kThousand, qRound64(values.price * 100)));
+    sale.RecalculateTotals();
+    return sale;
+}
+
+// The customer screen on a second monitor as large as the display, showing
+// the largest sale.
 QWidget *customerScreen()
 {
-    auto *screen = new monitorarka(screens::get<satis>().session(), nullptr);
+    auto *screen = new monitorarka(largestSale(), nullptr);
     const QScreen *display = QGuiApplication::primaryScreen();
     screen->showOn(mdlMonitors::MonitorRecord{display->name(), display->availableGeometry(), false});
     return screen;
@@ -300,6 +315,14 @@ const QList<Screen> &saleScreens()
              sales.AddSaleLine(longestday::kWideProduct, Quantity::fromStored(1));
              return &sales;
          }},
+        // Every held-sale key taken by a sale of the largest total, as
+        // BEKLEYEN lists them over an empty sale.
+        {"satis (the held sales listed)", [] {
+             satis &sales = screens::get<satis>();
+             sales.session().ResetSaleScreen();
+             sales.showSignedIn(signin::currentUser().user());
+             return &sales;
+         }, false, [](QWidget *sales) { press(sales, QStringLiteral("BEK LEYEN")); }},
         {"satisduzenleme", [] {
              satisduzenleme::open(screens::get<satis>());
              return &screens::get<satisduzenleme>();
@@ -321,6 +344,25 @@ const QList<Screen> &saleScreens()
              const longestday::Values &values = longestday::longest();
              static_cast<satisodeme2 *>(window)->takeCustomer(
                  {longestday::kCustomer, longestday::customerName(values), values.address, longestday::kCustomerPhone});
+         }},
+        // A sale of about twenty billion paid in cash: the parts and the
+        // change calculator show it whole.
+        {"satisodeme2 (twenty billion in cash)", [] {
+             satis &sales = screens::get<satis>();
+             sales.showSignedIn(signin::currentUser().user());
+             largestSale();
+             const longestday::Values &values = longestday::longest();
+             constexpr double kThousand = 1000;
+             sales.session().insertLineAtTop(checkoutfixture::saleLine(longestday::kTurkishProduct, values.capitals,
+                                                                       kThousand, qRound64(values.price * 100)));
+             sales.session().RecalculateTotals();
+             satisodeme2::open(sales);
+             return &screens::get<satisodeme2>();
+         }, false,
+         [](QWidget *window) {
+             auto *payment = static_cast<satisodeme2 *>(window);
+             payment->miktar->setText(screens::get<satis>().session().totals().net.text());
+             press(payment, QStringLiteral("NAKİTE EKLE"));
          }},
         {"satisodeme2", [] {
              // The split payment opens on a sale in progress.
@@ -411,15 +453,18 @@ const QList<Screen> &accountScreens()
         {"siparistakip", [] { return &siparistakip::open(); }},
         {"siparistakip (a supplier chosen)", [] { return &siparistakip::open(); }, false,
          [](QWidget *orders) { chooseSupplier(orders, longestday::kSupplier); }},
+        // 500 lines of the longest products, their stock of eight digits:
+        // the list scrolls, the figures further down whole too.
         {"siparistakip (an order of the longest products)", [] { return &siparistakip::open(); }, false,
          [](QWidget *window) {
              auto *orders = static_cast<siparistakip *>(window);
              chooseSupplier(orders, longestday::kSupplier);
              orders->XTab1->setCurrentIndex(siparistakip::EntryTab);
+             const QStringList codes{longestday::kWideProduct, longestday::kTurkishProduct, longestday::kWeighedProduct};
              QList<accounts::orders::OrderLine> lines;
-             for (const QString &code : {longestday::kWideProduct, longestday::kTurkishProduct, longestday::kWeighedProduct}) {
-                 if (const auto line = accounts::orders::lookUpProduct(connection::Db(), code))
-                     lines << *line;
+             for (int line = 0; line < longestday::kManyRows; ++line) {
+                 if (const auto found = accounts::orders::lookUpProduct(connection::Db(), codes.at(line % codes.size())))
+                     lines << *found;
              }
              orders->appendLines(lines);
              orders->RecalcTotals();
@@ -530,6 +575,14 @@ const QList<Screen> &stockScreens()
              urunlistesiyeni::showScreen();
              return &urunlistesiyeni::screen();
          }, false, [](QWidget *list) { static_cast<urunlistesiyeni *>(list)->startQuickEdit(); }},
+        {"urunlistesiyeni (quick edit closed)", [] {
+             urunlistesiyeni::showScreen();
+             return &urunlistesiyeni::screen();
+         }, false, [](QWidget *window) {
+             auto *list = static_cast<urunlistesiyeni *>(window);
+             list->startQuickEdit();
+             list->stopQuickEdit();
+         }},
         {"urunlistesiyeni (product form)", [] {
              urunlistesiyeni::openFromMainMenu();
              return &urunlistesiyeni::screen();

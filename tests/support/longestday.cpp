@@ -29,6 +29,9 @@ QString repeated(const QString &pattern, int length)
     return pattern.repeated(length / pattern.size() + 1).left(length);
 }
 
+// The code of the first copy of a product, less its number.
+constexpr qint64 kFirstCopyCode = 8690000200000;
+
 constexpr int kLetters = 12;  // pages of quick-sale keys: a…h, k…n
 const QString kPageLetters = QStringLiteral("abcdefghklmn");
 
@@ -46,8 +49,8 @@ bool addProducts(QSqlDatabase database, const Values &values, QString *error)
                               {QStringLiteral("satis2"), price},
                               {QStringLiteral("satis3"), price},
                               {QStringLiteral("satis4"), price},
-                              {QStringLiteral("stok"), values.quantity},
-                              {QStringLiteral("STOK2"), values.quantity},
+                              {QStringLiteral("stok"), values.stock},
+                              {QStringLiteral("STOK2"), values.stock},
                               {QStringLiteral("a"), unit},
                               {QStringLiteral("kdv"), 18},
                               {QStringLiteral("birim"), 1},
@@ -55,7 +58,7 @@ bool addProducts(QSqlDatabase database, const Values &values, QString *error)
                               {QStringLiteral("sontarih"), db::toDb(today.addYears(1))},
                               {QStringLiteral("resimyolu"), QStringLiteral("boş")},
                               // Below its critical level: the critical stock report lists it.
-                              {QStringLiteral("kritikstok"), values.quantity + 1},
+                              {QStringLiteral("kritikstok"), values.stock + 1},
                               {QStringLiteral("aciklama"), values.address.left(kNameLength)},
                               {QStringLiteral("hazirlanisi"), QStringLiteral("HAZIR ÜRÜN")}},
                              error);
@@ -162,7 +165,7 @@ bool addSupplier(QSqlDatabase database, const Values &values, QString *error)
                                                 {QStringLiteral("fax"), kCustomerPhone},
                                                 {QStringLiteral("adres"), values.address},
                                                 {QStringLiteral("mail"), values.mail},
-                                                {QStringLiteral("borcun"), values.balance},
+                                                {QStringLiteral("borcun"), values.supplierBalance},
                                                 {QStringLiteral("aldiklarin"), values.balance},
                                                 {QStringLiteral("ödemelerin"), 0}},
                                                QStringLiteral("no"), error);
@@ -336,11 +339,19 @@ bool addSales(QSqlDatabase database, const Values &values, QString *error)
         *error = QStringLiteral("posting: ") + posted.result.message();
         return false;
     }
-    const core::Result held = orders::held::hold(database, sale.lines(), sale.totals(), cashier(values).ad,
-                                                       QDateTime::currentDateTime());
-    if (!held.ok()) {
-        *error = QStringLiteral("holding: ") + held.message();
-        return false;
+    // Every key of the held sales taken, each of the largest total.
+    checkout::SaleSession heldSale;
+    for (int line = 0; line < kHeldSaleLines; ++line)
+        heldSale.insertLineAtTop(longestLine(values, line % 2 ? kTurkishProduct : kWideProduct,
+                                             line % 2 ? values.capitals : values.wide, 1, values.price));
+    heldSale.RecalculateTotals();
+    for (int held = 0; held < orders::held::kListed; ++held) {
+        const core::Result holding = orders::held::hold(database, heldSale.lines(), heldSale.totals(),
+                                                        cashier(values).ad, QDateTime::currentDateTime());
+        if (!holding.ok()) {
+            *error = QStringLiteral("holding: ") + holding.message();
+            return false;
+        }
     }
     // The customer's call of the waiting delivery order, and a later one
     // that no order was prepared for yet.
@@ -423,8 +434,10 @@ const Values &longest()
         .receipt = QStringLiteral("99999"),
         .price = kLargestPrice,
         .quantity = kLargestQuantity,
+        .stock = kLargestStock,
         .balance = kLargestBalance,
         .limit = kLargestLimit,
+        .supplierBalance = kLargestSupplierBalance,
         .pricePerKilogram = 999.99,
     };
     return values;
@@ -441,8 +454,10 @@ const Values &ordinary()
         .receipt = QStringLiteral("12"),
         .price = 12.5,
         .quantity = 2,
+        .stock = 2,
         .balance = 100,
         .limit = 100,
+        .supplierBalance = 100,
         .pricePerKilogram = 10,
     };
     return values;
@@ -519,7 +534,14 @@ bool copyRowsUpTo(QSqlDatabase database, int rows, QString *error)
             held += copied;
         }
     }
-    return true;
+    // The copies of a product are products of their own, each of its own
+    // code: a list that merges the rows of one code shows every one.
+    QSqlQuery codes(database);
+    return db::exec(codes,
+                    QStringLiteral("UPDATE urunler SET barkod = CAST(%1 + no AS TEXT)"
+                                   " WHERE no NOT IN (SELECT MIN(no) FROM urunler GROUP BY barkod)")
+                        .arg(kFirstCopyCode),
+                    {}, error);
 }
 
 void nameTablesAndRegions(const Values &values)

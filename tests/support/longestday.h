@@ -10,8 +10,10 @@
 // (shopday): names of 50 letters, of Turkish capitals and of "W", customers
 // with first and last names of 50 and addresses of 100, quick-key captions of
 // 40, groups, pages, tables and regions of 50, amounts to 9.999.999,99,
-// quantities to 9.999,999 and balances of eight digits. Every list, card and
-// key that shows them is filled to its edge.
+// quantities to 9.999,999, stock of eight digits, balances of eight digits, a
+// supplier's of thirteen and a credit limit of twelve, and every held-sale key
+// taken by a sale of 49.999.999,95. Every list, card and key that shows them
+// is filled to its edge.
 //
 // The same records (the same codes and numbers) hold short values in the
 // ordinary shop: where each key stands and what each control shows while no
@@ -37,8 +39,10 @@ struct Values {
     QString receipt;  // a receipt's number
     double price = 0;
     double quantity = 0;
+    double stock = 0;  // a product's
     double balance = 0;
     double limit = 0;  // a customer's credit limit
+    double supplierBalance = 0;  // what the shop owes its supplier, or is owed
     double pricePerKilogram = 0;
 };
 const Values &longest();
@@ -50,9 +54,15 @@ inline const QString kTurkishProduct = QStringLiteral("8690000099902");
 inline const QString kWeighedProduct = QStringLiteral("2900009");
 inline constexpr double kLargestPrice = 9999999.99;
 inline constexpr double kLargestQuantity = 9999.999;
+// Stock of eight digits: a shop's count of a small part it keeps by the box.
+inline constexpr double kLargestStock = 99999999.999;
 inline constexpr double kLargestBalance = 99999999.99;
 // A credit limit of twelve digits: a shop sets a limit no sale reaches.
 inline constexpr double kLargestLimit = 999999999999.99;
+// A supplier's balance of thirteen digits, in its favour.
+inline constexpr double kLargestSupplierBalance = -1234567891234.56;
+// A sale held of five lines of the largest price: 49.999.999,95.
+inline constexpr int kHeldSaleLines = 5;
 
 // The customer of the longest name and address, its number and name as
 // the sale shows it.
@@ -83,7 +93,7 @@ bool fill(QSqlDatabase database, const Values &values, QString *error);
 // Every table of records (rows numbered by a key of their own) that holds
 // a row holds `rows` of them, its rows copied: every list, report and
 // picker shows that many. A table that keeps a number once (the receipt
-// numbers) keeps its rows.
+// numbers) keeps its rows. The copies of a product take codes of their own.
 bool copyRowsUpTo(QSqlDatabase database, int rows, QString *error);
 inline constexpr int kManyRows = 500;
 

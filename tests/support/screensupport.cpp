@@ -28,13 +28,16 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
+#include <QListView>
 #include <QTableView>
+#include <QTreeView>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTimer>
 #include <QTest>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -246,6 +249,23 @@ QString measuredText(const QWidget *control, const QString &text)
     return shown;
 }
 
+// A figure of a line that the control, telling what it shows, shows
+// otherwise (cut, ending with "…"): a figure read as another; empty when
+// every figure shows whole.
+QString figureShownCut(const QWidget *control, const QString &text)
+{
+    const QVariant told = control->property("shownText");
+    if (!control->property("elidesData").toBool() || !told.isValid())
+        return {};
+    const QStringList wholeLines = text.split(QLatin1Char('\n'));
+    const QStringList shownLines = told.toString().split(QLatin1Char('\n'));
+    for (qsizetype line = 0; line < wholeLines.size(); ++line) {
+        if (looksLikeAFigureLine(wholeLines.at(line)) && shownLines.value(line) != wholeLines.at(line))
+            return QStringLiteral("\"%1\" shown as \"%2\"").arg(wholeLines.at(line), shownLines.value(line));
+    }
+    return {};
+}
+
 // The width a box shows its text in.
 int textRoomOf(const QLineEdit *box)
 {
@@ -394,84 +414,139 @@ QStringList namesWiderThanReadable(const QTableView *table)
     return wide;
 }
 
+// The cells a view shows, row by row: a table's rows and columns not
+// hidden, a tree's items in their columns (an open item's children too), a
+// list's items.
+QList<QModelIndex> shownCells(const QAbstractItemView *view)
+{
+    QList<QModelIndex> cells;
+    const QAbstractItemModel *model = view->model();
+    const auto *table = qobject_cast<const QTableView *>(view);
+    const auto *tree = qobject_cast<const QTreeView *>(view);
+    const auto *list = qobject_cast<const QListView *>(view);
+    const std::function<void(const QModelIndex &)> addRows = [&](const QModelIndex &parent) {
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            if ((table && table->isRowHidden(row)) || (tree && tree->isRowHidden(row, parent))
+                || (list && list->isRowHidden(row)))
+                continue;
+            for (int column = 0; column < model->columnCount(parent); ++column) {
+                if ((table && table->isColumnHidden(column)) || (tree && tree->isColumnHidden(column))
+                    || (list && column != list->modelColumn()))
+                    continue;
+                cells << model->index(row, column, parent);
+            }
+            const QModelIndex first = model->index(row, 0, parent);
+            if (tree && tree->isExpanded(first))
+                addRows(first);
+        }
+    };
+    if (model && (table || tree || list))
+        addRows(view->rootIndex());
+    return cells;
+}
+
+// The header over a view's columns, where it shows one.
+const QHeaderView *columnHeader(const QAbstractItemView *view)
+{
+    if (const auto *table = qobject_cast<const QTableView *>(view))
+        return table->horizontalHeader();
+    if (const auto *tree = qobject_cast<const QTreeView *>(view))
+        return tree->header();
+    return nullptr;
+}
+
+// What of a name its cell shows: its start up to "…" where it is cut.
+QString shownName(const QAbstractItemView *view, const QModelIndex &index, const QRect &cell)
+{
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const QFont font = index.data(Qt::FontRole).isValid() ? index.data(Qt::FontRole).value<QFont>() : view->font();
+    return QFontMetrics(font).elidedText(index.data(Qt::DisplayRole).toString(), view->textElideMode(),
+                                         cell.width() - 2 * margin);
+}
+
 // The cells of a list's rows in sight whose text is cut, covered by a
-// control over the list or shown under no caption. A column or row that the view's edge cuts shows
-// the rest when the list scrolls, but for a number that the edge shows in part; one wholly in
-// sight shows its cells whole, but for the one column that fills the list's width, and its figures
-// further down too. A fitted list's name shows a readable share of its text.
+// control over the list or shown under no caption: of every item view, a
+// table, a tree or a list. A column or row that the view's edge cuts shows
+// the rest when the list scrolls, but for a number that the edge shows in
+// part; one wholly in sight shows its figures whole, further down too, and
+// its names from their start, at least a letter of them before "…". A
+// fitted list's name shows a readable share of its text.
 QStringList cutCells(const QAbstractItemView *view)
 {
     QStringList cut;
     const QAbstractItemModel *model = view->model();
-    const auto *table = qobject_cast<const QTableView *>(view);
-    if (!model || !table)
+    if (!model)
         return cut;
+    const auto *table = qobject_cast<const QTableView *>(view);
+    const QHeaderView *header = columnHeader(view);
     const QRect shown = view->viewport()->rect();
-    const int readable = table->property("readableNameWidth").toInt();
+    const int readable = view->property("readableNameWidth").toInt();
     // Figures behind the scroll are the list's due only once every name in
     // view is down to its readable share.
-    const QStringList wideNames = readable > 0 ? namesWiderThanReadable(table) : QStringList();
+    const QStringList wideNames = table && readable > 0 ? namesWiderThanReadable(table) : QStringList();
     const bool figuresMayScroll = readable > 0 && wideNames.isEmpty();
     QList<const QWidget *> over;
     for (const QWidget *child : view->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (child->isVisible() && !child->inherits("QLineEdit") && child->objectName() != QLatin1String("okumadurumu"))
             over << child;
     }
-    for (int row = 0; row < model->rowCount(); ++row) {
-        if (table->isRowHidden(row))
+    const QChar ellipsis(0x2026);
+    for (const QModelIndex &index : shownCells(view)) {
+        const QRect cell = view->visualRect(index);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (text.isEmpty() || view->indexWidget(index) || cell.isEmpty())
             continue;
-        for (int column = 0; column < model->columnCount(); ++column) {
-            if (table->isColumnHidden(column))
-                continue;
-            const QModelIndex index = model->index(row, column);
-            const QRect cell = view->visualRect(index);
-            const QString text = index.data(Qt::DisplayRole).toString();
-            if (text.isEmpty() || view->indexWidget(index))
-                continue;
-            const QString name = QStringLiteral("%1: cell %2,%3 \"%4\"").arg(nameOf(view)).arg(row).arg(column).arg(text);
-            if (!shown.contains(cell)) {
-                const bool rowInSight = cell.top() >= shown.top() && cell.bottom() <= shown.bottom();
-                const bool columnInSight = cell.left() >= shown.left() && cell.right() <= shown.right();
-                // A figure further down shows whole once the list is
-                // scrolled to it: its column is as wide as it.
-                if (!rowInSight && columnInSight && looksLikeANumber(text)
-                    && view->sizeHintForIndex(index).width() > cell.width())
-                    cut << QStringLiteral("%1 needs %2 in %3 when scrolled to")
-                               .arg(name)
-                               .arg(view->sizeHintForIndex(index).width())
-                               .arg(cell.width());
-                else if (rowInSight && numberCutByEdge(view, index, cell, shown))
-                    cut << QStringLiteral("%1 shown in part at the list's edge").arg(name);
-                // A figure beside the names stays in view: a list scrolled to
-                // its start shows every figure column, unless its names in
-                // view take no more than their readable share.
-                else if (rowInSight && looksLikeANumber(text) && cell.left() >= shown.right()
-                         && table->horizontalScrollBar()->value() == 0 && !figuresMayScroll)
-                    cut << QStringLiteral("%1 out of view%2")
-                               .arg(name, wideNames.isEmpty() ? QString()
-                                                              : QStringLiteral(", names wider: ") + wideNames.join(u' '));
-                continue;
-            }
-            const int needed = view->sizeHintForIndex(index).width();
-            // A name may end with "…" in its column; a figure never.
-            const bool elided = view->textElideMode() != Qt::ElideNone && !looksLikeANumber(text);
-            if (needed > cell.width() && !elided)
-                cut << QStringLiteral("%1 needs %2 in %3").arg(name).arg(needed).arg(cell.width());
-            // A name cut shows about a dozen of its letters at least.
-            constexpr int kGridLine = 1;
-            if (elided && readable > 0 && needed > cell.width() && cell.width() + kGridLine < readable)
-                cut << QStringLiteral("%1 shows too little in %2, a readable share being %3")
+        const QString name =
+            QStringLiteral("%1: cell %2,%3 \"%4\"").arg(nameOf(view)).arg(index.row()).arg(index.column()).arg(text);
+        const bool figure = looksLikeANumber(text);
+        if (!shown.contains(cell)) {
+            const bool rowInSight = cell.top() >= shown.top() && cell.bottom() <= shown.bottom();
+            const bool columnInSight = cell.left() >= shown.left() && cell.right() <= shown.right();
+            // A figure further down shows whole once the list is
+            // scrolled to it: its column is as wide as it.
+            if (!rowInSight && columnInSight && figure && view->sizeHintForIndex(index).width() > cell.width())
+                cut << QStringLiteral("%1 needs %2 in %3 when scrolled to")
                            .arg(name)
-                           .arg(cell.width())
-                           .arg(readable);
-            if (model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().trimmed().isEmpty()
-                && table->horizontalHeader()->isVisible())
-                cut << QStringLiteral("%1 under no caption").arg(name);
-            const QRect area = textArea(view, index, cell);
-            for (const QWidget *control : std::as_const(over)) {
-                if (control->geometry().intersects(area))
-                    cut << QStringLiteral("%1 under %2").arg(name, nameOf(control));
-            }
+                           .arg(view->sizeHintForIndex(index).width())
+                           .arg(cell.width());
+            else if (rowInSight && numberCutByEdge(view, index, cell, shown))
+                cut << QStringLiteral("%1 shown in part at the list's edge").arg(name);
+            // A figure beside the names stays in view: a list scrolled to
+            // its start shows every figure column, unless its names in
+            // view take no more than their readable share.
+            else if (rowInSight && figure && cell.left() >= shown.right()
+                     && view->horizontalScrollBar()->value() == 0 && !figuresMayScroll)
+                cut << QStringLiteral("%1 out of view%2")
+                           .arg(name, wideNames.isEmpty() ? QString()
+                                                          : QStringLiteral(", names wider: ") + wideNames.join(u' '));
+            continue;
+        }
+        const int needed = view->sizeHintForIndex(index).width();
+        // A name may end with "…" in its cell, its start showing; a figure
+        // never.
+        const bool startShows = view->textElideMode() == Qt::ElideRight || view->textElideMode() == Qt::ElideMiddle;
+        const bool elided = startShows && !figure;
+        if (needed > cell.width() && !elided)
+            cut << QStringLiteral("%1 needs %2 in %3").arg(name).arg(needed).arg(cell.width());
+        if (elided && needed > cell.width()) {
+            const QString start = shownName(view, index, cell);
+            if (start.isEmpty() || start == QString(ellipsis))
+                cut << QStringLiteral("%1 shows no letter in %2").arg(name).arg(cell.width());
+        }
+        // A name cut shows about a dozen of its letters at least.
+        constexpr int kGridLine = 1;
+        if (elided && readable > 0 && needed > cell.width() && cell.width() + kGridLine < readable)
+            cut << QStringLiteral("%1 shows too little in %2, a readable share being %3")
+                       .arg(name)
+                       .arg(cell.width())
+                       .arg(readable);
+        if (header && header->isVisible() && index.parent() == view->rootIndex()
+            && model->headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString().trimmed().isEmpty())
+            cut << QStringLiteral("%1 under no caption").arg(name);
+        const QRect area = textArea(view, index, cell);
+        for (const QWidget *control : std::as_const(over)) {
+            if (control->geometry().intersects(area))
+                cut << QStringLiteral("%1 under %2").arg(name, nameOf(control));
         }
     }
     return cut;
@@ -554,6 +629,10 @@ QStringList unfittedControls(QWidget *window, const QSize &size)
         if (const QString cut = choiceCut(control); !cut.isEmpty())
             unfitted << QStringLiteral("%1: %2").arg(name, cut);
         const auto [whole, room] = shownText(control);
+        if (const QString cut = figureShownCut(control, whole); !cut.isEmpty()) {
+            unfitted << QStringLiteral("%1: %2").arg(name, cut);
+            continue;
+        }
         const QString text = measuredText(control, whole);
         if (text.isEmpty() || Qt::mightBeRichText(text))
             continue;

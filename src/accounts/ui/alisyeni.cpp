@@ -120,7 +120,7 @@ alisyeni::alisyeni(QWidget *parent)
     , toptancisec(ElidedBox::shown(QStringLiteral("toptancisec"), this))
     , toptancisec2(new ElidedLabel(purchases::kNoSupplierCaption, this))
     , firmarakam(new QLineEdit(QStringLiteral("0"), this))
-    , eskiborcun(new FigureLabel(kZeroTotal, kBalanceDigits, FigureLabel::kLongestTotal, this))
+    , eskiborcun(new FigureLabel(kZeroTotal, kBalanceDigits, FigureLabel::kLongestBalance, this))
     , faturano(new QLineEdit(this))
     , faturatarihi(new QDateEdit(QDate::currentDate(), this))
     , faturatipi(makeCombo(QStringLiteral("faturatipi"), {QStringLiteral("KDV HARİÇ"), QStringLiteral("KDV DAHİL")},

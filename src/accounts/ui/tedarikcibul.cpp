@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFontMetricsF>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -25,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -162,11 +164,12 @@ void tedarikcibul::loadSuppliers()
 // what it leaves.
 void tedarikcibul::fitBalanceColumn()
 {
-    const QFontMetrics metrics(ListView1->font());
+    // Measured as a cell lays its text out: in fractions of a pixel, rounded up.
+    const QFontMetricsF metrics(ListView1->font());
     const int margins = 2 * (ListView1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListView1) + 1);
     int widest = ListView1->header()->sectionSizeHint(BalanceColumn);
     for (const accounts::suppliers::Supplier &supplier : std::as_const(m_suppliers))
-        widest = std::max(widest, metrics.horizontalAdvance(supplier.borcun.text()) + margins);
+        widest = std::max(widest, int(std::ceil(metrics.horizontalAdvance(supplier.borcun.text()))) + margins);
     ListView1->header()->resizeSection(BalanceColumn, std::max(kLeastBalanceWidth, widest));
 }
 

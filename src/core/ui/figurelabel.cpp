@@ -27,8 +27,9 @@ void FigureLabel::applyRoom()
 {
     QFont smallest = font();
     smallest.setPointSize(screenfit::kSmallestReadablePoints);
-    const int text = std::max(QFontMetrics(font()).horizontalAdvance(QString(m_characters, QLatin1Char('0'))),
-                              QFontMetrics(smallest).horizontalAdvance(m_longest));
+    // Measured as a line is laid out to be drawn: in whole pixels, rounded up.
+    const int text = std::max(QFontMetrics(font()).size(0, QString(m_characters, QLatin1Char('0'))).width(),
+                              QFontMetrics(smallest).size(0, m_longest).width());
     const QMargins margins = contentsMargins();
     setFixedWidth(text + margins.left() + margins.right() + 2 * margin() + std::max(indent(), 0));
 }

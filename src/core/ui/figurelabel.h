@@ -17,6 +17,8 @@ class FigureLabel : public ElidedLabel {
 public:
     // The total of eleven digits that a figure's room is kept for at least.
     static inline const QString kLongestTotal = QStringLiteral("99.999.999.999,99");
+    // The balance of thirteen digits an account runs up to, owed either way.
+    static inline const QString kLongestBalance = QStringLiteral("-9.999.999.999.999,99");
 
     // As wide as `characters` digits in its own type and as `longest` in the
     // smallest readable type, whatever it shows: a longer figure takes a

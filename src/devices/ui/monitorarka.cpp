@@ -4,6 +4,7 @@
 #include "checkout/ui/salegridmodel.h"
 #include "checkout/ui/touchparts.h"
 #include "core/ui/elidedbox.h"
+#include "core/ui/fittedcolumns.h"
 #include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
 #include "core/picturefile.h"
@@ -26,7 +27,6 @@
 #include <QLineEdit>
 #include <QMediaPlayer>
 #include <QPixmap>
-#include <QResizeEvent>
 #include <QScreen>
 #include <QTableView>
 #include <QTimer>
@@ -41,9 +41,8 @@ namespace rules = devices::customerscreen;
 
 const QString kThanks = QStringLiteral("TEŞEKKÜR EDERİZ");
 
-// Each column's share of the width: name, quantity, price, total.
-const QList<QPair<int, int>> kColumnShares{
-    {Column::Name, 2500}, {Column::Quantity, 700}, {Column::UnitPrice, 1200}, {Column::LineTotal, 1200}};
+// The columns the customer sees: name, quantity, price, total.
+const QList<int> kShownColumns{Column::Name, Column::Quantity, Column::UnitPrice, Column::LineTotal};
 
 }  // namespace
 
@@ -112,9 +111,10 @@ QWidget *monitorarka::buildSalePage()
     satisekrani1->verticalHeader()->setDefaultSectionSize(40);
     for (int shown = 0; shown < Column::ColumnCount; ++shown)
         satisekrani1->setColumnHidden(shown, true);
-    for (const auto &[shown, share] : kColumnShares)
+    for (const int shown : kShownColumns)
         satisekrani1->setColumnHidden(shown, false);
-    satisekrani1->horizontalHeader()->setStretchLastSection(true);
+    // Every figure whole, however large the sale; the name takes the rest.
+    grid::ui::keepColumnsFitted(satisekrani1, {Column::Name}, Column::Name);
     resim = checkout::ui::namedLabel({}, QStringLiteral("resim"), page);
     resim->setFixedSize(160, 120);
     resim->setScaledContents(true);
@@ -201,18 +201,6 @@ void monitorarka::startTimers()
 }
 
 monitorarka::~monitorarka() = default;
-
-void monitorarka::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    int shares = 0;
-    for (const auto &column : kColumnShares)
-        shares += column.second;
-    // The grid spans the screen but for the margins.
-    const int width = event->size().width() - 30;
-    for (const auto &[column, share] : kColumnShares)
-        satisekrani1->horizontalHeader()->resizeSection(column, width * share / shares);
-}
 
 void monitorarka::showOn(const mdlMonitors::MonitorRecord &monitor)
 {

@@ -54,9 +54,6 @@ public:
     void nextSlide();
     void restoreAfterSale();
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     QHBoxLayout *buildHeading();
     QWidget *buildSalePage();

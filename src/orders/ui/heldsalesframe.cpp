@@ -62,6 +62,15 @@ HeldSalesFrame::HeldSalesFrame(SaleSession &sale, QWidget *salesScreen)
     auto *root = new QHBoxLayout(this);
     root->setContentsMargins(12, 12, 12, 12);
     root->setSpacing(12);
+    // Each column in a holder of no width of its own: the stretches alone
+    // share the frame, whether the keys of a column show or not.
+    const auto addColumn = [this, root](QBoxLayout *column, int stretch) {
+        auto *holder = new QWidget(this);
+        holder->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        column->setContentsMargins(0, 0, 0, 0);
+        holder->setLayout(column);
+        root->addWidget(holder, stretch);
+    };
 
     // The three columns share the frame as their stretches say, whatever
     // their keys, lines and labels show: a long name ends with "…". The
@@ -81,7 +90,7 @@ HeldSalesFrame::HeldSalesFrame(SaleSession &sale, QWidget *salesScreen)
         list->addWidget(button);
     }
     list->addStretch(1);
-    root->addLayout(list, 4);
+    addColumn(list, 4);
 
     auto *middle = new QVBoxLayout;
     bekletmegridi = new QTableWidget(this);
@@ -109,7 +118,7 @@ HeldSalesFrame::HeldSalesFrame(SaleSession &sale, QWidget *salesScreen)
     bekletindirim = addFigure(2, QStringLiteral("İndirim"), QStringLiteral("bekletindirim"));
     beklettoplam = addFigure(3, QStringLiteral("Toplam"), QStringLiteral("beklettoplam"));
     middle->addLayout(figures);
-    root->addLayout(middle, 7);
+    addColumn(middle, 7);
 
     auto *commands = new QVBoxLayout;
     bekletmeyap = namedwidgets::touchButton(QStringLiteral("bekletmeyap"), QStringLiteral("SATIŞI BEKLET"), this,
@@ -127,7 +136,7 @@ HeldSalesFrame::HeldSalesFrame(SaleSession &sale, QWidget *salesScreen)
         button->setFont(font);
         commands->addWidget(button);
     }
-    root->addLayout(commands, 2);
+    addColumn(commands, 2);
 
     connect(bekletmeyap, &QAbstractButton::clicked, this, [this] { hold(false); });
     connect(bekletmeyapyaz, &QAbstractButton::clicked, this, [this] { hold(true); });

@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QScroller>
 #include <QStyle>
+#include <QStyleOption>
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -638,11 +639,20 @@ QWidget *ListGrid::showRowKeyColumn(int width)
 }
 
 // The row numbers whole: as wide as the header asks for the last one,
-// however many rows.
+// however many rows. Room for the numbers of a long list is kept from the
+// start, so that the list does not widen, and nothing beside it move, as
+// its rows come.
 void ListGrid::fitRowKeys()
 {
     QHeaderView *rowHeader = m_view->verticalHeader();
-    const int width = std::max(m_rowKeyWidth, rowHeader->sizeHint().width());
+    constexpr int kKeptDigits = 5;
+    QStyleOptionHeader longest;
+    longest.initFrom(rowHeader);
+    longest.orientation = Qt::Vertical;
+    longest.text = QString(kKeptDigits, QLatin1Char('9'));
+    const int kept =
+        rowHeader->style()->sizeFromContents(QStyle::CT_HeaderSection, &longest, QSize(), rowHeader).width();
+    const int width = std::max({m_rowKeyWidth, kept, rowHeader->sizeHint().width()});
     if (rowHeader->width() == width && rowHeader->minimumWidth() == width)
         return;
     rowHeader->setFixedWidth(width);
