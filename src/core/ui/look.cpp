@@ -721,6 +721,7 @@ void applyLookAtStart()
         auto *choiceStart = new ChoiceShowsStart;
         choiceStart->setParent(application);
         application->installEventFilter(choiceStart);
+        screenfit::keepDropDownsWithinWindows();
     }
 }
 
