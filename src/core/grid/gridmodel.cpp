@@ -3,6 +3,7 @@
 #include "core/db/database.h"
 #include "core/db/rowreader.h"
 #include "platform/freedmemory.h"
+#include "platform/shownquantity.h"
 #include "platform/turkishtext.h"
 
 #include <QThread>
@@ -23,7 +24,6 @@ namespace {
 
 const QString kGeneralNumber = QStringLiteral("0.##########");
 // A quantity as the screens show it: grouped, decimals only where needed.
-const QString kShownQuantity = QStringLiteral("#,##0.###");
 
 QDateTime wallClock(qint64 value)
 {
@@ -497,7 +497,7 @@ QString GridModel::shownText(int column, const QVariant &value) const
                                            : value.value<Money>().text(definition.format);
     case ValueKind::Quantity:
         return definition.format.isEmpty()
-                   ? value.value<Quantity>().text(kShownQuantity)
+                   ? shownQuantity(value.value<Quantity>())
                    : value.value<Quantity>().text(definition.format);
     case ValueKind::Number:
         return trtext::formatNumber(value.toDouble(), definition.format.isEmpty() ? kGeneralNumber : definition.format);
