@@ -504,12 +504,16 @@ private:
             return;
         drawRowsShowingStart(choice);
         const QWidget *window = choice->window();
-        const int windowRight = window->mapToGlobal(QPoint(window->width(), 0)).x();
+        const int windowLeft = window->mapToGlobal(QPoint(0, 0)).x();
+        const int windowRight = windowLeft + window->width();
         QRect at = dropDown->geometry();
-        const int widest = std::max(choice->width(), std::min(scaled(kWidestDropDown), windowRight - at.left()));
+        const int widest = std::max(choice->width(), std::min(scaled(kWidestDropDown), window->width()));
         if (at.width() <= widest)
             return;
+        // Under its box again, where Qt moved the wide list to keep it on the display.
         at.setWidth(widest);
+        const int boxLeft = choice->mapToGlobal(QPoint(0, 0)).x();
+        at.moveLeft(std::max(std::min(boxLeft, windowRight - widest), windowLeft));
         dropDown->setGeometry(at);
     }
 };
