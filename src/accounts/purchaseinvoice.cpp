@@ -1,5 +1,6 @@
 #include "accounts/purchaseinvoice.h"
 
+#include "platform/shownquantity.h"
 #include "platform/turkishtext.h"
 
 #include <algorithm>
@@ -124,7 +125,7 @@ void LineGrid::fill(int row, const QString &code, const products::Product &produ
     cells[column::Discount2] = kZero;
     cells[column::ProductNo] = QString::number(product.no);
     cells[column::Group] = product.grub.trimmed();
-    cells[column::StockNow] = product.stok.text();
+    cells[column::StockNow] = shownQuantity(product.stok);
     // The sale price cell stands for the three sale prices.
     using products::pricechange::Price;
     m_shown[row] = products::pricechange::Shown::of(product, {Price::Cost, Price::Sale, Price::Card, Price::Third});

@@ -1,6 +1,7 @@
 #include "accounts/supplierorders.h"
 
 #include "core/db/database.h"
+#include "platform/shownquantity.h"
 #include "platform/turkishtext.h"
 #include "products/productrecord.h"
 
@@ -66,8 +67,8 @@ std::optional<OrderLine> lookUpProduct(const QSqlDatabase &database, const QStri
     line.name = product->urun.trimmed();
     line.buyPrice = product->gelis.text(pattern);
     line.salePrice = product->satis.text(pattern);
-    line.stock = product->stok.text();
-    line.critical = product->kritikstok.text();
+    line.stock = shownQuantity(product->stok);
+    line.critical = shownQuantity(product->kritikstok);
     line.supplier = product->tedarikci.trimmed();
     line.supplierNo = product->tedarikcino.trimmed();
     return line;

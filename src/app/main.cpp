@@ -12,7 +12,6 @@
 #include "core/currentuser.h"
 #include "core/ui/anamenu.h"
 #include "core/ui/escapeclose.h"
-#include "core/ui/screenfit.h"
 #include "core/ui/frmlogin.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
@@ -158,7 +157,6 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(modulegeneral::ProgramTitle());
     QApplication::setApplicationVersion(QStringLiteral(DALVEX_VERSION));
     escapeclose::install();
-    screenfit::keepDropDownsWithinWindows();
     if (!platform::useTurkish())
         qWarning("Qt's Turkish translations are not installed: Qt's own buttons and dialogs stay English");
 

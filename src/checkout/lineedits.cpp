@@ -7,6 +7,7 @@
 #include "core/currentuser.h"
 #include "core/db/database.h"
 #include "devices/salesfeed.h"
+#include "platform/shownquantity.h"
 #include "products/pricechange.h"
 #include "products/productrecord.h"
 
@@ -87,7 +88,7 @@ SaleLine moreOf(const SaleLine &sent, Quantity more, const QSqlDatabase &databas
     line.stockOnHand.clear();
     if (const std::optional<products::Product> product = products::findByBarcode(database, sent.barcode.trimmed())) {
         line.preparation = preparationOf(*product);
-        line.stockOnHand = product->stok.text();
+        line.stockOnHand = shownQuantity(product->stok);
     }
     return line;
 }

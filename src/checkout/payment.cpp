@@ -168,8 +168,10 @@ ChangeFigures changeFigures(const QString &givenText, Money total)
         return figures;
     const std::optional<Money> given = Money::parse(givenText, typedfigure::Sign::NotBelowZero);
     if (!given) {
+        // No change can be worked out of it: never shown as a change of 0,00.
         figures.givenIsNumber = false;
         figures.notAnAmount = Money::refusal(givenText, kGivenNotNumber, typedfigure::Sign::NotBelowZero);
+        figures.change = Money::beyondLimit();
         return figures;
     }
     figures.given = *given;

@@ -3,6 +3,7 @@
 #include "checkout/lineedits.h"
 #include "checkout/salesession.h"
 #include "devices/salesfeed.h"
+#include "platform/shownquantity.h"
 #include "platform/turkishtext.h"
 
 #include <algorithm>
@@ -193,7 +194,7 @@ SaleLine lineFor(const products::Product &product, Quantity quantity, const Sale
     line.productNo = QString::number(product.no);
     line.vatRate = rateText(product.kdv);
     line.group = product.grub;
-    line.stockOnHand = product.stok.text();
+    line.stockOnHand = shownQuantity(product.stok);
     line.variants = product.cesit;
     line.unit = product.a;
     line.number = product.numara;

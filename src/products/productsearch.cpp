@@ -2,6 +2,7 @@
 
 #include "core/db/database.h"
 #include "core/db/writestamp.h"
+#include "platform/shownquantity.h"
 #include "platform/turkishtext.h"
 
 #include <QThread>
@@ -410,7 +411,7 @@ QVariant ProductListModel::data(const QModelIndex &index, int role) const
     case Name: return row->urun;
     case Cost: return row->gelis.text();
     case Price: return row->satis.text();
-    case Stock: return row->stok.text(kQuantityFormat);
+    case Stock: return shownQuantity(row->stok);
     case Group: return row->grub;
     case Description: return row->aciklama;
     case Barcode: return row->barkod;

@@ -3,6 +3,7 @@
 #include "core/currentuser.h"
 #include "core/db/database.h"
 #include "platform/figurechanges.h"
+#include "platform/shownquantity.h"
 #include "platform/turkishtext.h"
 #include "products/countwriter.h"
 #include "products/productrecord.h"
@@ -283,8 +284,8 @@ QString resultLine(const Summary &summary)
                                  : QStringLiteral(" ürünün stok sayım bilgileri girldi. ");
     const QString verdict = more ? QStringLiteral(" adet Ürünüz fazladır. )") : QStringLiteral(" adet Ürünüz eksiktir. )");
     return QStringLiteral("Toplam ") + QString::number(summary.counted) + entered + QStringLiteral("(Fazla stok sayısı: ")
-           + surplus.text() + QStringLiteral(") (Eksik stok sayısı ") + shortage.text()
-           + QStringLiteral(") (Toplam : ") + absolute(summary.surplus + summary.shortage).text() + verdict
+           + shownQuantity(surplus) + QStringLiteral(") (Eksik stok sayısı ") + shownQuantity(shortage)
+           + QStringLiteral(") (Toplam : ") + shownQuantity(absolute(summary.surplus + summary.shortage)) + verdict
            + QStringLiteral(" Ürünlerinizn maliyeti ") + summary.currentValue.text()
            + QStringLiteral(" Sayım sonunda ürünlerinizin maliyeti ") + summary.countedValue.text();
 }

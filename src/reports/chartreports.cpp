@@ -16,7 +16,6 @@ using grid::Column;
 using grid::ValueKind;
 
 const QString kMoneyPattern = QStringLiteral("#,##0.00");
-const QString kWhole = QStringLiteral("###");
 
 // " WHERE cond" with the days' bounds, or nothing for all time.
 QString where(const Days &days, const QString &column, QVariantList &values, const QString &more = {})
@@ -171,9 +170,9 @@ grid::Columns detailColumns(ReportType type)
         return {code, name, Column(QStringLiteral("stok"), QStringLiteral("STOK"), ValueKind::Quantity, 100),
                 Column(QStringLiteral("gelis"), QStringLiteral("ALIŞ"), ValueKind::Money, 110).formatted(kMoneyPattern),
                 Column(QStringLiteral("satis"), QStringLiteral("SATIŞ"), ValueKind::Money, 110).formatted(kMoneyPattern)};
-    return {code, name, Column(QStringLiteral("adet"), QStringLiteral("ADET"), ValueKind::Quantity, 100).formatted(kWhole),
+    return {code, name, Column(QStringLiteral("adet"), QStringLiteral("ADET"), ValueKind::Quantity, 100),
             Column(QStringLiteral("fiyat"), QStringLiteral("FİYAT"), ValueKind::Money, 110),
-            Column(QStringLiteral("toplam"), QStringLiteral("TUTAR"), ValueKind::Money, 110).formatted(kWhole)};
+            Column(QStringLiteral("toplam"), QStringLiteral("TUTAR"), ValueKind::Money, 110).formatted(kMoneyPattern)};
 }
 
 Query detailQuery(ReportType type, const Days &days)
@@ -291,9 +290,9 @@ std::optional<Series> dailyFigures(const QSqlDatabase &database, int year, int m
     return daySeries(*sums, 0, year, month);
 }
 
-QString wholeText(const std::optional<Money> &figure)
+QString boxText(const std::optional<Money> &figure)
 {
-    return figure ? amountText(*figure, kWhole) : QString();
+    return figure && !figure->isZero() ? amountText(*figure, kMoneyPattern) : QString();
 }
 
 double chartValue(const QString &text)

@@ -96,9 +96,9 @@ std::optional<Series> monthlyFigures(const QSqlDatabase &database, ReportType ty
                                      QString *error = nullptr);
 std::optional<Series> dailyFigures(const QSqlDatabase &database, int year, int month, QString *error = nullptr);
 
-// A month or day box: the figure as a whole number without separators,
+// A month or day box: the figure as every amount is shown ("1.234,50"),
 // empty for none and for zero.
-QString wholeText(const std::optional<Money> &figure);
+QString boxText(const std::optional<Money> &figure);
 // A box's or cell's text as a chart value: its number, else 0.
 double chartValue(const QString &text);
 // The sum of the figures as the total line shows it: "Toplam 1.234,50".

@@ -34,7 +34,7 @@ charts::Query rankedQuery(const charts::Days &days)
 
 QString Month::salesText() const
 {
-    return charts::wholeText(sales);
+    return charts::boxText(sales);
 }
 
 QString Month::profitText() const

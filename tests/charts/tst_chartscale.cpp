@@ -107,10 +107,10 @@ void tst_chartscale::animationSteps()
 void tst_chartscale::valueText()
 {
     const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
-    QCOMPARE(chartbar::valueText(QStringLiteral("{V} TL"), 1250, turkish), QStringLiteral("1250 TL"));
+    QCOMPARE(chartbar::valueText(QStringLiteral("{V} TL"), 1250, turkish), QStringLiteral("1.250 TL"));
     QCOMPARE(chartbar::valueText(QStringLiteral("{V} TL"), 12.5, turkish), QStringLiteral("12,5 TL"));
     QCOMPARE(chartbar::valueText(QStringLiteral("{V}{LF}{V}"), 1000000, turkish),
-             QStringLiteral("1000000\n1000000"));
+             QStringLiteral("1.000.000\n1.000.000"));
 }
 
 QTEST_APPLESS_MAIN(tst_chartscale)

@@ -373,7 +373,7 @@ void tst_ucchartbar::labelsStayApartOnASmallDisplay()
     QVERIFY2(overlapping.isEmpty(), qPrintable(overlapping.join(QStringLiteral(", "))));
     QVERIFY2(!shown.join(QLatin1Char('|')).contains(QStringLiteral("(cut)")), qPrintable(shown.join(QLatin1Char('|'))));
     QStringList wanted = labels;
-    wanted << QStringLiteral("12451 TL") << QStringLiteral("3797 TL");
+    wanted << QStringLiteral("12.451 TL") << QStringLiteral("3.797 TL");
     for (const QString &label : std::as_const(wanted))
         QVERIFY2(shown.contains(label), qPrintable(label + QStringLiteral(" missing: ") + shown.join(QLatin1Char('|'))));
     // The value axis's own "0 TL" alone.

@@ -246,7 +246,9 @@ private slots:
         QTest::newRow("187 on 187,50") << "187" << qint64(18750) << "-,50" << "PARAYI EKSİK ALDINIZ";
         QTest::newRow("exact") << "187,50" << qint64(18750) << ",00" << "";
         QTest::newRow("grouped") << "1.000" << qint64(18750) << "812,50" << "";
-        QTest::newRow("not a number") << "12,3,4" << qint64(18750) << ",00" << "VERİLEN TUTAR SAYI OLMALIDIR";
+        QTest::newRow("not a number") << "12,3,4" << qint64(18750) << "HESAPLANAMADI" << "VERİLEN TUTAR SAYI OLMALIDIR";
+        QTest::newRow("past the money limit") << "99999999999999" << qint64(18750) << "HESAPLANAMADI"
+                                              << "VERİLEN TUTAR SAYI OLMALIDIR";
         QTest::newRow("nothing given") << "" << qint64(18750) << ",00" << "";
     }
 

@@ -365,25 +365,46 @@ private slots:
             QCOMPARE(key->width(), 100);
     }
 
-    // A choice's drop-down with a choice far longer than its window reaches
-    // no further right than the window, and is never narrower than its box.
-    void dropDownStaysWithinItsWindow()
+    // A choice's drop-down with choices far longer than its box is as wide
+    // as the box or a bounded width, within its window, and every long
+    // choice shows its start and ends with "…": two choices that differ only
+    // past the room show the same row.
+    void dropDownIsBoundedAndShowsEachChoicesStart_data()
     {
-        screenfit::keepDropDownsWithinWindows();
+        QTest::addColumn<int>("left");
+        QTest::newRow("box on the left") << 100;
+        QTest::newRow("box at the window's right edge") << 840;
+    }
+
+    void dropDownIsBoundedAndShowsEachChoicesStart()
+    {
+        QFETCH(int, left);
         QWidget window;
-        window.setGeometry(50, 50, 500, 300);
+        window.setGeometry(50, 50, 1000, 300);
         auto *choice = new QComboBox(&window);
-        choice->setGeometry(100, 20, 150, 30);
-        choice->addItems({QStringLiteral("ÇAY"), QString(200, QLatin1Char('W'))});
+        choice->setGeometry(left, 20, 150, 30);
+        const QString start = QString(60, QChar(0x015E));  // 60 × "Ş"
+        choice->addItems({QStringLiteral("ÇAY"), start + QStringLiteral("AAAA"), start + QStringLiteral("WWWW"),
+                          QString(200, QLatin1Char('W'))});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         choice->showPopup();
         QWidget *dropDown = choice->view()->window();
         QVERIFY(QTest::qWaitFor([dropDown] { return dropDown->isVisible(); }));
+        QCoreApplication::processEvents();
         const int windowRight = window.mapToGlobal(QPoint(window.width(), 0)).x();
         QVERIFY2(dropDown->geometry().right() < windowRight,
                  qPrintable(QStringLiteral("%1 past %2").arg(dropDown->geometry().right()).arg(windowRight)));
         QVERIFY(dropDown->width() >= choice->width());
+        QVERIFY2(dropDown->width() <= window.width() / 2, qPrintable(QString::number(dropDown->width())));
+        QAbstractItemView *rows = choice->view();
+        const QImage drawn = rows->viewport()->grab().toImage();
+        const auto row = [&](int at) {
+            const QRect cell = rows->visualRect(rows->model()->index(at, 0));
+            return drawn.copy(0, cell.y(), drawn.width(), cell.height());
+        };
+        QCOMPARE(row(1), row(2));
+        QVERIFY(row(1) != row(3));
         choice->hidePopup();
     }
 

@@ -77,6 +77,7 @@ private slots:
     void keptFaceFollowsEveryChange_data();
     void keptFaceFollowsEveryChange();
     void captionStaysWithinItsKey();
+    void aLineStandsWhereItStandsWhateverTheOthers();
 
 private:
     CandyButton *makeButton(const QString &caption = QStringLiteral("KAYDET"));
@@ -458,6 +459,34 @@ void tst_candybutton::captionStaysWithinItsKey()
     // A key tall enough shows every line as it was given.
     key->setGeometry(100, 0, 90, 200);
     QCOMPARE(key->property("shownText").toString(), caption);
+}
+
+// Keys listing records (held sales: number and date, a name, a total) keep
+// each line in one place: a longer or shorter name on one key moves neither
+// that key's other lines nor the same line on the next key.
+void tst_candybutton::aLineStandsWhereItStandsWhateverTheOthers()
+{
+    const auto held = [this](const QString &name) {
+        CandyButton *key = makeButton(QStringLiteral("27 Tarih :17.12.2026 14:00:00\n--> %1\nToplam : 9,95").arg(name));
+        key->setGeometry(0, 0, 360, 120);
+        return key->grab().toImage();
+    };
+    const QImage shortName = held(QStringLiteral("ALİ"));
+    // The rows of the key that differ from the short name's lie in one line's height.
+    const auto changedRows = [&](const QImage &drawn) {
+        QList<int> rows;
+        for (int y = 0; y < drawn.height(); ++y) {
+            if (drawn.copy(0, y, drawn.width(), 1) != shortName.copy(0, y, shortName.width(), 1))
+                rows << y;
+        }
+        return rows;
+    };
+    const int lineHeight = m_window->fontMetrics().lineSpacing();
+    for (const QString &name : {QStringLiteral("ALİ VELİ YILMAZOĞLU KASA"), QStringLiteral("\u202eALİ VELİ")}) {
+        const QList<int> rows = changedRows(held(name));
+        QVERIFY2(!rows.isEmpty() && rows.last() - rows.first() < lineHeight,
+                 qPrintable(QStringLiteral("%1: rows %2 to %3 changed").arg(name).arg(rows.value(0)).arg(rows.value(rows.size() - 1))));
+    }
 }
 
 QTEST_MAIN(tst_candybutton)

@@ -82,6 +82,7 @@ private slots:
     void filtersCombineAndWiden();
     void footersFollowTheFilters();
     void moneyFootersAreExact();
+    void amountsAndQuantitiesShowTheirThousands();
     void valuesKeepEveryBitPastThirtyTwoBits();
     void headerClicksToggle();
     void sorts_data();
@@ -232,6 +233,24 @@ void tst_gridproxy::moneyFootersAreExact()
     QCOMPARE(proxy.footerText(0), QStringLiteral("101,01"));
     // A plain number column sums as doubles and shows the rounded result.
     QCOMPARE(proxy.footerText(1), QStringLiteral("100"));
+}
+
+// Whatever pattern a column of amounts or quantities was declared with, its
+// figures carry their thousands points; the pattern's decimals and words stay.
+void tst_gridproxy::amountsAndQuantitiesShowTheirThousands()
+{
+    using grid::ValueKind;
+    GridModel model({grid::Column(QStringLiteral("a"), QStringLiteral("A"), ValueKind::Money).formatted(QStringLiteral("###0.00")),
+                     grid::Column(QStringLiteral("b"), QStringLiteral("B"), ValueKind::Money).formatted(QStringLiteral("###")),
+                     grid::Column(QStringLiteral("c"), QStringLiteral("C"), ValueKind::Money).formatted(QStringLiteral("#,##0.00 ")),
+                     grid::Column(QStringLiteral("d"), QStringLiteral("D"), ValueKind::Quantity).formatted(QStringLiteral("0.###")),
+                     grid::Column(QStringLiteral("e"), QStringLiteral("E"), ValueKind::Quantity)});
+    model.setRows({{-1234567891.23, 1234567.0, 9999999.99, 10000000.002, -10000000.002}});
+    QCOMPARE(model.text(0, 0), QStringLiteral("-1.234.567.891,23"));
+    QCOMPARE(model.text(0, 1), QStringLiteral("1.234.567"));
+    QCOMPARE(model.text(0, 2), QStringLiteral("9.999.999,99 "));
+    QCOMPARE(model.text(0, 3), QStringLiteral("10.000.000,002"));
+    QCOMPARE(model.text(0, 4), QStringLiteral("-10.000.000,002"));
 }
 
 void tst_gridproxy::valuesKeepEveryBitPastThirtyTwoBits()

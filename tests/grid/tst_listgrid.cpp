@@ -90,6 +90,7 @@ private slots:
     void rowNumbersShowWhole();
     void footerOfACutColumnIsCutWithIt();
     void footerOfTheFillingColumnIsWhole();
+    void footerInWordsMovesNoColumn();
     void aLongNameKeepsTheFiguresInView_data();
     void aLongNameKeepsTheFiguresInView();
     void figuresShrinkBeforeTheListScrolls_data();
@@ -200,6 +201,30 @@ void tst_listgrid::footerOfTheFillingColumnIsWhole()
     QTRY_VERIFY(footer->isVisible());
     QTRY_VERIFY2(footer->width() >= footer->sizeHint().width(),
                  qPrintable(QStringLiteral("%1 < %2").arg(footer->width()).arg(footer->sizeHint().width())));
+}
+
+// Totals in words (a count and a sum in a name column, as a list's
+// TOPLAMLARI GÖSTER writes them) run on over the empty footers after them:
+// no column moves when they show.
+void tst_listgrid::footerInWordsMovesNoColumn()
+{
+    Screen screen;
+    ListGrid *list = screen.list;
+    QHeaderView *header = list->view()->horizontalHeader();
+    QTRY_VERIFY(list->footerLabel(Price)->isVisible());
+    QList<int> widths;
+    for (int column = 0; column < header->count(); ++column)
+        widths << header->sectionSize(column);
+    list->rows()->setFooterText(Name, QStringLiteral("500 Çeşit ürün  -1.234.567.891,00 TL. - ve daha uzun bir söz"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    for (int column = 0; column < header->count(); ++column)
+        QCOMPARE(header->sectionSize(column), widths.at(column));
+    QLabel *footer = list->footerLabel(Name);
+    QVERIFY2(footer->width() >= footer->sizeHint().width(),
+             qPrintable(QStringLiteral("%1 < %2").arg(footer->width()).arg(footer->sizeHint().width())));
+    QVERIFY(!list->footerLabel(Group)->isVisible());
+    QVERIFY(list->footerLabel(Price)->isVisible());
 }
 
 // Names of 50 and 100 letters beside the figures: the window asks for no

@@ -224,8 +224,11 @@ private slots:
         map().masakatar->click();
         QCOMPARE(map().mapMode(), paketservis::MapMode::Move);
         QCOMPARE(map().masakatar->ColorButtonUp(), olecolor::Rgb(128, 255, 128));
+        const QFont open = map().tableBox(1)->font();
         press(1);
         QCOMPARE(state(1), QString("secili"));
+        // Chosen, its lines stay in the type they had.
+        QCOMPARE(map().tableBox(1)->font(), open);
         press(2);
         QCOMPARE(messages.lastText(), QString("AKTARMAK İSTEDİĞİNİZ MASA DOLU BOŞ MASA SEÇİNİZ"));
         press(30);  // the mode waits for "MASA AKTAR" again

@@ -742,7 +742,7 @@ private slots:
             if (footer->text().isEmpty())
                 continue;
             footers << footer->text();
-            QVERIFY2(footer->sizeHint().width() <= header->sectionSize(column), qPrintable(footer->text()));
+            QVERIFY2(footer->sizeHint().width() <= footer->width(), qPrintable(footer->text()));
         }
         QCOMPARE(footers, (QStringList{"TOPLAM", "1 Çeşit ürün  -5.051,46 TL. -", "33.300,00", "505.146.000,00",
                                        "100.000"}));

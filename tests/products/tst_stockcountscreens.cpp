@@ -142,7 +142,12 @@ private slots:
         QTRY_COMPARE(rows->text(0, rows->columnOf("fark")), QString("9,5"));
         QCOMPARE(rows->text(0, counted), QString("0,5"));
         QCOMPARE(rows->text(0, rows->columnOf("karzarar")), QString("23,75"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QRect listAt = screen.grid()->geometry();
         screen.calculate();
+        // The summary fills the room kept for it: the list keeps its place.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(screen.grid()->geometry(), listAt);
         QCOMPARE(child<QLabel>(&screen, "sonuc2")->text(),
                  QString("Toplam ürün 2 Sayım Stok Miktarı girilen ürün sayısı 1"));
 

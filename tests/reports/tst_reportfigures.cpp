@@ -52,7 +52,7 @@ QString seriesText(const reports::charts::Series &series)
 {
     QStringList texts;
     for (const auto &figure : series)
-        texts << reports::charts::wholeText(figure);
+        texts << reports::charts::boxText(figure);
     return texts.join(QLatin1Char('|'));
 }
 
@@ -651,15 +651,15 @@ private slots:
         using charts::ReportType;
         const auto months = charts::monthlyFigures(database, ReportType::MonthlySales, 2026);
         QVERIFY(months);
-        QCOMPARE(seriesText(*months), QStringLiteral("||308|||||||||"));
+        QCOMPARE(seriesText(*months), QStringLiteral("||308,00|||||||||"));
         QCOMPARE(charts::totalLine(*months), QStringLiteral("Toplam 308,00"));
         const auto profits = charts::monthlyFigures(database, ReportType::MonthlyProfit, 2026);
         QVERIFY(profits);
-        QCOMPARE(seriesText(*profits), QStringLiteral("||85|||||||||"));
+        QCOMPARE(seriesText(*profits), QStringLiteral("||84,50|||||||||"));
         QCOMPARE(charts::totalLine(*profits), QStringLiteral("Toplam 84,50"));
         const auto days = charts::dailyFigures(database, 2026, 3);
         QVERIFY(days);
-        QCOMPARE(seriesText(*days), QStringLiteral("|||||||50|138|60|60||||||||||||||||||||"));
+        QCOMPARE(seriesText(*days), QStringLiteral("|||||||50,00|138,00|60,00|60,00||||||||||||||||||||"));
         QCOMPARE(charts::totalLine(*days), QStringLiteral("Toplam 308,00"));
 
         db::Transaction undone(database);
@@ -669,13 +669,13 @@ private slots:
             reportfixture::append(database, QStringLiteral("fisno"), {{"tarih", db::toDb(day)}, {"toplam", total}});
         const auto leapYear = charts::monthlyFigures(database, ReportType::MonthlySales, 2024);
         QVERIFY(leapYear);
-        QCOMPARE(seriesText(*leapYear), QStringLiteral("|12||||||7|1|||"));
+        QCOMPARE(seriesText(*leapYear), QStringLiteral("|12,40||||||7,00|1,00|||"));
         const auto leapFebruary = charts::dailyFigures(database, 2024, 2);
         QVERIFY(leapFebruary);
         QCOMPARE(leapFebruary->value(28), Money::fromKurus(1240));
         const auto february = charts::dailyFigures(database, 2023, 2);
         QVERIFY(february);
-        QCOMPARE(seriesText(*february), QStringLiteral("|||||||||||||||||||||||||||3|||"));
+        QCOMPARE(seriesText(*february), QStringLiteral("|||||||||||||||||||||||||||3,00|||"));
     }
 
     // The detail tables of the viewer: sales by profit over days and by
@@ -692,13 +692,14 @@ private slots:
             addEngineRows(name, [&](QTestData &row) { row << int(type) << days << QString::fromUtf8(shown); });
         };
         rows("sales", ReportType::SaleDetail, period,
-             "8690005 KAHVE 1 50,00 50|8690002 SÜT 4 15,00 60|8690004 ÇAY 1 40,00 40|0012345 EKMEK 5 5,00 25|"
-             "8690001 ELMA 1 10,00 10|8690001 ELMA AMASYA 1 10,00 10|8690007 VİŞNE SUYU 1 8,00 8");
+             "8690005 KAHVE 1 50,00 50,00|8690002 SÜT 4 15,00 60,00|8690004 ÇAY 1 40,00 40,00|0012345 EKMEK 5 5,00 25,00|"
+             "8690001 ELMA 1 10,00 10,00|8690001 ELMA AMASYA 1 10,00 10,00|8690007 VİŞNE SUYU 1 8,00 8,00");
         rows("sales all time", ReportType::SaleDetail, std::nullopt,
-             "8690002 SÜT 8 15,00 120|8690001 ELMA 6 10,00 60|8690005 KAHVE 1 50,00 50|8690004 ÇAY 1 40,00 40|"
-             "0012345 EKMEK 5 5,00 25|8690001 ELMA AMASYA 1 10,00 10|8690007 VİŞNE SUYU 1 8,00 8");
+             "8690002 SÜT 8 15,00 120,00|8690001 ELMA 6 10,00 60,00|8690005 KAHVE 1 50,00 50,00|8690004 ÇAY 1 40,00 40,00|"
+             "0012345 EKMEK 5 5,00 25,00|8690001 ELMA AMASYA 1 10,00 10,00|8690007 VİŞNE SUYU 1 8,00 8,00");
         rows("purchases", ReportType::PurchaseDetail, period,
-             "8690001 ELMA 18  126|8690002 SÜT 10  100|8690006 UN 5  50|0012345 EKMEK 10  30|8690002 SÜT 1L 3  30");
+             "8690001 ELMA 18  126,00|8690002 SÜT 10  100,00|8690006 UN 5  50,00|0012345 EKMEK 10  30,00|"
+             "8690002 SÜT 1L 3  30,00");
         rows("products", ReportType::ProductList, db::DayRange(kLast.addDays(9), kLast.addDays(9)),
              "8690001 ELMA 50  |8690002 SÜT 8  |0012345 EKMEK 20  |8690004 ÇAY 5  |8690007 VİŞNE SUYU 10  ");
     }
@@ -736,7 +737,7 @@ private slots:
         QStringList texts;
         for (const staff::Month &month : *months)
             texts << month.salesText() + QLatin1Char('/') + month.profitText();
-        QCOMPARE(texts.join(QLatin1Char('|')), QStringLiteral("/|/|190/46,00|/|/|/|/|/|/|/|/|/"));
+        QCOMPARE(texts.join(QLatin1Char('|')), QStringLiteral("/|/|190,00/46,00|/|/|/|/|/|/|/|/|/"));
         const auto nobody = staff::months(database, QString(), 2026);
         QVERIFY(nobody);
         QVERIFY(std::all_of(nobody->cbegin(), nobody->cend(), [](const staff::Month &m) { return !m.sales && !m.profit; }));
@@ -770,13 +771,13 @@ private slots:
         QList<staff::Month> months(12);
         months[1].sales = Money::fromKurus(34560);
         months[1].profit = Money::fromKurus(34560);
-        QCOMPARE(months[1].salesText(), QStringLiteral("346"));
+        QCOMPARE(months[1].salesText(), QStringLiteral("345,60"));
         QCOMPARE(months[1].profitText(), QStringLiteral("345,60"));
         const auto year = parseChartDocument(staff::monthChartXml(QStringLiteral("2026"), months));
         QVERIFY(year);
         QCOMPARE(year->attribute(QStringLiteral("subCaption")), QStringLiteral("  2026"));
         QCOMPARE(year->categories.value(11), QStringLiteral("ARALIM"));
-        QCOMPARE(year->datasets.value(0).values.value(1), std::optional<double>(346));
+        QCOMPARE(year->datasets.value(0).values.value(1), std::optional<double>(345.6));
         QCOMPARE(year->datasets.value(0).values.value(0), std::optional<double>());
     }
 
@@ -823,7 +824,7 @@ private slots:
         QCOMPARE(charts::chartCount(0, 7), 5);
         QCOMPARE(charts::chartCount(10, 73), 73);
         QCOMPARE(charts::spreadWidths({280, 140, 100, 110, 110}, 740 + 400), QList<int>({280, 240, 200, 210, 210}));
-        QCOMPARE(charts::wholeText(Money()), QString());
+        QCOMPARE(charts::boxText(Money()), QString());
         QCOMPARE(charts::chartValue(QString()), 0.0);
         QCOMPARE(charts::chartValue(QStringLiteral("1.234")), 1234.0);
     }

@@ -650,7 +650,7 @@ private slots:
         key(screen, QStringLiteral("grafikraporgoster"))->click();
         QVERIFY(screen->ayframesi->isVisible());
         QVERIFY(!screen->gunframesi->isVisible());
-        QCOMPARE(screen->aylar[2]->text(), QStringLiteral("308"));
+        QCOMPARE(screen->aylar[2]->text(), QStringLiteral("308,00"));
         QCOMPARE(screen->aylar[3]->text(), QString());
         QCOMPARE(screen->toplami->text(), QStringLiteral("Toplam 308,00"));
         QCOMPARE(bars(screen), QStringLiteral("0|0|308|0|0|0|0|0|0|0|0|0"));
@@ -662,7 +662,7 @@ private slots:
         QCOMPARE(screen->buay->text(), QStringLiteral("03"));
         key(screen, QStringLiteral("grafikraporgoster"))->click();
         QVERIFY(screen->gunframesi->isVisible());
-        QCOMPARE(screen->gunler[8]->text(), QStringLiteral("138"));
+        QCOMPARE(screen->gunler[8]->text(), QStringLiteral("138,00"));
         QCOMPARE(screen->ucChartBar1->series().value(0).values.size(), 31);
         QCOMPARE(screen->toplami->text(), QStringLiteral("Toplam 308,00"));
         screen->gunler[30]->setText(QStringLiteral("77"));
@@ -767,7 +767,7 @@ private slots:
         screen->satisiyapan->setCurrentIndex(screen->satisiyapan->findText(QStringLiteral("AYŞE")));
         emit screen->satisiyapan->activated(screen->satisiyapan->currentIndex());
         QVERIFY(screen->ayframesi->isVisible());
-        QCOMPARE(screen->aylar[2]->text(), QStringLiteral("190"));
+        QCOMPARE(screen->aylar[2]->text(), QStringLiteral("190,00"));
         QCOMPARE(screen->aylar[21]->text(), QStringLiteral("46,00"));
         QCOMPARE(screen->aylar[0]->text(), QString());
     }

@@ -182,6 +182,29 @@ QWidget *worked(QWidget *report, const QString &caption)
     return report;
 }
 
+// The first call of the call log chosen and its state editor opened over the
+// page, as DURUMU DÜZENLE does.
+void editCallState(QWidget *window)
+{
+    auto *orders = static_cast<paketservis *>(window);
+    if (!QTest::qWaitFor([orders] { return listsRead(orders); }))
+        return;
+    orders->arayanlar->TDBGrid1->setCurrentRow(0);
+    press(orders->arayanlar, QStringLiteral("DURUMU DÜZENLE"));
+}
+
+// The staff list with its card open for a new person, its departments and
+// job titles read (a moment after the list first opens).
+QWidget *addingStaff()
+{
+    personelistesi::open();
+    QWidget *list = &screens::get<personelistesi>();
+    const auto *titles = list->findChild<QComboBox *>(QStringLiteral("gorevi"));
+    if (!titles || !QTest::qWaitFor([titles] { return titles->count() > 0; }))
+        return nullptr;
+    return worked(list, QStringLiteral(" EKLE"));
+}
+
 // A product of that code is in the shop's product master.
 bool productExists(const QString &code)
 {
@@ -300,6 +323,12 @@ const QList<Screen> &saleScreens()
              if (QTest::qWaitFor([orders] { return listsRead(orders); }))
                  orders->arayanlar->TDBGrid1->setCurrentRow(0);
          }},
+        {"paketservis (a call's state edited)", [] {
+             paketservis &orders = screens::get<paketservis>();
+             orders.showOnTop();
+             orders.showPage(paketservis::CallPage);
+             return &orders;
+         }, false, editCallState},
         {"satis", [] {
              // With the line of a product just scanned.
              satis &sales = screens::get<satis>();
@@ -636,6 +665,7 @@ const QList<Screen> &officeScreens()
              personelistesi::open();
              return &screens::get<personelistesi>();
          }},
+        {"personelistesi (adding)", [] { return addingStaff(); }},
         {"PreviewWindow", [] { return report::ui::PreviewWindow::showPages(QStringLiteral("onizleme"), QStringLiteral("ÖNİZLEME"), report::plainTextReport(QStringLiteral("AYÇİÇEK YAĞI 5 LT  1.250,50"), 210)); }},
         {"raporgirrcik", [] { return raporgirrcik::open(); }},
         {"raporgirrcik (worked out)", [] { return worked(raporgirrcik::open(), QStringLiteral("HESAPLA")); }},

@@ -233,6 +233,19 @@ bool addStaff(QSqlDatabase database, const Values &values, QString *error)
                             error);
 }
 
+// The departments and job titles a staff card chooses from, the longest
+// among them.
+bool addStaffLookups(QSqlDatabase database, const Values &values, QString *error)
+{
+    for (const QString &table : {QStringLiteral("bolum"), QStringLiteral("gorev")}) {
+        for (const QString &name : {values.capitals, values.wide}) {
+            if (!db::appendRow(database, table, {{QStringLiteral("birim"), name}}, error))
+                return false;
+        }
+    }
+    return true;
+}
+
 bool addCashier(QSqlDatabase database, const signin::User &user, const QString &surname, QString *error)
 {
     db::Fields fields{{QStringLiteral("kullanici"), user.kullanici},
@@ -497,7 +510,8 @@ bool fill(QSqlDatabase database, const Values &values, QString *error)
 {
     return addCashier(database, cashier(values), values.capitals, error) && addProducts(database, values, error)
            && addCustomers(database, values, error) && addSupplier(database, values, error)
-           && addStaff(database, values, error) && addMoneyRows(database, values, error)
+           && addStaff(database, values, error) && addStaffLookups(database, values, error)
+           && addMoneyRows(database, values, error)
            && fillQuickKeys(database, values, error) && addSales(database, values, error)
            && (addWaitersAndCouriers(values) || (*error = QStringLiteral("waiters and couriers"), false));
 }

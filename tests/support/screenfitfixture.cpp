@@ -73,6 +73,28 @@ bool showsAList(const QWidget *window)
     });
 }
 
+// A choice's open list, however long a choice: as wide as its box or a
+// bounded width (a third of the display), never past its window's right
+// edge, its rows ending a long choice with "…" after its start.
+QStringList openListFaults(const QComboBox *choice, const QWidget *list)
+{
+    QStringList faults;
+    const QString name = choice->objectName();
+    const QWidget *window = choice->window();
+    const int windowRight = window->mapToGlobal(QPoint(window->width(), 0)).x();
+    if (list->width() > choice->width() && list->geometry().right() >= windowRight)
+        faults << QStringLiteral("%1's list reaches %2, past its window's edge at %3")
+                      .arg(name)
+                      .arg(list->geometry().right() + 1)
+                      .arg(windowRight);
+    const int bound = std::max(choice->width(), QGuiApplication::primaryScreen()->size().width() / 3);
+    if (list->width() > bound)
+        faults << QStringLiteral("%1's list is %2 px wide for a box of %3").arg(name).arg(list->width()).arg(choice->width());
+    if (choice->view()->textElideMode() != Qt::ElideRight || choice->itemDelegate()->inherits("QComboMenuDelegate"))
+        faults << QStringLiteral("%1's list cuts a long choice elsewhere than at its end").arg(name);
+    return faults;
+}
+
 QStringList headed(const QString &state, const QStringList &faults)
 {
     QStringList told;
@@ -207,8 +229,6 @@ QStringList ScreenFitFixture::keysMovedByState(const everyscreen::Screen &screen
 
 void ScreenFitFixture::initTestCase()
 {
-    // As the program does at its start.
-    screenfit::keepDropDownsWithinWindows();
     const QSize size = displaySize();
     QVERIFY2(size == QSize(1024, 768) || size == QSize(1366, 768),
              qPrintable(QStringLiteral("a display of 1024×768 or 1366×768 is needed, not %1×%2")
@@ -452,14 +472,8 @@ void ScreenFitFixture::escapeClosesAnOpenDropDownOnly()
             if (!list)
                 continue;
             const QString name = control->objectName();
-            // A choice's list reaches no further right than its window, however long a choice.
-            const int windowRight = open->mapToGlobal(QPoint(open->width(), 0)).x();
-            if (qobject_cast<QComboBox *>(control) && list->width() > control->width()
-                && list->geometry().right() >= windowRight)
-                faults << QStringLiteral("%1's list reaches %2, past its window's edge at %3")
-                              .arg(name)
-                              .arg(list->geometry().right() + 1)
-                              .arg(windowRight);
+            if (const auto *choice = qobject_cast<QComboBox *>(control))
+                faults << openListFaults(choice, list);
             QTest::keyClick(list->focusWidget() ? list->focusWidget() : list, Qt::Key_Escape);
             if (!open || !open->isVisible())
                 faults << QStringLiteral("%1 closed the window").arg(name);

@@ -9,6 +9,7 @@
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
+#include "platform/shownquantity.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -140,8 +141,8 @@ QList<orders::OrderLine> siparisurunbul::listedLines() const
         line.name = model.text(row, NameColumn);
         line.buyPrice = model.money(row, CostColumn).plainText();
         line.salePrice = model.money(row, PriceColumn).plainText();
-        line.stock = model.quantity(row, StockColumn).text();
-        line.critical = model.quantity(row, CriticalColumn).text();
+        line.stock = shownQuantity(model.quantity(row, StockColumn));
+        line.critical = shownQuantity(model.quantity(row, CriticalColumn));
         line.supplier = model.text(row, SupplierColumn);
         line.supplierNo = model.text(row, SupplierNoColumn);
         lines.append(line);

@@ -148,10 +148,7 @@ void ChangeFrame::buildCommands(QGridLayout *grid)
 // The change follows the amount given and the sale's total.
 void ChangeFrame::watchGiven()
 {
-    connect(verilen, &QLineEdit::textChanged, this, [this](const QString &text) {
-        if (Money::parse(text))
-            ShowChangeOnDisplay();
-    });
+    connect(verilen, &QLineEdit::textChanged, this, &ChangeFrame::ShowChangeOnDisplay);
     // Enter posts as the frame's "KAYDET" does, so a sale runs on the keyboard alone.
     hookEvents(
         verilen,
@@ -215,7 +212,7 @@ void ChangeFrame::ShowChangeOnDisplay()
     toplam1->setText(total.text());
     // Until an amount is given there is no change to show.
     const ChangeFigures given = figures();
-    const bool shown = given.givenIsNumber && !verilen->text().trimmed().isEmpty();
+    const bool shown = !verilen->text().trimmed().isEmpty();
     paraustuetiketi->setText(shown ? changeText(given.change) : kZeroAmount);
     pole::showChange(total, given.change, ::devices::pole::kDelayMs);
 }

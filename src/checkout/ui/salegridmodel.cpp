@@ -1,6 +1,7 @@
 #include "checkout/ui/salegridmodel.h"
 
 #include "checkout/salesession.h"
+#include "platform/shownquantity.h"
 #include "platform/turkishtext.h"
 
 namespace checkout::ui {
@@ -63,7 +64,7 @@ QString SaleGridModel::cellText(int row, int column) const
     switch (column) {
     case Barcode: return line.barcode;
     case Name: return line.name;
-    case Quantity: return line.quantity.text();
+    case Quantity: return shownQuantity(line.quantity);
     case UnitPrice: return line.unitPrice.text();
     case LineTotal: return line.lineTotal.text();
     case Cost: return line.cost.text();

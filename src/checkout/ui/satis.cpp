@@ -43,6 +43,7 @@
 #include "devices/poledisplay.h"
 #include "devices/salesfeed.h"
 #include "devices/scalepanel.h"
+#include "platform/shownquantity.h"
 #include "platform/turkishtext.h"
 #include "printing/printjob.h"
 
@@ -924,7 +925,7 @@ void satis::showLinePanel(int line)
     satilanurun2->setNameAndEnd(shown.name, checkout::stockCaption(shown, signin::currentUser().IsManager()));
     urunbarkodu->setText(shown.barcode.trimmed());
     urunadi->setText(shown.name);
-    urunagiirligi->setText(shown.quantity.text());
+    urunagiirligi->setText(shownQuantity(shown.quantity));
     aciklama->setText(shown.description);
     urunfiyati->setText(shown.unitPrice.text());
     // A text longer than its box reads from its start.

@@ -34,9 +34,7 @@ QString categoryLabel(const QString& label, const QFontMetricsF& metrics, double
 
 QString numberText(double value, const QLocale& locale)
 {
-    QLocale plain = locale;
-    plain.setNumberOptions(QLocale::OmitGroupSeparator);
-    return plain.toString(value, 'f', QLocale::FloatingPointShortest);
+    return locale.toString(value, 'f', QLocale::FloatingPointShortest);
 }
 
 QString valueText(const QString& pattern, double value, const QLocale& locale)

@@ -66,7 +66,7 @@ namespace chartbar {
 
 // The whole pattern with "{V}" as the value and "{LF}" as a line feed.
 QString valueText(const QString& pattern, double value, const QLocale& locale = QLocale());
-// The number alone, shortest form, no group separators.
+// The number alone, shortest form, thousands grouped ("1.250,5").
 QString numberText(double value, const QLocale& locale = QLocale());
 
 double maxValue(const QList<ChartSerie>& series, int chartStyle);

@@ -149,6 +149,9 @@ void ChartBarPainter::paint()
     l.catAngle = axis.AxisAngle;
     measureCategories(l);
     double valW = 0;
+    // Bars along: the last figure of the value axis stands centred on the
+    // plot's right edge, half of it past the plot.
+    double lastFigureHalf = 0;
     if (vertical ? look.AxisYVisible : look.AxisXVisible) {
         QString text = boundText(l.top0, l.bottom0);
         if (vertical && text.size() == 1)
@@ -160,6 +163,7 @@ void ChartBarPainter::paint()
         } else {
             l.minStep = size.width() * 1.5;
             l.valueBand = size.height() * 1.5;
+            lastFigureHalf = size.width() / 2;
         }
     }
     l.legendShown = look.LegendVisible && look.LegendAlign >= 0 && look.LegendAlign <= 3;
@@ -174,7 +178,7 @@ void ChartBarPainter::paint()
 
     l.plotTop = margin + l.titleH;
     l.plotLeft = margin + (vertical ? valW : l.catW);
-    l.plotW = W - l.plotLeft - margin;
+    l.plotW = W - l.plotLeft - std::max(margin, lastFigureHalf);
     l.plotH = H - l.plotTop - (margin + (vertical ? l.catH : l.valueBand));
     l.rightReserve = margin;
     reserveLegend(l);

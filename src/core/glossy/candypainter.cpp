@@ -401,9 +401,11 @@ void DrawIconWCaption(QPainter &painter, QSize size, const Look &look, int state
 
     if (!look.caption.isEmpty()) {
         const QRect box(at.caption + offset, captionSize);
+        // Each line centred on its own: where a line stands depends neither
+        // on the length of the others nor on its writing direction.
         auto drawCaption = [&](QPoint shift, const QColor &colour) {
             painter.setPen(colour);
-            painter.drawText(box.translated(shift), Qt::TextShowMnemonic, look.caption);
+            painter.drawText(box.translated(shift), Qt::TextShowMnemonic | Qt::AlignHCenter, look.caption);
         };
         if (!look.enabled) {
             embossed(palette, drawCaption);

@@ -3,6 +3,7 @@
 #include "core/db/database.h"
 #include "core/db/rowreader.h"
 #include "platform/freedmemory.h"
+#include "platform/shownquantity.h"
 #include "platform/turkishtext.h"
 
 #include <QThread>
@@ -23,7 +24,6 @@ namespace {
 
 const QString kGeneralNumber = QStringLiteral("0.##########");
 // A quantity as the screens show it: grouped, decimals only where needed.
-const QString kShownQuantity = QStringLiteral("#,##0.###");
 
 QDateTime wallClock(qint64 value)
 {
@@ -34,6 +34,22 @@ template <typename T>
 int threeWay(T a, T b)
 {
     return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+
+// An amount's or a quantity's pattern with its thousands grouped, whatever
+// the column was declared with ("###0.00" shows as "#,##0.00"): a long
+// figure without its points reads as another figure.
+QString withThousands(const QString &pattern)
+{
+    const auto digit = [](QChar c) { return c == u'#' || c == u'0' || c == u','; };
+    const qsizetype start = std::find_if(pattern.cbegin(), pattern.cend(), digit) - pattern.cbegin();
+    qsizetype end = start;
+    while (end < pattern.size() && digit(pattern.at(end)))
+        ++end;
+    if (start == end || pattern.mid(start, end - start).contains(u','))
+        return pattern;
+    return pattern.left(start) + QStringLiteral("#,##0") + pattern.mid(end);
 }
 
 }  // namespace
@@ -494,11 +510,11 @@ QString GridModel::shownText(int column, const QVariant &value) const
         return value.toString();
     case ValueKind::Money:
         return definition.format.isEmpty() ? value.value<Money>().text()
-                                           : value.value<Money>().text(definition.format);
+                                           : value.value<Money>().text(withThousands(definition.format));
     case ValueKind::Quantity:
         return definition.format.isEmpty()
-                   ? value.value<Quantity>().text(kShownQuantity)
-                   : value.value<Quantity>().text(definition.format);
+                   ? shownQuantity(value.value<Quantity>())
+                   : value.value<Quantity>().text(withThousands(definition.format));
     case ValueKind::Number:
         return trtext::formatNumber(value.toDouble(), definition.format.isEmpty() ? kGeneralNumber : definition.format);
     case ValueKind::Date:

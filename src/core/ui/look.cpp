@@ -213,7 +213,9 @@ paketservis QLabel.masa[durum="dolu"] {
     background: rgb(255,128,128); color: white; font-size: 10pt; font-weight: bold; }
 paketservis QLabel.masa[durum="hesap"] {
     background: rgb(255,255,128); color: black; font-size: 10pt; font-weight: bold; }
-paketservis QLabel.masa[durum="secili"] { background: red; }
+/* a table chosen to move or merge keeps the type it showed open */
+paketservis QLabel.masa[durum="secili"] {
+    background: red; color: white; font-size: 10pt; font-weight: bold; }
 paketservis QLabel#telefon,
 paketservis QLabel#dinleyici,
 paketservis QLabel#sonarayan {
@@ -721,6 +723,7 @@ void applyLookAtStart()
         auto *choiceStart = new ChoiceShowsStart;
         choiceStart->setParent(application);
         application->installEventFilter(choiceStart);
+        screenfit::keepDropDownsWithinWindows();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/money.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QBackingStore>
 #include <QApplication>
 #include <QBoxLayout>
@@ -21,6 +22,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QStyledItemDelegate>
 #include <QWidget>
 
 #include <algorithm>
@@ -462,7 +464,13 @@ void keepChoiceWithinRoom(QComboBox *choice)
 
 namespace {
 
-// Qt widens a choice's drop-down to its longest choice, up to the display.
+// Qt widens a choice's drop-down to its longest choice, up to the display,
+// and its menu-like rows cut a long choice in the middle. Every choice's
+// rows are drawn by the item delegate instead, which shows a choice's
+// start and ends it with "…"; the list is as wide as its box, or as
+// kWidestDropDown where the box is narrower and a choice needs it.
+constexpr int kWidestDropDown = 360;
+
 class DropDownHold : public QObject {
 public:
     using QObject::QObject;
@@ -470,24 +478,42 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && watched->inherits("QComboBoxPrivateContainer"))
+        if (event->type() == QEvent::Polish)
+            drawRowsShowingStart(qobject_cast<QComboBox *>(watched));
+        else if (event->type() == QEvent::Show && watched->inherits("QComboBoxPrivateContainer"))
             hold(static_cast<QWidget *>(watched));
         return false;
     }
 
 private:
-    static void hold(QWidget *dropDown)
+    // Qt's own delegates only: a choice drawn its own way keeps its delegate.
+    static void drawRowsShowingStart(QComboBox *choice)
     {
-        const auto *choice = qobject_cast<const QComboBox *>(dropDown->parentWidget());
         if (!choice)
             return;
+        const QAbstractItemDelegate *rows = choice->itemDelegate();
+        if (rows && (rows->inherits("QComboMenuDelegate") || rows->inherits("QComboBoxDelegate")))
+            choice->setItemDelegate(new QStyledItemDelegate(choice));
+        choice->view()->setTextElideMode(Qt::ElideRight);
+    }
+
+    static void hold(QWidget *dropDown)
+    {
+        auto *choice = qobject_cast<QComboBox *>(dropDown->parentWidget());
+        if (!choice)
+            return;
+        drawRowsShowingStart(choice);
         const QWidget *window = choice->window();
-        const int windowRight = window->mapToGlobal(QPoint(window->width(), 0)).x();
+        const int windowLeft = window->mapToGlobal(QPoint(0, 0)).x();
+        const int windowRight = windowLeft + window->width();
         QRect at = dropDown->geometry();
-        const int widest = std::max(choice->width(), windowRight - at.left());
+        const int widest = std::max(choice->width(), std::min(scaled(kWidestDropDown), window->width()));
         if (at.width() <= widest)
             return;
+        // Under its box again, where Qt moved the wide list to keep it on the display.
         at.setWidth(widest);
+        const int boxLeft = choice->mapToGlobal(QPoint(0, 0)).x();
+        at.moveLeft(std::max(std::min(boxLeft, windowRight - widest), windowLeft));
         dropDown->setGeometry(at);
     }
 };

@@ -71,9 +71,9 @@ void showsData(QWidget *control);
 // A choice of data (groups, suppliers): its width is what its layout gives
 // it, never its longest choice's; a long choice shows its start.
 void keepChoiceWithinRoom(QComboBox *choice);
-// Every choice's drop-down, however long a choice it lists, reaches no
-// further right than its window (nor narrower than its box): a long choice
-// shows its start and ends with "…". The program installs this once.
+// Every choice's drop-down is as wide as its box, or a bounded width, and
+// within its window, however long a choice it lists: a long choice shows
+// its start and ends with "…". The program's look installs this once.
 void keepDropDownsWithinWindows();
 // A frame titled with data (a person, a firm) of a width of its own: a
 // long title ends with "…" within it.

@@ -4,6 +4,7 @@
 #include "checkout/salesession.h"
 #include "checkout/ui/touchparts.h"
 #include "core/ui/elidedbox.h"
+#include "core/ui/elidedlabel.h"
 #include "core/db/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"
@@ -203,8 +204,8 @@ QWidget *CallLogPage::buildStateEditor()
     durumuduzenle = overlayFrame(QStringLiteral("durumuduzenle"), this);
     auto *column = new QVBoxLayout(durumuduzenle);
     column->setContentsMargins(24, 24, 24, 24);
-    durumbaslik = checkout::ui::namedLabel(QString(), QStringLiteral("durumbaslik"), durumuduzenle);
-    nusteriadi = checkout::ui::namedLabel(QStringLiteral("KAYITSIZ MÜŞTERİ"), QStringLiteral("nusteriadi"), durumuduzenle);
+    durumbaslik = checkout::ui::dataLabel(QString(), QStringLiteral("durumbaslik"), durumuduzenle);
+    nusteriadi = checkout::ui::dataLabel(QStringLiteral("KAYITSIZ MÜŞTERİ"), QStringLiteral("nusteriadi"), durumuduzenle);
     nusteriadi->setProperty("index", 2);
     durumlari2 = new QComboBox(durumuduzenle);
     durumlari2->setObjectName(QStringLiteral("durumlari2"));

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class CandyButton;
+class ElidedLabel;
 class QComboBox;
 class QDateEdit;
 class QFrame;
@@ -62,8 +63,8 @@ public:
 
     // The state editor.
     QFrame *durumuduzenle = nullptr;
-    QLabel *durumbaslik = nullptr;    // the call's number
-    QLabel *nusteriadi = nullptr;     // the caller's name
+    ElidedLabel *durumbaslik = nullptr;  // the call's number
+    ElidedLabel *nusteriadi = nullptr;   // the caller's name
     QComboBox *durumlari2 = nullptr;
     CandyButton *durumukaydet = nullptr;
     CandyButton *vazgec = nullptr;

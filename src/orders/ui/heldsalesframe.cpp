@@ -15,6 +15,7 @@
 #include "orders/heldsales.h"
 #include "orders/orderprints.h"
 #include "platform/money.h"
+#include "platform/shownquantity.h"
 #include "platform/turkishtext.h"
 #include "printing/printjob.h"
 
@@ -331,7 +332,7 @@ void HeldSalesFrame::showPreview(const held::HeldSale &held)
     bekletmegridi->setRowCount(static_cast<int>(held.lines.size()));
     for (int row = 0; row < held.lines.size(); ++row) {
         const SaleLine &line = held.lines[row];
-        const QStringList cells{line.barcode.trimmed(), line.name.trimmed(), line.quantity.text(),
+        const QStringList cells{line.barcode.trimmed(), line.name.trimmed(), shownQuantity(line.quantity),
                                 line.unitPrice.text(), line.lineTotal.text()};
         for (int column = 0; column < cells.size(); ++column) {
             auto *item = new QTableWidgetItem(cells[column]);

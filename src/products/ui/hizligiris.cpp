@@ -6,6 +6,7 @@
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
+#include "platform/shownquantity.h"
 #include "platform/turkishtext.h"
 #include "products/picktargets.h"
 #include "products/productgroups.h"
@@ -260,7 +261,7 @@ void hizligiris::takePick(const products::ProductRow &picked)
         urunsatisi->setText(picked.satis.plainText());
         gelis->setText(picked.gelis.plainText());
         grubum->setEditText(picked.grub);
-        stok->setText(picked.stok.text());
+        stok->setText(shownQuantity(picked.stok));
         kdv->setText(trtext::formatNumber(picked.kdv, QStringLiteral("0.##")));
         m_stockShown = picked.stok;
         m_shownFor = picked.barkod;

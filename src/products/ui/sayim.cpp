@@ -56,12 +56,14 @@ QHBoxLayout *commandRow(QWidget *frame, const QList<Command> &commands)
     return row;
 }
 
-QLabel *summaryLabel(const QString &name, QWidget *parent)
+// As high as its longest summary from the start: the list above keeps its
+// place when HESAPLA fills it.
+QLabel *summaryLabel(const QString &name, int lines, QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(name);
-    label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    screenfit::keepLinesHigh(label, lines);
     return label;
 }
 
@@ -69,8 +71,8 @@ QLabel *summaryLabel(const QString &name, QWidget *parent)
 
 CountScreen::CountScreen(const QString &name, Layout layout, QWidget *parent)
     : QWidget(parent)
-    , sonuc2(summaryLabel(QStringLiteral("sonuc2"), this))
-    , sonuc(summaryLabel(QStringLiteral("sonuc"), this))
+    , sonuc2(summaryLabel(QStringLiteral("sonuc2"), 1, this))
+    , sonuc(summaryLabel(QStringLiteral("sonuc"), 3, this))
     , satisekrani1(new grid::ui::ListGrid(name + QStringLiteral(".satisekrani1"), stockcount::countColumns(layout), this))
     , m_layout(layout)
 {

@@ -6,6 +6,7 @@
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
+#include "platform/shownquantity.h"
 #include "platform/turkishtext.h"
 #include "products/picktargets.h"
 #include "products/ui/manuelsat.h"
@@ -110,7 +111,7 @@ void stokeklemenu::showProduct(const products::goodsin::Found &found)
 {
     m_product = found;
     urun->setText(found.urun);
-    stok->setText(found.stok.text(QStringLiteral("#,##0.###")));
+    stok->setText(shownQuantity(found.stok));
     alis->setText(found.gelis.plainText());
     satis->setText(found.satis.plainText());
     barkod->clear();

@@ -392,7 +392,7 @@ void raporgrafik::showSeries(ReportType type)
     QStringList labels;
     QList<double> values;
     for (int index = 0; index < boxes.size(); ++index) {
-        boxes[index]->setText(charts::wholeText(shown.value(index)));
+        boxes[index]->setText(charts::boxText(shown.value(index)));
         labels << (months ? charts::monthLabels().value(index) : QString::number(index + 1));
         values << charts::chartValue(boxes[index]->text());
     }

@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <utility>
 
 namespace grid::ui {
@@ -172,6 +173,33 @@ private:
     mutable std::optional<QString> m_kept;
 };
 
+// A footer in words, left in its column (a count and a sum in a code
+// column), runs on over the empty footers after it, so that no column
+// widens for it when the totals show.
+bool spansEmptyFooters(const QLabel *footer)
+{
+    return footer && !footer->text().isEmpty() && (footer->alignment() & Qt::AlignLeft)
+           && !screenfit::isFigure(footer->text());
+}
+
+// The room such a footer takes after its column: the given widths of the
+// visible columns after it, up to the first footer that shows something.
+int emptyFootersRoom(const QHeaderView *header, const QList<QLabel *> &footers, const QList<int> &widths, int column)
+{
+    if (!spansEmptyFooters(footers.value(column)))
+        return 0;
+    int room = 0;
+    for (int next = header->visualIndex(column) + 1; next < header->count(); ++next) {
+        const int after = header->logicalIndex(next);
+        if (header->isSectionHidden(after))
+            continue;
+        if (!footers.value(after) || !footers.at(after)->text().isEmpty())
+            break;
+        room += widths.value(after);
+    }
+    return room;
+}
+
 }  // namespace
 
 // A row of widgets kept over (or under) the columns of a table view: each
@@ -193,6 +221,10 @@ public:
     // The cells' parent: what lies past the view's edges is cut there.
     QWidget *cellParent() const { return m_inView; }
 
+    // A cell that may also take the room of the columns after it whose
+    // cells show nothing (a footer's words beside empty footers).
+    void letSpan(std::function<bool(int column)> spans) { m_spans = std::move(spans); }
+
     void setCells(const QList<QWidget *> &cells)
     {
         m_cells = cells;
@@ -209,10 +241,27 @@ public:
         const QHeaderView *header = m_view->horizontalHeader();
         const QRect viewport = m_view->viewport()->geometry();
         m_inView->setGeometry(viewport.x(), 0, viewport.width(), height());
+        // The room each cell runs on over, and the empty cells it covers.
+        QList<int> extra(m_cells.size(), 0);
+        QList<bool> covered(m_cells.size(), false);
+        for (int column = 0; m_spans && column < m_cells.size(); ++column) {
+            if (covered.at(column) || header->isSectionHidden(column) || !m_spans(column))
+                continue;
+            for (int next = header->visualIndex(column) + 1; next < header->count(); ++next) {
+                const int after = header->logicalIndex(next);
+                if (header->isSectionHidden(after))
+                    continue;
+                if (after >= m_cells.size() || !isEmpty(m_cells.at(after)))
+                    break;
+                covered[after] = true;
+                extra[column] += header->sectionSize(after);
+            }
+        }
         for (int column = 0; column < m_cells.size(); ++column) {
             QWidget *cell = m_cells.at(column);
-            const QRect at(header->sectionViewportPosition(column), 0, header->sectionSize(column), height());
-            if (header->isSectionHidden(column) || !at.intersects(m_inView->rect())) {
+            const QRect at(header->sectionViewportPosition(column), 0, header->sectionSize(column) + extra.at(column),
+                           height());
+            if (covered.at(column) || header->isSectionHidden(column) || !at.intersects(m_inView->rect())) {
                 cell->hide();
                 continue;
             }
@@ -231,9 +280,16 @@ protected:
     }
 
 private:
+    static bool isEmpty(const QWidget *cell)
+    {
+        const auto *label = qobject_cast<const QLabel *>(cell);
+        return label && label->text().isEmpty();
+    }
+
     QTableView *m_view;
     QWidget *m_inView;
     QList<QWidget *> m_cells;
+    std::function<bool(int column)> m_spans;
 };
 
 ListGrid::ListGrid(const QString &name, Columns columns, QWidget *parent)
@@ -246,7 +302,10 @@ ListGrid::ListGrid(const QString &name, Columns columns, QWidget *parent)
                                 [this](int column) {
                                     return ColumnFitter::Given{
                                         .chosen = m_widths.value(column),
-                                        .least = std::max(footerWidth(column), widestFigureWidth(column)),
+                                        .least = std::max(footerWidth(column)
+                                                              - emptyFootersRoom(m_view->horizontalHeader(),
+                                                                                 m_footerLabels, m_widths, column),
+                                                          widestFigureWidth(column)),
                                         .name = m_model->column(column).kind == ValueKind::Text,
                                         .fills = column == m_fillColumn};
                                 }))
@@ -260,6 +319,7 @@ ListGrid::ListGrid(const QString &name, Columns columns, QWidget *parent)
     m_filterStrip->setObjectName(QStringLiteral("suzgecler"));
     m_footerStrip = new SectionStrip(m_view, this);
     m_footerStrip->setObjectName(QStringLiteral("altbilgiler"));
+    m_footerStrip->letSpan([this](int column) { return spansEmptyFooters(m_footerLabels.value(column)); });
     buildFilterBoxes();
     buildFooterLabels();
 
@@ -677,6 +737,7 @@ void ListGrid::refreshFooters()
         m_footerLabels.at(column)->setText(unread && figure ? QStringLiteral("…") : text);
     }
     fitColumns();
+    m_footerStrip->relayout();
 }
 
 // A list wider than its view shows no column in part at the view's right
