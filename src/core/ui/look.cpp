@@ -1,6 +1,7 @@
 #include "core/ui/look.h"
 
 #include "core/ui/screenfit.h"
+#include "platform/turkishtext.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -689,8 +690,9 @@ public:
         // The label's own margin, and the icon where the choice has one.
         constexpr int kLabelMargin = 2;
         const int iconRoom = option.currentIcon.isNull() ? 0 : option.iconSize.width() + 4;
-        option.currentText = choice->fontMetrics().elidedText(option.currentText, Qt::ElideRight,
-                                                              std::max(field.width() - iconRoom - kLabelMargin, 0));
+        option.currentText = trtext::withoutOpenDirections(
+            choice->fontMetrics().elidedText(trtext::withoutOpenDirections(option.currentText), Qt::ElideRight,
+                                             std::max(field.width() - iconRoom - kLabelMargin, 0)));
         choice->setProperty("shownText", option.currentText);
         painter.drawControl(QStyle::CE_ComboBoxLabel, option);
         return true;

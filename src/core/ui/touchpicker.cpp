@@ -3,6 +3,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
+#include "platform/turkishtext.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -64,6 +65,12 @@ const namedwidgets::KeyLook kPadKey{.points = 14,
 class ListCell : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    // A mark a name leaves open would put its "…" before it.
+    QString displayText(const QVariant &value, const QLocale &locale) const override
+    {
+        return trtext::withoutOpenDirections(QStyledItemDelegate::displayText(value, locale));
+    }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
