@@ -134,6 +134,9 @@ QSize ElidedLabel::minimumSizeHint() const
 void ElidedLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    // The line runs in the program's direction, not in that of the first
+    // letter of a name it shows.
+    painter.setLayoutDirection(layoutDirection());
     drawFrame(&painter);
     const QRect shown = room();
     const QList<Line> lines = laidOut();

@@ -679,6 +679,8 @@ public:
         QStyleOptionComboBox option;
         Options::of(choice, &option);
         QStylePainter painter(choice);
+        // The program's direction, not that of the choice's first letter.
+        painter.setLayoutDirection(choice->layoutDirection());
         painter.setPen(choice->palette().color(QPalette::Text));
         painter.drawComplexControl(QStyle::CC_ComboBox, option);
         if (choice->currentIndex() < 0 && !choice->placeholderText().isEmpty()) {

@@ -122,8 +122,13 @@ private:
         const auto key = qMakePair(text, qMakePair(width, qRound(font.pointSizeF() * 4)));
         auto found = m_laidOut.find(key);
         if (found == m_laidOut.end()) {
-            QStaticText laidOut(QFontMetrics(font).elidedText(text, elide, width));
+            QStaticText laidOut(trtext::withoutOpenDirections(QFontMetrics(font).elidedText(text, elide, width)));
             laidOut.setTextFormat(Qt::PlainText);
+            // The program's line runs left to right whatever letter a name
+            // starts with.
+            QTextOption leftToRight;
+            leftToRight.setTextDirection(Qt::LeftToRight);
+            laidOut.setTextOption(leftToRight);
             laidOut.prepare(QTransform(), font);
             found = m_laidOut.insert(key, laidOut);
         }
