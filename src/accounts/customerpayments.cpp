@@ -48,7 +48,7 @@ Booked book(QSqlDatabase &database, const Payer &payer, const books::ledger::Row
 
 QString joined(const Payer &payer)
 {
-    return payer.firstName + QLatin1Char(' ') + payer.surname;
+    return trtext::isolated(payer.firstName) + QLatin1Char(' ') + trtext::isolated(payer.surname);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "books/ledger.h"
 #include "core/db/database.h"
 #include "core/settingsstore.h"
+#include "platform/turkishtext.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -51,7 +52,7 @@ core::Result failure(const QString &error)
 
 QString Customer::caption() const
 {
-    return firstName + QStringLiteral("  ") + surname;
+    return trtext::isolated(firstName) + QStringLiteral("  ") + trtext::isolated(surname);
 }
 
 std::optional<QList<Customer>> allCustomers(const QSqlDatabase &database, QString *error)

@@ -38,11 +38,11 @@ QString entryKindText(const CardEntry &entry, const QString &supplierName)
             return trtext::cutToLength(
                 paymentMethodTexts().at(int(entry.method)) + kPaymentWord + QLatin1Char(' ') + document, kTextLength);
         return trtext::cutToLength(
-            methodPrefix(entry.method) + supplierName + kPaymentWord + QLatin1Char(' ') + document, kTextLength);
+            methodPrefix(entry.method) + trtext::isolated(supplierName) + kPaymentWord + QLatin1Char(' ') + document, kTextLength);
     case EntryKind::CreditPurchase:
-        return trtext::cutToLength(entry.description + QLatin1Char('-') + document, kTextLength);
+        return trtext::cutToLength(trtext::isolated(entry.description) + QLatin1Char('-') + document, kTextLength);
     case EntryKind::Return:
-        return trtext::cutToLength(entry.description + QLatin1Char('-') + document, kReturnTextLength);
+        return trtext::cutToLength(trtext::isolated(entry.description) + QLatin1Char('-') + document, kReturnTextLength);
     }
     return {};
 }
@@ -55,7 +55,7 @@ QString documentStamp(const QDateTime &now)
 books::Booking cashPaymentBooking(const QString &supplierName)
 {
     books::Booking booking;
-    booking.journalText = kind::CashPayment + supplierName + kJournalPayment;
+    booking.journalText = kind::CashPayment + trtext::isolated(supplierName) + kJournalPayment;
     booking.incoming = false;
     return booking;
 }

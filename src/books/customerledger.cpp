@@ -1,4 +1,5 @@
 #include "books/customerledger.h"
+#include "platform/turkishtext.h"
 
 namespace books::customerledger {
 
@@ -19,14 +20,14 @@ Booking paymentBooking(Method method, const QString &customerName, const QString
     booking.bookKind = card ? books::kind::CustomerCard : books::kind::CustomerCash;
     booking.bookNote = note;
     booking.bookReference = reference;
-    booking.journalText = (card ? kCardPrefix : kCashPrefix) + customerName + kJournalPayment;
+    booking.journalText = (card ? kCardPrefix : kCashPrefix) + trtext::isolated(customerName) + kJournalPayment;
     return booking;
 }
 
 Booking cashGivenBooking(const QString &customerName)
 {
     Booking booking;
-    booking.journalText = kCashPrefix + customerName + kJournalCashGiven;
+    booking.journalText = kCashPrefix + trtext::isolated(customerName) + kJournalCashGiven;
     booking.incoming = false;
     return booking;
 }

@@ -16,7 +16,7 @@ constexpr int kTextLimit = 50;
 // quantity, unit and name: "2 ADET ELMA", "1,5 KİLOGRAM DOMATES".
 QString lineText(const SaleLine &line)
 {
-    return trtext::cutToLength(line.quantity.text() + QLatin1Char(' ') + line.unit + QLatin1Char(' ') + line.name,
+    return trtext::cutToLength(line.quantity.text() + QLatin1Char(' ') + line.unit + QLatin1Char(' ') + trtext::isolated(line.name),
                                kTextLimit);
 }
 

@@ -138,7 +138,7 @@ InvoiceParty partyOf(const QSqlDatabase &database, const QString &customerCode)
     const std::optional<accounts::Customer> customer = accounts::findCustomer(database, customerCode);
     if (!customer)
         return {};
-    return {customer->firstName + QLatin1Char(' ') + customer->surname, customer->address, customer->phone};
+    return {trtext::isolated(customer->firstName) + QLatin1Char(' ') + trtext::isolated(customer->surname), customer->address, customer->phone};
 }
 
 InvoiceFigures invoiceFigures(const PastReceipt &receipt)

@@ -133,8 +133,8 @@ int minutesOpen(const QString &openedAt, const QTime &now)
 
 QString occupiedText(const QString &name, const OpenTable &table, const QTime &now)
 {
-    return name + kLineBreak + QString::number(minutesOpen(table.openedAt, now)) + QStringLiteral("  Dakika")
-           + kLineBreak + table.waiter + kLineBreak + table.total.text(QStringLiteral("##0.00"))
+    return trtext::isolated(name) + kLineBreak + QString::number(minutesOpen(table.openedAt, now)) + QStringLiteral("  Dakika")
+           + kLineBreak + trtext::isolated(table.waiter) + kLineBreak + table.total.text(QStringLiteral("##0.00"))
            + QStringLiteral(" TL");
 }
 

@@ -597,6 +597,65 @@ bool opensIsolate(QChar ch)
 }
 constexpr char16_t kClosesEmbedding = 0x202C;
 constexpr char16_t kClosesIsolate = 0x2069;
+constexpr char16_t kFirstStrongIsolate = 0x2068;
+
+bool isDirectionMark(QChar ch)
+{
+    return opensEmbedding(ch) || opensIsolate(ch) || ch == kClosesEmbedding || ch == kClosesIsolate;
+}
+
+// A line end of the text's layout: what the line opened ends there.
+bool endsLine(QChar ch)
+{
+    return ch.direction() == QChar::DirB;
+}
+
+// Whether the text holds a direction mark or a letter written right to left
+// (a right-to-left mark among them).
+bool turnsAnything(QStringView text)
+{
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar ch = text.at(at);
+        if (isDirectionMark(ch))
+            return true;
+        char32_t point = ch.unicode();
+        if (ch.isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate())
+            point = QChar::surrogateToUcs4(ch, text.at(++at));
+        const QChar::Direction direction = QChar::direction(point);
+        if (direction == QChar::DirR || direction == QChar::DirAL)
+            return true;
+    }
+    return false;
+}
+
+// One line of a field, isolated where it turns anything.
+QString isolatedLine(QStringView line)
+{
+    if (!turnsAnything(line))
+        return line.toString();
+    QString body;
+    body.reserve(line.size() + 4);
+    QList<bool> open;  // each direction still open, innermost last: an isolate or not
+    for (const QChar ch : line) {
+        if (opensEmbedding(ch) || opensIsolate(ch)) {
+            open << opensIsolate(ch);
+        } else if (ch == kClosesEmbedding) {
+            // An embedding's end within an isolate ends nothing.
+            if (open.isEmpty() || open.last())
+                continue;
+            open.removeLast();
+        } else if (ch == kClosesIsolate) {
+            const qsizetype isolate = open.lastIndexOf(true);
+            if (isolate < 0)
+                continue;  // it would end the isolate the field stands in
+            open.resize(isolate);
+        }
+        body += ch;
+    }
+    for (auto mark = open.crbegin(); mark != open.crend(); ++mark)
+        body += QChar(*mark ? kClosesIsolate : kClosesEmbedding);
+    return QChar(kFirstStrongIsolate) + body + QChar(kClosesIsolate);
+}
 
 }  // namespace
 
@@ -636,6 +695,24 @@ QString withoutOpenDirections(const QString &text)
     for (auto mark = dropped.crbegin(); mark != dropped.crend(); ++mark)
         kept.remove(*mark, 1);
     return kept;
+}
+
+QString isolated(const QString &field)
+{
+    if (!turnsAnything(field))
+        return field;
+    QString joined;
+    joined.reserve(field.size() + 8);
+    qsizetype start = 0;
+    for (qsizetype at = 0; at <= field.size(); ++at) {
+        if (at < field.size() && !endsLine(field.at(at)))
+            continue;
+        joined += isolatedLine(QStringView(field).mid(start, at - start));
+        if (at < field.size())
+            joined += field.at(at);
+        start = at + 1;
+    }
+    return joined;
 }
 
 }  // namespace trtext

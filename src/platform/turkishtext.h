@@ -97,6 +97,17 @@ QString alphabeticalKey(QStringView folded);
 // program isolated) stays.
 QString withoutOpenDirections(const QString &text);
 
+// A record's field made fit to be joined with other fields or the
+// program's own words: every direction mark it opens is closed within it,
+// a closing mark that would end something outside it is dropped, and a
+// line that holds a mark or a right-to-left letter is isolated (first
+// strong isolate … pop), so that neither its marks nor its letters turn
+// or draw along what stands beside it. Each line of the field is closed on
+// its own. Its own mark still turns the field itself. Text without marks
+// or right-to-left letters stays as it is: composed and stored texts of
+// ordinary names read as they always did.
+QString isolated(const QString &field);
+
 // Short date "dd.MM.yyyy", time "HH:mm:ss", and both with a blank between;
 // empty for an invalid value.
 QString formatDate(const QDate &date);

@@ -15,6 +15,7 @@
 #include "support/testsupport.h"
 
 #include "core/ui/screenfit.h"
+#include "platform/turkishtext.h"
 
 #include <QDir>
 #include <QFrame>
@@ -420,11 +421,11 @@ private slots:
         scan("555");
         QCOMPARE(priceAsked.count(), 1);
         QCOMPARE(priceAsked.first().first().toInt(), 0);
-        QCOMPARE(child<QLabel>("satilanurun2")->text(), screenfit::isolated(QStringLiteral("BEDAVA")) + QStringLiteral(" Kalan Stok 7"));
+        QCOMPARE(child<QLabel>("satilanurun2")->text(), trtext::isolated(QStringLiteral("BEDAVA")) + QStringLiteral(" Kalan Stok 7"));
         testsupport::signInUser();
         scan("8690002");
         QCOMPARE(priceAsked.count(), 1);
-        QCOMPARE(child<QLabel>("satilanurun2")->text(), screenfit::isolated(QStringLiteral("EKMEK")));
+        QCOMPARE(child<QLabel>("satilanurun2")->text(), trtext::isolated(QStringLiteral("EKMEK")));
 
         // F4 with the account button reading "İND." takes 10 % off what is to pay.
         testsupport::signInUser({5});  // discounts

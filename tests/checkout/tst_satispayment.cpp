@@ -11,6 +11,7 @@
 #include "support/refusalsaid.h"
 
 #include "core/ui/screenfit.h"
+#include "platform/turkishtext.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -547,7 +548,7 @@ private slots:
     {
         scan("8690003");
         scan("8690001");
-        QCOMPARE(child<QLabel>("satilanurun2")->text(), screenfit::isolated(QStringLiteral("SU")));
+        QCOMPARE(child<QLabel>("satilanurun2")->text(), trtext::isolated(QStringLiteral("SU")));
         clickCell(1, Column::Quantity);
         child<QLineEdit>("adetdegis")->setFocus();
         type("3");
@@ -555,7 +556,7 @@ private slots:
         QCOMPARE(sale().line(1).quantity.text(), QString("3"));
         QCOMPARE(QStringList({child<QLabel>("satilanurun2")->text(), text("urunbarkodu"), text("urunadi"),
                               text("urunagiirligi"), text("urunfiyati")}),
-                 QStringList({screenfit::isolated(QStringLiteral("ÇAY")), "8690003", "ÇAY", "3", "5,00"}));
+                 QStringList({trtext::isolated(QStringLiteral("ÇAY")), "8690003", "ÇAY", "3", "5,00"}));
     }
 
     void f7OpensAndClosesTheChangeFrame()

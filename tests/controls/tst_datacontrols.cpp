@@ -3,6 +3,7 @@
 #include "core/ui/elidedlabel.h"
 #include "core/ui/figurelabel.h"
 #include "core/ui/screenfit.h"
+#include "platform/turkishtext.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -136,6 +137,32 @@ private slots:
         QVERIFY2(line.cursorToX(int(one)) < line.cursorToX(int(one) + 1)
                      && line.cursorToX(int(one) + 1) < line.cursorToX(int(one) + 2),
                  "the figure after the name reads backwards");
+    }
+
+    // A name cut to its room keeps no mark open: its "…" stands after it,
+    // whichever data control shows it.
+    void aCutNameLeavesNoDirectionOpen()
+    {
+        QWidget window;
+        auto *row = new QHBoxLayout(&window);
+        auto *label = new ElidedLabel(&window);
+        ElidedBox *box = ElidedBox::shown(QStringLiteral("kutu"), &window);
+        row->addWidget(label, 1);
+        row->addWidget(box, 1);
+        const QString name = QChar(0x202E) + QString(60, QLatin1Char('W'));
+        label->setText(name);
+        box->setText(name);
+        window.resize(400, 40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (const QString &shown : {label->shownText(), box->shownText()}) {
+            QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+            QCOMPARE(trtext::withoutOpenDirections(shown), shown);
+        }
+        // Joined with the program's words, the name keeps its own mark, closed.
+        label->setNameAndEnd(name, QStringLiteral(" Kalan Stok 7"));
+        QVERIFY(label->shownText().endsWith(QStringLiteral(" Kalan Stok 7")));
+        QCOMPARE(trtext::withoutOpenDirections(label->shownText()), label->shownText());
     }
 
     // A figure never ends with "…": it takes a smaller type, even below the

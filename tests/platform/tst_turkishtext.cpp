@@ -21,6 +21,10 @@ private slots:
     void ordersAlphabetically_data();
     void ordersAlphabetically();
     void datesAndTimes();
+    void isolatesFields_data();
+    void isolatesFields();
+    void dropsDirectionsLeftOpen_data();
+    void dropsDirectionsLeftOpen();
 };
 
 void tst_turkishtext::formatsNumbers_data()
@@ -235,6 +239,81 @@ void tst_turkishtext::datesAndTimes()
     QCOMPARE(trtext::parseDate(QStringLiteral("31.02.2024")), std::nullopt);
     QCOMPARE(trtext::parseDate(QStringLiteral("2024-03-05")), std::nullopt);
     QCOMPARE(trtext::parseDate(QString()), std::nullopt);
+}
+
+namespace {
+// Direction marks written as letters: o override right to left, e ends an
+// embedding, r right-to-left isolate, f first strong isolate, p ends an
+// isolate, m right-to-left mark; the rest as it stands.
+QString marked(const char *text)
+{
+    QString out;
+    for (const QChar ch : QString::fromUtf8(text)) {
+        switch (ch.unicode()) {
+        case 'o': out += QChar(0x202E); break;
+        case 'e': out += QChar(0x202C); break;
+        case 'r': out += QChar(0x2067); break;
+        case 'f': out += QChar(0x2068); break;
+        case 'p': out += QChar(0x2069); break;
+        case 'm': out += QChar(0x200F); break;
+        default: out += ch;
+        }
+    }
+    return out;
+}
+}  // namespace
+
+void tst_turkishtext::isolatesFields_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("isolated");
+    QTest::newRow("plain name stays") << marked("AYŞE Ç.") << marked("AYŞE Ç.");
+    QTest::newRow("emoji stays") << QStringLiteral("ÇAY ☕ 😀") << QStringLiteral("ÇAY ☕ 😀");
+    QTest::newRow("override left open") << marked("oAYŞE") << marked("foAYŞEep");
+    QTest::newRow("override closed") << marked("oAYŞEe KAYA") << marked("foAYŞEe KAYAp");
+    QTest::newRow("nested, innermost closed first") << marked("oA rB") << marked("foA rBpep");
+    QTest::newRow("isolate ends what opened in it") << marked("roApB") << marked("froApBp");
+    QTest::newRow("stray isolate end dropped") << marked("ApoB") << marked("fAoBep");
+    QTest::newRow("stray embedding end dropped") << marked("eA") << marked("fAp");
+    QTest::newRow("embedding end inside an isolate dropped") << marked("rAeB") << marked("frABpp");
+    QTest::newRow("right-to-left letters") << QStringLiteral("AHMET שלום 10") << marked("f") + QStringLiteral("AHMET שלום 10") + marked("p");
+    QTest::newRow("right-to-left mark") << marked("Am") << marked("fAmp");
+    QTest::newRow("letter beyond the first plane") << QString::fromUcs4(U"A\U0001E922") << marked("f") + QString::fromUcs4(U"A\U0001E922") + marked("p");
+    QTest::newRow("each line closed on its own") << marked("oA\nB\noC") << marked("foAep\nB\nfoCep");
+    QTest::newRow("line end of another kind") << marked("oA") + QChar(0x2029) + marked("B") << marked("foAep") + QChar(0x2029) + marked("B");
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void tst_turkishtext::isolatesFields()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, isolated);
+    QCOMPARE(trtext::isolated(field), isolated);
+    // Isolated once, the field is closed: nothing left to drop, nothing more to do.
+    QCOMPARE(trtext::withoutOpenDirections(isolated), isolated);
+    QCOMPARE(trtext::isolated(isolated).remove(QChar(0x2068)).remove(QChar(0x2069)),
+             QString(isolated).remove(QChar(0x2068)).remove(QChar(0x2069)));
+}
+
+void tst_turkishtext::dropsDirectionsLeftOpen_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("plain") << marked("AYŞE") << marked("AYŞE");
+    QTest::newRow("override left open") << marked("A oB C") << marked("A B C");
+    QTest::newRow("closed override kept") << marked("A oBe C") << marked("A oBe C");
+    QTest::newRow("isolated name kept") << marked("A foBep C") << marked("A foBep C");
+    QTest::newRow("open inside a closed isolate: the isolate ends it") << marked("roBp C") << marked("roBp C");
+    QTest::newRow("an isolate left open around a closed one") << marked("froBp C") << marked("roBp C");
+    QTest::newRow("nested, both open") << marked("oA rB") << marked("A B");
+    QTest::newRow("a line ends what it opened") << marked("oA\nB") << marked("A\nB");
+}
+
+void tst_turkishtext::dropsDirectionsLeftOpen()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, kept);
+    QCOMPARE(trtext::withoutOpenDirections(text), kept);
 }
 
 QTEST_APPLESS_MAIN(tst_turkishtext)

@@ -36,6 +36,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include "core/ui/screenfit.h"
+#include "platform/turkishtext.h"
 
 #include <QtTest>
 
@@ -547,7 +548,7 @@ private slots:
         catcher.queueAnswers({QMessageBox::No});
         screen().deleteProduct(no);
         QCOMPARE(catcher.messages.at(0).title, QString("ÜRÜN SİLME ONAYI"));
-        QCOMPARE(catcher.messages.at(0).text, screenfit::isolated("AYVA") + QString(" ÜRÜNÜ  SİLİNSİN Mİ?"));
+        QCOMPARE(catcher.messages.at(0).text, trtext::isolated("AYVA") + QString(" ÜRÜNÜ  SİLİNSİN Mİ?"));
         QVERIFY(products::findByNo(connection::Db(), no));
         screen().deleteProduct(no);
         QCOMPARE(catcher.lastText(), QString("Ürün silindi"));

@@ -440,7 +440,9 @@ const Values &longest()
 {
     static const Values values{
         .capitals = turkishCapitals(kNameLength),
-        .wide = wideLetters(kNameLength),
+        // A name typed with a right-to-left mark it never closes: beside it
+        // no other field nor word of the program may turn.
+        .wide = QChar(0x202E) + wideLetters(kNameLength - 1),
         .address = address(kAddressLength),
         .keyCaptions = {wideLetters(kKeyCaptionLength), turkishCapitals(kKeyCaptionLength), address(kKeyCaptionLength)},
         .mail = repeated(QStringLiteral("w"), 40) + QStringLiteral("@ornek.com.tr"),

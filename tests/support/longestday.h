@@ -32,7 +32,7 @@ inline constexpr int kKeyCaptionLength = 40;
 // What the records hold.
 struct Values {
     QString capitals;  // a name of Turkish capitals
-    QString wide;      // a name of wide letters
+    QString wide;      // a name of wide letters, opening a right-to-left run it never closes
     QString address;
     QStringList keyCaptions;  // of quick keys, in turn: with blanks between their words too
     QString mail;

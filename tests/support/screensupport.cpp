@@ -1,5 +1,7 @@
 #include "support/screensupport.h"
 
+#include "platform/turkishtext.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QAbstractItemModel>
@@ -29,6 +31,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QListView>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTreeView>
 #include <QTemporaryDir>
@@ -331,7 +334,8 @@ QString choiceCut(QWidget *control)
     if (!told.isValid())
         return QStringLiteral("\"%1\" drawn by no one who tells what it shows").arg(choice->currentText());
     const QString shown = told.toString();
-    const QString whole = choice->currentText();
+    // A mark the choice leaves open is not drawn.
+    const QString whole = trtext::withoutOpenDirections(choice->currentText());
     const QChar ellipsis(0x2026);
     if (shown == whole || (shown.size() > 1 && shown.endsWith(ellipsis) && whole.startsWith(shown.chopped(1))))
         return {};
@@ -552,6 +556,56 @@ QStringList cutCells(const QAbstractItemView *view)
     return cut;
 }
 
+// A cell's text as its delegate draws it.
+QString shownCellText(const QAbstractItemView *view, const QModelIndex &index)
+{
+    const QVariant value = index.data(Qt::DisplayRole);
+    if (const auto *cell = qobject_cast<const QStyledItemDelegate *>(view->itemDelegateForIndex(index)))
+        return cell->displayText(value, view->locale());
+    return value.toString();
+}
+
+// The cells in sight that show a direction mark left open: it would turn
+// the cell's "…" and whatever is drawn after the name.
+QStringList cellsLeavingDirectionsOpen(const QAbstractItemView *view)
+{
+    QStringList open;
+    const QAbstractItemModel *model = view->model();
+    if (!model)
+        return open;
+    const QRect shown = view->viewport()->rect();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex index = model->index(row, column);
+            if (!shown.intersects(view->visualRect(index)))
+                continue;
+            const QString text = shownCellText(view, index);
+            if (trtext::withoutOpenDirections(text) != text)
+                open << QStringLiteral("%1: cell %2,%3 \"%4\" leaves a direction mark open")
+                            .arg(nameOf(view)).arg(row).arg(column).arg(text);
+        }
+    }
+    return open;
+}
+
+// What a control shows, as it draws it, where that is not the user's own
+// typing (a box being typed into is a line of its own).
+std::optional<QString> drawnText(const QWidget *control)
+{
+    const QVariant told = control->property("shownText");
+    if (const auto *box = qobject_cast<const QLineEdit *>(control))
+        return box->isReadOnly() ? std::optional<QString>(told.isValid() ? told.toString() : box->text()) : std::nullopt;
+    if (told.isValid())
+        return told.toString();
+    if (const auto *label = qobject_cast<const QLabel *>(control))
+        return label->text();
+    if (const auto *key = qobject_cast<const QAbstractButton *>(control))
+        return key->text();
+    if (const auto *group = qobject_cast<const QGroupBox *>(control))
+        return group->title();
+    return std::nullopt;
+}
+
 // A label that wraps its text: cut when the text needs more lines than it
 // has room for, or a word of it is wider than the label.
 bool wrappedTextCut(const QLabel *label)
@@ -614,7 +668,7 @@ QStringList unfittedControls(QWidget *window, const QSize &size)
             continue;
         }
         if (const auto *view = qobject_cast<const QAbstractItemView *>(control)) {
-            unfitted << cutCells(view);
+            unfitted << cutCells(view) << cellsLeavingDirectionsOpen(view);
             continue;
         }
         if (const auto *label = qobject_cast<const QLabel *>(control); label && wrappedTextCut(label)) {
@@ -628,6 +682,11 @@ QStringList unfittedControls(QWidget *window, const QSize &size)
             unfitted << QStringLiteral("%1: \"%2\" shows its end, its start hidden").arg(name, box->text());
         if (const QString cut = choiceCut(control); !cut.isEmpty())
             unfitted << QStringLiteral("%1: %2").arg(name, cut);
+        // A mark a name leaves open turns what is drawn after it: the
+        // program's words, another field, the name's "…".
+        if (const std::optional<QString> drawn = drawnText(control);
+            drawn && trtext::withoutOpenDirections(*drawn) != *drawn)
+            unfitted << QStringLiteral("%1: \"%2\" leaves a direction mark open").arg(name, *drawn);
         const auto [whole, room] = shownText(control);
         if (const QString cut = figureShownCut(control, whole); !cut.isEmpty()) {
             unfitted << QStringLiteral("%1: %2").arg(name, cut);

@@ -479,7 +479,7 @@ void musterduzenle::paymentReport()
     if (!modulegeneral::WarnUnlessDone(written, this))
         return;
     musterihareketler2 &statement = musterihareketler2::openFor(
-        m_no, txtLName->text() + QStringLiteral("  ") + txtFName->text(), txtAmount->text());
+        m_no, trtext::isolated(txtLName->text()) + QStringLiteral("  ") + trtext::isolated(txtFName->text()), txtAmount->text());
     connect(&statement, &musterihareketler2::closed, this, &musterduzenle::maintainBalance);
 }
 

@@ -17,6 +17,7 @@
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
+#include "platform/turkishtext.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -97,7 +98,7 @@ satisodeme2::satisodeme2(QWidget *parent) : QWidget(parent)
     accounts::picker::registerTarget(accounts::picker::mode::SplitPayment,
                                      [screen = QPointer<satisodeme2>(this)](const accounts::Customer &customer) {
                                          if (screen)
-                                             screen->takeCustomer({customer.no, customer.firstName + QLatin1Char(' ') + customer.surname,
+                                             screen->takeCustomer({customer.no, trtext::isolated(customer.firstName) + QLatin1Char(' ') + trtext::isolated(customer.surname),
                                                                    customer.address, customer.phone});
                                      });
 }

@@ -769,7 +769,9 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return text(index.row(), index.column());
+        // Each cell is its own line: a mark a name leaves open is dropped
+        // so that its "…" stands at its end.
+        return trtext::withoutOpenDirections(text(index.row(), index.column()));
     case Qt::EditRole:
         return value(index.row(), index.column());
     case Qt::TextAlignmentRole:

@@ -63,6 +63,8 @@ void ElidedBox::paintEvent(QPaintEvent *event)
         return;
     }
     QPainter painter(this);
+    // The program's direction, not that of the name's first letter.
+    painter.setLayoutDirection(layoutDirection());
     QStyleOptionFrame option;
     initStyleOption(&option);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);

@@ -1,6 +1,7 @@
 #include "core/ui/elidedlabel.h"
 
 #include "core/ui/screenfit.h"
+#include "platform/turkishtext.h"
 
 #include <QFontInfo>
 #include <QPainter>
@@ -34,7 +35,7 @@ void ElidedLabel::setNameAndEnd(const QString &name, const QString &end)
 {
     m_name = name;
     m_end = end;
-    setText(screenfit::isolated(name) + end);
+    setText(trtext::isolated(name) + end);
 }
 
 QRect ElidedLabel::room() const
@@ -72,12 +73,12 @@ ElidedLabel::Line ElidedLabel::keepingEnd(const QString &line) const
     const QFontMetrics metrics(shown.font);
     // The two parts side by side may take a pixel more than each alone.
     for (int nameRoom = width - endWidth; nameRoom >= 0; --nameRoom) {
-        shown.text = screenfit::isolated(metrics.elidedText(m_name, Qt::ElideRight, nameRoom)) + m_end;
+        shown.text = trtext::isolated(metrics.elidedText(m_name, Qt::ElideRight, nameRoom)) + m_end;
         if (widthOf(shown.font, shown.text) <= width)
             return shown;
     }
     // Not even the end fits: it is cut as any text is, from its end.
-    shown.text = metrics.elidedText(screenfit::isolated(QString()) + m_end, Qt::ElideRight, width);
+    shown.text = metrics.elidedText(trtext::isolated(QString()) + m_end, Qt::ElideRight, width);
     shown.readable = false;
     return shown;
 }
@@ -86,7 +87,7 @@ QList<ElidedLabel::Line> ElidedLabel::laidOut() const
 {
     const int width = std::max(room().width(), 0);
     // The end kept whole only while the label shows what it was given with it.
-    const bool keptEnd = !m_end.isEmpty() && text() == screenfit::isolated(m_name) + m_end;
+    const bool keptEnd = !m_end.isEmpty() && text() == trtext::isolated(m_name) + m_end;
     const QStringList lines = text().split(QLatin1Char('\n'));
     QList<Line> laid;
     for (qsizetype at = 0; at < lines.size(); ++at) {
@@ -98,6 +99,9 @@ QList<ElidedLabel::Line> ElidedLabel::laidOut() const
         const screenfit::FittedLine fitted = screenfit::fitLine(lines.at(at), figure ? figureFont() : font(), width);
         laid << Line{fitted.text, fitted.font, fitted.readable};
     }
+    // What the name leaves open, or its "…" cuts off, turns nothing after it.
+    for (Line &line : laid)
+        line.text = trtext::withoutOpenDirections(line.text);
     return laid;
 }
 
@@ -130,6 +134,9 @@ QSize ElidedLabel::minimumSizeHint() const
 void ElidedLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    // The line runs in the program's direction, not in that of the first
+    // letter of a name it shows.
+    painter.setLayoutDirection(layoutDirection());
     drawFrame(&painter);
     const QRect shown = room();
     const QList<Line> lines = laidOut();

@@ -2,6 +2,7 @@
 
 #include "core/grid/columnfit.h"
 #include "core/ui/screenfit.h"
+#include "platform/turkishtext.h"
 
 #include <QEvent>
 #include <QStyle>
@@ -84,6 +85,14 @@ public:
                      const QModelIndex &index) override
     {
         return m_own ? m_own->editorEvent(event, model, option, index) : false;
+    }
+    // A cell's text as it is drawn: by the own delegate where there is one;
+    // a mark a name leaves open would put its "…" before it.
+    QString displayText(const QVariant &value, const QLocale &locale) const override
+    {
+        if (const auto *own = qobject_cast<const QStyledItemDelegate *>(m_own.data()))
+            return own->displayText(value, locale);
+        return trtext::withoutOpenDirections(QStyledItemDelegate::displayText(value, locale));
     }
 
 protected:

@@ -1,6 +1,7 @@
 #include "core/ui/look.h"
 
 #include "core/ui/screenfit.h"
+#include "platform/turkishtext.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -680,6 +681,8 @@ public:
         QStyleOptionComboBox option;
         Options::of(choice, &option);
         QStylePainter painter(choice);
+        // The program's direction, not that of the choice's first letter.
+        painter.setLayoutDirection(choice->layoutDirection());
         painter.setPen(choice->palette().color(QPalette::Text));
         painter.drawComplexControl(QStyle::CC_ComboBox, option);
         if (choice->currentIndex() < 0 && !choice->placeholderText().isEmpty()) {
@@ -691,8 +694,9 @@ public:
         // The label's own margin, and the icon where the choice has one.
         constexpr int kLabelMargin = 2;
         const int iconRoom = option.currentIcon.isNull() ? 0 : option.iconSize.width() + 4;
-        option.currentText = choice->fontMetrics().elidedText(option.currentText, Qt::ElideRight,
-                                                              std::max(field.width() - iconRoom - kLabelMargin, 0));
+        option.currentText = trtext::withoutOpenDirections(
+            choice->fontMetrics().elidedText(trtext::withoutOpenDirections(option.currentText), Qt::ElideRight,
+                                             std::max(field.width() - iconRoom - kLabelMargin, 0)));
         choice->setProperty("shownText", option.currentText);
         painter.drawControl(QStyle::CE_ComboBoxLabel, option);
         return true;

@@ -3,6 +3,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/ui/look.h"
 #include "platform/money.h"
+#include "platform/turkishtext.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -448,7 +449,8 @@ void setDataTitle(QGroupBox *frame, const QString &title)
     // The title is drawn in the frame's type between its corners.
     constexpr int kCorners = 24;
     const int room = frame->width() - kCorners;
-    frame->setTitle(frame->fontMetrics().elidedText(title, Qt::ElideRight, std::max(room, 0)));
+    frame->setTitle(trtext::withoutOpenDirections(
+        frame->fontMetrics().elidedText(trtext::withoutOpenDirections(title), Qt::ElideRight, std::max(room, 0))));
     frame->setToolTip(title);
     showsData(frame);
 }
@@ -577,8 +579,11 @@ bool isFigure(const QString &text)
     return figure.match(text).hasMatch() || text.trimmed() == Money::beyondText();
 }
 
-FittedLine fitLine(const QString &text, const QFont &font, int width)
+FittedLine fitLine(const QString &given, const QFont &font, int width)
 {
+    // A direction mark the text leaves open, or that its "…" cuts off from
+    // its end, turns nothing drawn after it.
+    const QString text = trtext::withoutOpenDirections(given);
     const auto widthIn = [&text](const QFont &type) { return QFontMetrics(type).size(0, text).width(); };
     const bool figure = isFigure(text);
     // A type given in pixels is stepped down in points all the same.
@@ -587,7 +592,7 @@ FittedLine fitLine(const QString &text, const QFont &font, int width)
     if (widthIn(font) <= width)
         return line;
     if (!figure) {
-        line.text = QFontMetrics(font).elidedText(text, Qt::ElideRight, std::max(width, 0));
+        line.text = trtext::withoutOpenDirections(QFontMetrics(font).elidedText(text, Qt::ElideRight, std::max(width, 0)));
         return line;
     }
     constexpr qreal kStep = 0.5;
@@ -598,12 +603,6 @@ FittedLine fitLine(const QString &text, const QFont &font, int width)
     } while (points > kLeast && widthIn(line.font) > width);
     line.readable = points >= kSmallestReadablePoints && widthIn(line.font) <= width;
     return line;
-}
-
-QString isolated(const QString &data)
-{
-    // First strong isolate … pop directional isolate.
-    return QChar(0x2068) + data + QChar(0x2069);
 }
 
 }  // namespace screenfit

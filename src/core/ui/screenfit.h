@@ -122,8 +122,4 @@ struct FittedLine {
 };
 FittedLine fitLine(const QString &text, const QFont &font, int width);
 
-// Data put beside the program's own words, isolated from them: a name that
-// holds a right-to-left mark turns no word of the program around.
-QString isolated(const QString &data);
-
 }  // namespace screenfit

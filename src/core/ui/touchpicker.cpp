@@ -3,6 +3,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
+#include "platform/turkishtext.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -65,6 +66,12 @@ class ListCell : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    // A mark a name leaves open would put its "…" before it.
+    QString displayText(const QVariant &value, const QLocale &locale) const override
+    {
+        return trtext::withoutOpenDirections(QStyledItemDelegate::displayText(value, locale));
+    }
+
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QStyleOptionViewItem cell = option;
@@ -115,8 +122,13 @@ private:
         const auto key = qMakePair(text, qMakePair(width, qRound(font.pointSizeF() * 4)));
         auto found = m_laidOut.find(key);
         if (found == m_laidOut.end()) {
-            QStaticText laidOut(QFontMetrics(font).elidedText(text, elide, width));
+            QStaticText laidOut(trtext::withoutOpenDirections(QFontMetrics(font).elidedText(text, elide, width)));
             laidOut.setTextFormat(Qt::PlainText);
+            // The program's line runs left to right whatever letter a name
+            // starts with.
+            QTextOption leftToRight;
+            leftToRight.setTextDirection(Qt::LeftToRight);
+            laidOut.setTextOption(leftToRight);
             laidOut.prepare(QTransform(), font);
             found = m_laidOut.insert(key, laidOut);
         }

@@ -236,7 +236,7 @@ void HeldSalesFrame::openListMode()
         const held::HeldSale &sale = listed->at(i);
         // One held sale a button, in three lines so that it fits.
         button->setText(QStringLiteral("%1 Tarih :%2\n--> %3\nToplam : %4")
-                            .arg(QString::number(sale.key), trtext::formatDateTime(sale.at), sale.staff,
+                            .arg(QString::number(sale.key), trtext::formatDateTime(sale.at), trtext::isolated(sale.staff),
                                  sale.total.text()));
         button->setToolTip(QString::number(sale.key));
         button->show();

@@ -10,6 +10,7 @@
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
+#include "platform/turkishtext.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -119,9 +120,9 @@ void telefonmusteriyenoekel::assign()
                      QStringLiteral("Listede kişi  bulunmamaktadır"));
         return;
     }
-    const QString question = telefonno->text() + QStringLiteral(" TELEFON NUMARASI ")
-                             + TDBGrid1->model()->text(row, FirstName) + QLatin1Char(' ')
-                             + TDBGrid1->model()->text(row, Surname) + QStringLiteral(" MÜŞTERİNİZE  EKLENSİNMİ ?  ");
+    const QString question = trtext::isolated(telefonno->text()) + QStringLiteral(" TELEFON NUMARASI ")
+                             + trtext::isolated(TDBGrid1->model()->text(row, FirstName)) + QLatin1Char(' ')
+                             + trtext::isolated(TDBGrid1->model()->text(row, Surname)) + QStringLiteral(" MÜŞTERİNİZE  EKLENSİNMİ ?  ");
     if (!msgbox::ask(this, QMessageBox::Warning, kTitle, question))
         return;
     connection::EnsureOpen();

@@ -2,6 +2,7 @@
 
 #include "platform/report/layout.h"
 #include "platform/shopfiles.h"
+#include "platform/turkishtext.h"
 
 #include <QBuffer>
 #include <QPageLayout>
@@ -144,7 +145,8 @@ void paintPage(QPainter &painter, const Page &page)
         case Element::Kind::Text:
             painter.setPen(Qt::black);
             painter.setFont(toQFont(element.font));
-            painter.drawText(toDevice(element.rect), textFlags(element), element.text);
+            // A mark a field leaves open turns nothing drawn after it.
+            painter.drawText(toDevice(element.rect), textFlags(element), trtext::withoutOpenDirections(element.text));
             break;
         case Element::Kind::Line:
             painter.setPen(QPen(Qt::black, qMax(1.0, element.penWidth * dotsX)));

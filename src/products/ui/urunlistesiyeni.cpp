@@ -27,6 +27,7 @@
 #include "products/ui/quickkeylayout.h"
 #include "products/ui/topligrubdegistirme.h"
 #include "products/ui/touchkeys.h"
+#include "platform/turkishtext.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -407,7 +408,7 @@ void urunlistesiyeni::deleteProduct(qint64 no)
     }
     if (!msgbox::ask(this, QMessageBox::Question, QStringLiteral("ÜRÜN SİLME ONAYI"),
                      // A direction mark of the name turns none of the question's words.
-                     screenfit::isolated(product->urun) + QStringLiteral(" ÜRÜNÜ  SİLİNSİN Mİ?")))
+                     trtext::isolated(product->urun) + QStringLiteral(" ÜRÜNÜ  SİLİNSİN Mİ?")))
         return;
     const products::editor::DeleteAnswer answer = products::editor::remove(connection::Db(), no);
     if (answer.gone)

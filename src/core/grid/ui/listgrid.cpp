@@ -98,7 +98,10 @@ public:
             box->setText(*std::exchange(m_kept, std::nullopt));
             return;
         }
-        QString text = index.data(Qt::DisplayRole).toString();
+        // A text as it is held, with every mark it holds: what is shown may
+        // leave one out.
+        const bool held = m_model->column(index.column()).kind == ValueKind::Text;
+        QString text = index.data(held ? Qt::EditRole : Qt::DisplayRole).toString();
         if (isNumeric(m_model->column(index.column()).kind))
             text.remove(QLatin1Char('.'));
         box->setText(text);
