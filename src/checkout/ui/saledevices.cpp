@@ -16,6 +16,7 @@
 #include "devices/poledisplay.h"
 #include "devices/scalelink.h"
 #include "devices/scalepanel.h"
+#include "platform/turkishtext.h"
 
 #include <QAbstractButton>
 #include <QInputDialog>
@@ -36,7 +37,7 @@ const QString kWaitBeforeTrying = QStringLiteral("Çok sayıda yanlış şifre g
 QString passwordPrompt(const QString &name, const QFontMetrics &metrics)
 {
     const int room = screenfit::scaled(kPromptWidth) - metrics.horizontalAdvance(kPasswordPrompt.arg(QString()));
-    return kPasswordPrompt.arg(metrics.elidedText(name, Qt::ElideRight, room));
+    return kPasswordPrompt.arg(trtext::isolated(metrics.elidedText(name, Qt::ElideRight, room)));
 }
 
 ScalePanelFrame::ScaleLamp lampOf(::devices::ScaleState state)

@@ -3,6 +3,7 @@
 #include "core/ui/screenfit.h"
 #include "platform/turkishtext.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QTextDocument>
@@ -711,6 +713,38 @@ private:
     };
 };
 
+// A list's cell drawn by Qt's own delegate (a tree, a table of a screen's
+// own) closes what a name opens, as the program's grids do: a mark a name
+// leaves open would put its "…" before it and turn the cells after it.
+class CellsCloseTheirMarks : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Polish)
+            return false;
+        auto *view = qobject_cast<QAbstractItemView *>(watched);
+        // A choice's open list keeps the delegate its box gave it.
+        if (!view || !view->itemDelegate() || view->itemDelegate()->metaObject() != &QStyledItemDelegate::staticMetaObject
+            || (view->parentWidget() && view->parentWidget()->inherits("QComboBoxPrivateContainer")))
+            return false;
+        QAbstractItemDelegate *plain = view->itemDelegate();
+        view->setItemDelegate(new ClosedCell(view));
+        if (plain->parent() == view)
+            plain->deleteLater();
+        return false;
+    }
+
+private:
+    class ClosedCell : public QStyledItemDelegate {
+    public:
+        using QStyledItemDelegate::QStyledItemDelegate;
+        QString displayText(const QVariant &value, const QLocale &locale) const override
+        {
+            return trtext::withoutOpenDirections(QStyledItemDelegate::displayText(value, locale));
+        }
+    };
+};
+
 // The application's style exists only once its object is a QApplication;
 // taken now, the sheet is in place before the first screen is built.
 void applyLookAtStart()
@@ -727,6 +761,9 @@ void applyLookAtStart()
         auto *choiceStart = new ChoiceShowsStart;
         choiceStart->setParent(application);
         application->installEventFilter(choiceStart);
+        auto *closedCells = new CellsCloseTheirMarks;
+        closedCells->setParent(application);
+        application->installEventFilter(closedCells);
         screenfit::keepDropDownsWithinWindows();
     }
 }
