@@ -21,6 +21,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace look {
 
@@ -723,14 +724,14 @@ public:
         if (event->type() != QEvent::Polish)
             return false;
         auto *view = qobject_cast<QAbstractItemView *>(watched);
-        // A choice's open list keeps the delegate its box gave it.
-        if (!view || !view->itemDelegate() || view->itemDelegate()->metaObject() != &QStyledItemDelegate::staticMetaObject
+        // A delegate of a part's own (without a meta-object of its own
+        // too), and a choice's open list, keep theirs.
+        if (!view || !view->itemDelegate() || typeid(*view->itemDelegate()) != typeid(QStyledItemDelegate)
             || (view->parentWidget() && view->parentWidget()->inherits("QComboBoxPrivateContainer")))
             return false;
-        QAbstractItemDelegate *plain = view->itemDelegate();
+        // Qt's own delegate stays the view's child: a part that took it
+        // for its own cells still edits through it.
         view->setItemDelegate(new ClosedCell(view));
-        if (plain->parent() == view)
-            plain->deleteLater();
         return false;
     }
 
